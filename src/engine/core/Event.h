@@ -1,0 +1,139 @@
+#pragma once
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace corvel::engine {
+
+/// A list of handlers raised in the order they were added; duplicates count. Raising runs over a snapshot:
+/// a handler removed during the raise still runs, one added during it does not. A handler added with an
+/// owner is skipped once the owner is gone. Copying an event copies its handlers.
+template <class... Args>
+class Event {
+public:
+    using Function = std::function<void(Args...)>;
+
+    /// Adds owner->method. The owner must be held by a shared_ptr (anything with enable_shared_from_this)
+    /// or be kept alive by the caller until it removes the handler.
+    template <class Owner, class Method>
+        requires std::is_member_function_pointer_v<Method>
+    void Add(Owner* owner, Method method) {
+        auto handler = std::make_shared<Handler>();
+        handler->owner = owner;
+        handler->life = LifeOf(owner);
+        handler->tracked = !handler->life.expired();
+        if constexpr (std::is_base_of_v<Object, Owner>) handler->object = owner;
+        handler->method = Key(method);
+        handler->function = [owner, method](Args... args) { (owner->*method)(std::forward<Args>(args)...); };
+        handlers.push_back(std::move(handler));
+    }
+
+    /// Adds a function, identified by the owner token for removal and liveness.
+    template <class Owner>
+    void Add(const std::shared_ptr<Owner>& owner, Function function) {
+        auto handler = std::make_shared<Handler>();
+        handler->owner = owner.get();
+        handler->life = owner;
+        handler->tracked = true;
+        if constexpr (std::is_base_of_v<Object, Owner>) handler->object = owner.get();
+        handler->function = std::move(function);
+        handlers.push_back(std::move(handler));
+    }
+
+    /// Adds a free-standing function; the returned number removes it.
+    int Add(Function function) {
+        auto handler = std::make_shared<Handler>();
+        handler->id = ++lastId;
+        handler->function = std::move(function);
+        handlers.push_back(std::move(handler));
+        return lastId;
+    }
+
+    /// Removes the last handler added with this owner and method.
+    template <class Owner, class Method>
+        requires std::is_member_function_pointer_v<Method>
+    void Remove(Owner* owner, Method method) {
+        const auto key = Key(method);
+        for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+            if ((*it)->owner == static_cast<const void*>(owner) && (*it)->method == key) {
+                handlers.erase(std::next(it).base());
+                return;
+            }
+        }
+    }
+
+    /// Removes every handler of this owner.
+    void RemoveOwner(const void* owner) {
+        std::erase_if(handlers, [owner](const auto& handler) { return handler->owner == owner; });
+    }
+
+    void Remove(int id) {
+        std::erase_if(handlers, [id](const auto& handler) { return handler->id == id; });
+    }
+
+    void Clear() { handlers.clear(); }
+    bool Empty() const { return handlers.empty(); }
+    std::size_t Count() const { return handlers.size(); }
+
+    /// Raises the event. An exception from a handler leaves the raise, as with any call.
+    void Raise(Args... args) const {
+        if (handlers.empty()) return;
+        const auto snapshot = handlers;
+        for (const auto& handler : snapshot) {
+            if (handler->tracked) {
+                const auto alive = handler->life.lock();
+                if (!alive || (handler->object && handler->object->IsDestroyed())) continue;
+                handler->function(args...);
+            } else {
+                handler->function(args...);
+            }
+        }
+    }
+    void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
+
+    /// Appends another event's handlers to this one.
+    void AddAll(const Event& other) {
+        handlers.insert(handlers.end(), other.handlers.begin(), other.handlers.end());
+    }
+
+private:
+    using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;
+
+    struct Handler {
+        const void* owner = nullptr;
+        std::weak_ptr<const void> life;
+        bool tracked = false;
+        const Object* object = nullptr;
+        MethodKey method{};
+        int id = 0;
+        Function function;
+    };
+
+    template <class Method>
+    static MethodKey Key(Method method) {
+        static_assert(sizeof(Method) <= sizeof(MethodKey));
+        MethodKey key{};
+        std::memcpy(key.data(), &method, sizeof(Method));
+        return key;
+    }
+
+    template <class Owner>
+    static std::weak_ptr<const void> LifeOf(Owner* owner) {
+        if constexpr (requires { owner->weak_from_this(); }) {
+            return std::weak_ptr<const void>(owner->weak_from_this());
+        } else {
+            return {};
+        }
+    }
+
+    std::vector<std::shared_ptr<Handler>> handlers;
+    int lastId = 0;
+};
+
+}  // namespace corvel::engine
