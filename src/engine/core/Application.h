@@ -1,0 +1,243 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Node.h"
+
+namespace corvel::engine {
+
+class Component;
+class Scene;
+class TypeRegistry;
+class ResourceStore;
+class SceneLoadOperation;
+
+/// An engine part that runs in fixed places of the frame (input, layout, drawing). Parts run in the
+/// order they were added.
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    /// First in the frame: read input and network, before scene loads complete.
+    virtual void Poll() {}
+    /// After Start of newly active components: deliver pointer and key events.
+    virtual void DeliverInput() {}
+    /// After LateUpdate: lay out what is dirty.
+    virtual void Layout() {}
+    /// Build and rasterise the picture.
+    virtual void Draw() {}
+    /// The program is about to stop.
+    virtual void Shutdown() {}
+};
+
+/// What a frame knows of time, in seconds. Scaled time follows the time scale; unscaled time does not;
+/// real time is the wall clock since start (the virtual clock in tests).
+struct Clocks {
+    double scaledTime = 0;
+    double unscaledTime = 0;
+    double realTime = 0;
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    std::uint64_t frame = 0;
+};
+
+/// The program: its scenes, clocks, random generator and services, and the frame loop. Everything
+/// process-wide belongs to it, so destroying it resets the program and a second one starts clean.
+/// Only one exists at a time; engine code reaches it through Application::Current().
+class Application {
+public:
+    struct Options {
+        /// Folders searched in order for scenes, templates and text resources.
+        std::vector<std::filesystem::path> resourceRoots;
+        std::uint64_t seed = 20261228;
+        /// When set, time advances only by Step's argument (tests, benchmarks).
+        bool virtualClock = false;
+    };
+
+    explicit Application(Options options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application& Current();
+    static bool HasCurrent();
+
+    // ---- The frame ----
+    /// Runs one frame. With the virtual clock, time advances by deltaSeconds; otherwise by the wall clock.
+    void Step(double deltaSeconds = 1.0 / 60);
+    /// Runs frames until Quit, sleeping when the picture has not changed.
+    void Run();
+    void Quit();
+    bool IsQuitting() const { return quitting; }
+    bool IsPlaying() const { return !shuttingDown; }
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+
+    const Clocks& Time() const { return clocks; }
+    void SetTimeScale(float scale) { clocks.timeScale = scale; }
+    Random& Rng() { return random; }
+
+    void AddSystem(std::shared_ptr<FrameSystem> system);
+    template <class T>
+    T* System() const {
+        for (const auto& system : systems)
+            if (auto* typed = dynamic_cast<T*>(system.get())) return typed;
+        return nullptr;
+    }
+
+    /// Holds one object of any type for the life of the application: the place of every service that
+    /// would otherwise be a static (HTTP client, preferences, per-type singleton state).
+    template <class T, class... Args>
+    T& Service(Args&&... args) {
+        auto& slot = services[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>(std::forward<Args>(args)...);
+        return *std::static_pointer_cast<T>(slot);
+    }
+    template <class T>
+    T* FindService() const {
+        auto it = services.find(std::type_index(typeid(T)));
+        return it == services.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    void SetService(std::shared_ptr<T> service) {
+        services[std::type_index(typeid(T))] = std::move(service);
+    }
+
+    TypeRegistry& Types() { return *types; }
+    ResourceStore& Resources() { return *resources; }
+
+    // ---- Scenes ----
+    enum class LoadMode { Single, Additive };
+    /// Starts loading the scene of that name; it completes in a later frame. Single replaces every loaded
+    /// scene, the loading one included.
+    std::shared_ptr<SceneLoadOperation> LoadScene(std::string name, LoadMode mode = LoadMode::Additive);
+    /// Unloads a scene at the next frame; the returned operation is done then.
+    std::shared_ptr<SceneLoadOperation> UnloadScene(Scene& scene);
+    /// Loaded scenes in load order, without the scene of objects kept across loads.
+    std::vector<Scene*> LoadedScenes() const;
+    int SceneCount() const;
+    Scene* SceneAt(int index) const;
+    Scene* FindScene(std::string_view name) const;
+    Scene& ActiveScene();
+    /// The scene that holds what is kept across loads.
+    Scene& PersistentScene() { return *persistent; }
+    /// Moves a root node into the persistent scene.
+    void KeepAcrossLoads(Node& node);
+    /// Makes a new root node in the active scene.
+    Node& CreateNode(std::string name);
+    Event<Scene&> OnSceneLoaded;
+
+    // ---- Finding ----
+    /// Every scene in order, the persistent one last.
+    std::vector<Scene*> AllScenes() const;
+    template <class T>
+    T* FindObjectOfType(Search search = Search::ActiveOnly) const {
+        T* found = nullptr;
+        VisitAllNodes(search, [&](const Node& node) {
+            found = node.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(Search search = Search::ActiveOnly) const {
+        std::vector<T*> found;
+        VisitAllNodes(search, [&](const Node& node) {
+            for (auto* component : node.GetComponents<T>()) found.push_back(component);
+            return true;
+        });
+        return found;
+    }
+    /// Only enabled components on active nodes.
+    template <class T>
+    int CountActiveObjectsOfType() const {
+        int count = 0;
+        VisitAllNodes(Search::ActiveOnly, [&](const Node& node) {
+            for (auto* component : node.GetComponents<T>())
+                if (component->Enabled()) ++count;
+            return true;
+        });
+        return count;
+    }
+    void VisitAllNodes(Search search, const std::function<bool(const Node&)>& visit) const;
+
+    // ---- Destruction ----
+    /// Destroys a node or component at the end of this frame, or after the delay in scaled seconds.
+    void Destroy(Object& object, float delaySeconds = 0);
+    /// Destroys at once.
+    void DestroyImmediate(Object& object);
+
+    // ---- Life cycle of components, for nodes and components ----
+    void QueueStart(Component& component);
+    /// Runs a hook, logging an exception with the component's path instead of passing it on.
+    void Guard(const Component& component, const char* hook, const std::function<void()>& call) const;
+
+private:
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunSceneOperations();
+    void RunDestructions();
+    void DestroyNodeNow(Node& node);
+    void DestroyComponentNow(Component& component);
+    void CollectActiveComponents(std::vector<std::shared_ptr<Component>>& out) const;
+    void AdvanceClocks(double deltaSeconds);
+    void LoadSceneNow(SceneLoadOperation& operation);
+
+    Options options;
+    Clocks clocks;
+    Random random;
+    std::chrono::steady_clock::time_point startedAt;
+    std::chrono::steady_clock::time_point lastFrameAt;
+    std::vector<std::shared_ptr<FrameSystem>> systems;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services;
+    std::unique_ptr<TypeRegistry> types;
+    std::unique_ptr<ResourceStore> resources;
+    std::vector<std::shared_ptr<Scene>> scenes;
+    std::shared_ptr<Scene> persistent;
+    std::vector<std::shared_ptr<SceneLoadOperation>> sceneOperations;
+    std::vector<std::weak_ptr<Component>> pendingStarts;
+    struct PendingDestroy {
+        std::weak_ptr<Object> object;
+        double at;
+    };
+    std::vector<PendingDestroy> pendingDestroys;
+    std::vector<std::shared_ptr<Component>> frameComponents;
+    int nextSceneHandle = 1;
+    bool quitting = false;
+    bool shuttingDown = false;
+};
+
+/// A scene load or unload in progress; done in a later frame than the one that asked for it.
+class SceneLoadOperation {
+public:
+    enum class Kind { Load, Unload };
+    SceneLoadOperation(Kind kind, std::string name, Application::LoadMode mode)
+        : kind(kind), name(std::move(name)), mode(mode) {}
+
+    bool IsDone() const { return done; }
+    /// Empty on success, else what went wrong (the scene file's name and line for a broken file).
+    const std::string& Error() const { return error; }
+    Scene* Result() const { return scene.get(); }
+    const std::string& Name() const { return name; }
+    Event<> OnCompleted;
+
+private:
+    friend class Application;
+    Kind kind;
+    std::string name;
+    Application::LoadMode mode;
+    std::shared_ptr<Scene> scene;
+    std::string error;
+    bool done = false;
+};
+
+}  // namespace corvel::engine

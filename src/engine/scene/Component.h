@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Node.h"
+
+namespace corvel::engine {
+
+class Fields;
+
+/// Behaviour attached to a node. The engine calls the hooks below in the frame's order:
+/// Awake once, when the component is first active (inside the call that made it so); OnEnable and
+/// OnDisable as it becomes active and enabled or stops being so; Start once, at the beginning of the
+/// first frame in which it is active, never inside AddComponent; Update and LateUpdate every frame;
+/// OnDestroy when its destruction takes effect. An exception from a hook is logged with the node's
+/// path and ends only that hook.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    Node& Owner() const;
+    Node* OwnerOrNull() const { return node; }
+    /// Whether the component was enabled by its own flag.
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    /// Enabled, awake, on an active node, and not destroyed.
+    bool IsActiveAndEnabled() const;
+    bool HasAwoken() const { return awoken; }
+    bool HasStarted() const { return started; }
+
+    /// Lists the component's data for loading, cloning and checking. Override and call the base first.
+    virtual void Describe(Fields& fields);
+
+    /// The registered type name ("Button"), for messages and scene files.
+    std::string TypeName() const;
+
+    template <class T>
+    T* GetComponent() const {
+        return node ? node->GetComponent<T>() : nullptr;
+    }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationFocus(bool focused) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class Node;
+    friend class Application;
+    friend class Cloner;
+    friend class LifecycleDriver;
+
+    Node* node = nullptr;
+    bool enabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool enabledNotified = false;  // OnEnable ran without a matching OnDisable.
+    bool destroyPending = false;
+};
+
+}  // namespace corvel::engine
