@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace corvel::engine {
@@ -182,6 +183,21 @@ std::shared_ptr<Node> Cloner::Clone(const Node& original) {
     std::vector<Pair> pairs;
     auto copy = CopyTree(original, remap, pairs, Application::Current().Types());
     for (const auto& [from, to] : pairs) Copy(const_cast<Component&>(*from), *to, &remap);
+    return copy;
+}
+
+std::shared_ptr<Node> Instantiate(const Node& original, Node* parent, bool keepWorld) {
+    auto copy = Cloner::Clone(original);
+    if (keepWorld) {
+        // The free copy's world placement is its local one: start it where the original is in the world.
+        copy->SetLocalPosition(original.WorldPosition());
+        copy->SetLocalRotation(original.WorldRotation());
+        copy->SetLocalScale(original.WorldScale());
+    }
+    if (parent)
+        copy->SetParent(parent, keepWorld);
+    else
+        Application::Current().ActiveScene().AddRoot(copy);
     return copy;
 }
 

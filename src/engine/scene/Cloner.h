@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+
+#include "engine/scene/Node.h"
 
 namespace corvel::engine {
 
@@ -16,5 +19,19 @@ public:
     /// Copies described fields from one component to another of the same type, references unchanged.
     static void CopyFields(Component& from, Component& to);
 };
+
+/// A copy of the original under the parent (keeping its local placement, or its world placement with
+/// keepWorld), or at the root of the active scene. It wakes as it is placed when it is active.
+std::shared_ptr<Node> Instantiate(const Node& original, Node* parent, bool keepWorld = false);
+
+/// A copy of the component's node; returns the copy of the component.
+template <class T>
+T& Instantiate(const T& original, Node* parent, bool keepWorld = false) {
+    const Node& node = original.Owner();
+    std::size_t index = 0;
+    while (node.Components()[index].get() != &original) ++index;
+    auto copy = Instantiate(node, parent, keepWorld);
+    return static_cast<T&>(*copy->Components()[index]);
+}
 
 }  // namespace corvel::engine
