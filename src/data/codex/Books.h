@@ -10,6 +10,8 @@
 #include "data/items/LootPool.h"
 #include "data/rules/RaidCalendar.h"
 #include "data/rules/RuleContentData.h"
+#include "data/world/InstanceContentData.h"
+#include "data/world/MapRecords.h"
 
 namespace corvel {
 
@@ -27,6 +29,15 @@ public:
     NamedPage() : Page<T>(Name) {}
 };
 
+class SoloInstanceBook final : public NamedBook<SoloInstanceContentData, BookConstants::SoloInstanceBook> {};
+class GroupInstanceBook final : public NamedBook<GroupInstanceContentData, BookConstants::GroupInstanceBook> {
+};
+class GuildInstanceBook final : public NamedBook<GuildInstanceContentData, BookConstants::GuildInstanceBook> {
+};
+class WorldPage final : public NamedPage<WorldContentData, BookConstants::WorldPage> {};
+class ProvinceBook final : public NamedBook<ProvinceContentData, BookConstants::ProvinceBook> {};
+class TerritoryBook final : public NamedBook<TerritoryContentData, BookConstants::TerritoryBook> {};
+class TownBook final : public NamedBook<TownContentData, BookConstants::TownBook> {};
 class InstanceConsumableBook final
     : public NamedBook<InstanceConsumableContentData, BookConstants::InstanceConsumableBook> {};
 class CurrencyBook final : public NamedBook<CurrencyContentData, BookConstants::CurrencyBook> {};

@@ -60,6 +60,13 @@ public:
 
     static Codex& Instance();
 
+    static corvel::SoloInstanceBook& SoloInstanceBook() { return Instance().soloInstances; }
+    static corvel::GroupInstanceBook& GroupInstanceBook() { return Instance().groupInstances; }
+    static corvel::GuildInstanceBook& GuildInstanceBook() { return Instance().guildInstances; }
+    static corvel::WorldPage& WorldPage() { return Instance().world; }
+    static corvel::ProvinceBook& ProvinceBook() { return Instance().provinces; }
+    static corvel::TerritoryBook& TerritoryBook() { return Instance().territories; }
+    static corvel::TownBook& TownBook() { return Instance().towns; }
     static corvel::InstanceConsumableBook& InstanceConsumableBook() { return Instance().instanceConsumables; }
     static corvel::CurrencyBook& CurrencyBook() { return Instance().currencies; }
     static corvel::EquipmentBook& EquipmentBook() { return Instance().equipment; }
@@ -102,16 +109,16 @@ private:
     static void RunLoad(std::size_t count, const ElementReader& element, bool expectAll);
 
     RawContentEntry abilities{BookConstants::AbilityBook};
-    RawContentEntry soloInstances{BookConstants::SoloInstanceBook};
-    RawContentEntry groupInstances{BookConstants::GroupInstanceBook};
-    RawContentEntry guildInstances{BookConstants::GuildInstanceBook};
+    corvel::SoloInstanceBook soloInstances;
+    corvel::GroupInstanceBook groupInstances;
+    corvel::GuildInstanceBook guildInstances;
     corvel::InstanceConsumableBook instanceConsumables;
     corvel::CurrencyBook currencies;
     corvel::EquipmentBook equipment;
     RawContentEntry fighterTemplates{BookConstants::FighterTemplateBook};
-    RawContentEntry world{BookConstants::WorldPage};
-    RawContentEntry provinces{BookConstants::ProvinceBook};
-    RawContentEntry territories{BookConstants::TerritoryBook};
+    corvel::WorldPage world;
+    corvel::ProvinceBook provinces;
+    corvel::TerritoryBook territories;
     corvel::AllyBook allies;
     corvel::FormationBook formations;
     corvel::ResourceBook resources;
@@ -122,7 +129,7 @@ private:
     RawContentEntry shopPackages{BookConstants::ShopPackageBook};
     RawContentEntry raids{BookConstants::RaidBook};
     corvel::RaidCalendarPage raidCalendar;
-    RawContentEntry towns{BookConstants::TownBook};
+    corvel::TownBook towns;
     RawContentEntry dialogues{BookConstants::DialogueBook};
     RawContentEntry dialogueConversions{BookConstants::DialogueConversionBook};
     RawContentEntry npcs{BookConstants::NPCBook};

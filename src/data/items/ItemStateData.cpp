@@ -1,5 +1,7 @@
 #include "data/items/ItemStateData.h"
 
+#include "data/codex/Codex.h"
+
 namespace corvel {
 
 void ItemStateData::Describe(engine::Fields& fields) {
@@ -16,6 +18,44 @@ void FormationInstanceLock::Describe(engine::Fields& fields) {
 bool FormationInstanceLock::isValid() const {
     return instanceRef && instanceRef->mongoID && !instanceRef->mongoID->empty() &&
            !instanceContentID.empty();
+}
+
+std::string FormationInstanceLock::getInstanceDisplayName() const {
+    std::shared_ptr<BaseInstanceContentData> content;
+    switch (instanceRef ? instanceRef->instanceType : InstanceType::None) {
+        case InstanceType::Solo:
+            content = Codex::SoloInstanceBook().Lookup(instanceContentID);
+            break;
+        case InstanceType::Group:
+            content = Codex::GroupInstanceBook().Lookup(instanceContentID);
+            break;
+        case InstanceType::Guild:
+            content = Codex::GuildInstanceBook().Lookup(instanceContentID);
+            break;
+        default:
+            break;
+    }
+    return content ? content->instanceMapData.displayName : "Unknown Instance";
+}
+
+std::string FormationInstanceLock::getInstanceTerritoryName() const {
+    std::string territoryID;
+    switch (instanceRef ? instanceRef->instanceType : InstanceType::None) {
+        case InstanceType::Guild:
+            return "Guild Instances";
+        case InstanceType::Solo:
+            if (auto solo = Codex::SoloInstanceBook().Lookup(instanceContentID))
+                territoryID = solo->territoryID;
+            break;
+        case InstanceType::Group:
+            if (auto group = Codex::GroupInstanceBook().Lookup(instanceContentID))
+                territoryID = group->territoryID;
+            break;
+        default:
+            break;
+    }
+    const auto territory = territoryID.empty() ? nullptr : Codex::TerritoryBook().Lookup(territoryID);
+    return territory ? territory->displayName : "Unknown Territory";
 }
 
 void AllyStateData::Describe(engine::Fields& fields) {

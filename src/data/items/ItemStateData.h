@@ -42,6 +42,10 @@ struct FormationInstanceLock {
 
     /// A reference with a server id and a content id.
     bool isValid() const;
+    /// The shown name of the instance, or "Unknown Instance".
+    std::string getInstanceDisplayName() const;
+    /// The territory of the instance, "Guild Instances" for guild ones, or "Unknown Territory".
+    std::string getInstanceTerritoryName() const;
 };
 
 template <class Derived>
