@@ -8,10 +8,12 @@
 #include "data/codex/BookConstants.h"
 #include "data/items/ItemContentRecords.h"
 #include "data/items/LootPool.h"
+#include "data/quests/QuestRecords.h"
 #include "data/rules/RaidCalendar.h"
 #include "data/rules/RuleContentData.h"
 #include "data/world/InstanceContentData.h"
 #include "data/world/MapRecords.h"
+#include "data/world/RaidRecords.h"
 
 namespace corvel {
 
@@ -37,6 +39,8 @@ class GuildInstanceBook final : public NamedBook<GuildInstanceContentData, BookC
 class WorldPage final : public NamedPage<WorldContentData, BookConstants::WorldPage> {};
 class ProvinceBook final : public NamedBook<ProvinceContentData, BookConstants::ProvinceBook> {};
 class TerritoryBook final : public NamedBook<TerritoryContentData, BookConstants::TerritoryBook> {};
+class RaidBook final : public NamedBook<RaidContentData, BookConstants::RaidBook> {};
+class QuestBook final : public NamedBook<QuestContentData, BookConstants::QuestBook> {};
 class TownBook final : public NamedBook<TownContentData, BookConstants::TownBook> {};
 class InstanceConsumableBook final
     : public NamedBook<InstanceConsumableContentData, BookConstants::InstanceConsumableBook> {};

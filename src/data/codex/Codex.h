@@ -66,6 +66,8 @@ public:
     static corvel::WorldPage& WorldPage() { return Instance().world; }
     static corvel::ProvinceBook& ProvinceBook() { return Instance().provinces; }
     static corvel::TerritoryBook& TerritoryBook() { return Instance().territories; }
+    static corvel::RaidBook& RaidBook() { return Instance().raids; }
+    static corvel::QuestBook& QuestBook() { return Instance().quests; }
     static corvel::TownBook& TownBook() { return Instance().towns; }
     static corvel::InstanceConsumableBook& InstanceConsumableBook() { return Instance().instanceConsumables; }
     static corvel::CurrencyBook& CurrencyBook() { return Instance().currencies; }
@@ -127,13 +129,13 @@ private:
     corvel::AllyExperienceBook allyExperience;
     corvel::RuleBook rules;
     RawContentEntry shopPackages{BookConstants::ShopPackageBook};
-    RawContentEntry raids{BookConstants::RaidBook};
+    corvel::RaidBook raids;
     corvel::RaidCalendarPage raidCalendar;
     corvel::TownBook towns;
     RawContentEntry dialogues{BookConstants::DialogueBook};
     RawContentEntry dialogueConversions{BookConstants::DialogueConversionBook};
     RawContentEntry npcs{BookConstants::NPCBook};
-    RawContentEntry quests{BookConstants::QuestBook};
+    corvel::QuestBook quests;
     corvel::LootPoolBook lootPools;
     RawContentEntry guildSettings{BookConstants::GuildSettings};
     RawContentEntry profanityFilter{BookConstants::ProfanityFilter};
