@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/caches/Cache.h"
+#include "data/shop/ShopContent.h"
 #include "data/world/MapRecords.h"
 
 namespace corvel {
@@ -22,7 +23,7 @@ public:
         [](const TownContentData& content) { return std::optional(content.townID); }};
 };
 
-/// The player's state of the province and the territory being shown.
+/// The player's state of the province and the territory being shown, and of the shop.
 class StateCaches {
 public:
     static StateCaches& Instance();
@@ -30,6 +31,7 @@ public:
 
     Cache<ProvinceStateData> ProvinceCache;
     Cache<TerritoryStateData> TerritoryCache;
+    Cache<ShopCustomerStateData> ShopCustomerStateCache;
 };
 
 }  // namespace corvel

@@ -8,9 +8,12 @@
 #include "data/codex/BookConstants.h"
 #include "data/items/ItemContentRecords.h"
 #include "data/items/LootPool.h"
+#include "data/quests/NPCRecords.h"
 #include "data/quests/QuestRecords.h"
 #include "data/rules/RaidCalendar.h"
 #include "data/rules/RuleContentData.h"
+#include "data/shop/ShopContent.h"
+#include "data/social/SocialContent.h"
 #include "data/world/InstanceContentData.h"
 #include "data/world/MapRecords.h"
 #include "data/world/RaidRecords.h"
@@ -41,6 +44,13 @@ class ProvinceBook final : public NamedBook<ProvinceContentData, BookConstants::
 class TerritoryBook final : public NamedBook<TerritoryContentData, BookConstants::TerritoryBook> {};
 class RaidBook final : public NamedBook<RaidContentData, BookConstants::RaidBook> {};
 class QuestBook final : public NamedBook<QuestContentData, BookConstants::QuestBook> {};
+class DialogueBook final : public NamedBook<DialogueContentData, BookConstants::DialogueBook> {};
+class DialogueConversionBook final
+    : public NamedBook<DialogueConversionContentData, BookConstants::DialogueConversionBook> {};
+class NPCBook final : public NamedBook<NPCContentData, BookConstants::NPCBook> {};
+class ShopPackageBook final : public NamedBook<ShopPackageContentData, BookConstants::ShopPackageBook> {};
+class GuildSettings final : public NamedPage<GuildSettingsData, BookConstants::GuildSettings> {};
+class ProfanityFilter final : public NamedPage<ProfanityFilterData, BookConstants::ProfanityFilter> {};
 class TownBook final : public NamedBook<TownContentData, BookConstants::TownBook> {};
 class InstanceConsumableBook final
     : public NamedBook<InstanceConsumableContentData, BookConstants::InstanceConsumableBook> {};

@@ -68,6 +68,12 @@ public:
     static corvel::TerritoryBook& TerritoryBook() { return Instance().territories; }
     static corvel::RaidBook& RaidBook() { return Instance().raids; }
     static corvel::QuestBook& QuestBook() { return Instance().quests; }
+    static corvel::DialogueBook& DialogueBook() { return Instance().dialogues; }
+    static corvel::DialogueConversionBook& DialogueConversionBook() { return Instance().dialogueConversions; }
+    static corvel::NPCBook& NPCBook() { return Instance().npcs; }
+    static corvel::ShopPackageBook& ShopPackageBook() { return Instance().shopPackages; }
+    static corvel::GuildSettings& GuildSettings() { return Instance().guildSettings; }
+    static corvel::ProfanityFilter& ProfanityFilter() { return Instance().profanityFilter; }
     static corvel::TownBook& TownBook() { return Instance().towns; }
     static corvel::InstanceConsumableBook& InstanceConsumableBook() { return Instance().instanceConsumables; }
     static corvel::CurrencyBook& CurrencyBook() { return Instance().currencies; }
@@ -128,17 +134,17 @@ private:
     corvel::SealBook seals;
     corvel::AllyExperienceBook allyExperience;
     corvel::RuleBook rules;
-    RawContentEntry shopPackages{BookConstants::ShopPackageBook};
+    corvel::ShopPackageBook shopPackages;
     corvel::RaidBook raids;
     corvel::RaidCalendarPage raidCalendar;
     corvel::TownBook towns;
-    RawContentEntry dialogues{BookConstants::DialogueBook};
-    RawContentEntry dialogueConversions{BookConstants::DialogueConversionBook};
-    RawContentEntry npcs{BookConstants::NPCBook};
+    corvel::DialogueBook dialogues;
+    corvel::DialogueConversionBook dialogueConversions;
+    corvel::NPCBook npcs;
     corvel::QuestBook quests;
     corvel::LootPoolBook lootPools;
-    RawContentEntry guildSettings{BookConstants::GuildSettings};
-    RawContentEntry profanityFilter{BookConstants::ProfanityFilter};
+    corvel::GuildSettings guildSettings;
+    corvel::ProfanityFilter profanityFilter;
     corvel::PlayerConsumableBook playerConsumables;
     RawContentEntry avatars{BookConstants::AvatarBook};
 
