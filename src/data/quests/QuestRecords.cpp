@@ -149,18 +149,18 @@ void QuestStateData::Describe(engine::Fields& fields) {
 namespace corvel::engine {
 
 std::string PolymorphicTags<IQuestCriteriaData>::Tag(const IQuestCriteriaData& value) {
-    if (dynamic_cast<const AutoQuestCriteriaData*>(&value)) return "AutoQuestCriteriaData";
-    if (dynamic_cast<const AcceptQuestFromNPCCriteriaData*>(&value)) return "AcceptQuestFromNPCCriteriaData";
-    if (dynamic_cast<const TalkToNPCQuestCriteriaData*>(&value)) return "TalkToNPCQuestCriteriaData";
-    if (dynamic_cast<const EndQuestWithNPCCriteriaData*>(&value)) return "EndQuestWithNPCCriteriaData";
-    if (dynamic_cast<const CompleteBattleQuestCriteriaData*>(&value)) return "CompleteBattleCriteriaData";
-    if (dynamic_cast<const KillCompletionCriteriaData*>(&value)) return "KillCompletionCriteriaData";
-    if (dynamic_cast<const CollectItemQuestCriteriaData*>(&value)) return "CollectItemQuestCriteriaData";
-    if (dynamic_cast<const InstanceCompleteQuestCriteriaData*>(&value))
+    if (typeid(value) == typeid(AutoQuestCriteriaData)) return "AutoQuestCriteriaData";
+    if (typeid(value) == typeid(AcceptQuestFromNPCCriteriaData)) return "AcceptQuestFromNPCCriteriaData";
+    if (typeid(value) == typeid(TalkToNPCQuestCriteriaData)) return "TalkToNPCQuestCriteriaData";
+    if (typeid(value) == typeid(EndQuestWithNPCCriteriaData)) return "EndQuestWithNPCCriteriaData";
+    if (typeid(value) == typeid(CompleteBattleQuestCriteriaData)) return "CompleteBattleCriteriaData";
+    if (typeid(value) == typeid(KillCompletionCriteriaData)) return "KillCompletionCriteriaData";
+    if (typeid(value) == typeid(CollectItemQuestCriteriaData)) return "CollectItemQuestCriteriaData";
+    if (typeid(value) == typeid(InstanceCompleteQuestCriteriaData))
         return "InstanceCompleteQuestCriteriaData";
-    if (dynamic_cast<const PurchaseQuestCriteriaData*>(&value)) return "PurchaseQuestCriteriaData";
-    if (dynamic_cast<const GoToPageQuestCriteriaData*>(&value)) return "GoToPageQuestCriteriaData";
-    if (dynamic_cast<const UnlockOnQuestCriteriaData*>(&value)) return "UnlockOnQuestCriteriaData";
+    if (typeid(value) == typeid(PurchaseQuestCriteriaData)) return "PurchaseQuestCriteriaData";
+    if (typeid(value) == typeid(GoToPageQuestCriteriaData)) return "GoToPageQuestCriteriaData";
+    if (typeid(value) == typeid(UnlockOnQuestCriteriaData)) return "UnlockOnQuestCriteriaData";
     return {};
 }
 
@@ -185,19 +185,18 @@ std::shared_ptr<IQuestCriteriaData> PolymorphicTags<IQuestCriteriaData>::Make(st
 namespace corvel::engine {
 
 std::string PolymorphicTags<IQuestActionData>::Tag(const IQuestActionData& value) {
-    if (dynamic_cast<const StartupQuestActionData*>(&value)) return "StartupQuestActionData";
-    if (dynamic_cast<const AcceptQuestFromNPCQuestActionData*>(&value))
+    if (typeid(value) == typeid(StartupQuestActionData)) return "StartupQuestActionData";
+    if (typeid(value) == typeid(AcceptQuestFromNPCQuestActionData))
         return "AcceptQuestFromNPCQuestActionData";
-    if (dynamic_cast<const TalkToNPCQuestActionData*>(&value)) return "TalkToNPCQuestActionData";
-    if (dynamic_cast<const EndQuestWithNPCQuestActionData*>(&value)) return "EndQuestWithNPCQuestActionData";
-    if (dynamic_cast<const CompleteBattleQuestActionData*>(&value)) return "CompleteBattleQuestActionData";
-    if (dynamic_cast<const KillCompletionQuestActionData*>(&value)) return "KillCompletionQuestActionData";
-    if (dynamic_cast<const CollectItemQuestActionData*>(&value)) return "CollectItemQuestActionData";
-    if (dynamic_cast<const InstanceCompleteQuestActionData*>(&value))
-        return "InstanceCompleteQuestActionData";
-    if (dynamic_cast<const PurchaseQuestActionData*>(&value)) return "PurchaseQuestActionData";
-    if (dynamic_cast<const GoToPageQuestActionData*>(&value)) return "GoToPageQuestActionData";
-    if (dynamic_cast<const UnlockOnQuestActionData*>(&value)) return "UnlockOnQuestActionData";
+    if (typeid(value) == typeid(TalkToNPCQuestActionData)) return "TalkToNPCQuestActionData";
+    if (typeid(value) == typeid(EndQuestWithNPCQuestActionData)) return "EndQuestWithNPCQuestActionData";
+    if (typeid(value) == typeid(CompleteBattleQuestActionData)) return "CompleteBattleQuestActionData";
+    if (typeid(value) == typeid(KillCompletionQuestActionData)) return "KillCompletionQuestActionData";
+    if (typeid(value) == typeid(CollectItemQuestActionData)) return "CollectItemQuestActionData";
+    if (typeid(value) == typeid(InstanceCompleteQuestActionData)) return "InstanceCompleteQuestActionData";
+    if (typeid(value) == typeid(PurchaseQuestActionData)) return "PurchaseQuestActionData";
+    if (typeid(value) == typeid(GoToPageQuestActionData)) return "GoToPageQuestActionData";
+    if (typeid(value) == typeid(UnlockOnQuestActionData)) return "UnlockOnQuestActionData";
     return {};
 }
 
@@ -222,8 +221,8 @@ std::shared_ptr<IQuestActionData> PolymorphicTags<IQuestActionData>::Make(std::s
 namespace corvel::engine {
 
 std::string PolymorphicTags<IQuestProgressData>::Tag(const IQuestProgressData& value) {
-    if (dynamic_cast<const BooleanQuestProgressData*>(&value)) return "BooleanQuestProgressData";
-    if (dynamic_cast<const CountQuestProgressData*>(&value)) return "CountQuestProgressData";
+    if (typeid(value) == typeid(BooleanQuestProgressData)) return "BooleanQuestProgressData";
+    if (typeid(value) == typeid(CountQuestProgressData)) return "CountQuestProgressData";
     return {};
 }
 

@@ -71,13 +71,20 @@ void ShopDeepLinkInstructionData::Describe(engine::Fields& fields) {
     fields("packageID", packageID);
 }
 
+void ShopCalendarEntry::Describe(engine::Fields& fields) {
+    fields("startDate", startDate);
+    fields("endDate", endDate);
+    fields("pkgID", pkgID);
+    fields("bannerFlag", bannerFlag);
+}
+
 }  // namespace corvel
 
 namespace corvel::engine {
 
 std::string PolymorphicTags<Cost>::Tag(const Cost& value) {
-    if (dynamic_cast<const CostInGameCurrency*>(&value)) return "CostInGameCurrency";
-    if (dynamic_cast<const CostInAppPurchase*>(&value)) return "CostInAppPurchase";
+    if (typeid(value) == typeid(CostInGameCurrency)) return "CostInGameCurrency";
+    if (typeid(value) == typeid(CostInAppPurchase)) return "CostInAppPurchase";
     return {};
 }
 
@@ -92,11 +99,11 @@ std::shared_ptr<Cost> PolymorphicTags<Cost>::Make(std::string_view tag) {
 namespace corvel::engine {
 
 std::string PolymorphicTags<IShopDisplayData>::Tag(const IShopDisplayData& value) {
-    if (dynamic_cast<const TownShopDisplayData*>(&value)) return "TownShopDisplayData";
-    if (dynamic_cast<const CurrencyShopDisplayData*>(&value)) return "CurrencyShopDisplayData";
-    if (dynamic_cast<const ResourcePotionShopDisplayData*>(&value)) return "ResourcePotionShopDisplayData";
-    if (dynamic_cast<const InstancePotionShopDisplayData*>(&value)) return "InstancePotionShopDisplayData";
-    if (dynamic_cast<const GuildShopDisplayData*>(&value)) return "GuildShopDisplayData";
+    if (typeid(value) == typeid(TownShopDisplayData)) return "TownShopDisplayData";
+    if (typeid(value) == typeid(CurrencyShopDisplayData)) return "CurrencyShopDisplayData";
+    if (typeid(value) == typeid(ResourcePotionShopDisplayData)) return "ResourcePotionShopDisplayData";
+    if (typeid(value) == typeid(InstancePotionShopDisplayData)) return "InstancePotionShopDisplayData";
+    if (typeid(value) == typeid(GuildShopDisplayData)) return "GuildShopDisplayData";
     return {};
 }
 
@@ -114,8 +121,8 @@ std::shared_ptr<IShopDisplayData> PolymorphicTags<IShopDisplayData>::Make(std::s
 namespace corvel::engine {
 
 std::string PolymorphicTags<IShopItemGiverData>::Tag(const IShopItemGiverData& value) {
-    if (dynamic_cast<const BundleItemGiverData*>(&value)) return "BundleItemGiverData";
-    if (dynamic_cast<const GrabbagItemGiverData*>(&value)) return "GrabbagItemGiverData";
+    if (typeid(value) == typeid(BundleItemGiverData)) return "BundleItemGiverData";
+    if (typeid(value) == typeid(GrabbagItemGiverData)) return "GrabbagItemGiverData";
     return {};
 }
 
@@ -130,11 +137,11 @@ std::shared_ptr<IShopItemGiverData> PolymorphicTags<IShopItemGiverData>::Make(st
 namespace corvel::engine {
 
 std::string PolymorphicTags<IShopRestrictionData>::Tag(const IShopRestrictionData& value) {
-    if (dynamic_cast<const OneTimePurchaseShopRestrictionData*>(&value))
+    if (typeid(value) == typeid(OneTimePurchaseShopRestrictionData))
         return "OneTimePurchaseShopRestrictionData";
-    if (dynamic_cast<const InstanceConsumableShopRestrictionData*>(&value))
+    if (typeid(value) == typeid(InstanceConsumableShopRestrictionData))
         return "InstanceConsumableShopRestrictionData";
-    if (dynamic_cast<const GuildLevelShopRestrictionData*>(&value)) return "GuildLevelShopRestrictionData";
+    if (typeid(value) == typeid(GuildLevelShopRestrictionData)) return "GuildLevelShopRestrictionData";
     return {};
 }
 

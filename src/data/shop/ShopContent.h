@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "data/core/DateTimeField.h"
 #include "data/items/ItemQtyRef.h"
 #include "data/world/DeepLinkInstructionData.h"
 #include "engine/core/Enum.h"
 #include "engine/scene/Fields.h"
+#include "foundation/util/DateTime.h"
 
 namespace corvel {
 
 CORVEL_ENUM(TownShopDisplaySection, std::int32_t, Bundles = 0, Offers = 1, Potions = 2, Gold = 3, Gems = 4)
 CORVEL_ENUM(CurrencyShopDisplaySection, std::int32_t, Gold = 0, Gems = 1)
+CORVEL_ENUM(ShopCalendarBannerFlag, std::int32_t, None = 0, New = 1, Sale = 2, Special = 3)
 
 /// What a package costs; each kind travels tagged.
 class Cost {
@@ -161,6 +164,19 @@ public:
 
     std::optional<TownShopDisplaySection> tab;
     std::optional<std::string> packageID;
+};
+
+/// One dated offer of the shop (an element of "shpcal").
+class ShopCalendarEntry final {
+public:
+    void Describe(engine::Fields& fields);
+
+    /// None: no lower bound.
+    std::optional<DateTime> startDate;
+    /// None: no upper bound.
+    std::optional<DateTime> endDate;
+    std::string pkgID;
+    ShopCalendarBannerFlag bannerFlag = ShopCalendarBannerFlag::None;
 };
 
 }  // namespace corvel
