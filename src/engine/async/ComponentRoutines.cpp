@@ -12,7 +12,8 @@ RoutineHost RoutineHost::Of(const Component& component) {
                            const auto alive = life.lock();
                            if (!alive || host->IsDestroyed()) return std::string("(a destroyed component)");
                            const Node* node = host->OwnerOrNull();
-                           return node ? node->Path() : std::string("(a component without a node)");
+                           const auto type = host->TypeName();
+                           return node ? node->Path() + " (" + type + ")" : type;
                        }};
 }
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace corvel::engine {
 
@@ -80,10 +80,17 @@ Scheduler::~Scheduler() {
     current = nullptr;
 }
 
+Scheduler& Scheduler::Of(Application& app) {
+    if (auto* scheduler = app.System<Scheduler>()) return *scheduler;
+    auto made = std::make_shared<Scheduler>(app.Time());
+    app.AddSystem(made);
+    return *made;
+}
+
 Scheduler& Scheduler::Current() {
-    if (!current)
-        throw std::logic_error("no scheduler is running: tasks and routines wait only inside an Application");
-    return *current;
+    if (current) return *current;
+    if (Application::HasCurrent()) return Of(Application::Current());
+    throw std::logic_error("no scheduler is running: tasks and routines wait only inside an Application");
 }
 
 RoutineHandle Scheduler::Start(RoutineHost host, Routine routine) {
@@ -126,9 +133,10 @@ void Scheduler::Step(HostedRoutine& entry) {
     try {
         yielded = entry.routine.Update();
     } catch (const std::exception& error) {
-        Log::Error("{}: a routine failed: {}", entry.host.describe(), error.what());
+        Log::Error("{} in a routine of {}: {}", TypeRegistry::Demangle(typeid(error).name()),
+                   entry.host.describe(), error.what());
     } catch (...) {
-        Log::Error("{}: a routine failed with an unknown error", entry.host.describe());
+        Log::Error("an unknown error in a routine of {}", entry.host.describe());
     }
     --stepping;
     entry.running = false;

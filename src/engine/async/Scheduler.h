@@ -9,10 +9,10 @@
 
 #include "engine/async/Routine.h"
 #include "engine/async/Task.h"
+#include "engine/core/Application.h"
 
 namespace corvel::engine {
 
-struct Clocks;
 class Component;
 class Object;
 class Scheduler;
@@ -54,9 +54,9 @@ private:
     std::weak_ptr<detail::HostedRoutine> entry;
 };
 
-/// Runs the routines and the task continuations of one Application. The frame calls RunRoutines after
-/// Update and RunEndOfFrame after drawing; everything here happens on the main thread, in those two
-/// calls and in the calls that start routines.
+/// Runs the routines and the task continuations of one Application, as one of its frame systems: the
+/// frame calls RunRoutines after Update and RunEndOfFrame after drawing. Everything here happens on the
+/// main thread, in those two calls and in the calls that start routines.
 ///
 /// A routine started here takes its first step inside Start. Then each step waits for what the last
 /// one yielded: nothing waits one frame; a timed wait at least one frame and until its clock has
@@ -67,16 +67,19 @@ private:
 ///
 /// A task that waits for the next frame resumes in the RunRoutines of a later frame; a task waiting for
 /// another resumes in the same RunRoutines in which the other finishes.
-class Scheduler {
+class Scheduler final : public FrameSystem {
 public:
     /// Reads the frame's clocks, which the caller keeps alive and advances. Becomes the current scheduler.
     explicit Scheduler(const Clocks& clocks);
-    ~Scheduler();
+    ~Scheduler() override;
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    /// The scheduler of the running Application; throws when there is none.
+    /// The application's scheduler, added to its frame systems on first use.
+    static Scheduler& Of(Application& app);
+    /// The current scheduler, or the running Application's; throws when there is neither.
     static Scheduler& Current();
+    /// The current scheduler, if one was made.
     static Scheduler* CurrentOrNull() { return current; }
 
     const Clocks& Time() const { return clocks; }
@@ -97,6 +100,8 @@ public:
     void RunRoutines();
     /// Steps the routines that wait for the end of the frame.
     void RunEndOfFrame();
+    void Routines() override { RunRoutines(); }
+    void EndOfFrame() override { RunEndOfFrame(); }
 
     // ---- For tasks (see Task.h) ----
     void ResumeNextFrame(std::coroutine_handle<> handle);

@@ -175,7 +175,7 @@ TEST_F(SchedulerTest, AFailingStepEndsOnlyThatRoutineAndIsLoggedWithItsHost) {
     EXPECT_FALSE(failing.IsRunning());
     EXPECT_TRUE(healthy.IsRunning());
     ASSERT_EQ(errors.lines.size(), 1u);
-    EXPECT_EQ(errors.lines[0], "Scene/Host: a routine failed: out of arrows");
+    EXPECT_EQ(errors.lines[0], "std::runtime_error in a routine of Scene/Host: out of arrows");
     frames.Frames(3);
     EXPECT_EQ(trace.back(), "done");
 }

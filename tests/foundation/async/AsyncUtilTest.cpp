@@ -143,7 +143,8 @@ TEST(AsyncUtil, AFailedTaskEndsTheHostedRoutineThatWaitsForIt) {
     frames.Frames(2);
     EXPECT_FALSE(handle.IsRunning());
     EXPECT_TRUE(trace.empty());
-    EXPECT_EQ(errors.lines, (std::vector<std::string>{"Town/Gate: a routine failed: the server said no"}));
+    EXPECT_EQ(errors.lines,
+              (std::vector<std::string>{"std::runtime_error in a routine of Town/Gate: the server said no"}));
 }
 
 TEST(AsyncUtil, ThrowOnTimeoutLetsAFinishedTaskWinAndFailsASlowOne) {
