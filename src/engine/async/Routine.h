@@ -77,6 +77,11 @@ public:
     YieldInstruction(std::shared_ptr<Operation> operation)
         : value(WaitCondition([operation = std::move(operation)] { return operation->IsDone(); })) {}
 
+    template <class T>
+    YieldInstruction(const Task<T>&) {
+        static_assert(!std::is_same_v<T, T>, "a routine waits for a task through AsyncUtil::AsWaitCondition");
+    }
+
     YieldInstruction(YieldInstruction&&) noexcept;
     YieldInstruction& operator=(YieldInstruction&&) noexcept;
     ~YieldInstruction();

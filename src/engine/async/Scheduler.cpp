@@ -35,8 +35,11 @@ void ResumeNextFrame(std::coroutine_handle<> handle) {
 }
 
 void ResumeSoon(std::shared_ptr<Suspended> waiter) {
+    auto* scheduler = Scheduler::CurrentOrNull();
+    if (!scheduler && Application::HasCurrent() && Application::Current().IsPlaying())
+        scheduler = &Scheduler::Of(Application::Current());
     // Without a scheduler nothing can resume the waiter, and dropping it destroys its frame.
-    if (auto* scheduler = Scheduler::CurrentOrNull()) scheduler->ResumeSoon(std::move(waiter));
+    if (scheduler) scheduler->ResumeSoon(std::move(waiter));
 }
 
 }  // namespace detail
@@ -89,7 +92,8 @@ Scheduler& Scheduler::Of(Application& app) {
 
 Scheduler& Scheduler::Current() {
     if (current) return *current;
-    if (Application::HasCurrent()) return Of(Application::Current());
+    // A stopping application makes no new scheduler: nothing would run or release what it holds.
+    if (Application::HasCurrent() && Application::Current().IsPlaying()) return Of(Application::Current());
     throw std::logic_error("no scheduler is running: tasks and routines wait only inside an Application");
 }
 
