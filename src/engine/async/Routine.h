@@ -113,13 +113,15 @@ private:
 /// its owner directly (which may ignore them).
 ///
 /// Routines yield and never await; a routine waits for a task with a wait condition made from it.
+/// The frame of a member routine keeps its shared-owned object alive, like a task's; an object that
+/// keeps its own routines to step them declares OwnsItsCoroutineFrames (see CoroutineRules.h).
 class Routine {
 public:
     class promise_type {
     public:
         promise_type() = default;
         template <class Self, class... Rest>
-            requires detail::SharedOwned<Self>
+            requires detail::Pinned<Self>
         explicit promise_type(Self& self, Rest&...) : pinned(detail::Pin(self)) {}
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

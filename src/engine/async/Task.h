@@ -88,7 +88,7 @@ class TaskPromiseBase {
 public:
     TaskPromiseBase() = default;
     template <class Self, class... Rest>
-        requires SharedOwned<Self>
+        requires Pinned<Self>
     explicit TaskPromiseBase(Self& self, Rest&...) : pinned(Pin(self)) {}
     ~TaskPromiseBase() {
         if (!state->IsDone()) state->Abandon();

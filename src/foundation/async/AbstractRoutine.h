@@ -11,9 +11,12 @@
 namespace corvel {
 
 /// A job that its owner steps, with a result: it runs a routine that a subclass makes, ignoring what
-/// the routine waits for, and ends as a success or with an error.
+/// the routine waits for, and ends as a success or with an error. It owns the routine's frame, which
+/// therefore never outlives it, so a subclass may write the routine as a member coroutine.
 class AbstractRoutine {
 public:
+    using OwnsItsCoroutineFrames = void;
+
     enum class RunState : std::int32_t { Unrun, Running, Successful, Error };
 
     virtual ~AbstractRoutine();

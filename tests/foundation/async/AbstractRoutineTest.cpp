@@ -29,24 +29,21 @@ public:
     }
 
 protected:
-    engine::Routine Routine() override { return Run(this); }
-    void OnReset() override {
-        ++resets;
-        steps = 0;
-    }
-
-private:
-    static engine::Routine Run(Job* job) {
+    engine::Routine Routine() override {
         for (int step = 1; step <= 3; ++step) {
-            ++job->steps;
-            if (step == job->failAt) throw std::runtime_error("step " + std::to_string(step) + " broke");
-            if (step == job->restartAt) {
-                job->restartAt = 0;
-                job->Start();
-                job->steps = -1;  // This frame is still running: it must still be there.
+            ++steps;
+            if (step == failAt) throw std::runtime_error("step " + std::to_string(step) + " broke");
+            if (step == restartAt) {
+                restartAt = 0;
+                Start();
+                steps = -1;  // This frame is still running: it must still be there.
             }
             co_yield engine::WaitForSeconds{60};  // Ignored: each Update takes one step.
         }
+    }
+    void OnReset() override {
+        ++resets;
+        steps = 0;
     }
 };
 
