@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace corvel::engine {
+
+/// What the program may tell about the device: an id of this install, and the system's name and size.
+/// The id is random, made once and kept in an owner-only file; it says nothing about the machine.
+struct DeviceInfo {
+    /// 32 lower-case hexadecimal digits.
+    std::string installId;
+    /// For example "Debian GNU/Linux 12 (bookworm), Linux 6.1.0".
+    std::string osName;
+    int cpuMHz = 0;
+    int ramMB = 0;
+    int cores = 0;
+
+    /// Reads the system, and the install id from idFile, making the id first when the file has none.
+    static DeviceInfo Read(const std::filesystem::path& idFile);
+
+    /// The install id kept in the file; a missing or damaged file gets a new one.
+    static std::string InstallId(const std::filesystem::path& idFile);
+
+    /// The frequency in the first "cpu MHz" line of /proc/cpuinfo, rounded; 0 without one.
+    static int ParseCpuInfoMHz(std::string_view cpuInfo);
+    /// PRETTY_NAME of an os-release file, else NAME, else empty.
+    static std::string ParseOsReleaseName(std::string_view osRelease);
+};
+
+}  // namespace corvel::engine
