@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/OwnerOnlyFile.h"
 
 namespace corvel::engine {
@@ -85,9 +86,9 @@ int RamMB() {
 
 }  // namespace
 
-DeviceInfo DeviceInfo::Read(const std::filesystem::path& idFile) {
+DeviceInfo DeviceInfo::Read(const DataFolder& folder) {
     DeviceInfo info;
-    info.installId = InstallId(idFile);
+    info.installId = InstallId(folder.PathOf(ID_FILE));
     info.osName = OsName();
     info.cpuMHz = MaxFrequencyMHz();
     if (info.cpuMHz == 0) info.cpuMHz = ParseCpuInfoMHz(ReadSystemFile("/proc/cpuinfo"));

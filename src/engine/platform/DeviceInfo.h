@@ -6,6 +6,8 @@
 
 namespace corvel::engine {
 
+class DataFolder;
+
 /// What the program may tell about the device: an id of this install, and the system's name and size.
 /// The id is random, made once and kept in an owner-only file; it says nothing about the machine.
 struct DeviceInfo {
@@ -17,8 +19,11 @@ struct DeviceInfo {
     int ramMB = 0;
     int cores = 0;
 
-    /// Reads the system, and the install id from idFile, making the id first when the file has none.
-    static DeviceInfo Read(const std::filesystem::path& idFile);
+    /// The file of the data folder that keeps the install id, apart from every other setting.
+    static constexpr std::string_view ID_FILE = "install-id";
+
+    /// Reads the system, and the install id kept in the data folder, making the id when there is none.
+    static DeviceInfo Read(const DataFolder& folder);
 
     /// The install id kept in the file; a missing or damaged file gets a new one.
     static std::string InstallId(const std::filesystem::path& idFile);

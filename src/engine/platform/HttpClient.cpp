@@ -119,6 +119,55 @@ void Append(curl_slist*& list, const std::string& line) {
     list = grown;
 }
 
+/// Why a request must not go out, or empty when it may.
+std::string Refusal(const std::string& url, const HttpHeaders& headers, const std::string* contentType) {
+    if (!IsHttpUrl(url)) return "Only http and https addresses can be fetched";
+    const bool headersValid = std::all_of(headers.begin(), headers.end(), [](const auto& header) {
+        return IsValidHeaderName(header.first) && IsValidHeaderValue(header.second);
+    });
+    // Neither the name nor the value is repeated: a value may be a credential.
+    if (!headersValid || (contentType && !IsValidHeaderValue(*contentType)))
+        return "A request header holds a character that headers may not hold";
+    return {};
+}
+
+void SetHeaders(HttpTransfer& transfer, const HttpHeaders& headers, const std::string* contentType) {
+    for (const auto& [name, value] : headers) Append(transfer.headers, name + ": " + value);
+    if (contentType) {
+        if (!HasHeader(headers, "content-type")) Append(transfer.headers, "Content-Type: " + *contentType);
+        Append(transfer.headers, "Expect:");  // No wait for "100 Continue" before a large body.
+    }
+}
+
+void SetOptions(HttpTransfer& transfer, const std::string& url, bool post) {
+    auto* easy = transfer.easy;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &ReceiveBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &ReceiveHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, fmt::format("Corvel/{}", build::VERSION).c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.timeout.count()));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBodyBytes));
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+    // A redirect to another host, port or scheme must not carry the session's Authorization header.
+    curl_easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (post) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.upload.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.upload.size()));
+    }
+}
+
 }  // namespace
 
 HttpClient::HttpClient(Settings settings) : settings(settings) {
@@ -158,54 +207,17 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const HttpOption
     transfer->request = request;
     transfer->maxBodyBytes = settings.maxBodyBytes;
     transfer->timeout = std::max(options.timeout.value_or(settings.timeout), std::chrono::milliseconds(1));
-    const bool headersValid =
-        std::all_of(options.headers.begin(), options.headers.end(), [](const auto& header) {
-            return IsValidHeaderName(header.first) && IsValidHeaderValue(header.second);
-        });
-    if (!IsHttpUrl(url)) {
-        transfer->refusal = "Only http and https addresses can be fetched";
-    } else if (!headersValid || (upload && !IsValidHeaderValue(upload->contentType))) {
-        // Neither name nor value is repeated: a value may be a credential.
-        transfer->refusal = "A request header holds a character that headers may not hold";
-    } else if (!(transfer->easy = curl_easy_init())) {
-        transfer->refusal = "The HTTP client could not start a transfer";
-    } else {
-        for (const auto& [name, value] : options.headers) Append(transfer->headers, name + ": " + value);
-        if (upload) {
-            if (!HasHeader(options.headers, "content-type"))
-                Append(transfer->headers, "Content-Type: " + upload->contentType);
-            Append(transfer->headers, "Expect:");  // No wait for "100 Continue" before a large body.
-            transfer->upload = std::move(upload->body);
-        }
-        auto* easy = transfer->easy;
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &ReceiveBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &ReceiveHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, fmt::format("Corvel/{}", build::VERSION).c_str());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer->timeout.count()));
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBodyBytes));
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-        // A redirect to another host, port or scheme must not carry the session's Authorization header.
-        curl_easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (upload) {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->upload.data());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(transfer->upload.size()));
-        }
-        if (curl_multi_add_handle(multi->handle, easy) != CURLM_OK)
+    transfer->refusal = Refusal(url, options.headers, upload ? &upload->contentType : nullptr);
+    if (transfer->refusal.empty()) {
+        if (upload) transfer->upload = std::move(upload->body);
+        if (!(transfer->easy = curl_easy_init())) {
             transfer->refusal = "The HTTP client could not start a transfer";
+        } else {
+            SetHeaders(*transfer, options.headers, upload ? &upload->contentType : nullptr);
+            SetOptions(*transfer, url, upload.has_value());
+            if (curl_multi_add_handle(multi->handle, transfer->easy) != CURLM_OK)
+                transfer->refusal = "The HTTP client could not start a transfer";
+        }
     }
     transfers.push_back(std::move(transfer));
     return request;

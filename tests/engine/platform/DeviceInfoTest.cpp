@@ -4,6 +4,7 @@
 
 #include "TemporaryFolder.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceInfo.h"
 
 namespace corvel::engine {
@@ -37,7 +38,7 @@ TEST(DeviceInfo, ADamagedIdFileIsSetAsideAndReplaced) {
 
 TEST(DeviceInfo, ReadsTheSystem) {
     TemporaryFolder folder;
-    const auto info = DeviceInfo::Read(folder / "install-id");
+    const auto info = DeviceInfo::Read(DataFolder(folder.Path()));
     EXPECT_EQ(info.installId, DeviceInfo::InstallId(folder / "install-id"));
     EXPECT_FALSE(info.osName.empty());
     EXPECT_GT(info.ramMB, 0);

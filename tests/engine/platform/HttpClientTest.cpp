@@ -77,18 +77,20 @@ TEST(HttpClient, TransportFailuresGiveATextThatDoesNotStartWithANumber) {
     const struct {
         const char* name;
         Reply reply;
-        const char* error;  // Empty: any text will do.
+        const char* error;  // A part of the text.
     } cases[] = {
         {"silent", Reply::Silence(), "Timed out after 300 ms"},
-        {"cut short", {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly a little"}, ""},
+        {"cut short", {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly a little"}, "87 bytes remaining"},
         {"over the cap, announced", Reply::Answer(200, "OK", big),
          "Answer longer than the limit of 1024 bytes"},
         {"over the cap, unannounced",
          {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big},
          "Answer longer than the limit of 1024 bytes"},
-        {"redirected to ftp", Reply::Answer(302, "Found", "", "Location: ftp://127.0.0.1/x\r\n"), ""},
-        {"redirected to a file", Reply::Answer(301, "Moved", "", "Location: file:///etc/passwd\r\n"), ""},
-        {"not HTTP", {"SSH-2.0-something\r\n"}, ""},
+        {"redirected to ftp", Reply::Answer(302, "Found", "", "Location: ftp://127.0.0.1/x\r\n"),
+         "\"ftp\" not supported"},
+        {"redirected to a file", Reply::Answer(301, "Moved", "", "Location: file:///etc/passwd\r\n"),
+         "\"file\" not supported"},
+        {"not HTTP", {"SSH-2.0-something\r\n"}, "HTTP/0.9"},
     };
     for (const auto& [name, reply, error] : cases) {
         LoopbackServer server([&](const ReceivedRequest&) { return reply; });
@@ -98,7 +100,7 @@ TEST(HttpClient, TransportFailuresGiveATextThatDoesNotStartWithANumber) {
         EXPECT_FALSE(request->Succeeded()) << name;
         EXPECT_FALSE(request->Error().empty()) << name;
         EXPECT_FALSE(StartsWithNumber(request->Error())) << name << ": " << request->Error();
-        if (*error) EXPECT_EQ(request->Error(), error) << name;
+        EXPECT_NE(request->Error().find(error), std::string::npos) << name << ": " << request->Error();
         EXPECT_TRUE(request->Text().empty()) << name;
         EXPECT_EQ(server.Received().size(), 1u) << name << ": a redirect must not be followed";
     }
