@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -109,7 +110,11 @@ std::string DeviceInfo::InstallId(const std::filesystem::path& idFile) {
         Log::Warning("Could not read the install id: {}; this install gets a new id", error.what());
     }
     auto id = NewInstallId();
-    WriteOwnerOnlyFile(idFile, id + "\n");
+    try {
+        WriteOwnerOnlyFile(idFile, id + "\n");
+    } catch (const std::exception& error) {
+        Log::Error("Could not keep the install id: {}; it holds for this run only", error.what());
+    }
     return id;
 }
 

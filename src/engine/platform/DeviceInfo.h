@@ -25,7 +25,8 @@ struct DeviceInfo {
     /// Reads the system, and the install id kept in the data folder, making the id when there is none.
     static DeviceInfo Read(const DataFolder& folder);
 
-    /// The install id kept in the file; a missing or damaged file gets a new one.
+    /// The install id kept in the file; a missing or damaged file gets a new one. When the new one cannot
+    /// be written, the error is logged and the id holds for this run only.
     static std::string InstallId(const std::filesystem::path& idFile);
 
     /// The frequency in the first "cpu MHz" line of /proc/cpuinfo, rounded; 0 without one.

@@ -36,6 +36,18 @@ TEST(DeviceInfo, ADamagedIdFileIsSetAsideAndReplaced) {
     EXPECT_EQ(DeviceInfo::InstallId(folder / "install-id"), id);
 }
 
+TEST(DeviceInfo, AnIdThatCannotBeKeptIsLoggedAndServesThisRun) {
+    TemporaryFolder folder;
+    testing::WriteText(folder / "plain-file", "");
+    std::vector<std::string> errors;
+    ScopedLogSink sink([&](LogLevel level, std::string_view message) {
+        if (level == LogLevel::Error) errors.emplace_back(message);
+    });
+    const auto id = DeviceInfo::InstallId(folder / "plain-file" / "install-id");
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST(DeviceInfo, ReadsTheSystem) {
     TemporaryFolder folder;
     const auto info = DeviceInfo::Read(DataFolder(folder.Path()));
