@@ -106,6 +106,17 @@ TEST(HttpClient, TransportFailuresGiveATextThatDoesNotStartWithANumber) {
     }
 }
 
+TEST(HttpClient, ARequestsOwnTimeLimitReplacesTheDefaultAndIsNeverUnbounded) {
+    LoopbackServer server([](const ReceivedRequest&) { return Reply::Silence(); });
+    HttpClient client({.timeout = 30s, .maxBodyBytes = 1024});
+    const auto shortened = client.Get(server.Url(), {.headers = {}, .timeout = 200ms});
+    const auto zero = client.Get(server.Url(), {.headers = {}, .timeout = 0ms});
+    ASSERT_TRUE(PollUntilDone(client, *shortened));
+    ASSERT_TRUE(PollUntilDone(client, *zero));
+    EXPECT_EQ(shortened->Error(), "Timed out after 200 ms");
+    EXPECT_EQ(zero->Error(), "Timed out after 1 ms");
+}
+
 TEST(HttpClient, ARefusedConnectionFailsWithoutAStatus) {
     HttpClient client;
     const auto request = client.Get(fmt::format("http://127.0.0.1:{}/", ClosedPort()));
