@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <stdexcept>
-#include <vector>
 
 #include <fmt/format.h>
 
@@ -20,7 +19,8 @@ constexpr std::size_t MAX_FILE_BYTES = 16 << 20;
 
 /// Why a line of the file could not be read.
 struct Damage : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    Damage(const char* what, std::size_t line) : std::runtime_error(what), line(line) {}
+    std::size_t line;
 };
 
 void Escape(std::string& out, std::string_view text, bool escapeBlanks) {
@@ -37,7 +37,7 @@ void Escape(std::string& out, std::string_view text, bool escapeBlanks) {
     }
 }
 
-std::string Unescape(std::string_view text) {
+std::string Unescape(std::string_view text, std::size_t line) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -49,7 +49,7 @@ std::string Unescape(std::string_view text) {
         const auto digits = text.substr(i + 1).substr(0, 3);
         if (digits.size() < 3 || digits[0] != 'x' ||
             std::from_chars(digits.data() + 1, digits.data() + 3, value, 16).ptr != digits.data() + 3)
-            throw Damage("a bad escape");
+            throw Damage("a bad escape", line);
         out += static_cast<char>(value);
         i += 3;
     }
@@ -57,23 +57,12 @@ std::string Unescape(std::string_view text) {
 }
 
 template <class T>
-T ParseNumber(std::string_view text) {
+T ParseNumber(std::string_view text, std::size_t line) {
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        throw Damage("a bad number");
+        throw Damage("a bad number", line);
     return value;
-}
-
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        if (end == std::string_view::npos) throw Damage("a last line without its end");
-        lines.push_back(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    return lines;
 }
 
 }  // namespace
@@ -137,47 +126,58 @@ void Preferences::Set(std::string_view key, Value value) {
 }
 
 void Preferences::Load() {
-    int lineNumber = 1;
     try {
-        const auto text = ReadSmallFile(file, MAX_FILE_BYTES);
-        if (!text) return;
-        const auto lines = Lines(*text);
-        if (lines.empty() || lines.front() != HEADER) throw Damage("no header");
-        for (; lineNumber < static_cast<int>(lines.size()); ++lineNumber) {
-            const auto line = lines[static_cast<std::size_t>(lineNumber)];
-            const auto typeEnd = line.find(' ');
-            const auto keyEnd = typeEnd == std::string_view::npos ? typeEnd : line.find(' ', typeEnd + 1);
-            if (keyEnd == std::string_view::npos) throw Damage("an incomplete entry");
-            const auto type = line.substr(0, typeEnd);
-            auto key = Unescape(line.substr(typeEnd + 1, keyEnd - typeEnd - 1));
-            const auto raw = line.substr(keyEnd + 1);
-            if (type == "string") {
-                values[std::move(key)] = Unescape(raw);
-            } else if (type == "int") {
-                values[std::move(key)] = ParseNumber<std::int32_t>(raw);
-            } else if (type == "float") {
-                values[std::move(key)] = ParseNumber<float>(raw);
-            } else {
-                throw Damage("an unknown type");
-            }
-        }
+        if (const auto text = ReadSmallFile(file, MAX_FILE_BYTES)) Parse(*text);
+    } catch (const Damage& damage) {
+        StartEmpty(fmt::format("{} on line {}", damage.what(), damage.line));
     } catch (const std::exception& error) {
-        values.clear();
-        // The message names the place, never the contents: the file may hold a credential.
-        const bool damaged = dynamic_cast<const Damage*>(&error) != nullptr;
-        std::string reason =
-            damaged ? fmt::format("{} on line {}", error.what(), lineNumber + 1) : error.what();
-        try {
-            std::error_code missing;
-            const auto aside =
-                std::filesystem::exists(file, missing) ? SetAsideDamagedFile(file) : std::filesystem::path();
-            Log::Warning("Could not read {} ({}); starting with empty preferences{}", file.string(), reason,
-                         aside.empty() ? "" : fmt::format(", the old file is kept as {}", aside.string()));
-        } catch (const std::exception& setAside) {
-            Log::Warning("Could not read {} ({}); starting with empty preferences ({})", file.string(),
-                         reason, setAside.what());
+        StartEmpty(error.what());
+    }
+}
+
+void Preferences::Parse(std::string_view text) {
+    if (text.empty()) throw Damage("an empty file", 1);
+    std::size_t number = 0;
+    while (!text.empty()) {
+        ++number;
+        const auto end = text.find('\n');
+        if (end == std::string_view::npos) throw Damage("no end to the last line", number);
+        const auto line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (number == 1) {
+            if (line != HEADER) throw Damage("not a preferences file", number);
+            continue;
+        }
+        const auto typeEnd = line.find(' ');
+        const auto keyEnd = typeEnd == std::string_view::npos ? typeEnd : line.find(' ', typeEnd + 1);
+        if (keyEnd == std::string_view::npos) throw Damage("an incomplete entry", number);
+        const auto type = line.substr(0, typeEnd);
+        auto key = Unescape(line.substr(typeEnd + 1, keyEnd - typeEnd - 1), number);
+        const auto value = line.substr(keyEnd + 1);
+        if (type == "string") {
+            values[std::move(key)] = Unescape(value, number);
+        } else if (type == "int") {
+            values[std::move(key)] = ParseNumber<std::int32_t>(value, number);
+        } else if (type == "float") {
+            values[std::move(key)] = ParseNumber<float>(value, number);
+        } else {
+            throw Damage("an unknown type", number);
         }
     }
+}
+
+void Preferences::StartEmpty(const std::string& reason) {
+    values.clear();
+    // The warning names the place, never the contents: the file may hold a credential.
+    std::string kept;
+    try {
+        std::error_code missing;
+        if (std::filesystem::exists(file, missing))
+            kept = fmt::format(", the old file is kept as {}", SetAsideDamagedFile(file).string());
+    } catch (const std::exception& setAside) {
+        kept = fmt::format(" ({})", setAside.what());
+    }
+    Log::Warning("Could not read {} ({}); starting with empty preferences{}", file.string(), reason, kept);
 }
 
 void Preferences::Save() const {

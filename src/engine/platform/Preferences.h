@@ -38,6 +38,9 @@ private:
     const T* Find(std::string_view key) const;
     void Set(std::string_view key, Value value);
     void Load();
+    void Parse(std::string_view text);
+    /// Forgets what was read and sets the file aside, with a warning.
+    void StartEmpty(const std::string& reason);
     void Save() const;
 
     std::filesystem::path file;

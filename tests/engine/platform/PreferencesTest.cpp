@@ -74,7 +74,8 @@ TEST(Preferences, ADamagedFileIsSetAsideWithAWarningAndTheStoreStartsEmpty) {
     const struct {
         const char* name;
         std::string contents;
-    } cases[] = {{"not ours", "<xml/>\n"},
+    } cases[] = {{"empty", ""},
+                 {"not ours", "<xml/>\n"},
                  {"no header", "string A b\n"},
                  {"cut off", "corvel-preferences 1\nstring A b"},
                  {"bad escape", "corvel-preferences 1\nstring A b\\q\n"},
