@@ -194,7 +194,7 @@ Image Overview(const PackResult& result) {
         const char* price;
     } goods[7] = {{"gold", "Gold", "1,250"},        {"gems", "Gems", "40"},
                   {"stamina", "Stamina", "18/20"},  {"sword", "Longsword", "320"},
-                  {"shield", "Kite Shield", "280"}, {"potion", "Healing Draught", "45"},
+                  {"shield", "Kite Shield", "280"}, {"potion", "Draught", "45"},
                   {"skull", "Bone Charm", "90"}};
     for (int i = 0; i < 7; ++i) {
         const Rect card{inset.x + 16 + (i % 4) * 160, inset.y + 16 + (i / 4) * 120, 144, 112};
@@ -297,10 +297,11 @@ Image Everything(const PackResult& result) {
         sheet.Frame("inset", strip);
         sheet.Waveform(sound.sound, {strip.x + 240, strip.y + 8, strip.w - 256, strip.h - 16}, c.gold);
         sheet.Label(sound.name, strip.x + 20.0f, strip.y + 40, 22, c.parchment, true);
-        sheet.Label(
-            fmt::format("{:.1f} s{}", static_cast<double>(sound.sound.Frames()) / sound.sound.sampleRate,
-                        sound.score.loop ? ", loops" : ""),
-            strip.x + 20.0f, strip.y + 70, 18, c.muted);
+        const double seconds = static_cast<double>(sound.sound.Frames()) / sound.sound.sampleRate;
+        const std::string length =
+            seconds < 1 ? fmt::format("{:.0f} ms", seconds * 1000) : fmt::format("{:.1f} s", seconds);
+        sheet.Label(fmt::format("{}{}", length, sound.score.loop ? ", loops" : ""), strip.x + 20.0f,
+                    strip.y + 70, 18, c.muted);
         y += 112;
     }
     return std::move(sheet.image);

@@ -11,8 +11,8 @@ namespace corvel::pack {
 
 namespace {
 
-/// Template values: numbers as written; strings must name a palette colour, a gradient (giving its
-/// stops) or be a hex colour, so that a misspelt colour is an error rather than black.
+/// Template values: numbers as written; strings must be a palette colour or a hex colour, so that a
+/// misspelt colour is an error rather than black. (A gradient's stops are {{<name>Stops}} in any SVG.)
 void ReadValues(const JsonNode& node, const Palette& palette, std::map<std::string, std::string>& values) {
     for (const auto& [key, value] : node.Members()) {
         if (value.IsNumber()) {
@@ -20,11 +20,7 @@ void ReadValues(const JsonNode& node, const Palette& palette, std::map<std::stri
             continue;
         }
         const std::string text = value.String();
-        if (palette.HasGradient(text)) {
-            values[key] = SvgStops(palette.GradientNamed(text, value.Where()));
-        } else {
-            values[key] = HexOf(palette.ColourNamed(text, value.Where()));
-        }
+        values[key] = HexOf(palette.ColourNamed(text, value.Where()));
     }
 }
 
