@@ -52,6 +52,17 @@ void Claim(std::set<fs::path>& claimed, const fs::path& path, std::string_view w
     }
 }
 
+/// The shipped package names the shapes it draws on and their licence, as CC BY asks.
+std::string IconCredits(const std::vector<PackedIcon>& icons) {
+    std::set<std::string> shapes;
+    for (const PackedIcon& icon : icons) shapes.insert(icon.recipe.shape);
+    std::string text =
+        "Icon shapes from game-icons.net by Lorc, Delapouite and contributors, licensed under CC BY 3.0\n"
+        "(https://creativecommons.org/licenses/by/3.0/). Corvel fills, outlines and frames them.\n\n";
+    for (const std::string& shape : shapes) text += shape + "\n";
+    return text;
+}
+
 }  // namespace
 
 std::string NineSliceJson(const PictureRecipe& recipe, const Painted& painted, const std::string& image) {
@@ -122,6 +133,11 @@ PackResult Pack(const PackOptions& options) {
         const fs::path png = options.out / icon.recipe.folder / (icon.recipe.name + ".png");
         icon.image.Save(png);
         result.written.push_back(png);
+    }
+    if (!result.icons.empty()) {
+        const fs::path credits = options.out / "Credits" / "IconShapes.txt";
+        WriteText(credits, IconCredits(result.icons));
+        result.written.push_back(credits);
     }
     for (const PackedSound& sound : result.sounds) {
         const fs::path wav = options.out / sound.score.out;
