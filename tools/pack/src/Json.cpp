@@ -4,6 +4,7 @@
 #include <fmt/std.h>
 #include <boost/json/parse.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,15 @@ boost::json::value JsonNode::ParseFile(const std::filesystem::path& path) {
 
 void JsonNode::Fail(std::string_view message) const {
     throw std::runtime_error(fmt::format("{}: {}", where, message));
+}
+
+void JsonNode::AllowOnly(std::initializer_list<std::string_view> keys) const {
+    if (!value->is_object()) Fail("expected an object");
+    for (const auto& member : value->as_object()) {
+        if (std::find(keys.begin(), keys.end(), std::string_view(member.key())) == keys.end()) {
+            Fail(fmt::format("unknown key \"{}\"", std::string_view(member.key())));
+        }
+    }
 }
 
 bool JsonNode::Has(std::string_view key) const {

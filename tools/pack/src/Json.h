@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     double Number(std::string_view key, double fallback) const;
     int Int(std::string_view key, int fallback) const;
     bool Bool(std::string_view key, bool fallback) const;
+
+    /// Refuses members other than `keys`, so that a misspelt key is an error rather than ignored.
+    void AllowOnly(std::initializer_list<std::string_view> keys) const;
 
     [[noreturn]] void Fail(std::string_view message) const;
 

@@ -57,6 +57,7 @@ std::string SvgStops(const Gradient& gradient) {
 Palette Palette::Load(const std::filesystem::path& path) {
     const boost::json::value document = JsonNode::ParseFile(path);
     const JsonNode root(document, path.filename().string());
+    root.AllowOnly({"colours", "gradients"});
     Palette palette;
     for (const auto& [name, value] : root["colours"].Members()) {
         palette.colours[name] = ParseHexColour(value.String(), value.Where());

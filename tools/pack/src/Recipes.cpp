@@ -25,6 +25,7 @@ void ReadValues(const JsonNode& node, const Palette& palette, std::map<std::stri
 }
 
 Shadow ReadShadow(const JsonNode& node, const Palette& palette) {
+    node.AllowOnly({"blur", "x", "y", "opacity", "colour"});
     Shadow shadow;
     shadow.blur = static_cast<float>(node.Number("blur", 8));
     shadow.x = node.Int("x", 0);
@@ -47,6 +48,7 @@ std::pair<int, int> ReadSize(const JsonNode& node) {
 void ReadLayers(const JsonNode& node, const Palette& palette, std::vector<PictureLayer>& layers) {
     layers.clear();
     for (const JsonNode& item : node.Items()) {
+        item.AllowOnly({"svg", "blur", "opacity", "x", "y", "values"});
         PictureLayer layer;
         layer.svg = item["svg"].String();
         if (layer.svg.is_absolute() || layer.svg.lexically_normal().string().starts_with("..")) {
@@ -121,11 +123,13 @@ Backing ReadBacking(const JsonNode& node) {
 std::vector<PictureRecipe> ReadPictureRecipes(const std::filesystem::path& path, const Palette& palette) {
     const boost::json::value document = JsonNode::ParseFile(path);
     const JsonNode root(document, path.filename().string());
+    root.AllowOnly({"folder", "pixelsPerUnit", "pictures"});
     const std::string folder = ReadFolder(root);
     const int pixelsPerUnit = root.Int("pixelsPerUnit", 1);
     if (pixelsPerUnit < 1 || pixelsPerUnit > 8) root["pixelsPerUnit"].Fail("runs from 1 to 8");
     std::vector<PictureRecipe> recipes;
     for (const JsonNode& item : root["pictures"].Items()) {
+        item.AllowOnly({"name", "size", "border", "shadow", "layers", "values", "variants"});
         PictureRecipe base;
         base.name = item["name"].String();
         CheckName(item, base.name);
@@ -139,6 +143,7 @@ std::vector<PictureRecipe> ReadPictureRecipes(const std::filesystem::path& path,
             continue;
         }
         for (const JsonNode& variant : item["variants"].Items()) {
+            variant.AllowOnly({"name", "size", "border", "shadow", "layers", "values"});
             PictureRecipe recipe = base;
             recipe.name = fmt::format("{}_{}", base.name, variant["name"].String());
             CheckName(variant, recipe.name);
@@ -154,10 +159,13 @@ std::vector<PictureRecipe> ReadPictureRecipes(const std::filesystem::path& path,
 std::vector<IconRecipe> ReadIconRecipes(const std::filesystem::path& path, const Palette& palette) {
     const boost::json::value document = JsonNode::ParseFile(path);
     const JsonNode root(document, path.filename().string());
+    root.AllowOnly({"folder", "size", "icons"});
     const std::string folder = ReadFolder(root);
     const int size = root.Int("size", 128);
     std::vector<IconRecipe> recipes;
     for (const JsonNode& item : root["icons"].Items()) {
+        item.AllowOnly({"name", "shape", "size", "gradient", "backing", "backingGradient", "rim", "scale",
+                        "outline", "outlineColour", "shadow", "sheen"});
         IconRecipe recipe;
         recipe.name = item["name"].String();
         CheckName(item, recipe.name);

@@ -170,6 +170,8 @@ TEST_F(PackFixture, ABadSourceWritesNothing) {
         {"art/icons/t.json",
          R"({"folder": "Icons", "icons": [{"name": "x", "shape": "nothing", "gradient": "gold"}]})"},
         {"art/sound/beep.notes", "out Audio/beep.wav\ninstrument x\nx Q4:1\n"},
+        {"art/pictures/p.json", R"({"folder": "UI", "pictures": [{"name": "box", "size": [32, 32], )"
+                                R"("layers": [{"svg": "frames/box.svg"}], "shaddow": {"blur": 4}}]})"},
     };
     for (const auto& [file, text] : cases) {
         SetUp();
