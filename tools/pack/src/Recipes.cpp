@@ -33,6 +33,7 @@ Shadow ReadShadow(const JsonNode& node, const Palette& palette) {
     shadow.opacity = static_cast<float>(node.Number("opacity", 0.5));
     shadow.colour = palette.ColourNamed(node.String("colour", "#000000"), node.Where());
     if (shadow.blur < 0 || shadow.blur > 256) node.Fail("blur runs from 0 to 256 pixels");
+    if (shadow.opacity < 0 || shadow.opacity > 1) node.Fail("opacity runs from 0 to 1");
     return shadow;
 }
 
@@ -58,6 +59,8 @@ void ReadLayers(const JsonNode& node, const Palette& palette, std::vector<Pictur
         layer.opacity = static_cast<float>(item.Number("opacity", 1));
         layer.x = item.Int("x", 0);
         layer.y = item.Int("y", 0);
+        if (layer.blur < 0 || layer.blur > 256) item.Fail("blur runs from 0 to 256 pixels");
+        if (layer.opacity < 0 || layer.opacity > 1) item.Fail("opacity runs from 0 to 1");
         if (item.Has("values")) ReadValues(item["values"], palette, layer.values);
         layers.push_back(std::move(layer));
     }
