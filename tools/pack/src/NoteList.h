@@ -23,7 +23,7 @@ struct Instrument {
     double detune = 0;       ///< cents between two slightly apart copies, for a wider sound
     double vibrato = 0;      ///< depth in cents
     double vibratoRate = 5;  ///< Hz
-    double drop = 0;         ///< cents the pitch falls over the decay, for thumps and ticks
+    double drop = 0;         ///< cents above the note that the pitch falls from over the decay: thumps, ticks
     double legato = 1;       ///< share of its written length that a note is held
 };
 

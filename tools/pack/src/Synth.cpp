@@ -59,7 +59,7 @@ void AddNote(const Score& score, const Note& note, int sampleRate, size_t loopFr
     for (size_t i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / sampleRate;
         double cents = instrument.vibrato * std::sin(TWO_PI * instrument.vibratoRate * t);
-        cents -= instrument.drop * (1 - std::exp(-t / dropTime));
+        cents += instrument.drop * std::exp(-t / dropTime);
         const double frequency = note.frequency * std::pow(2.0, cents / 1200);
         double value = 0;
         for (int copy = 0; copy < copies; ++copy) {
