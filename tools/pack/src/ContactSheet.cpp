@@ -121,6 +121,7 @@ public:
         const size_t frames = sound.Frames();
         const float middle = to.y + to.h / 2.0f, half = to.h / 2.0f;
         for (int column = 0; column < to.w; ++column) {
+            if (to.x + column < 0 || to.x + column >= image.Width()) continue;
             const size_t from = frames * static_cast<size_t>(column) / static_cast<size_t>(to.w);
             const size_t until =
                 std::max(from + 1, frames * static_cast<size_t>(column + 1) / static_cast<size_t>(to.w));
@@ -134,7 +135,8 @@ public:
             // Shown against full scale, so a soft sound looks soft.
             const int top = static_cast<int>(std::floor(middle - high * half));
             const int bottom = static_cast<int>(std::ceil(middle - low * half));
-            for (int y = std::max(top, to.y); y <= std::min(bottom, to.y + to.h - 1); ++y) {
+            const int lowest = std::min({bottom, to.y + to.h - 1, image.Height() - 1});
+            for (int y = std::max({top, to.y, 0}); y <= lowest; ++y) {
                 Pixel& p = image.At(to.x + column, y);
                 const Pixel paint = Colour{colour.r, colour.g, colour.b, 0.85f}.Premultiplied();
                 p = {paint.r + p.r * (1 - paint.a), paint.g + p.g * (1 - paint.a),
