@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Texture.h"
 
@@ -67,9 +68,11 @@ void DrawList::EnsureItem() {
 
 void DrawList::AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
     EnsureItem();
-    vertices.push_back(a);
-    vertices.push_back(b);
-    vertices.push_back(c);
+    const auto at = vertices.size();
+    vertices.resize(at + 3);
+    vertices[at] = a;
+    vertices[at + 1] = b;
+    vertices[at + 2] = c;
     items.back().count += 3;
     finished = false;
 }
@@ -107,6 +110,12 @@ void DrawList::AddQuadPiece(const ScreenProjection& projection, const std::array
 
 void DrawList::AddQuad(const ScreenProjection& projection, const std::array<glm::vec3, 4>& corners,
                        const Rect& uv, const Color& color, bool wrap) {
+    const bool inside = uv.min.x >= 0 && uv.min.x <= 1 && uv.max.x >= 0 && uv.max.x <= 1 && uv.min.y >= 0 &&
+                        uv.min.y <= 1 && uv.max.y >= 0 && uv.max.y <= 1;
+    if (inside) {  // Nearly every quad: one piece, no cutting.
+        AddQuadPiece(projection, corners, {0, 1}, {0, 1}, uv, color);
+        return;
+    }
     const auto across = PiecesAlong(uv.min.x, uv.max.x, wrap);
     const auto up = PiecesAlong(uv.min.y, uv.max.y, wrap);
     for (const auto& column : across) {
@@ -179,7 +188,11 @@ void DrawList::Finish() {
 }
 
 bool DrawList::operator==(const DrawList& other) const {
-    return finished && other.finished && batches == other.batches && sorted == other.sorted;
+    // Vertices are plain floats without padding: comparing their bytes is exact and several times faster.
+    static_assert(sizeof(DrawVertex) == 8 * sizeof(float));
+    return finished && other.finished && batches == other.batches && sorted.size() == other.sorted.size() &&
+           (sorted.empty() ||
+            std::memcmp(sorted.data(), other.sorted.data(), sorted.size() * sizeof(DrawVertex)) == 0);
 }
 
 }  // namespace corvel::engine
