@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/render/Texture.h"
 
@@ -157,11 +158,25 @@ void DrawList::Clear() {
 
 void DrawList::Finish() {
     order.resize(items.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    placeOf.resize(items.size());
+    std::unordered_map<std::uint64_t, std::uint32_t> firstOfGroup;
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+        const auto& group = items[i].state.group;
+        placeOf[i] = group ? firstOfGroup.try_emplace(group->id, i).first->second : i;
+    }
     // Stable by the index as the last key (std::stable_sort warns under this standard library).
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         const auto& left = items[a].state;
         const auto& right = items[b].state;
+        const int leftOrder = left.group ? left.group->sortingOrder : left.sortingOrder;
+        const int rightOrder = right.group ? right.group->sortingOrder : right.sortingOrder;
+        if (leftOrder != rightOrder) return leftOrder < rightOrder;
+        const float leftDistance = left.group ? left.group->distance : left.distance;
+        const float rightDistance = right.group ? right.group->distance : right.distance;
+        if (leftDistance != rightDistance) return leftDistance > rightDistance;
+        if (placeOf[a] != placeOf[b]) return placeOf[a] < placeOf[b];
+        // The same group: its items by their own keys.
         if (left.sortingOrder != right.sortingOrder) return left.sortingOrder < right.sortingOrder;
         if (left.distance != right.distance) return left.distance > right.distance;
         return a < b;

@@ -54,22 +54,38 @@ struct MeshVertex {
 
 /// What the triangles of one item share: their texture (none for plain colour), their place in the
 /// painter's order and an optional clip rectangle in screen pixels.
+/// Items of one group sort as a single item at the group's place, and among themselves by their own keys:
+/// an effect's particles stay above the board around it, whatever their own orders say.
+struct SortingGroup {
+    /// Tells groups apart; any number unique in the frame but 0.
+    std::uint64_t id = 0;
+    int sortingOrder = 0;
+    float distance = 0;
+    bool operator==(const SortingGroup&) const = default;
+};
+
 struct DrawState {
     DrawState(std::shared_ptr<Texture> texture = nullptr, int sortingOrder = 0, float distance = 0,
-              std::optional<Rect> clip = std::nullopt)
-        : texture(std::move(texture)), sortingOrder(sortingOrder), distance(distance), clip(clip) {}
+              std::optional<Rect> clip = std::nullopt, std::optional<SortingGroup> group = std::nullopt)
+        : texture(std::move(texture)),
+          sortingOrder(sortingOrder),
+          distance(distance),
+          clip(clip),
+          group(group) {}
 
     std::shared_ptr<Texture> texture;
     int sortingOrder = 0;
     /// Distance from the camera along its view; farther items draw first within a sorting order.
     float distance = 0;
     std::optional<Rect> clip;
+    std::optional<SortingGroup> group;
 };
 
 /// The frame's picture as one list of textured, coloured triangles. Renderers add items in any order;
 /// Finish sorts them by sorting order, then by distance (far first), keeping the order of addition among
-/// equals, and merges neighbours that share a texture and clip into batches. Two finished lists compare
-/// equal when they would put the same pixels on the screen, which lets a device skip an unchanged frame.
+/// equals (a group's place being that of its first item), and merges neighbours that share a texture and clip
+/// into batches. Two finished lists compare equal when they would put the same pixels on the screen, which
+/// lets a device skip an unchanged frame.
 class DrawList {
 public:
     struct Batch {
@@ -131,6 +147,7 @@ private:
     std::vector<Item> items;
     std::vector<DrawVertex> vertices;
     std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> placeOf;  // For each item: its own index, or its group's first item.
     std::vector<DrawVertex> sorted;
     std::vector<Batch> batches;
     bool finished = false;

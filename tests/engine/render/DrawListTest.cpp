@@ -34,6 +34,22 @@ TEST(DrawList, SortsBySortingOrderThenFarthestFirstKeepingAdditionOrderAmongEqua
     EXPECT_EQ(MarksInDrawOrder(list), (std::vector<float>{4, 3, 2, 5, 1, 6}));
 }
 
+TEST(DrawList, SortsAGroupAsOneItemAndItsMembersAmongThemselves) {
+    const SortingGroup effect{7, 12, 0};
+    DrawList list;
+    auto add = [&](float mark, int order, std::optional<SortingGroup> group = {}) {
+        list.Begin({nullptr, order, 0, {}, group});
+        list.AddRect({}, {{0, 0}, {1, 1}}, UNIT, {mark, 0, 0, 1});
+    };
+    add(1, 11);          // The figure, under the effect.
+    add(2, 50, effect);  // Effect pieces: their own orders only count inside the group.
+    add(3, 11, effect);
+    add(4, 13);  // A plate above the effect.
+    add(5, 12);  // Level with the group, added after its first item: drawn after the group.
+    list.Finish();
+    EXPECT_EQ(MarksInDrawOrder(list), (std::vector<float>{1, 3, 2, 5, 4}));
+}
+
 TEST(DrawList, MergesNeighboursThatShareTextureAndClipIntoOneBatch) {
     auto atlas = Texture::Solid(4, 4, {});
     const Rect clip{{0, 0}, {50, 50}};
