@@ -319,8 +319,9 @@ void TextLayout::Emit(DrawList& list, GlyphAtlas& atlas, const ScreenProjection&
                       m[0][0] > 0 && m[1][1] > 0 && m[3][3] == 1;
     const Texture* currentPage = nullptr;
     for (const auto& glyph : glyphs) {
-        const int pixelSize = int(std::lround(glyph.size * pixelsPerUnit));
-        if (pixelSize <= 0) continue;
+        const float pixels = glyph.size * pixelsPerUnit;
+        if (!(pixels >= 0.5f)) continue;  // Too small to see, or a projection that makes no sense.
+        const int pixelSize = int(std::lround(std::min(pixels, float(GlyphAtlas::MAX_PIXEL_SIZE))));
         const auto& entry = atlas.Glyph(*glyph.font, glyph.id, pixelSize);
         if (!entry.page) continue;
         const float unitsPerPixel = glyph.size / float(entry.pixelSize);

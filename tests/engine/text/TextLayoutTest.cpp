@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Font.h"
@@ -202,6 +206,34 @@ TEST_F(TextLayoutTest, EmitsOneTintedQuadPerVisibleGlyphFromTheAtlas) {
     again.Finish();
     EXPECT_EQ(atlas.GlyphCount(), 6u) << "glyphs are drawn once";
     EXPECT_EQ(list, again);
+}
+
+TEST_F(TextLayoutTest, EmitsThroughACameraForCanvasesInTheWorld) {
+    const auto layout = Layout("Name", Style(30), {200, 40});
+    // A plate above a figure: 100 canvas units a world unit, turned a little about y.
+    glm::mat4 plate = glm::translate(glm::mat4(1), glm::vec3(2, 1.65f, -0.1f)) *
+                      glm::mat4_cast(glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 1, 0))) *
+                      glm::scale(glm::mat4(1), glm::vec3(0.01f));
+    Camera camera;
+    camera.orthographic = false;
+    GlyphAtlas atlas;
+    DrawList list;
+    layout.Emit(list, atlas, camera.Projection(plate), 1.0f, {});
+    list.Finish();
+    ASSERT_EQ(list.TriangleCount(), 8u);
+    const auto& first = layout.Glyphs().front();
+    const auto& entry = atlas.Glyph(*first.font, first.id, 30);
+    const glm::vec2 topLeft = first.pen + first.offset + entry.offset;
+    const auto expected = camera.WorldToScreenPoint(glm::vec3(plate * glm::vec4(topLeft, 0, 1)));
+    const auto actual = list.SortedVertices()[1].position;  // The first quad's top-left corner.
+    EXPECT_NEAR(actual.x, expected.x, 1e-2f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-2f);
+
+    camera.rotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));  // Looking away.
+    DrawList behind;
+    layout.Emit(behind, atlas, camera.Projection(plate), 1.0f, {});
+    behind.Finish();
+    EXPECT_EQ(behind.TriangleCount(), 0u);
 }
 
 TEST(FontSet, NamesAFaceItCannotFind) {
