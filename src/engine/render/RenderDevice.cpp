@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -27,6 +28,7 @@ struct RenderDevice::Backend {
         std::weak_ptr<Object> owner;
         SDL_Texture* texture = nullptr;
         std::uint64_t revision = 0;
+        std::optional<bool> smooth;
     };
 
     SDL_Renderer* renderer = nullptr;
@@ -58,7 +60,7 @@ struct RenderDevice::Backend {
     }
 
     /// The platform texture for a texture, made or uploaded again when its pixels changed.
-    SDL_Texture* Prepare(Texture& texture, Stats& stats) {
+    SDL_Texture* Prepare(Texture& texture, Stats& stats, bool smoothing) {
         auto& uploaded = textures[&texture];
         if (uploaded.texture && uploaded.owner.expired()) {
             // The address was reused by a new texture.
@@ -78,10 +80,12 @@ struct RenderDevice::Backend {
             }
             SDL_SetTextureBlendMode(uploaded.texture, SDL_BLENDMODE_BLEND);
         }
+        const bool smooth = smoothing && texture.Filtering() == Texture::Filter::Linear;
+        if (uploaded.smooth != smooth) {
+            SDL_SetTextureScaleMode(uploaded.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            uploaded.smooth = smooth;
+        }
         if (uploaded.revision != texture.Revision()) {
-            SDL_SetTextureScaleMode(uploaded.texture, texture.Filtering() == Texture::Filter::Nearest
-                                                          ? SDL_ScaleModeNearest
-                                                          : SDL_ScaleModeLinear);
             if (pad) {
                 Pad(texture);
                 SDL_UpdateTexture(uploaded.texture, nullptr, padded.data(), (texture.Width() + 1) * 4);
@@ -156,6 +160,12 @@ std::string RenderDevice::RendererName() const {
     return info.name;
 }
 
+void RenderDevice::SetSmoothing(bool on) {
+    if (smoothing == on) return;
+    smoothing = on;
+    hasLastFrame = false;
+}
+
 void RenderDevice::Invalidate() {
     hasLastFrame = false;
 }
@@ -197,7 +207,7 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
         } else {
             SDL_RenderSetClipRect(renderer, nullptr);
         }
-        SDL_Texture* texture = batch.texture ? backend->Prepare(*batch.texture, stats) : nullptr;
+        SDL_Texture* texture = batch.texture ? backend->Prepare(*batch.texture, stats, smoothing) : nullptr;
         if (SDL_RenderGeometry(renderer, texture, converted.data() + batch.first, int(batch.count), nullptr,
                                0) != 0) {
             Log::Error("drawing {} triangles failed: {}", batch.count / 3, SDL_GetError());
@@ -227,7 +237,7 @@ bool RenderDevice::DrawFrame(const DrawList& list, const Color& background) {
 
 void RenderDevice::DrawToTarget(const DrawList& list, Texture& target, const Color& background) {
     if (!target.IsRenderTarget()) throw std::invalid_argument("only a render target can be drawn into");
-    auto* platformTarget = backend->Prepare(target, stats);
+    auto* platformTarget = backend->Prepare(target, stats, smoothing);
     if (SDL_SetRenderTarget(backend->renderer, platformTarget) != 0) {
         throw std::runtime_error(fmt::format("cannot draw into '{}': {}", target.Name(), SDL_GetError()));
     }
@@ -239,7 +249,7 @@ void RenderDevice::DrawToTarget(const DrawList& list, Texture& target, const Col
 
 void RenderDevice::ReadBack(Texture& target) {
     if (!target.IsRenderTarget()) throw std::invalid_argument("only a render target can be read back");
-    auto* platformTarget = backend->Prepare(target, stats);
+    auto* platformTarget = backend->Prepare(target, stats, smoothing);
     std::vector<std::uint8_t> pixels(std::size_t(target.Width()) * target.Height() * 4);
     SDL_SetRenderTarget(backend->renderer, platformTarget);
     const int result = SDL_RenderReadPixels(backend->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),

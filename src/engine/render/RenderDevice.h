@@ -48,6 +48,10 @@ public:
     /// Makes the next frame draw even when unchanged (the window was exposed or resized).
     void Invalidate();
 
+    /// With smoothing off every texture is drawn unfiltered, whatever it asks for.
+    void SetSmoothing(bool on);
+    bool Smoothing() const { return smoothing; }
+
     const Stats& Statistics() const { return stats; }
 
 private:
@@ -63,6 +67,7 @@ private:
     Color lastBackground;
     glm::ivec2 lastSize{0};
     bool hasLastFrame = false;
+    bool smoothing = true;
     Stats stats;
 };
 

@@ -42,6 +42,14 @@ std::shared_ptr<Sprite> Sprite::Whole(std::shared_ptr<Texture> texture, float pi
     return Create(std::move(texture), area, {0.5f, 0.5f}, pixelsPerUnit, {}, std::move(name));
 }
 
+void Sprite::SetPadding(const SpriteBorders& value) {
+    if (value.left < 0 || value.right < 0 || value.bottom < 0 || value.top < 0 ||
+        value.left + value.right > area.Width() || value.bottom + value.top > area.Height()) {
+        throw std::invalid_argument(fmt::format("sprite '{}' padding does not fit its area", Name()));
+    }
+    padding = value;
+}
+
 Rect Sprite::LocalBounds() const {
     const auto size = Size();
     const auto min = -pivot * size;

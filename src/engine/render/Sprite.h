@@ -40,6 +40,10 @@ public:
     glm::vec2 Pivot() const { return pivot; }
     float PixelsPerUnit() const { return pixelsPerUnit; }
     const SpriteBorders& Border() const { return borders; }
+    /// Margins of the area, in pixels, that hold nothing to see; sliced images leave them out.
+    const SpriteBorders& Padding() const { return padding; }
+    /// Throws std::invalid_argument when the margins do not fit the area.
+    void SetPadding(const SpriteBorders& value);
 
     /// Size in world units.
     glm::vec2 Size() const { return area.Size() / pixelsPerUnit; }
@@ -55,6 +59,7 @@ private:
     glm::vec2 pivot{0.5f};
     float pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT;
     SpriteBorders borders;
+    SpriteBorders padding;
 };
 
 }  // namespace corvel::engine

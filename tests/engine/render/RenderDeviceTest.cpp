@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/render/GraphicsQuality.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
@@ -146,6 +147,29 @@ TEST_F(RenderDeviceTest, RendersIntoATargetAndReadsItBack) {
     EXPECT_THROW(device->DrawToTarget(list, *plain, BLACK), std::invalid_argument);
     DrawList unfinished;
     EXPECT_THROW(device->DrawToTarget(unfinished, *target, BLACK), std::logic_error);
+}
+
+TEST_F(RenderDeviceTest, TheLowestQualityTurnsSmoothingOffAndRedrawsTheFrame) {
+    GraphicsQuality quality;
+    EXPECT_EQ(quality.Count(), 4);
+    EXPECT_EQ(quality.Names().front(), "Low");
+    EXPECT_EQ(quality.Current(), 3);
+    std::vector<int> changes;
+    quality.OnChanged.Add([&](int level) { changes.push_back(level); });
+    quality.Set(-5);
+    quality.Set(0);
+    quality.Set(9);
+    EXPECT_EQ(changes, (std::vector<int>{0, 3}));
+
+    DrawList list;
+    list.AddRect({}, {{0, 0}, {10, 10}}, UNIT, {1, 0, 0, 1});
+    list.Finish();
+    device->DrawFrame(list, BLACK);
+    quality.Set(0);
+    quality.ApplyTo(*device);
+    EXPECT_FALSE(device->Smoothing());
+    EXPECT_TRUE(device->DrawFrame(list, BLACK)) << "the same list looks different now";
+    EXPECT_THROW(GraphicsQuality({}, 0), std::invalid_argument);
 }
 
 TEST(Window, OpensWithoutADisplayAndMeasuresItsCanvas) {

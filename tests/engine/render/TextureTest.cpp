@@ -105,6 +105,10 @@ TEST(Sprite, RefusesAreasOutsideItsTextureAndBordersThatDoNotFit) {
     EXPECT_THROW(Sprite::Create(texture, {{0, 0}, {64, 32}}, {0.5f, 0.5f}, 100, {40, 0, 30, 0}),
                  std::invalid_argument);
     EXPECT_THROW(Sprite::Create(nullptr, {{0, 0}, {1, 1}}), std::invalid_argument);
+    auto sprite = Sprite::Create(texture, {{0, 0}, {64, 32}});
+    EXPECT_THROW(sprite->SetPadding({0, 20, 0, 20}), std::invalid_argument);
+    sprite->SetPadding({2, 2, 2, 2});
+    EXPECT_EQ(sprite->Padding().left, 2);
 }
 
 TEST(Sprite, MeasuresInUnitsAroundItsPivot) {
