@@ -207,7 +207,16 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
         } else {
             SDL_RenderSetClipRect(renderer, nullptr);
         }
-        SDL_Texture* texture = batch.texture ? backend->Prepare(*batch.texture, stats, smoothing) : nullptr;
+        SDL_Texture* texture = nullptr;
+        if (batch.texture) {
+            try {
+                texture = backend->Prepare(*batch.texture, stats, smoothing);
+            } catch (const std::runtime_error& error) {
+                // One texture the platform will not take costs its own triangles, not the frame.
+                Log::Error("texture '{}' is not drawn: {}", batch.texture->Name(), error.what());
+                continue;
+            }
+        }
         if (SDL_RenderGeometry(renderer, texture, converted.data() + batch.first, int(batch.count), nullptr,
                                0) != 0) {
             Log::Error("drawing {} triangles failed: {}", batch.count / 3, SDL_GetError());
