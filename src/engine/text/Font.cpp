@@ -75,7 +75,10 @@ std::vector<Font::Glyph> Font::Shape(std::u32string_view text, std::size_t start
     hb_buffer_guess_segment_properties(buffer);
     // Lines run left to right; a right-to-left run is shaped as it is written.
     hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-    hb_shape(handles->shaper, buffer, nullptr, 0);
+    // Lining figures: numbers in a game (health, gold, levels) read better at full height than old-style.
+    static const hb_feature_t FEATURES[] = {
+        {HB_TAG('l', 'n', 'u', 'm'), 1, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END}};
+    hb_shape(handles->shaper, buffer, FEATURES, 1);
 
     unsigned count = 0;
     const auto* infos = hb_buffer_get_glyph_infos(buffer, &count);

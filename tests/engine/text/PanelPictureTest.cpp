@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Sprite.h"
@@ -62,31 +65,42 @@ float Distance(const Color& a, const Color& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-/// Draws a small window in the game's palette onto a 1280x720 picture, as a screen would, and saves it.
-class PanelPicture : public ::testing::Test {
+/// Draws a small window in the game's palette, as a screen would, at a picture size given in pixels: the
+/// canvas is 720 units high, scaled to the picture's height, with the window in the middle. Saves the
+/// picture.
+class PanelPicture : public ::testing::TestWithParam<glm::ivec2> {
 protected:
+    const glm::ivec2 pixels = GetParam();
+    const float scale = float(pixels.y) / 720;
+    const float offset = (720.0f * float(pixels.x) / float(pixels.y) - 1280) / 2;
+    const ScreenProjection canvas{glm::scale(glm::mat4(1), glm::vec3(scale, scale, 1)) *
+                                  glm::translate(glm::mat4(1), glm::vec3(offset, 0, 0))};
     std::shared_ptr<FontSet> fonts = FontSet::LoadDefault();
     GlyphAtlas atlas;
     DrawList list;
     std::vector<const TextLayout*> texts;
 
-    void Label(const TextLayout& layout, std::string_view markup, TextStyle style, const Rect& box,
+    void Label(TextLayout& layout, std::string_view markup, TextStyle style, const Rect& box,
                int order = 10) {
         style.fonts = fonts;
-        const_cast<TextLayout&>(layout).Build(RichText::Parse(markup), style, box.Size());
-        glm::mat4 place(1);
-        place[3] = glm::vec4(box.min, 0, 1);
-        layout.Emit(list, atlas, ScreenProjection{}.Child(place), 1.0f, {nullptr, order});
+        layout.Build(RichText::Parse(markup), style, box.Size());
+        layout.Emit(list, atlas, canvas.Child(glm::translate(glm::mat4(1), glm::vec3(box.min, 0))), scale,
+                    {nullptr, order});
         texts.push_back(&layout);
     }
 
     void Sliced(const Sprite& sprite, const Rect& area, Color tint = {}, int order = 0) {
         list.Begin({sprite.SourceTexture(), order});
-        SpriteMesh::Sliced(list, {}, sprite, area, tint, 1);
+        SpriteMesh::Sliced(list, canvas, sprite, area, tint, 1);
+    }
+
+    /// The picture's colour at a canvas point.
+    Color At(const Texture& picture, float x, float y) const {
+        return picture.PixelAt(int((x + offset) * scale), int(y * scale));
     }
 };
 
-TEST_F(PanelPicture, DrawsAWindowWithFramesBarsAndTextInThePalette) {
+TEST_P(PanelPicture, DrawsAWindowWithFramesBarsAndTextInThePalette) {
     const auto window = Frame(GOLD, RAISED, PANEL, 18, 2);
     const auto inset = Frame(Mix(GOLD, INK, 0.6f), INK, Mix(INK, PANEL, 0.5f), 10, 1.5f);
     const auto button = Frame(Hex(0xf6dca0), Hex(0xeec677), Hex(0xc89540), 14, 2);
@@ -130,8 +144,8 @@ TEST_F(PanelPicture, DrawsAWindowWithFramesBarsAndTextInThePalette) {
     for (const auto& [y, fill, amount] : bars) {
         const Rect track{{720, y}, {944, y + 12}};
         list.Begin({bar->SourceTexture(), 2});
-        list.AddRect({}, track, bar->OuterUv(), INK);
-        SpriteMesh::FilledHorizontally(list, {}, *bar, track, fill, amount);
+        list.AddRect(canvas, track, bar->OuterUv(), INK);
+        SpriteMesh::FilledHorizontally(list, canvas, *bar, track, fill, amount);
     }
     TextStyle barText = small;
     barText.horizontal = HorizontalAlignment::Right;
@@ -153,31 +167,35 @@ TEST_F(PanelPicture, DrawsAWindowWithFramesBarsAndTextInThePalette) {
     Label(leave, "Leave", buttonText, {{488, 152}, {720, 216}});
 
     list.Finish();
-    auto device = RenderDevice::Offscreen(1280, 720);
+    auto device = RenderDevice::Offscreen(pixels.x, pixels.y);
     ASSERT_TRUE(device->DrawFrame(list, INK));
     auto picture = device->CaptureFrame();
 
     const char* root = std::getenv("CORVEL_SOURCE_DIR");
     const auto folder = std::filesystem::path(root ? root : ".") / "build" / "screens";
     std::filesystem::create_directories(folder);
-    picture->SavePng(folder / "render-panels.png");
+    picture->SavePng(folder / fmt::format("render-panels-{}x{}.png", pixels.x, pixels.y));
 
     for (const auto* layout : texts) EXPECT_FALSE(layout->Overflows());
-    EXPECT_LT(Distance(picture->PixelAt(100, 100), INK), 0.02f) << "background";
-    EXPECT_LT(Distance(picture->PixelAt(300, 360), Mix(RAISED, PANEL, 0.5f)), 0.1f)
-        << "window, left edge strip";
-    EXPECT_LT(Distance(picture->PixelAt(950, 160), Hex(0xc89540)), 0.15f) << "gold button near its foot";
-    EXPECT_LT(Distance(picture->PixelAt(281, 360), GOLD), 0.25f) << "the window's gold edge";
-    EXPECT_LT(Distance(picture->PixelAt(730, 318), HEALTH), 0.02f) << "health fill";
-    EXPECT_LT(Distance(picture->PixelAt(940, 318), INK), 0.02f) << "health track past the fill";
+    EXPECT_LT(Distance(At(*picture, 640, 40), INK), 0.02f) << "background";
+    EXPECT_LT(Distance(At(*picture, 300, 360), Mix(RAISED, PANEL, 0.5f)), 0.1f) << "window, left edge strip";
+    EXPECT_LT(Distance(At(*picture, 950, 160), Hex(0xc89540)), 0.15f) << "gold button near its foot";
+    EXPECT_LT(Distance(At(*picture, 281, 360), GOLD), 0.25f) << "the window's gold edge";
+    EXPECT_LT(Distance(At(*picture, 730, 318), HEALTH), 0.02f) << "health fill";
+    EXPECT_LT(Distance(At(*picture, 940, 318), INK), 0.02f) << "health track past the fill";
 
     // The title is drawn: many near-parchment pixels in its band, none outside the window.
     int titleInk = 0;
-    for (int y = 520; y < 592; ++y) {
-        for (int x = 312; x < 968; ++x) titleInk += Distance(picture->PixelAt(x, y), PARCHMENT) < 0.15f;
+    for (float y = 520; y < 592; ++y) {
+        for (float x = 312; x < 968; ++x) titleInk += Distance(At(*picture, x, y), PARCHMENT) < 0.15f;
     }
     EXPECT_GT(titleInk, 1500);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PanelPicture,
+                         ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(960, 720),
+                                           glm::ivec2(2400, 1080)),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
 
 }  // namespace
 }  // namespace corvel::engine
