@@ -68,6 +68,11 @@ void DrawList::EnsureItem() {
 }
 
 void DrawList::AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
+    // A position that is no number (a 0/0 upstream) would reach the rasteriser as garbage.
+    if (!std::isfinite(a.position.x + a.position.y + b.position.x + b.position.y + c.position.x +
+                       c.position.y)) {
+        return;
+    }
     EnsureItem();
     const auto at = vertices.size();
     vertices.resize(at + 3);

@@ -18,7 +18,12 @@ namespace corvel::engine {
 namespace {
 
 Uint8 ChannelByte(float value) {
-    return Uint8(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    if (!(value > 0)) return 0;  // NaN too.
+    return Uint8(std::lround(std::min(value, 1.0f) * 255.0f));
+}
+
+float UnitRange(float value) {
+    return value > 0 ? std::min(value, 1.0f) : 0.0f;  // NaN becomes 0.
 }
 
 }  // namespace
@@ -188,8 +193,7 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
         const auto& vertex = vertices[i];
         converted[i].position = {vertex.position.x, height - vertex.position.y};
         // The platform refuses coordinates outside 0..1, which rounding can leave behind.
-        converted[i].tex_coord = {std::clamp(vertex.uv.x, 0.0f, 1.0f),
-                                  std::clamp(1.0f - vertex.uv.y, 0.0f, 1.0f)};
+        converted[i].tex_coord = {UnitRange(vertex.uv.x), UnitRange(1.0f - vertex.uv.y)};
         converted[i].color = {ChannelByte(vertex.color.r), ChannelByte(vertex.color.g),
                               ChannelByte(vertex.color.b), ChannelByte(vertex.color.a)};
     }

@@ -21,7 +21,8 @@ struct SurfaceDeleter {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 std::uint8_t ToByte(float value) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    if (!(value > 0)) return 0;  // NaN too.
+    return static_cast<std::uint8_t>(std::lround(std::min(value, 1.0f) * 255.0f));
 }
 
 std::vector<std::uint8_t> PixelsOf(SDL_Surface& decoded) {
@@ -170,6 +171,9 @@ std::shared_ptr<Texture> Texture::Copy(std::string name) const {
 }
 
 std::shared_ptr<Texture> Texture::Variant(float greyscale, float gamma) {
+    // Amounts that are no number leave the texture as it is.
+    if (!std::isfinite(greyscale)) greyscale = 0;
+    if (!std::isfinite(gamma)) gamma = 1;
     const int greyStep = int(std::lround(std::clamp(greyscale, 0.0f, 1.0f) * VARIANT_STEPS));
     const int gammaStep = int(std::lround(std::clamp(gamma, 0.0f, 16.0f) * VARIANT_STEPS));
     if (greyStep == 0 && gammaStep == VARIANT_STEPS)

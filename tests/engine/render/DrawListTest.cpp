@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
@@ -113,10 +115,12 @@ TEST(DrawList, CapsTheRepeatsOfAWildlyWrappedQuad) {
     EXPECT_LE(list.TriangleCount(), std::size_t(2 * DrawList::MAX_REPEATS));
 }
 
-TEST(DrawList, KeepsColoursUnclamped) {
+TEST(DrawList, KeepsColoursUnclampedAndDropsPositionsThatAreNoNumber) {
     DrawList list;
     list.AddRect({}, {{0, 0}, {1, 1}}, UNIT, {1.5f, 0.5f, 2, 1.56f});
+    list.AddRect({}, {{0, 0}, {std::nanf(""), 1}}, UNIT, {});
     list.Finish();
+    ASSERT_EQ(list.TriangleCount(), 2u);
     EXPECT_EQ(list.SortedVertices()[0].color, (Color{1.5f, 0.5f, 2, 1.56f}));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/render/Material.h"
@@ -60,6 +61,7 @@ TEST(Texture, RefusesPicturesThatAreNotPngOrTooLargeBeforeDecoding) {
 TEST(Texture, KeepsGreyAndGammaVariantsAndRenewsThemWhenThePixelsChange) {
     auto texture = TwoRows();
     EXPECT_EQ(texture->Variant(0, 1), texture);
+    EXPECT_EQ(texture->Variant(std::nanf(""), std::nanf("")), texture);
     auto grey = texture->Greyscale();
     EXPECT_NE(grey, texture);
     EXPECT_EQ(texture->Greyscale(), grey) << "kept for reuse";
