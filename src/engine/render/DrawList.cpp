@@ -74,11 +74,9 @@ void DrawList::AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawV
         return;
     }
     EnsureItem();
-    const auto at = vertices.size();
-    vertices.resize(at + 3);
-    vertices[at] = a;
-    vertices[at + 1] = b;
-    vertices[at + 2] = c;
+    vertices.push_back(a);
+    vertices.push_back(b);
+    vertices.push_back(c);
     items.back().count += 3;
     finished = false;
 }
@@ -101,10 +99,11 @@ void DrawList::AddMesh(const ScreenProjection& projection, std::span<const MeshV
 
 void DrawList::AddQuadPiece(const ScreenProjection& projection, const std::array<glm::vec3, 4>& corners,
                             glm::vec2 s, glm::vec2 t, const Rect& uv, const Color& color) {
-    const auto bl = projection.Apply(Bilinear(corners, s.x, t.x));
-    const auto tl = projection.Apply(Bilinear(corners, s.x, t.y));
-    const auto tr = projection.Apply(Bilinear(corners, s.y, t.y));
-    const auto br = projection.Apply(Bilinear(corners, s.y, t.x));
+    const bool whole = s == glm::vec2(0, 1) && t == glm::vec2(0, 1);
+    const auto bl = projection.Apply(whole ? corners[0] : Bilinear(corners, s.x, t.x));
+    const auto tl = projection.Apply(whole ? corners[1] : Bilinear(corners, s.x, t.y));
+    const auto tr = projection.Apply(whole ? corners[2] : Bilinear(corners, s.y, t.y));
+    const auto br = projection.Apply(whole ? corners[3] : Bilinear(corners, s.y, t.x));
     if (!bl.visible || !tl.visible || !tr.visible || !br.visible) return;
     const DrawVertex a{bl.screen, uv.min, color};
     const DrawVertex b{tl.screen, {uv.min.x, uv.max.y}, color};
