@@ -52,8 +52,6 @@ struct MeshVertex {
     Color color;
 };
 
-/// What the triangles of one item share: their texture (none for plain colour), their place in the
-/// painter's order and an optional clip rectangle in screen pixels.
 /// Items of one group sort as a single item at the group's place, and among themselves by their own keys:
 /// an effect's particles stay above the board around it, whatever their own orders say.
 struct SortingGroup {
@@ -64,6 +62,8 @@ struct SortingGroup {
     bool operator==(const SortingGroup&) const = default;
 };
 
+/// What the triangles of one item share: their texture (none for plain colour), their place in the
+/// painter's order, an optional clip rectangle in screen pixels, and the sorting group they belong to.
 struct DrawState {
     DrawState(std::shared_ptr<Texture> texture = nullptr, int sortingOrder = 0, float distance = 0,
               std::optional<Rect> clip = std::nullopt, std::optional<SortingGroup> group = std::nullopt)
