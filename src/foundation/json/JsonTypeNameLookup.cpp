@@ -1,14 +1,12 @@
 #include "foundation/json/JsonTypeNameLookup.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <stdexcept>
 #include <unordered_map>
 
 #include <fmt/format.h>
 
 #include "foundation/json/JsonError.h"
+#include "foundation/util/TypeName.h"
 
 namespace corvel {
 namespace {
@@ -28,20 +26,6 @@ struct Table {
 Table table;
 
 }  // namespace
-
-std::string ClassName(std::type_index type) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> readable(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
-}
-
-std::string ShortClassName(std::type_index type) {
-    auto name = ClassName(type);
-    const auto templateStart = name.find('<');
-    const auto scope = name.rfind("::", templateStart);
-    return scope == std::string::npos ? name : name.substr(scope + 2);
-}
 
 void JsonTypeNameLookup::Add(const std::type_info& type, std::string_view name, Makers makers) {
     const std::type_index key(type);

@@ -68,8 +68,4 @@ struct JsonTagged {
     static std::shared_ptr<Base> Make(std::string_view tag) { return JsonTypeNameLookup::Make<Base>(tag); }
 };
 
-/// The readable name of a class ("corvel::HealEffectData"), and the same without its namespaces.
-std::string ClassName(std::type_index type);
-std::string ShortClassName(std::type_index type);
-
 }  // namespace corvel
