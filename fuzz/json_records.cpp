@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const auto written = corvel::JsonUtilFacade::WriteToJson(root);
-    const auto again = corvel::JsonUtilFacade::WriteToJson(corvel::JsonUtilFacade::ReadFromJson<Root>(written));
+    const auto again =
+        corvel::JsonUtilFacade::WriteToJson(corvel::JsonUtilFacade::ReadFromJson<Root>(written));
     if (again != written) std::abort();
     return 0;
 }

@@ -33,6 +33,14 @@ TEST(OrderedMap, IteratesInInsertionOrderAndKeepsPlacesOnReplace) {
     EXPECT_FALSE(map.contains("alpha"));
     EXPECT_THROW(map.at("alpha"), std::out_of_range);
     EXPECT_EQ(map.find("nothing"), map.end());
+
+    auto moved = std::move(map);
+    EXPECT_EQ(moved.at("mid"), 2);
+    moved["new"] = 1;
+    EXPECT_EQ(std::prev(moved.end())->first, "new");
+    EXPECT_TRUE(map.empty());  // NOLINT(bugprone-use-after-move): a moved-from map is empty and usable.
+    map["again"] = 3;
+    EXPECT_EQ(map.size(), 1u);
 }
 
 TEST(OrderedMap, FindsAmongThousandsOfKeysAndKeepsReferencesStable) {
