@@ -1,9 +1,8 @@
 // The standard library and the engine's most used headers, compiled once for every target.
 #pragma once
 
-// libstdc++ 12's stable_sort calls get_temporary_buffer, which it marks deprecated, and clang 19 reports
-// that at the point of use, so that no std::stable_sort compiles under -Werror. The library is not ours
-// to mend: silence the warning for the lines of its headers only.
+// libstdc++ 12 marks the temporary buffer behind std::stable_sort as deprecated in C++20 and clang then
+// warns inside the library at each stable sort. The library's own use is not ours to change.
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wdeprecated-declarations"
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>

@@ -30,10 +30,14 @@ public:
     virtual void Poll() {}
     /// After Start of newly active components: deliver pointer and key events.
     virtual void DeliverInput() {}
+    /// After Update: step routines and resume task continuations.
+    virtual void Routines() {}
     /// After LateUpdate: lay out what is dirty.
     virtual void Layout() {}
     /// Build and rasterise the picture.
     virtual void Draw() {}
+    /// After drawing, before deferred destruction: end-of-frame waits.
+    virtual void EndOfFrame() {}
     /// The program is about to stop.
     virtual void Shutdown() {}
 };
@@ -182,15 +186,23 @@ public:
     void Guard(const Component& component, const char* hook, const std::function<void()>& call) const;
 
 private:
+    template <class T>
+    static std::vector<T> Snapshot(const std::vector<T>& list) {
+        return list;
+    }
     void RunStarts();
     void RunUpdates(bool late);
     void RunSceneOperations();
     void RunDestructions();
     void DestroyNodeNow(Node& node);
     void DestroyComponentNow(Component& component);
-    void CollectActiveComponents(std::vector<std::shared_ptr<Component>>& out) const;
+    void EndComponent(Component& component);
+    void CollectComponents(std::vector<std::shared_ptr<Component>>& out, bool activeOnly) const;
     void AdvanceClocks(double deltaSeconds);
     void LoadSceneNow(SceneLoadOperation& operation);
+    void UnloadSceneNow(SceneLoadOperation& operation);
+    void UnloadNow(Scene& scene);
+    void NotifyQuit();
 
     Options options;
     Clocks clocks;
@@ -237,6 +249,7 @@ private:
     Application::LoadMode mode;
     std::shared_ptr<Scene> scene;
     std::string error;
+    std::uint64_t requestedFrame = 0;
     bool done = false;
 };
 

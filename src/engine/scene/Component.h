@@ -38,6 +38,9 @@ public:
     /// The registered type name ("Button"), for messages and scene files.
     std::string TypeName() const;
 
+    /// UI components want a rectangle on their node; the loader adds one before them.
+    virtual bool NeedsRect() const { return false; }
+
     template <class T>
     T* GetComponent() const {
         return node ? node->GetComponent<T>() : nullptr;
@@ -54,12 +57,23 @@ protected:
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationFocus(bool focused) {}
     virtual void OnApplicationQuit() {}
+    /// The node's UI rectangle changed size.
+    virtual void OnRectSizeChanged() {}
+    /// The node moved to another parent.
+    virtual void OnParentChanged() {}
+    /// A child was added, removed or moved among its siblings.
+    virtual void OnChildrenChanged() {}
 
 private:
     friend class Node;
     friend class Application;
     friend class Cloner;
-    friend class LifecycleDriver;
+    friend class RectTransform;
+    /// Runs a structural hook on every awake component of the node.
+    static void Notify(Node& node, void (Component::*hook)());
+
+    void BecameActive();
+    void BecameInactive();
 
     Node* node = nullptr;
     bool enabled = true;

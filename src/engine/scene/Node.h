@@ -78,7 +78,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components) {
-            if (IsLive(component.get()))
+            if (CountsInSearch(component.get()))
                 if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
         }
         return nullptr;
@@ -87,7 +87,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components) {
-            if (IsLive(component.get()))
+            if (CountsInSearch(component.get()))
                 if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
         }
         return found;
@@ -156,13 +156,16 @@ public:
 
     // ---- Engine plumbing ----
     /// Whether a component of this node still counts (not destroyed); for the searches above.
-    static bool IsLive(const Component* component);
+    static bool CountsInSearch(const Component* component);
     /// Set by the loader and the cloner; kept across scene loads when true (only on roots).
     bool KeepAcrossLoads() const { return keepAcrossLoads; }
     void SetKeepAcrossLoads(bool value) { keepAcrossLoads = value; }
     bool IsTemplate() const;
     void SetTemplate(bool value) { templateAsset = value; }
     bool DestroyPending() const { return destroyPending; }
+    /// In a scene, not a template and not destroyed: its components wake and run.
+    bool IsLive() const;
+    void RemoveComponent(Component& component);
 
 private:
     friend class Scene;
@@ -171,9 +174,13 @@ private:
 
     Node() = default;
     void Detach();
-    void SetOwnerScene(Scene* scene) { ownerScene = scene; }
+    void SetOwnerScene(Scene* scene);
     void TransformChanged();
+    void ChildrenChanged();
     void ActivityChanged(bool wasActive);
+    void Activate();
+    void Deactivate();
+    glm::mat4 LocalMatrix() const;
     void MarkDestroyPending() { destroyPending = true; }
     void FinishDestroy();
 

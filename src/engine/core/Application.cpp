@@ -1,0 +1,401 @@
+#include "engine/core/Application.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/EngineTypes.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/ResourceStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace corvel::engine {
+
+namespace {
+Application* current = nullptr;
+}
+
+Application::Application(Options options)
+    : options(std::move(options)),
+      random(this->options.seed),
+      types(std::make_unique<TypeRegistry>()),
+      resources(std::make_unique<ResourceStore>(this->options.resourceRoots)),
+      persistent(std::make_shared<Scene>("KeptAcrossLoads", true)) {
+    if (current) throw std::logic_error("only one Application may exist at a time");
+    current = this;
+    startedAt = lastFrameAt = std::chrono::steady_clock::now();
+    RegisterEngineTypes(*this);
+}
+
+Application::~Application() {
+    shuttingDown = true;
+    quitting = true;
+    for (const auto& system : systems) system->Shutdown();
+    // Destroy what the scenes hold while the services they may call still exist.
+    for (auto* scene : AllScenes()) {
+        auto roots = scene->Roots();
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyNodeNow(**it);
+    }
+    scenes.clear();
+    persistent.reset();
+    pendingDestroys.clear();
+    pendingStarts.clear();
+    sceneOperations.clear();
+    systems.clear();
+    services.clear();
+    resources.reset();
+    types.reset();
+    current = nullptr;
+}
+
+Application& Application::Current() {
+    if (!current) throw std::logic_error("there is no Application");
+    return *current;
+}
+
+bool Application::HasCurrent() {
+    return current != nullptr;
+}
+
+// ---- The frame ----
+
+void Application::Step(double deltaSeconds) {
+    AdvanceClocks(deltaSeconds);
+    for (const auto& system : Snapshot(systems)) system->Poll();
+    RunSceneOperations();
+    RunStarts();
+    for (const auto& system : Snapshot(systems)) system->DeliverInput();
+    RunUpdates(false);
+    for (const auto& system : Snapshot(systems)) system->Routines();
+    RunUpdates(true);
+    for (const auto& system : Snapshot(systems)) system->Layout();
+    for (const auto& system : Snapshot(systems)) system->Draw();
+    for (const auto& system : Snapshot(systems)) system->EndOfFrame();
+    RunDestructions();
+}
+
+void Application::Run() {
+    constexpr auto FRAME = std::chrono::microseconds(16667);
+    while (!quitting) {
+        const auto began = std::chrono::steady_clock::now();
+        Step();
+        const auto spent = std::chrono::steady_clock::now() - began;
+        if (spent < FRAME && !options.virtualClock) std::this_thread::sleep_for(FRAME - spent);
+    }
+    NotifyQuit();
+}
+
+void Application::Quit() {
+    if (quitting) return;
+    quitting = true;
+}
+
+void Application::NotifyQuit() {
+    std::vector<std::shared_ptr<Component>> all;
+    CollectComponents(all, false);
+    for (const auto& component : all)
+        if (!component->IsDestroyed())
+            Guard(*component, "OnApplicationQuit", [&] { component->OnApplicationQuit(); });
+}
+
+void Application::SetPaused(bool paused) {
+    std::vector<std::shared_ptr<Component>> all;
+    CollectComponents(all, true);
+    for (const auto& component : all)
+        Guard(*component, "OnApplicationPause", [&] { component->OnApplicationPause(paused); });
+}
+
+void Application::SetFocused(bool focused) {
+    std::vector<std::shared_ptr<Component>> all;
+    CollectComponents(all, true);
+    for (const auto& component : all)
+        Guard(*component, "OnApplicationFocus", [&] { component->OnApplicationFocus(focused); });
+}
+
+void Application::AdvanceClocks(double deltaSeconds) {
+    double delta = deltaSeconds;
+    if (!options.virtualClock) {
+        const auto now = std::chrono::steady_clock::now();
+        delta = clocks.frame == 0 ? 0.0 : std::chrono::duration<double>(now - lastFrameAt).count();
+        lastFrameAt = now;
+        clocks.realTime = std::chrono::duration<double>(now - startedAt).count();
+    } else {
+        clocks.realTime += delta;
+    }
+    // A long stall (a debugger, a slow load) must not make every timer fire at once.
+    const double capped = std::min(delta, 1.0 / 3.0);
+    ++clocks.frame;
+    clocks.unscaledDeltaTime = static_cast<float>(capped);
+    clocks.unscaledTime += capped;
+    clocks.deltaTime = static_cast<float>(capped * clocks.timeScale);
+    clocks.scaledTime += capped * clocks.timeScale;
+}
+
+void Application::AddSystem(std::shared_ptr<FrameSystem> system) {
+    systems.push_back(std::move(system));
+}
+
+void Application::QueueStart(Component& component) {
+    pendingStarts.push_back(std::static_pointer_cast<Component>(component.shared_from_this()));
+}
+
+void Application::Guard(const Component& component, const char* hook,
+                        const std::function<void()>& call) const {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        const Node* node = component.OwnerOrNull();
+        Log::Error("{} in {} of {}: {}", TypeRegistry::Demangle(typeid(error).name()), hook,
+                   node ? node->Path() + " (" + component.TypeName() + ")" : component.TypeName(),
+                   error.what());
+    }
+}
+
+void Application::RunStarts() {
+    // Start may make more components active; they start in the same pass.
+    while (!pendingStarts.empty()) {
+        auto batch = std::move(pendingStarts);
+        pendingStarts.clear();
+        for (const auto& weak : batch) {
+            auto component = weak.lock();
+            if (!component || component->started || !component->IsActiveAndEnabled()) continue;
+            component->started = true;
+            Guard(*component, "Start", [&] { component->Start(); });
+        }
+    }
+}
+
+void Application::CollectComponents(std::vector<std::shared_ptr<Component>>& out, bool activeOnly) const {
+    for (auto* scene : AllScenes()) {
+        for (const auto& root : scene->Roots()) {
+            root->VisitSubtree(activeOnly ? Search::ActiveOnly : Search::IncludeInactive,
+                               [&](const Node& node) {
+                                   for (const auto& component : node.Components())
+                                       if (!activeOnly || component->IsActiveAndEnabled())
+                                           out.push_back(component);
+                                   return true;
+                               });
+        }
+    }
+}
+
+void Application::RunUpdates(bool late) {
+    frameComponents.clear();
+    CollectComponents(frameComponents, true);
+    const auto snapshot = std::move(frameComponents);
+    frameComponents.clear();
+    for (const auto& component : snapshot) {
+        if (!component->started || !component->IsActiveAndEnabled()) continue;
+        if (late)
+            Guard(*component, "LateUpdate", [&] { component->LateUpdate(); });
+        else
+            Guard(*component, "Update", [&] { component->Update(); });
+    }
+}
+
+// ---- Destruction ----
+
+void Application::Destroy(Object& object, float delaySeconds) {
+    if (object.IsDestroyed()) return;
+    if (auto* node = dynamic_cast<Node*>(&object)) node->MarkDestroyPending();
+    if (auto* component = dynamic_cast<Component*>(&object)) component->destroyPending = true;
+    pendingDestroys.push_back({object.weak_from_this(), clocks.scaledTime + std::max(0.0f, delaySeconds)});
+}
+
+void Application::DestroyImmediate(Object& object) {
+    if (object.IsDestroyed()) return;
+    if (auto* node = dynamic_cast<Node*>(&object))
+        DestroyNodeNow(*node);
+    else if (auto* component = dynamic_cast<Component*>(&object))
+        DestroyComponentNow(*component);
+    else
+        throw std::invalid_argument("only nodes and components are destroyed through the Application");
+}
+
+void Application::RunDestructions() {
+    // OnDestroy may destroy more; what is due now goes in the same pass.
+    for (int pass = 0; pass < 64; ++pass) {
+        std::vector<std::shared_ptr<Object>> due;
+        std::vector<PendingDestroy> later;
+        for (auto& pending : pendingDestroys) {
+            auto object = pending.object.lock();
+            if (!object || object->IsDestroyed()) continue;
+            if (pending.at <= clocks.scaledTime)
+                due.push_back(std::move(object));
+            else
+                later.push_back(std::move(pending));
+        }
+        pendingDestroys = std::move(later);
+        if (due.empty()) return;
+        for (const auto& object : due) DestroyImmediate(*object);
+    }
+}
+
+void Application::DestroyNodeNow(Node& node) {
+    if (node.IsDestroyed()) return;
+    auto keep = node.shared_from_this();
+    if (node.IsLive() && node.ActiveInHierarchy()) node.Deactivate();
+    const auto children = node.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyNodeNow(**it);
+    const auto components = node.Components();
+    for (const auto& component : components) EndComponent(*component);
+    node.Detach();
+    node.FinishDestroy();
+    node.children.clear();
+    node.components.clear();
+}
+
+void Application::DestroyComponentNow(Component& component) {
+    if (component.IsDestroyed()) return;
+    auto keep = component.shared_from_this();
+    component.BecameInactive();
+    EndComponent(component);
+    if (component.node) component.node->RemoveComponent(component);
+}
+
+void Application::EndComponent(Component& component) {
+    if (component.IsDestroyed()) return;
+    component.BecameInactive();
+    component.MarkDestroyed();
+    if (component.awoken) Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
+}
+
+// ---- Scenes ----
+
+std::shared_ptr<SceneLoadOperation> Application::LoadScene(std::string name, LoadMode mode) {
+    auto operation =
+        std::make_shared<SceneLoadOperation>(SceneLoadOperation::Kind::Load, std::move(name), mode);
+    operation->requestedFrame = clocks.frame;
+    sceneOperations.push_back(operation);
+    return operation;
+}
+
+std::shared_ptr<SceneLoadOperation> Application::UnloadScene(Scene& scene) {
+    auto operation = std::make_shared<SceneLoadOperation>(SceneLoadOperation::Kind::Unload, scene.Name(),
+                                                          LoadMode::Additive);
+    operation->scene = std::static_pointer_cast<Scene>(scene.shared_from_this());
+    operation->requestedFrame = clocks.frame;
+    sceneOperations.push_back(operation);
+    return operation;
+}
+
+void Application::RunSceneOperations() {
+    // Only operations asked for in an earlier frame: an answer never comes in the frame that asked.
+    std::vector<std::shared_ptr<SceneLoadOperation>> due, later;
+    for (auto& operation : sceneOperations)
+        (operation->requestedFrame < clocks.frame ? due : later).push_back(std::move(operation));
+    sceneOperations = std::move(later);
+    for (const auto& operation : due) {
+        if (operation->kind == SceneLoadOperation::Kind::Load)
+            LoadSceneNow(*operation);
+        else
+            UnloadSceneNow(*operation);
+        operation->done = true;
+        operation->OnCompleted.Raise();
+    }
+}
+
+void Application::LoadSceneNow(SceneLoadOperation& operation) {
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<std::shared_ptr<Node>> roots;
+    try {
+        auto file = resources->Locate("Scenes/" + operation.name, {".xml"});
+        if (!file) throw std::runtime_error("there is no scene named \"" + operation.name + "\"");
+        roots = SceneLoader(*resources).LoadScene(*file);
+    } catch (const std::exception& error) {
+        operation.error = error.what();
+        Log::Error("Cannot load the scene {}: {}", operation.name, operation.error);
+        return;
+    }
+    if (operation.mode == LoadMode::Single) {
+        for (auto* scene : LoadedScenes()) UnloadNow(*scene);
+    }
+    auto scene = std::make_shared<Scene>(operation.name);
+    scene->handle = nextSceneHandle++;
+    scenes.push_back(scene);
+    for (auto& root : roots) scene->AddRoot(root);
+    operation.scene = scene;
+    Log::Debug("Loaded the scene {} in {:.1f} ms", operation.name,
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    OnSceneLoaded.Raise(*scene);
+}
+
+void Application::UnloadSceneNow(SceneLoadOperation& operation) {
+    if (!operation.scene || !operation.scene->loaded) {
+        operation.error = "the scene " + operation.name + " is not loaded";
+        return;
+    }
+    UnloadNow(*operation.scene);
+}
+
+void Application::UnloadNow(Scene& scene) {
+    auto keep = scene.shared_from_this();
+    const auto roots = scene.Roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyNodeNow(**it);
+    scene.loaded = false;
+    scenes.erase(
+        std::remove_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == &scene; }),
+        scenes.end());
+    scene.MarkDestroyed();
+}
+
+std::vector<Scene*> Application::LoadedScenes() const {
+    std::vector<Scene*> loaded;
+    for (const auto& scene : scenes) loaded.push_back(scene.get());
+    return loaded;
+}
+
+int Application::SceneCount() const {
+    return static_cast<int>(scenes.size());
+}
+
+Scene* Application::SceneAt(int index) const {
+    return index >= 0 && index < SceneCount() ? scenes[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+Scene* Application::FindScene(std::string_view name) const {
+    for (const auto& scene : scenes)
+        if (scene->Name() == name) return scene.get();
+    return nullptr;
+}
+
+Scene& Application::ActiveScene() {
+    if (scenes.empty()) {
+        auto scene = std::make_shared<Scene>("Untitled");
+        scene->handle = nextSceneHandle++;
+        scenes.push_back(scene);
+    }
+    return *scenes.front();
+}
+
+void Application::KeepAcrossLoads(Node& node) {
+    Node& root = *node.Root();
+    root.SetKeepAcrossLoads(true);
+    persistent->AddRoot(std::static_pointer_cast<Node>(root.shared_from_this()));
+}
+
+Node& Application::CreateNode(std::string name) {
+    auto node = Node::Create(std::move(name));
+    ActiveScene().AddRoot(node);
+    return *node;
+}
+
+std::vector<Scene*> Application::AllScenes() const {
+    auto all = LoadedScenes();
+    if (persistent) all.push_back(persistent.get());
+    return all;
+}
+
+void Application::VisitAllNodes(Search search, const std::function<bool(const Node&)>& visit) const {
+    for (auto* scene : AllScenes()) {
+        const auto roots = scene->Roots();
+        for (const auto& root : roots)
+            if (!root->VisitSubtree(search, visit)) return;
+    }
+}
+
+}  // namespace corvel::engine

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+
+namespace corvel::engine {
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+/// Writes each hook it receives, with its node's name, into the journal.
+class Recorder : public Component {
+public:
+    std::function<void(Recorder&)> onAwake, onStart, onUpdate, onDestroy;
+
+protected:
+    void Awake() override { Note("Awake", onAwake); }
+    void OnEnable() override { Note("OnEnable", {}); }
+    void Start() override { Note("Start", onStart); }
+    void Update() override { Note("Update", onUpdate); }
+    void LateUpdate() override { Note("LateUpdate", {}); }
+    void OnDisable() override { Note("OnDisable", {}); }
+    void OnDestroy() override { Note("OnDestroy", onDestroy); }
+
+private:
+    void Note(const char* hook, const std::function<void(Recorder&)>& then) {
+        if (!journal) return;  // The application is being torn down after the test.
+        journal->push_back(Owner().Name() + "." + hook);
+        if (then) then(*this);
+    }
+};
+
+class Lifecycle : public ::testing::Test {
+protected:
+    Lifecycle() : app(Application::Options{{}, 7, true}) { journal = &entries; }
+    ~Lifecycle() override { journal = nullptr; }
+
+    std::vector<std::string> Take() { return std::exchange(entries, {}); }
+
+    std::vector<std::string> entries;
+    Application app;
+};
+
+TEST_F(Lifecycle, WakesInsideAddComponentAndStartsAtTheNextFrame) {
+    Node& node = app.CreateNode("A");
+    bool foundDuringAwake = false;
+    auto& recorder = node.AddComponent<Recorder>();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A.Awake", "A.OnEnable"}));
+    (void)recorder;
+
+    auto& second = node.AddComponent<Recorder>();
+    (void)second;
+    Take();
+    Node& other = app.CreateNode("B");
+    auto made = std::make_shared<Recorder>();
+    made->onAwake = [&](Recorder& self) {
+        foundDuringAwake = self.Owner().GetComponent<Recorder>() == &self;
+    };
+    other.Attach(made);
+    EXPECT_TRUE(foundDuringAwake) << "a component is found by searches from inside its own wake";
+
+    Take();
+    app.Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A.Start", "A.Start", "B.Start", "A.Update", "A.Update",
+                                                "B.Update", "A.LateUpdate", "A.LateUpdate", "B.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, AnInactiveNodeWakesWhenFirstActivated) {
+    Node& parent = app.CreateNode("P");
+    parent.SetActive(false);
+    auto child = Node::Create("C");
+    child->SetParent(&parent, false);
+    child->AddComponent<Recorder>();
+    EXPECT_TRUE(Take().empty());
+    parent.SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"C.Awake", "C.OnEnable"}));
+    parent.SetActive(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"C.OnDisable"}));
+}
+
+TEST_F(Lifecycle, AnExceptionInAwakeIsLoggedAndTheComponentStillStarts) {
+    std::vector<std::string> errors;
+    ScopedLogSink sink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    Node& node = app.CreateNode("Faulty");
+    auto made = std::make_shared<Recorder>();
+    made->onAwake = [](Recorder&) { throw std::runtime_error("no config"); };
+    node.Attach(made);
+    app.Step();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Faulty"), std::string::npos);
+    EXPECT_NE(errors[0].find("no config"), std::string::npos);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Faulty.Awake", "Faulty.OnEnable", "Faulty.Start",
+                                                "Faulty.Update", "Faulty.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
+    Node& node = app.CreateNode("D");
+    auto& recorder = node.AddComponent<Recorder>();
+    Ref<Recorder> ref(&recorder);
+    recorder.onUpdate = [&](Recorder& self) { app.Destroy(self.Owner()); };
+    Take();
+    app.Step();
+    EXPECT_FALSE(ref) << "gone once the frame has ended";
+    EXPECT_EQ(Take(), (std::vector<std::string>{"D.Start", "D.Update", "D.LateUpdate", "D.OnDisable",
+                                                "D.OnDestroy"}));
+    EXPECT_THROW(ref->Enabled(), NullReferenceError);
+    EXPECT_EQ(app.FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(Lifecycle, AComponentDestroyedInsideItsOwnHookFinishesTheHookSafely) {
+    Node& node = app.CreateNode("Self");
+    auto& recorder = node.AddComponent<Recorder>();
+    bool ranAfter = false;
+    recorder.onStart = [&](Recorder& self) {
+        app.DestroyImmediate(self.Owner());
+        ranAfter = self.IsDestroyed();  // Still a valid object: the frame holds it.
+    };
+    app.Step();
+    EXPECT_TRUE(ranAfter);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Self.Awake", "Self.OnEnable", "Self.Start", "Self.OnDisable",
+                                                "Self.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, DelayedDestroyWaitsForScaledSeconds) {
+    Node& node = app.CreateNode("Later");
+    Ref<Node> ref(&node);
+    app.Destroy(node, 0.5f);
+    for (int i = 0; i < 20; ++i) app.Step(0.02);
+    EXPECT_TRUE(ref);
+    for (int i = 0; i < 10; ++i) app.Step(0.02);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, DisablingAComponentStopsItsUpdatesButNotItsNode) {
+    Node& node = app.CreateNode("E");
+    auto& recorder = node.AddComponent<Recorder>();
+    app.Step();
+    Take();
+    recorder.SetEnabled(false);
+    app.Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"E.OnDisable"}));
+    recorder.SetEnabled(true);
+    app.Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"E.OnEnable", "E.Update", "E.LateUpdate"}));
+}
+
+TEST(ApplicationLife, ASecondApplicationStartsClean) {
+    {
+        Application first(Application::Options{{}, 1, true});
+        first.CreateNode("Kept");
+        first.Service<int>(41) += 1;
+        first.Step();
+    }
+    Application second(Application::Options{{}, 1, true});
+    EXPECT_EQ(second.FindService<int>(), nullptr);
+    EXPECT_EQ(second.SceneCount(), 0);
+    EXPECT_EQ(second.Time().frame, 0u);
+}
+
+}  // namespace
+}  // namespace corvel::engine
