@@ -3,6 +3,7 @@
 // back to the same text.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -107,6 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto written = corvel::JsonUtilFacade::WriteToJson(root);
     const auto again =
         corvel::JsonUtilFacade::WriteToJson(corvel::JsonUtilFacade::ReadFromJson<Root>(written));
-    if (again != written) std::abort();
+    if (again != written) {
+        std::fprintf(stderr, "written:   %s\nread back: %s\n", written.c_str(), again.c_str());
+        std::abort();
+    }
     return 0;
 }

@@ -378,6 +378,9 @@ TEST(JsonValue, WritesParsedValuesInOrderWithShortNumbers) {
         JsonValue::Write(JsonValue::Parse(text)),
         R"({"z":1.5,"a":[1,-2,1e+300,0.1],"m":{"k":"\"q\"\n"},"t":true,"n":null,"big":18446744073709551615})");
     EXPECT_EQ(JsonValue::Write(JsonValue::Parse("[2.0]")), "[2.0]");
+    // Reals are read with correct rounding, so these are the numbers that "1e-29" and "0.3" name.
+    EXPECT_EQ(JsonValue::Parse("10e-30").as_double(), 1e-29);
+    EXPECT_EQ(JsonValue::Parse("[0.30000000000000004]").as_array()[0].as_double(), 0.1 + 0.2);
 }
 
 TEST_F(JsonFacade, FilesHoldTheTextAndALineBreak) {
