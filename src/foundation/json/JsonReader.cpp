@@ -343,7 +343,15 @@ void JsonReader::Nullable(const engine::FieldInfo& info, const engine::NullableF
     const auto& members = found->get_object();
     const auto* tag = members.if_contains(JsonTypeNameLookup::SERIALIZED_TYPE_PROPERTY_NAME);
     // Without a tag that names a known class there is no value, and no error: lists keep a null there.
-    if (!tag || !tag->is_string() || !value.Emplace(std::string_view(tag->get_string()))) {
+    bool made = false;
+    if (tag && tag->is_string()) {
+        try {
+            made = value.Emplace(std::string_view(tag->get_string()));
+        } catch (const JsonError& error) {
+            Fail(info, error.what());  // A tag of another family: say where it was met.
+        }
+    }
+    if (!made) {
         value.Reset();
         return;
     }

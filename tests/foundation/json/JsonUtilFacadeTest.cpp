@@ -170,9 +170,15 @@ TEST_F(JsonFacade, TaggedValuesRefuseWhatIsNotAnObjectOrNotOfTheirFamily) {
     } catch (const JsonError& error) {
         EXPECT_STREQ(error.what(), "Unable to parse token: [1,2.5]");
     }
-    // A registered tag of another family.
-    EXPECT_THROW(JsonUtilFacade::ReadFromJson<Quest>(R"({"steps":[{"__serializedType":"GoldReward"}]})"),
-                 JsonError);
+    try {
+        JsonUtilFacade::ReadFromJson<Quest>(R"({"steps":[{"__serializedType":"GoldReward"}]})");
+        FAIL() << "a tag of another family was read";
+    } catch (const JsonError& error) {
+        EXPECT_STREQ(
+            error.what(),
+            "JSON at $.steps[0]: the tag \"GoldReward\" names corvel::(anonymous namespace)::GoldReward, "
+            "which is not a corvel::(anonymous namespace)::Progress");
+    }
 
     Quest quest;
     quest.steps.push_back(std::make_shared<StrayProgress>());
