@@ -84,20 +84,18 @@ struct Root {
     }
 };
 
-void RegisterOnce() {
-    static bool registered = false;
-    if (registered) return;
+// Registering a row again is harmless, so every input may do it.
+void Register() {
     corvel::JsonTypeNameLookup::AddJsonTypeInfo<Leaf, Part>("Leaf");
     corvel::JsonTypeNameLookup::AddJsonTypeInfo<Branch, Part>("Branch");
     corvel::JsonUtilFacade::SetEnumForm<Kind>(corvel::JsonEnumForm::Name);
     corvel::JsonUtilFacade::SetEnumForm<Status>(corvel::JsonEnumForm::NameOrZero);
-    registered = true;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    RegisterOnce();
+    Register();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Root root;
     try {
