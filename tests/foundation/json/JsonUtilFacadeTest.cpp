@@ -318,6 +318,34 @@ TEST_F(JsonFacade, MisfitsNameTheirPlace) {
     }
 }
 
+TEST_F(JsonFacade, WholeNumbersRoundTripAtTheLimitsOfEveryWidth) {
+    struct Widths {
+        std::int8_t i8 = -128;
+        std::uint8_t u8 = 255;
+        std::int16_t i16 = -32768;
+        std::int32_t i32 = -12;
+        std::int32_t i32min = std::numeric_limits<std::int32_t>::min();
+        std::uint32_t u32 = 4294967295u;
+        std::int64_t i64 = std::numeric_limits<std::int64_t>::min();
+        std::uint64_t u64 = std::numeric_limits<std::uint64_t>::max();
+        void Describe(Fields& fields) {
+            fields("i8", i8);
+            fields("u8", u8);
+            fields("i16", i16);
+            fields("i32", i32);
+            fields("i32min", i32min);
+            fields("u32", u32);
+            fields("i64", i64);
+            fields("u64", u64);
+        }
+    };
+    const char* expected =
+        R"({"i8":-128,"u8":255,"i16":-32768,"i32":-12,"i32min":-2147483648,"u32":4294967295,)"
+        R"("i64":-9223372036854775808,"u64":18446744073709551615})";
+    EXPECT_EQ(JsonUtilFacade::WriteToJson(Widths{}), expected);
+    EXPECT_EQ(JsonUtilFacade::WriteToJson(JsonUtilFacade::ReadFromJson<Widths>(expected)), expected);
+}
+
 TEST_F(JsonFacade, LenientScalarsAndNulls) {
     const auto quest =
         JsonUtilFacade::ReadFromJson<Quest>(R"({"id":12,"small":"-7","ratio":"NaN","note":null})");
