@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "data/character/Appearance.h"
-#include "data/core/DateTimeField.h"
 #include "engine/scene/Fields.h"
 #include "foundation/util/DateTime.h"
 

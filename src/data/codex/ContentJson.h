@@ -1,20 +1,22 @@
 #pragma once
 
 #include <exception>
-#include <stdexcept>
 #include <string_view>
+
+#include "foundation/json/JsonError.h"
+#include "foundation/json/JsonUtilFacade.h"
 
 namespace corvel {
 
 /// Reads a content JSON text into a record or a map of records.
 template <class T>
 void ReadContentJson(std::string_view json, T& into) {
-    throw std::logic_error("Reading content JSON needs the JSON facade");
+    JsonUtilFacade::ReadJsonInto(json, into);
 }
 
 /// True for the errors of reading JSON: malformed text, or text that does not fit the record.
 inline bool IsContentReadError(const std::exception& error) {
-    return false;
+    return dynamic_cast<const JsonError*>(&error) != nullptr;
 }
 
 }  // namespace corvel

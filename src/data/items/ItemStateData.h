@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "data/core/DateTimeField.h"
 #include "data/items/ItemContentRef.h"
 #include "data/world/InstanceRef.h"
 #include "engine/scene/Fields.h"

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "data/core/DateTimeField.h"
 #include "engine/scene/Fields.h"
 #include "foundation/util/DateTime.h"
 

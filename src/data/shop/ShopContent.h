@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "data/core/DateTimeField.h"
 #include "data/items/ItemQtyRef.h"
 #include "data/world/DeepLinkInstructionData.h"
 #include "engine/core/Enum.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "data/core/DateTimeField.h"
 #include "data/social/SocialContent.h"
 #include "engine/core/Enum.h"
 #include "engine/scene/Fields.h"

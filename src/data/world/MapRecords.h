@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "data/core/DateTimeField.h"
 #include "data/world/DeepLinkInstructionData.h"
 #include "data/world/ScrollMapData.h"
 #include "engine/core/Enum.h"

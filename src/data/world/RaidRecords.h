@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "data/core/DateTimeField.h"
 #include "data/items/ItemQtyRef.h"
 #include "engine/core/Enum.h"
 #include "engine/scene/Fields.h"

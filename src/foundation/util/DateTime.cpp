@@ -24,7 +24,8 @@ constexpr double MAX_MILLISECONDS = double((DateTime::MAX_TICKS + 1) / DateTime:
 }  // namespace
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-    const chrono::year_month_day date{chrono::year(year), chrono::month(unsigned(month)), chrono::day(unsigned(day))};
+    const chrono::year_month_day date{chrono::year(year), chrono::month(unsigned(month)),
+                                      chrono::day(unsigned(day))};
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || !date.ok())
         throw std::out_of_range("no such date: " + std::to_string(year) + "-" + std::to_string(month) + "-" +
                                 std::to_string(day));
@@ -32,13 +33,14 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
         millisecond > 999)
         throw std::out_of_range("no such time of day");
     const std::int64_t days = chrono::sys_days(date).time_since_epoch().count() + EPOCH_DAYS;
-    ticks = days * TICKS_PER_DAY + hour * TICKS_PER_HOUR + minute * TICKS_PER_MINUTE + second * TICKS_PER_SECOND +
-            millisecond * TICKS_PER_MILLISECOND;
+    ticks = days * TICKS_PER_DAY + hour * TICKS_PER_HOUR + minute * TICKS_PER_MINUTE +
+            second * TICKS_PER_SECOND + millisecond * TICKS_PER_MILLISECOND;
 }
 
 DateTime DateTime::FromTicks(std::int64_t ticks) {
     if (ticks < 0 || ticks > MAX_TICKS)
-        throw std::out_of_range("a date must lie between the years 1 and 9999, ticks " + std::to_string(ticks));
+        throw std::out_of_range("a date must lie between the years 1 and 9999, ticks " +
+                                std::to_string(ticks));
     return DateTime(ticks, Unchecked{});
 }
 

@@ -4,6 +4,10 @@
 #include <compare>
 #include <cstdint>
 #include <ratio>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Fields.h"
 
 namespace corvel {
 
@@ -33,6 +37,7 @@ public:
     /// Throws std::out_of_range outside 0 to MAX_TICKS.
     static DateTime FromTicks(std::int64_t ticks);
     static constexpr DateTime MinValue() { return DateTime(); }
+    static constexpr DateTime UnixEpoch() { return DateTime(UNIX_EPOCH_TICKS, Unchecked{}); }
     static DateTime MaxValue() { return FromTicks(MAX_TICKS); }
     /// The device's clock.
     static DateTime UtcNow();
@@ -76,3 +81,12 @@ private:
 };
 
 }  // namespace corvel
+
+/// In data files a date is its whole milliseconds since 1970-01-01 UTC, a number that may be negative.
+template <>
+struct corvel::engine::TextForm<corvel::DateTime> {
+    static constexpr bool NUMBER = true;
+    static std::string Write(const DateTime& date);
+    /// False for a text that is no whole number or a stamp outside the years 1 to 9999.
+    static bool Read(std::string_view text, DateTime& date);
+};
