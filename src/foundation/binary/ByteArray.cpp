@@ -17,8 +17,9 @@ std::size_t ByteArray::Remaining() const {
 
 void ByteArray::Require(std::size_t count) const {
     if (position < 0 || static_cast<std::size_t>(position) > buffer.size() || count > Remaining()) {
-        throw ByteArrayRangeError(fmt::format("ByteArray: reading {} byte(s) at position {} overruns its {} byte(s)",
-                                              count, position, buffer.size()));
+        throw ByteArrayRangeError(
+            fmt::format("ByteArray: reading {} byte(s) at position {} overruns its {} byte(s)", count,
+                        position, buffer.size()));
     }
 }
 
@@ -37,7 +38,8 @@ void ByteArray::WriteUTF(std::string_view text) {
         text = repaired;
     }
     if (text.size() > MAX_WRITTEN_TEXT_BYTES) {
-        throw std::length_error(fmt::format("String length cannot be greater than {} bytes!", MAX_WRITTEN_TEXT_BYTES));
+        throw std::length_error(
+            fmt::format("String length cannot be greater than {} bytes!", MAX_WRITTEN_TEXT_BYTES));
     }
     WriteUShort(static_cast<std::uint16_t>(text.size()));
     buffer.insert(buffer.end(), text.begin(), text.end());

@@ -36,7 +36,9 @@ public:
 
     void WriteByte(std::uint8_t value) { buffer.push_back(value); }
     void WriteByte(VarnDataType type) { buffer.push_back(static_cast<std::uint8_t>(type)); }
-    void WriteBytes(std::span<const std::uint8_t> bytes) { buffer.insert(buffer.end(), bytes.begin(), bytes.end()); }
+    void WriteBytes(std::span<const std::uint8_t> bytes) {
+        buffer.insert(buffer.end(), bytes.begin(), bytes.end());
+    }
     void WriteBool(bool value) { buffer.push_back(value ? 1 : 0); }
     void WriteShort(std::int16_t value) { WriteBigEndian(static_cast<std::uint16_t>(value)); }
     void WriteUShort(std::uint16_t value) { WriteBigEndian(value); }

@@ -15,7 +15,8 @@ ByteArray VarnArray::ToBinary() const {
 
 const VarnDataWrapper& VarnArray::GetWrappedElementAt(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= data.size()) {
-        throw std::out_of_range(fmt::format("Index {} is outside the VarnArray of {} element(s)", index, data.size()));
+        throw std::out_of_range(
+            fmt::format("Index {} is outside the VarnArray of {} element(s)", index, data.size()));
     }
     return data[static_cast<std::size_t>(index)];
 }

@@ -52,7 +52,9 @@ public:
     /// Wraps and appends; neither the value nor the type id is tested.
     void AddObject(VarnValue value, VarnDataType type) { data.emplace_back(type, std::move(value)); }
     void AddByteArray(Bytes value) { AddObject(std::move(value), VarnDataType::ByteArray); }
-    void AddVarnObject(std::shared_ptr<VarnObject> value) { AddObject(std::move(value), VarnDataType::VarnObject); }
+    void AddVarnObject(std::shared_ptr<VarnObject> value) {
+        AddObject(std::move(value), VarnDataType::VarnObject);
+    }
     void Reserve(std::size_t count) { data.reserve(count); }
 
     /// The element; an index outside the list throws std::out_of_range.

@@ -15,14 +15,15 @@ namespace {
 constexpr int HIGHEST_TYPE_ID = static_cast<int>(VarnDataType::VarnObject);
 
 [[noreturn]] void ThrowTooDeep() {
-    throw VarnCodecError(
-        fmt::format("Can't process VarnObject. Nesting is deeper than {} levels", VarnDataSerializer::MAX_DEPTH));
+    throw VarnCodecError(fmt::format("Can't process VarnObject. Nesting is deeper than {} levels",
+                                     VarnDataSerializer::MAX_DEPTH));
 }
 
 void WriteCount(ByteArray& bytes, std::size_t count, const char* what) {
     if (count > static_cast<std::size_t>(VarnDataSerializer::MAX_COUNT)) {
-        throw std::overflow_error(fmt::format("A {} of {} elements is longer than the {} that its count can hold",
-                                              what, count, VarnDataSerializer::MAX_COUNT));
+        throw std::overflow_error(
+            fmt::format("A {} of {} elements is longer than the {} that its count can hold", what, count,
+                        VarnDataSerializer::MAX_COUNT));
     }
     bytes.WriteShort(static_cast<std::int16_t>(count));
 }
@@ -69,7 +70,8 @@ private:
         }
         if (!value.DataMatchesType()) {
             throw VarnCastError(fmt::format("A {} value cannot be encoded with the type id {}",
-                                            engine::EnumName(value.HeldType()), engine::EnumName(value.Type())));
+                                            engine::EnumName(value.HeldType()),
+                                            engine::EnumName(value.Type())));
         }
     }
 
@@ -134,7 +136,8 @@ public:
     void Object(VarnObject& object, int depth) {
         if (depth > VarnDataSerializer::MAX_DEPTH) ThrowTooDeep();
         const std::int16_t count = bytes.ReadShort();
-        if (count < 0) throw VarnCodecError(fmt::format("Can't decode VarnObject. Size is negative: {}", count));
+        if (count < 0)
+            throw VarnCodecError(fmt::format("Can't decode VarnObject. Size is negative: {}", count));
         // Each entry takes at least a key length and a type byte.
         bytes.Require(std::size_t(count) * 3);
         object.Reserve(static_cast<std::size_t>(count));
@@ -147,7 +150,8 @@ public:
     void Array(VarnArray& array, int depth) {
         if (depth > VarnDataSerializer::MAX_DEPTH) ThrowTooDeep();
         const std::int16_t count = bytes.ReadShort();
-        if (count < 0) throw VarnCodecError(fmt::format("Can't decode VarnArray. Size is negative: {}", count));
+        if (count < 0)
+            throw VarnCodecError(fmt::format("Can't decode VarnArray. Size is negative: {}", count));
         bytes.Require(static_cast<std::size_t>(count));
         array.Reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) array.Add(Value(depth));
@@ -157,23 +161,40 @@ public:
         const std::uint8_t id = bytes.ReadByte();
         const auto type = static_cast<VarnDataType>(id);
         switch (type) {
-            case VarnDataType::Null: return {};
-            case VarnDataType::Bool: return {type, bytes.ReadBool()};
-            case VarnDataType::Byte: return {type, bytes.ReadByte()};
-            case VarnDataType::Short: return {type, bytes.ReadShort()};
-            case VarnDataType::Int: return {type, bytes.ReadInt()};
-            case VarnDataType::Long: return {type, bytes.ReadLong()};
-            case VarnDataType::Float: return {type, bytes.ReadFloat()};
-            case VarnDataType::Double: return {type, bytes.ReadDouble()};
-            case VarnDataType::UtfString: return {type, bytes.ReadUTF()};
-            case VarnDataType::BoolArray: return {type, Elements<bool>(1, &ByteArray::ReadBool)};
-            case VarnDataType::ByteArray: return {type, ByteArrayPayload()};
-            case VarnDataType::ShortArray: return {type, Elements<std::int16_t>(2, &ByteArray::ReadShort)};
-            case VarnDataType::IntArray: return {type, Elements<std::int32_t>(4, &ByteArray::ReadInt)};
-            case VarnDataType::LongArray: return {type, Elements<std::int64_t>(8, &ByteArray::ReadLong)};
-            case VarnDataType::FloatArray: return {type, Elements<float>(4, &ByteArray::ReadFloat)};
-            case VarnDataType::DoubleArray: return {type, Elements<double>(8, &ByteArray::ReadDouble)};
-            case VarnDataType::UtfStringArray: return {type, Elements<std::string>(2, &ByteArray::ReadUTF)};
+            case VarnDataType::Null:
+                return {};
+            case VarnDataType::Bool:
+                return {type, bytes.ReadBool()};
+            case VarnDataType::Byte:
+                return {type, bytes.ReadByte()};
+            case VarnDataType::Short:
+                return {type, bytes.ReadShort()};
+            case VarnDataType::Int:
+                return {type, bytes.ReadInt()};
+            case VarnDataType::Long:
+                return {type, bytes.ReadLong()};
+            case VarnDataType::Float:
+                return {type, bytes.ReadFloat()};
+            case VarnDataType::Double:
+                return {type, bytes.ReadDouble()};
+            case VarnDataType::UtfString:
+                return {type, bytes.ReadUTF()};
+            case VarnDataType::BoolArray:
+                return {type, Elements<bool>(1, &ByteArray::ReadBool)};
+            case VarnDataType::ByteArray:
+                return {type, ByteArrayPayload()};
+            case VarnDataType::ShortArray:
+                return {type, Elements<std::int16_t>(2, &ByteArray::ReadShort)};
+            case VarnDataType::IntArray:
+                return {type, Elements<std::int32_t>(4, &ByteArray::ReadInt)};
+            case VarnDataType::LongArray:
+                return {type, Elements<std::int64_t>(8, &ByteArray::ReadLong)};
+            case VarnDataType::FloatArray:
+                return {type, Elements<float>(4, &ByteArray::ReadFloat)};
+            case VarnDataType::DoubleArray:
+                return {type, Elements<double>(8, &ByteArray::ReadDouble)};
+            case VarnDataType::UtfStringArray:
+                return {type, Elements<std::string>(2, &ByteArray::ReadUTF)};
             case VarnDataType::VarnArray: {
                 auto array = std::make_shared<VarnArray>();
                 Array(*array, depth + 1);
@@ -235,8 +256,8 @@ void VarnDataSerializer::EncodeObject(ByteArray& destination, const VarnDataWrap
 
 VarnObject VarnDataSerializer::Binary2Object(ByteArray& bytes) {
     if (bytes.Length() <= 2) {
-        throw VarnCodecError(
-            fmt::format("Can't decode an VarnObject. Byte data is insufficient. Size: {} byte(s)", bytes.Length()));
+        throw VarnCodecError(fmt::format(
+            "Can't decode an VarnObject. Byte data is insufficient. Size: {} byte(s)", bytes.Length()));
     }
     bytes.SetPosition(0);
     const std::uint8_t type = bytes.ReadByte();

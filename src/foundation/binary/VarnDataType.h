@@ -8,8 +8,8 @@
 namespace corvel {
 
 // The order is the wire's: each member's value is the byte that introduces a value of that kind.
-CORVEL_ENUM(VarnDataType, std::int32_t, Null, Bool, Byte, Short, Int, Long, Float, Double, UtfString, BoolArray,
-            ByteArray, ShortArray, IntArray, LongArray, FloatArray, DoubleArray, UtfStringArray, VarnArray,
-            VarnObject)
+CORVEL_ENUM(VarnDataType, std::int32_t, Null, Bool, Byte, Short, Int, Long, Float, Double, UtfString,
+            BoolArray, ByteArray, ShortArray, IntArray, LongArray, FloatArray, DoubleArray, UtfStringArray,
+            VarnArray, VarnObject)
 
 }  // namespace corvel

@@ -22,9 +22,10 @@ bool VarnDataWrapper::IsNull() const {
 }
 
 void VarnDataWrapper::ThrowCast(VarnDataType wanted, VarnPlace place) const {
-    const std::string what = place.index >= 0 ? fmt::format("element {}", place.index) : fmt::format("'{}'", place.key);
-    throw VarnCastError(
-        fmt::format("Cannot read {} as {}: it holds {}", what, engine::EnumName(wanted), engine::EnumName(HeldType())));
+    const std::string what =
+        place.index >= 0 ? fmt::format("element {}", place.index) : fmt::format("'{}'", place.key);
+    throw VarnCastError(fmt::format("Cannot read {} as {}: it holds {}", what, engine::EnumName(wanted),
+                                    engine::EnumName(HeldType())));
 }
 
 }  // namespace corvel

@@ -20,18 +20,19 @@ class VarnObject;
 
 /// What a value can hold. The alternatives stand in the order of the type ids, so that the index of
 /// the held alternative is the id of its kind; nested containers are shared, never copied.
-using VarnValue = std::variant<std::monostate, bool, std::uint8_t, std::int16_t, std::int32_t, std::int64_t, float,
-                               double, std::string, std::vector<bool>, Bytes, std::vector<std::int16_t>,
-                               std::vector<std::int32_t>, std::vector<std::int64_t>, std::vector<float>,
-                               std::vector<double>, std::vector<std::string>, std::shared_ptr<VarnArray>,
-                               std::shared_ptr<VarnObject>>;
+using VarnValue =
+    std::variant<std::monostate, bool, std::uint8_t, std::int16_t, std::int32_t, std::int64_t, float, double,
+                 std::string, std::vector<bool>, Bytes, std::vector<std::int16_t>, std::vector<std::int32_t>,
+                 std::vector<std::int64_t>, std::vector<float>, std::vector<double>, std::vector<std::string>,
+                 std::shared_ptr<VarnArray>, std::shared_ptr<VarnObject>>;
 
 /// The type id of a kind of data, for the typed puts and reads.
 template <class T>
 constexpr VarnDataType VarnTypeOf() {
     return []<std::size_t... I>(std::index_sequence<I...>) {
         VarnDataType type = VarnDataType::Null;
-        ((std::is_same_v<T, std::variant_alternative_t<I, VarnValue>> ? (type = VarnDataType(I), 0) : 0), ...);
+        ((std::is_same_v<T, std::variant_alternative_t<I, VarnValue>> ? (type = VarnDataType(I), 0) : 0),
+         ...);
         return type;
     }(std::make_index_sequence<std::variant_size_v<VarnValue>>{});
 }

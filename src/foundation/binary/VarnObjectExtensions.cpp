@@ -22,7 +22,8 @@ std::optional<std::string> GetJsonText(const VarnObject& object, std::string_vie
     if (!value || value->IsNull()) return std::nullopt;
     if (const auto* packed = std::get_if<Bytes>(&value->Data())) return Zip::Uncompress(*packed);
     if (const auto* text = std::get_if<std::string>(&value->Data())) return *text;
-    throw VarnCastError(fmt::format("Could not convert to json string : {}", engine::EnumName(value->HeldType())));
+    throw VarnCastError(
+        fmt::format("Could not convert to json string : {}", engine::EnumName(value->HeldType())));
 }
 
 }  // namespace corvel::VarnObjectExtensions

@@ -33,7 +33,8 @@ std::string Describe(const z_stream& stream, int status) {
 }  // namespace
 
 std::vector<std::uint8_t> Compress(std::string_view text) {
-    if (text.size() > std::numeric_limits<uLong>::max() / 2) throw ZipError("zlib: text too long to compress");
+    if (text.size() > std::numeric_limits<uLong>::max() / 2)
+        throw ZipError("zlib: text too long to compress");
     uLongf size = compressBound(static_cast<uLong>(text.size()));
     std::vector<std::uint8_t> packed(size);
     const int status = compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(text.data()),
@@ -48,7 +49,8 @@ std::string Uncompress(std::span<const std::uint8_t> bytes) {
     z_stream& stream = inflater.stream;
     std::size_t consumed = 0;
     const auto feed = [&] {
-        const std::size_t chunk = std::min<std::size_t>(bytes.size() - consumed, std::numeric_limits<uInt>::max());
+        const std::size_t chunk =
+            std::min<std::size_t>(bytes.size() - consumed, std::numeric_limits<uInt>::max());
         stream.next_in = const_cast<Bytef*>(bytes.data() + consumed);
         stream.avail_in = static_cast<uInt>(chunk);
         consumed += chunk;
@@ -65,7 +67,8 @@ std::string Uncompress(std::span<const std::uint8_t> bytes) {
         const int status = inflate(&stream, Z_NO_FLUSH);
         text.resize(before + room - stream.avail_out);
         if (text.size() > MAX_INFLATED_BYTES) {
-            throw ZipError(fmt::format("zlib: the packed data inflates past {} MiB", MAX_INFLATED_BYTES >> 20));
+            throw ZipError(
+                fmt::format("zlib: the packed data inflates past {} MiB", MAX_INFLATED_BYTES >> 20));
         }
         if (status == Z_STREAM_END) break;
         if (status != Z_OK && status != Z_BUF_ERROR) {

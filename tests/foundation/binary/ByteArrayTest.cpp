@@ -24,7 +24,8 @@ TEST(ByteArray, WritesNumbersAndTextsBigEndian) {
         {"short -2", [](ByteArray& b) { b.WriteShort(-2); }, "FF FE"},
         {"ushort", [](ByteArray& b) { b.WriteUShort(0xABCD); }, "AB CD"},
         {"int 300", [](ByteArray& b) { b.WriteInt(300); }, "00 00 01 2C"},
-        {"int min", [](ByteArray& b) { b.WriteInt(std::numeric_limits<std::int32_t>::min()); }, "80 00 00 00"},
+        {"int min", [](ByteArray& b) { b.WriteInt(std::numeric_limits<std::int32_t>::min()); },
+         "80 00 00 00"},
         {"long -1", [](ByteArray& b) { b.WriteLong(-1); }, "FF FF FF FF FF FF FF FF"},
         {"long", [](ByteArray& b) { b.WriteLong(0x0102030405060708); }, "01 02 03 04 05 06 07 08"},
         {"float 1", [](ByteArray& b) { b.WriteFloat(1.0f); }, "3F 80 00 00"},
@@ -104,14 +105,18 @@ TEST(ByteArray, ReplacesEachDamagedSequenceWhenReadingText) {
         const char* bytes;
         const char* text;
     } cases[] = {
-        {"C3 28", "\uFFFD("},                                  // a lead without its continuation
-        {"E2 82", "\uFFFD"},                                   // a sequence cut short is one replacement
-        {"C0 AF", "\uFFFD\uFFFD"},                             // an overlong form
-        {"ED A0 80", "\uFFFD\uFFFD\uFFFD"},                    // a surrogate
-        {"F4 90 80 80", "\uFFFD\uFFFD\uFFFD\uFFFD"},           // past U+10FFFF
-        {"F0 9F 98 41", "\uFFFD" "A"},                         // a four-byte form cut by a letter
-        {"61 80 62", "a\uFFFD" "b"},                           // a stray continuation
-        {"E2 82 AC F0 9F 98 80", "\u20AC\U0001F600"},          // well-formed text is untouched
+        {"C3 28", "\uFFFD("},                         // a lead without its continuation
+        {"E2 82", "\uFFFD"},                          // a sequence cut short is one replacement
+        {"C0 AF", "\uFFFD\uFFFD"},                    // an overlong form
+        {"ED A0 80", "\uFFFD\uFFFD\uFFFD"},           // a surrogate
+        {"F4 90 80 80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+        {"F0 9F 98 41",
+         "\uFFFD"
+         "A"},  // a four-byte form cut by a letter
+        {"61 80 62",
+         "a\uFFFD"
+         "b"},                                         // a stray continuation
+        {"E2 82 AC F0 9F 98 80", "\u20AC\U0001F600"},  // well-formed text is untouched
     };
     for (const auto& [bytes, text] : cases) {
         auto raw = Hex(bytes);
@@ -150,8 +155,16 @@ TEST(Utf16Length, CountsCodeUnitsAndDamageAsReplacements) {
     const struct {
         const char* text;
         std::size_t length;
-    } cases[] = {{"", 0}, {"abc", 3}, {"\xC3\xA9", 1}, {"\xE2\x82\xAC", 1}, {"\xF0\x9F\x98\x80", 2},
-                 {"a\xFF" "b", 3}, {"\xED\xA0\x80", 3}, {"\xF0\x9F\x98", 1}};
+    } cases[] = {{"", 0},
+                 {"abc", 3},
+                 {"\xC3\xA9", 1},
+                 {"\xE2\x82\xAC", 1},
+                 {"\xF0\x9F\x98\x80", 2},
+                 {"a\xFF"
+                  "b",
+                  3},
+                 {"\xED\xA0\x80", 3},
+                 {"\xF0\x9F\x98", 1}};
     for (const auto& [text, length] : cases) EXPECT_EQ(Utf16Length(text), length) << text;
 }
 

@@ -98,7 +98,8 @@ TEST(VarnDataSerializer, EncodesWholeMessagesInStoredKeyOrder) {
     mixed.PutObj("x", std::vector<std::int32_t>{1, -1}, VarnDataType::IntArray);
     mixed.PutByteArray("b", {1, 2});
     const char* expected =
-        "12 00 04 | 00 01 6E 04 00 00 00 07 | 00 01 6C 11 00 02 01 01 00 | 00 01 78 0C 00 02 00 00 00 01 FF FF FF FF "
+        "12 00 04 | 00 01 6E 04 00 00 00 07 | 00 01 6C 11 00 02 01 01 00 | 00 01 78 0C 00 02 00 00 00 01 FF "
+        "FF FF FF "
         "| 00 01 62 0A 00 00 00 02 01 02";
     EXPECT_EQ(mixed.ToBinary().Bytes(), Hex(expected));
 
@@ -115,14 +116,16 @@ TEST(VarnDataSerializer, DecodesLooseInputTheWayTheServerWritesIt) {
     // Extra bytes after the message are ignored.
     EXPECT_EQ(Decode("12 00 01 00 01 6B 04 00 00 00 09 FF FF").GetInt("k"), 9);
     // A repeated key replaces the earlier value at the earlier position.
-    const VarnObject repeated = Decode("12 00 03 00 01 61 04 00 00 00 01 00 01 62 00 00 01 61 04 00 00 00 02");
+    const VarnObject repeated =
+        Decode("12 00 03 00 01 61 04 00 00 00 01 00 01 62 00 00 01 61 04 00 00 00 02");
     EXPECT_EQ(repeated.GetKeys(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(repeated.GetInt("a"), 2);
     // Only the byte 1 is true, alone and in arrays.
     EXPECT_FALSE(Decode(ONE_ENTRY + std::string("01 02")).GetBool("k"));
     const auto bools = Decode(ONE_ENTRY + std::string("09 00 03 01 02 FF")).GetData("k").Data();
     EXPECT_EQ(std::get<std::vector<bool>>(bools), (std::vector<bool>{true, false, false}));
-    EXPECT_FALSE(std::get<bool>(Decode(ONE_ENTRY + std::string("11 00 01 01 02")).GetVarnArray("k")->begin()->Data()));
+    EXPECT_FALSE(
+        std::get<bool>(Decode(ONE_ENTRY + std::string("11 00 01 01 02")).GetVarnArray("k")->begin()->Data()));
     // Keys longer than a put accepts still decode.
     const std::string longKey(300, 'q');
     VarnObject wide;
@@ -170,7 +173,8 @@ TEST(VarnDataSerializer, RefusesMalformedMessagesWithTheFormatsErrors) {
         } catch (const VarnCodecError&) {
             ADD_FAILURE() << "an unknown type id is a VarnCodecError";
         } catch (const std::runtime_error& error) {
-            EXPECT_EQ(error.what(), "Unknow VarnObjectDataType ID: " + std::to_string(std::stoi(id, nullptr, 16)));
+            EXPECT_EQ(error.what(),
+                      "Unknow VarnObjectDataType ID: " + std::to_string(std::stoi(id, nullptr, 16)));
         }
     }
 }
@@ -209,7 +213,8 @@ TEST(VarnDataSerializer, RefusesEveryCutOfAMessageAsEndingEarly) {
     const Bytes whole = object.ToBinary().Bytes();
 
     for (std::size_t cut = 3; cut < whole.size(); ++cut) {
-        EXPECT_THROW(VarnObject::FromByteArray(Bytes(whole.begin(), whole.begin() + cut)), ByteArrayRangeError)
+        EXPECT_THROW(VarnObject::FromByteArray(Bytes(whole.begin(), whole.begin() + cut)),
+                     ByteArrayRangeError)
             << "cut at " << cut;
     }
     EXPECT_EQ(VarnObject::FromByteArray(whole).ToBinary().Bytes(), whole);

@@ -88,8 +88,9 @@ TEST(VarnObject, RefusesAbsentValuesAndLeavesTheObjectAlone) {
             put(object);
             ADD_FAILURE() << "an absent value was stored";
         } catch (const std::invalid_argument& error) {
-            EXPECT_STREQ(error.what(),
-                         "VarnObject requires a non-null value! If you need to add a null use the PutNull() method.");
+            EXPECT_STREQ(
+                error.what(),
+                "VarnObject requires a non-null value! If you need to add a null use the PutNull() method.");
         }
         EXPECT_EQ(object.GetInt("k"), 1);
     }
