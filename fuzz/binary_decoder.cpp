@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Bytes encoded;
     try {
-        encoded = object.ToBinary().Bytes();
+        encoded = object.ToBinary().TakeBytes();
     } catch (const std::length_error&) {
         return 0;  // the reader takes texts of up to 65,535 bytes, the writer only up to 32,767
     }
-    const Bytes again = VarnObject::FromByteArray(encoded).ToBinary().Bytes();
+    const Bytes again = VarnObject::FromByteArray(encoded).ToBinary().TakeBytes();
     if (again != encoded) __builtin_trap();
     return 0;
 }

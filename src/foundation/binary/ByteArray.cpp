@@ -1,6 +1,8 @@
 #include "foundation/binary/ByteArray.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -10,17 +12,29 @@
 
 namespace corvel {
 
-std::size_t ByteArray::Remaining() const {
-    if (position < 0 || static_cast<std::size_t>(position) >= buffer.size()) return 0;
-    return buffer.size() - static_cast<std::size_t>(position);
+corvel::Bytes ByteArray::TakeBytes() {
+    buffer.resize(length);
+    length = 0;
+    position = 0;
+    return std::move(buffer);
 }
 
-void ByteArray::Require(std::size_t count) const {
-    if (position < 0 || static_cast<std::size_t>(position) > buffer.size() || count > Remaining()) {
-        throw ByteArrayRangeError(
-            fmt::format("ByteArray: reading {} byte(s) at position {} overruns its {} byte(s)", count,
-                        position, buffer.size()));
-    }
+std::size_t ByteArray::Remaining() const {
+    if (position < 0 || static_cast<std::size_t>(position) >= length) return 0;
+    return length - static_cast<std::size_t>(position);
+}
+
+void ByteArray::ThrowOverrun(std::size_t count) const {
+    throw ByteArrayRangeError(fmt::format(
+        "ByteArray: reading {} byte(s) at position {} overruns its {} byte(s)", count, position, length));
+}
+
+void ByteArray::Grow(std::size_t count) {
+    buffer.resize(std::max({2 * buffer.size(), length + count, std::size_t{64}}));
+}
+
+void ByteArray::WriteBytes(std::span<const std::uint8_t> bytes) {
+    if (!bytes.empty()) std::memcpy(Append(bytes.size()), bytes.data(), bytes.size());
 }
 
 void ByteArray::WriteFloat(float value) {
@@ -32,35 +46,32 @@ void ByteArray::WriteDouble(double value) {
 }
 
 void ByteArray::WriteUTF(std::string_view text) {
-    std::string repaired;
-    if (!IsValidUtf8(text)) {
-        repaired = ToValidUtf8(text);
-        text = repaired;
+    if (text.size() <= MAX_WRITTEN_TEXT_BYTES) {
+        // Copies and looks for bytes above ASCII in one pass; only text that has them is validated.
+        std::uint8_t* at = Append(2 + text.size());
+        at[0] = static_cast<std::uint8_t>(text.size() >> 8);
+        at[1] = static_cast<std::uint8_t>(text.size());
+        std::uint8_t high = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto byte = static_cast<std::uint8_t>(text[i]);
+            at[2 + i] = byte;
+            high |= byte;
+        }
+        if ((high & 0x80) == 0 || IsValidUtf8(text)) return;
+        length -= 2 + text.size();
     }
-    if (text.size() > MAX_WRITTEN_TEXT_BYTES) {
+    const std::string repaired = IsValidUtf8(text) ? std::string() : ToValidUtf8(text);
+    if (repaired.empty() || repaired.size() > MAX_WRITTEN_TEXT_BYTES) {
         throw std::length_error(
             fmt::format("String length cannot be greater than {} bytes!", MAX_WRITTEN_TEXT_BYTES));
     }
-    WriteUShort(static_cast<std::uint16_t>(text.size()));
-    buffer.insert(buffer.end(), text.begin(), text.end());
-}
-
-std::uint8_t ByteArray::ReadByte() {
-    Require(1);
-    return buffer[static_cast<std::size_t>(position++)];
+    WriteUTF(repaired);
 }
 
 corvel::Bytes ByteArray::ReadBytes(int count) {
     if (count < 0) throw std::overflow_error(fmt::format("ByteArray: cannot read {} bytes", count));
     const auto bytes = ReadSpan(static_cast<std::size_t>(count));
     return corvel::Bytes(bytes.begin(), bytes.end());
-}
-
-std::span<const std::uint8_t> ByteArray::ReadSpan(std::size_t count) {
-    Require(count);
-    const std::span<const std::uint8_t> bytes(buffer.data() + position, count);
-    position += static_cast<int>(count);
-    return bytes;
 }
 
 float ByteArray::ReadFloat() {

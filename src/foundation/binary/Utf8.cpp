@@ -1,6 +1,7 @@
 #include "foundation/binary/Utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace corvel {
 namespace {
@@ -40,9 +41,14 @@ int SequenceAt(std::string_view text, std::size_t at) {
     return length;
 }
 
-/// Skips the leading run of ASCII, which is most of what the game sends.
+/// Skips the leading run of ASCII, which is most of what the game sends, eight bytes at a time.
 std::size_t AsciiPrefix(std::string_view text) {
     std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & 0x8080808080808080u) break;
+    }
     while (i < text.size() && static_cast<std::uint8_t>(text[i]) < 0x80) ++i;
     return i;
 }

@@ -58,21 +58,58 @@ public:
             bytes.WriteByte(VarnDataType::Null);
             return;
         }
-        RequireMatchingData(value);
-        std::visit([&](const auto& data) { Payload(data, depth); }, value.Data());
+        if (!value.DataMatchesType() || value.IsNull()) ThrowUnencodable(value);
+        const VarnValue& data = value.Data();
+        switch (value.Type()) {
+            case VarnDataType::Null:
+                break;
+            case VarnDataType::Bool:
+                return Payload(*std::get_if<bool>(&data), depth);
+            case VarnDataType::Byte:
+                return Payload(*std::get_if<std::uint8_t>(&data), depth);
+            case VarnDataType::Short:
+                return Payload(*std::get_if<std::int16_t>(&data), depth);
+            case VarnDataType::Int:
+                return Payload(*std::get_if<std::int32_t>(&data), depth);
+            case VarnDataType::Long:
+                return Payload(*std::get_if<std::int64_t>(&data), depth);
+            case VarnDataType::Float:
+                return Payload(*std::get_if<float>(&data), depth);
+            case VarnDataType::Double:
+                return Payload(*std::get_if<double>(&data), depth);
+            case VarnDataType::UtfString:
+                return Payload(*std::get_if<std::string>(&data), depth);
+            case VarnDataType::BoolArray:
+                return Payload(*std::get_if<std::vector<bool>>(&data), depth);
+            case VarnDataType::ByteArray:
+                return Payload(*std::get_if<Bytes>(&data), depth);
+            case VarnDataType::ShortArray:
+                return Payload(*std::get_if<std::vector<std::int16_t>>(&data), depth);
+            case VarnDataType::IntArray:
+                return Payload(*std::get_if<std::vector<std::int32_t>>(&data), depth);
+            case VarnDataType::LongArray:
+                return Payload(*std::get_if<std::vector<std::int64_t>>(&data), depth);
+            case VarnDataType::FloatArray:
+                return Payload(*std::get_if<std::vector<float>>(&data), depth);
+            case VarnDataType::DoubleArray:
+                return Payload(*std::get_if<std::vector<double>>(&data), depth);
+            case VarnDataType::UtfStringArray:
+                return Payload(*std::get_if<std::vector<std::string>>(&data), depth);
+            case VarnDataType::VarnArray:
+                return Payload(*std::get_if<std::shared_ptr<VarnArray>>(&data), depth);
+            case VarnDataType::VarnObject:
+                return Payload(*std::get_if<std::shared_ptr<VarnObject>>(&data), depth);
+        }
     }
 
 private:
-    void RequireMatchingData(const VarnDataWrapper& value) {
+    [[noreturn]] static void ThrowUnencodable(const VarnDataWrapper& value) {
         if (value.IsNull()) {
             throw std::invalid_argument(
                 fmt::format("A {} value without data cannot be encoded", engine::EnumName(value.Type())));
         }
-        if (!value.DataMatchesType()) {
-            throw VarnCastError(fmt::format("A {} value cannot be encoded with the type id {}",
-                                            engine::EnumName(value.HeldType()),
-                                            engine::EnumName(value.Type())));
-        }
+        throw VarnCastError(fmt::format("A {} value cannot be encoded with the type id {}",
+                                        engine::EnumName(value.HeldType()), engine::EnumName(value.Type())));
     }
 
     template <class T>
@@ -88,7 +125,6 @@ private:
         for (const T value : values) (bytes.*write)(value);
     }
 
-    void Payload(std::monostate, int) {}
     void Payload(bool value, int) { Scalar(value, &ByteArray::WriteBool); }
     void Payload(std::uint8_t value, int) { Scalar<std::uint8_t>(value, &ByteArray::WriteByte); }
     void Payload(std::int16_t value, int) { Scalar(value, &ByteArray::WriteShort); }

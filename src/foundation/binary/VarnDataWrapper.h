@@ -51,7 +51,9 @@ struct VarnPlace {
 class VarnDataWrapper {
 public:
     VarnDataWrapper() = default;
-    VarnDataWrapper(VarnDataType type, VarnValue data) : type(type), data(std::move(data)) {}
+    template <class T = VarnValue>
+        requires std::is_constructible_v<VarnValue, T&&>
+    VarnDataWrapper(VarnDataType type, T&& data) : type(type), data(std::forward<T>(data)) {}
 
     VarnDataType Type() const { return type; }
     void SetType(VarnDataType value) { type = value; }
@@ -60,7 +62,11 @@ public:
     void SetData(VarnValue value) { data = std::move(value); }
 
     /// True when nothing is held (a Null value, or a container that is not there).
-    bool IsNull() const;
+    bool IsNull() const {
+        if (const auto* array = std::get_if<std::shared_ptr<VarnArray>>(&data)) return *array == nullptr;
+        if (const auto* object = std::get_if<std::shared_ptr<VarnObject>>(&data)) return *object == nullptr;
+        return data.index() == 0;
+    }
     /// True when the data is of the kind that the type id names.
     bool DataMatchesType() const { return static_cast<std::size_t>(type) == data.index(); }
     /// The kind of the data itself, whatever the type id says.

@@ -29,6 +29,10 @@ VarnObject VarnObject::FromByteArray(Bytes bytes) {
     return VarnDataSerializer::Binary2Object(buffer);
 }
 
+VarnObject VarnObject::FromByteArray(std::span<const std::uint8_t> bytes) {
+    return FromByteArray(Bytes(bytes.begin(), bytes.end()));
+}
+
 ByteArray VarnObject::ToBinary() const {
     return VarnDataSerializer::Object2Binary(*this);
 }
@@ -50,7 +54,7 @@ void VarnObject::Put(std::string key, VarnDataWrapper value) {
         entries[at].value = std::move(value);
         return;
     }
-    entries.push_back({std::move(key), std::move(value)});
+    entries.emplace_back(std::move(key), std::move(value));
     if (!slots.empty() || entries.size() > SEARCH_IN_TURN_UP_TO) IndexEntry(entries.size() - 1);
 }
 
@@ -175,30 +179,40 @@ std::size_t VarnObject::IndexOf(std::string_view key) const {
     }
 }
 
-void VarnObject::IndexEntry(std::size_t entry) {
-    // Kept at most half full, so that a search ends after a probe or two.
-    if (slots.size() < 2 * entries.size()) {
-        RebuildIndex(std::max<std::size_t>(32, 4 * entries.size()));
-        return;
-    }
-    const std::uint32_t hash = HashOf(entries[entry].key);
-    const std::size_t mask = slots.size() - 1;
-    std::size_t slot = hash & mask;
-    while (slots[slot] != 0) slot = (slot + 1) & mask;
-    slots[slot] = (std::uint64_t{hash} << 32) | (entry + 1);
+void VarnObject::Reserve(std::size_t count) {
+    entries.reserve(count);
+    if (count > SEARCH_IN_TURN_UP_TO) ResizeIndex(count);
 }
 
-void VarnObject::RebuildIndex(std::size_t slotCount) {
-    std::size_t size = 1;
-    while (size < slotCount) size <<= 1;
-    slots.assign(size, 0);
-    const std::size_t mask = size - 1;
-    for (std::size_t entry = 0; entry < entries.size(); ++entry) {
-        const std::uint32_t hash = HashOf(entries[entry].key);
-        std::size_t slot = hash & mask;
-        while (slots[slot] != 0) slot = (slot + 1) & mask;
-        slots[slot] = (std::uint64_t{hash} << 32) | (entry + 1);
+void VarnObject::IndexEntry(std::size_t entry) {
+    if (slots.empty()) return ResizeIndex(entries.size());  // indexes every entry, this one included
+    // Kept at most half full, so that a search ends after a probe or two.
+    if (slots.size() < 2 * entries.size()) ResizeIndex(entries.size());
+    Insert((std::uint64_t{HashOf(entries[entry].key)} << 32) | (entry + 1));
+}
+
+void VarnObject::ResizeIndex(std::size_t keyCount) {
+    std::size_t size = 32;
+    while (size < 2 * keyCount) size <<= 1;
+    if (size <= slots.size()) return;
+    std::vector<std::uint64_t> old(size, 0);
+    old.swap(slots);
+    if (old.empty()) {
+        for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+            Insert((std::uint64_t{HashOf(entries[entry].key)} << 32) | (entry + 1));
+        }
+        return;
     }
+    for (const std::uint64_t held : old) {
+        if (held != 0) Insert(held);
+    }
+}
+
+void VarnObject::Insert(std::uint64_t slotValue) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t slot = (slotValue >> 32) & mask;
+    while (slots[slot] != 0) slot = (slot + 1) & mask;
+    slots[slot] = slotValue;
 }
 
 }  // namespace corvel

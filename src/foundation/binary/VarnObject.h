@@ -27,8 +27,11 @@ public:
         VarnDataWrapper value;
     };
 
-    /// Decodes a whole message; see VarnDataSerializer for the errors of malformed bytes.
+    /// Decodes a whole message, taking the bytes over; see VarnDataSerializer for the errors of malformed
+    /// bytes.
     static VarnObject FromByteArray(Bytes bytes);
+    /// Decodes a whole message from a copy of the bytes.
+    static VarnObject FromByteArray(std::span<const std::uint8_t> bytes);
     ByteArray ToBinary() const;
 
     /// Stores a value with the given type id after testing the key and that there is a value. The
@@ -72,7 +75,8 @@ public:
     /// The keys in stored order.
     std::vector<std::string> GetKeys() const;
     int Size() const { return static_cast<int>(entries.size()); }
-    void Reserve(std::size_t count) { entries.reserve(count); }
+    /// Makes room for `count` keys in all.
+    void Reserve(std::size_t count);
     /// The entries in stored order.
     std::span<const Entry> Entries() const { return entries; }
 
@@ -82,7 +86,8 @@ public:
 private:
     std::size_t IndexOf(std::string_view key) const;
     void IndexEntry(std::size_t entry);
-    void RebuildIndex(std::size_t slotCount);
+    void ResizeIndex(std::size_t keyCount);
+    void Insert(std::uint64_t slotValue);
 
     std::vector<Entry> entries;
     // Open addressing over the entries: each slot holds a key's hash in its high half and the entry's

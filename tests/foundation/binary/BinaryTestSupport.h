@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ inline std::vector<std::uint8_t> Hex(std::string_view text) {
     return bytes;
 }
 
-inline std::string ToHex(const std::vector<std::uint8_t>& bytes) {
+inline std::string ToHex(std::span<const std::uint8_t> bytes) {
     std::string text;
     for (const auto byte : bytes) text += fmt::format("{}{:02X}", text.empty() ? "" : " ", byte);
     return text;

@@ -80,7 +80,7 @@ TEST(ByteArray, ReadsTrueOnlyForTheByteOne) {
 TEST(ByteArray, WritesTextsUpTo32767BytesButReadsUpTo65535) {
     ByteArray buffer;
     buffer.WriteUTF(std::string(32767, 'x'));
-    EXPECT_EQ(ToHex({buffer.Bytes().begin(), buffer.Bytes().begin() + 2}), "7F FF");
+    EXPECT_EQ(ToHex(buffer.Bytes().first(2)), "7F FF");
     EXPECT_EQ(buffer.Length(), 2 + 32767);
 
     try {
@@ -149,6 +149,20 @@ TEST(ByteArray, AppendsAtTheEndWhileReadingFromThePosition) {
     EXPECT_EQ(ToHex(buffer.Bytes()), "01 02 03 04");
     EXPECT_EQ(buffer.ReadByte(), 2);
     EXPECT_EQ(buffer.ReadShort(), 0x0304);
+    EXPECT_THROW(buffer.ReadByte(), ByteArrayRangeError) << "the storage beyond the content was read";
+
+    EXPECT_EQ(buffer.TakeBytes(), Hex("01 02 03 04"));
+    EXPECT_EQ(buffer.Length(), 0);
+}
+
+TEST(ByteArray, HoldsExactlyWhatWasWrittenHoweverLongItGrows) {
+    ByteArray buffer;
+    for (int i = 0; i < 100000; ++i) buffer.WriteByte(static_cast<std::uint8_t>(i));
+    buffer.WriteBytes(Hex("AA BB"));
+    ASSERT_EQ(buffer.Length(), 100002);
+    ASSERT_EQ(buffer.Bytes().size(), 100002u);
+    for (int i = 0; i < 100000; ++i) ASSERT_EQ(buffer.ReadByte(), static_cast<std::uint8_t>(i));
+    EXPECT_EQ(ToHex(buffer.Bytes().last(2)), "AA BB");
 }
 
 TEST(Utf16Length, CountsCodeUnitsAndDamageAsReplacements) {

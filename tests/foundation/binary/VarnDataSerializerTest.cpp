@@ -101,7 +101,7 @@ TEST(VarnDataSerializer, EncodesWholeMessagesInStoredKeyOrder) {
         "12 00 04 | 00 01 6E 04 00 00 00 07 | 00 01 6C 11 00 02 01 01 00 | 00 01 78 0C 00 02 00 00 00 01 FF "
         "FF FF FF "
         "| 00 01 62 0A 00 00 00 02 01 02";
-    EXPECT_EQ(mixed.ToBinary().Bytes(), Hex(expected));
+    EXPECT_EQ(ToHex(mixed.ToBinary().Bytes()), ToHex(Hex(expected)));
 
     const VarnObject decoded = VarnObject::FromByteArray(Hex(expected));
     EXPECT_EQ(decoded.GetKeys(), (std::vector<std::string>{"n", "l", "x", "b"}));
@@ -120,6 +120,21 @@ TEST(VarnDataSerializer, DecodesLooseInputTheWayTheServerWritesIt) {
         Decode("12 00 03 00 01 61 04 00 00 00 01 00 01 62 00 00 01 61 04 00 00 00 02");
     EXPECT_EQ(repeated.GetKeys(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(repeated.GetInt("a"), 2);
+    // Also in an object wide enough to be indexed as it is read.
+    ByteArray wide;
+    wide.WriteByte(VarnDataType::VarnObject);
+    wide.WriteShort(40);
+    for (int i = 0; i < 40; ++i) {
+        wide.WriteUTF("k" + std::to_string(i % 10));
+        wide.WriteByte(VarnDataType::Int);
+        wide.WriteInt(i);
+    }
+    const VarnObject widened = VarnObject::FromByteArray(wide.Bytes());
+    ASSERT_EQ(widened.Size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(widened.Entries()[i].key, "k" + std::to_string(i));
+        EXPECT_EQ(widened.GetInt("k" + std::to_string(i)), 30 + i);
+    }
     // Only the byte 1 is true, alone and in arrays.
     EXPECT_FALSE(Decode(ONE_ENTRY + std::string("01 02")).GetBool("k"));
     const auto bools = Decode(ONE_ENTRY + std::string("09 00 03 01 02 FF")).GetData("k").Data();
@@ -128,9 +143,9 @@ TEST(VarnDataSerializer, DecodesLooseInputTheWayTheServerWritesIt) {
         std::get<bool>(Decode(ONE_ENTRY + std::string("11 00 01 01 02")).GetVarnArray("k")->begin()->Data()));
     // Keys longer than a put accepts still decode.
     const std::string longKey(300, 'q');
-    VarnObject wide;
-    wide.Put(longKey, VarnDataWrapper(VarnDataType::Int, std::int32_t{3}));
-    EXPECT_EQ(VarnObject::FromByteArray(wide.ToBinary().Bytes()).GetInt(longKey), 3);
+    VarnObject longKeyed;
+    longKeyed.Put(longKey, VarnDataWrapper(VarnDataType::Int, std::int32_t{3}));
+    EXPECT_EQ(VarnObject::FromByteArray(longKeyed.ToBinary().Bytes()).GetInt(longKey), 3);
 }
 
 template <class Error>
@@ -210,14 +225,14 @@ TEST(VarnDataSerializer, RefusesEveryCutOfAMessageAsEndingEarly) {
     list->AddVarnObject(inner);
     list->Add(VarnDataWrapper());
     object.PutVarnArray("list", list);
-    const Bytes whole = object.ToBinary().Bytes();
+    const Bytes whole = object.ToBinary().TakeBytes();
 
     for (std::size_t cut = 3; cut < whole.size(); ++cut) {
         EXPECT_THROW(VarnObject::FromByteArray(Bytes(whole.begin(), whole.begin() + cut)),
                      ByteArrayRangeError)
             << "cut at " << cut;
     }
-    EXPECT_EQ(VarnObject::FromByteArray(whole).ToBinary().Bytes(), whole);
+    EXPECT_EQ(VarnObject::FromByteArray(whole).ToBinary().TakeBytes(), whole);
 }
 
 TEST(VarnDataSerializer, ChecksLengthsAgainstTheRemainingBytesBeforeAllocating) {
