@@ -5,13 +5,8 @@
 #include <fmt/format.h>
 
 #include "foundation/binary/ObjectDumpFormatter.h"
-#include "foundation/binary/VarnDataSerializer.h"
 
 namespace corvel {
-
-ByteArray VarnArray::ToBinary() const {
-    return VarnDataSerializer::Array2Binary(*this);
-}
 
 const VarnDataWrapper& VarnArray::GetWrappedElementAt(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= data.size()) {

@@ -44,9 +44,6 @@ public:
         std::size_t index = 0;
     };
 
-    /// Encodes the array alone, type byte included.
-    ByteArray ToBinary() const;
-
     int Size() const { return static_cast<int>(data.size()); }
     void Add(VarnDataWrapper value) { data.push_back(std::move(value)); }
     /// Wraps and appends; neither the value nor the type id is tested.

@@ -37,10 +37,14 @@ constexpr VarnDataType VarnTypeOf() {
     }(std::make_index_sequence<std::variant_size_v<VarnValue>>{});
 }
 
+static_assert(std::variant_size_v<VarnValue> == 19 && VarnTypeOf<std::string>() == VarnDataType::UtfString &&
+              VarnTypeOf<Bytes>() == VarnDataType::ByteArray &&
+              VarnTypeOf<std::shared_ptr<VarnObject>>() == VarnDataType::VarnObject);
+
 /// Where a value was read from, for the message of a failed read: a key, or an array index.
 struct VarnPlace {
-    VarnPlace(std::string_view key) : key(key) {}  // NOLINT(google-explicit-constructor)
-    VarnPlace(int index) : index(index) {}         // NOLINT(google-explicit-constructor)
+    VarnPlace(std::string_view key) : key(key) {}
+    VarnPlace(int index) : index(index) {}
 
     std::string_view key;
     int index = -1;
