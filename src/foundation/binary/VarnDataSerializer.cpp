@@ -175,11 +175,12 @@ public:
         if (count < 0)
             throw VarnCodecError(fmt::format("Can't decode VarnObject. Size is negative: {}", count));
         // Each entry takes at least a key length and a type byte.
-        bytes.Require(std::size_t(count) * 3);
+        bytes.Require(static_cast<std::size_t>(count) * 3);
         object.Reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             std::string key = bytes.ReadUTF();
-            object.Put(std::move(key), Value(depth));
+            // Read in place; a repeated key is read over the earlier value, keeping its position.
+            Value(object.ValueFor(std::move(key)), depth);
         }
     }
 
@@ -190,59 +191,84 @@ public:
             throw VarnCodecError(fmt::format("Can't decode VarnArray. Size is negative: {}", count));
         bytes.Require(static_cast<std::size_t>(count));
         array.Reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) array.Add(Value(depth));
+        for (int i = 0; i < count; ++i) {
+            VarnDataWrapper element;
+            Value(element, depth);
+            array.Add(std::move(element));
+        }
     }
 
-    VarnDataWrapper Value(int depth) {
+    void Value(VarnDataWrapper& value, int depth) {
         const std::uint8_t id = bytes.ReadByte();
         const auto type = static_cast<VarnDataType>(id);
+        VarnValue& data = value.Data();
         switch (type) {
             case VarnDataType::Null:
-                return {};
+                data.emplace<std::monostate>();
+                break;
             case VarnDataType::Bool:
-                return {type, bytes.ReadBool()};
+                data.emplace<bool>(bytes.ReadBool());
+                break;
             case VarnDataType::Byte:
-                return {type, bytes.ReadByte()};
+                data.emplace<std::uint8_t>(bytes.ReadByte());
+                break;
             case VarnDataType::Short:
-                return {type, bytes.ReadShort()};
+                data.emplace<std::int16_t>(bytes.ReadShort());
+                break;
             case VarnDataType::Int:
-                return {type, bytes.ReadInt()};
+                data.emplace<std::int32_t>(bytes.ReadInt());
+                break;
             case VarnDataType::Long:
-                return {type, bytes.ReadLong()};
+                data.emplace<std::int64_t>(bytes.ReadLong());
+                break;
             case VarnDataType::Float:
-                return {type, bytes.ReadFloat()};
+                data.emplace<float>(bytes.ReadFloat());
+                break;
             case VarnDataType::Double:
-                return {type, bytes.ReadDouble()};
+                data.emplace<double>(bytes.ReadDouble());
+                break;
             case VarnDataType::UtfString:
-                return {type, bytes.ReadUTF()};
+                data.emplace<std::string>(bytes.ReadUTF());
+                break;
             case VarnDataType::BoolArray:
-                return {type, Elements<bool>(1, &ByteArray::ReadBool)};
+                Elements<bool>(data, 1, &ByteArray::ReadBool);
+                break;
             case VarnDataType::ByteArray:
-                return {type, ByteArrayPayload()};
+                ByteArrayPayload(data);
+                break;
             case VarnDataType::ShortArray:
-                return {type, Elements<std::int16_t>(2, &ByteArray::ReadShort)};
+                Elements<std::int16_t>(data, 2, &ByteArray::ReadShort);
+                break;
             case VarnDataType::IntArray:
-                return {type, Elements<std::int32_t>(4, &ByteArray::ReadInt)};
+                Elements<std::int32_t>(data, 4, &ByteArray::ReadInt);
+                break;
             case VarnDataType::LongArray:
-                return {type, Elements<std::int64_t>(8, &ByteArray::ReadLong)};
+                Elements<std::int64_t>(data, 8, &ByteArray::ReadLong);
+                break;
             case VarnDataType::FloatArray:
-                return {type, Elements<float>(4, &ByteArray::ReadFloat)};
+                Elements<float>(data, 4, &ByteArray::ReadFloat);
+                break;
             case VarnDataType::DoubleArray:
-                return {type, Elements<double>(8, &ByteArray::ReadDouble)};
+                Elements<double>(data, 8, &ByteArray::ReadDouble);
+                break;
             case VarnDataType::UtfStringArray:
-                return {type, Elements<std::string>(2, &ByteArray::ReadUTF)};
+                Elements<std::string>(data, 2, &ByteArray::ReadUTF);
+                break;
             case VarnDataType::VarnArray: {
-                auto array = std::make_shared<VarnArray>();
+                // The new array is shared from the start, so that reading it fills the stored value.
+                auto& array = data.emplace<std::shared_ptr<VarnArray>>(std::make_shared<VarnArray>());
                 Array(*array, depth + 1);
-                return {type, std::move(array)};
+                break;
             }
             case VarnDataType::VarnObject: {
-                auto object = std::make_shared<VarnObject>();
+                auto& object = data.emplace<std::shared_ptr<VarnObject>>(std::make_shared<VarnObject>());
                 Object(*object, depth + 1);
-                return {type, std::move(object)};
+                break;
             }
+            default:
+                throw std::runtime_error(fmt::format("Unknow VarnObjectDataType ID: {}", id));
         }
-        throw std::runtime_error(fmt::format("Unknow VarnObjectDataType ID: {}", id));
+        value.SetType(type);
     }
 
 private:
@@ -255,18 +281,18 @@ private:
     }
 
     template <class T>
-    std::vector<T> Elements(std::size_t width, T (ByteArray::*read)()) {
+    void Elements(VarnValue& data, std::size_t width, T (ByteArray::*read)()) {
         const std::size_t count = GetTypedArraySize(width);
-        std::vector<T> values;
+        auto& values = data.emplace<std::vector<T>>();
         values.reserve(count);
         for (std::size_t i = 0; i < count; ++i) values.push_back((bytes.*read)());
-        return values;
     }
 
-    Bytes ByteArrayPayload() {
+    void ByteArrayPayload(VarnValue& data) {
         const std::int32_t length = bytes.ReadInt();
         if (length < 0) throw VarnCodecError(fmt::format("Array negative size: {}", length));
-        return bytes.ReadBytes(length);
+        const auto payload = bytes.ReadSpan(static_cast<std::size_t>(length));
+        data.emplace<Bytes>(payload.begin(), payload.end());
     }
 
     ByteArray& bytes;

@@ -50,12 +50,25 @@ void VarnObject::PutObj(std::string_view key, VarnValue value, VarnDataType type
 }
 
 void VarnObject::Put(std::string key, VarnDataWrapper value) {
-    if (const std::size_t at = IndexOf(key); at != NOT_FOUND) {
-        entries[at].value = std::move(value);
-        return;
+    ValueFor(std::move(key)) = std::move(value);
+}
+
+VarnDataWrapper& VarnObject::ValueFor(std::string key) {
+    if (slots.empty()) {
+        for (auto& entry : entries) {
+            if (entry.key == key) return entry.value;
+        }
+        entries.emplace_back(std::move(key), VarnDataWrapper());
+        if (entries.size() > SEARCH_IN_TURN_UP_TO) ResizeIndex(entries.size());
+        return entries.back().value;
     }
-    entries.emplace_back(std::move(key), std::move(value));
-    if (!slots.empty() || entries.size() > SEARCH_IN_TURN_UP_TO) IndexEntry(entries.size() - 1);
+    const std::uint32_t hash = HashOf(key);
+    if (const std::size_t at = Probe(key, hash); at != NOT_FOUND) return entries[at].value;
+    entries.emplace_back(std::move(key), VarnDataWrapper());
+    // Kept at most half full, so that a search ends after a probe or two.
+    if (slots.size() < 2 * entries.size()) ResizeIndex(entries.size());
+    Insert((std::uint64_t{hash} << 32) | entries.size());
+    return entries.back().value;
 }
 
 void VarnObject::PutUtfString(std::string_view key, std::optional<std::string> value) {
@@ -163,13 +176,14 @@ std::string VarnObject::ToString() const {
 }
 
 std::size_t VarnObject::IndexOf(std::string_view key) const {
-    if (slots.empty()) {
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].key == key) return i;
-        }
-        return NOT_FOUND;
+    if (!slots.empty()) return Probe(key, HashOf(key));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].key == key) return i;
     }
-    const std::uint32_t hash = HashOf(key);
+    return NOT_FOUND;
+}
+
+std::size_t VarnObject::Probe(std::string_view key, std::uint32_t hash) const {
     const std::size_t mask = slots.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint64_t held = slots[slot];
@@ -182,13 +196,6 @@ std::size_t VarnObject::IndexOf(std::string_view key) const {
 void VarnObject::Reserve(std::size_t count) {
     entries.reserve(count);
     if (count > SEARCH_IN_TURN_UP_TO) ResizeIndex(count);
-}
-
-void VarnObject::IndexEntry(std::size_t entry) {
-    if (slots.empty()) return ResizeIndex(entries.size());  // indexes every entry, this one included
-    // Kept at most half full, so that a search ends after a probe or two.
-    if (slots.size() < 2 * entries.size()) ResizeIndex(entries.size());
-    Insert((std::uint64_t{HashOf(entries[entry].key)} << 32) | (entry + 1));
 }
 
 void VarnObject::ResizeIndex(std::size_t keyCount) {

@@ -39,6 +39,9 @@ public:
     void PutObj(std::string_view key, VarnValue value, VarnDataType type);
     /// Stores the wrapper as it is, with no test of key or value.
     void Put(std::string key, VarnDataWrapper value);
+    /// The value stored under the key, for filling in place; a new key is added at the end with a
+    /// Null value. There is no test of the key.
+    VarnDataWrapper& ValueFor(std::string key);
 
     void PutBool(std::string_view key, bool value) { PutObj(key, value, VarnDataType::Bool); }
     void PutInt(std::string_view key, std::int32_t value) { PutObj(key, value, VarnDataType::Int); }
@@ -85,7 +88,9 @@ public:
 
 private:
     std::size_t IndexOf(std::string_view key) const;
-    void IndexEntry(std::size_t entry);
+    std::size_t Probe(std::string_view key, std::uint32_t hash) const;
+    /// Makes the index at most half full with `keyCount` keys: when it is made it indexes every entry,
+    /// and when it grows it moves the slots already filled.
     void ResizeIndex(std::size_t keyCount);
     void Insert(std::uint64_t slotValue);
 
