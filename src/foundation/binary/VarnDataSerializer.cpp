@@ -312,10 +312,6 @@ ByteArray VarnDataSerializer::Array2Binary(const VarnArray& array) {
     return bytes;
 }
 
-void VarnDataSerializer::EncodeObject(ByteArray& destination, const VarnDataWrapper& value) {
-    Encoder(destination).Value(value, 1);
-}
-
 VarnObject VarnDataSerializer::Binary2Object(ByteArray& bytes) {
     if (bytes.Length() <= 2) {
         throw VarnCodecError(fmt::format(

@@ -6,14 +6,13 @@
 namespace corvel {
 
 class VarnArray;
-class VarnDataWrapper;
 class VarnObject;
 
 /// The encoder and decoder of the binary format. A value is its type id as one byte and a payload;
 /// counts are signed 16-bit, so a container or typed array holds at most 32,767 elements, and only
 /// byte arrays carry a 32-bit length. A message is one object. Every count and length from the wire is
 /// checked against the bytes that remain before anything is allocated for it, and nesting stops at
-/// MAX_DEPTH, so a hostile message costs no more than its own size.
+/// MAX_DEPTH, so that what a hostile message costs grows only with its own size.
 class VarnDataSerializer final {
 public:
     /// The deepest nesting of containers, the top-level object included, that is encoded or decoded.
@@ -24,8 +23,6 @@ public:
     static ByteArray Object2Binary(const VarnObject& object);
     /// The whole array, type byte included.
     static ByteArray Array2Binary(const VarnArray& array);
-    /// Appends one encoded value.
-    static void EncodeObject(ByteArray& destination, const VarnDataWrapper& value);
 
     /// Decodes the message that starts at the first byte; bytes after its end are ignored. Malformed
     /// data throws VarnCodecError, an unknown type id std::runtime_error, and a message that ends early
