@@ -8,10 +8,10 @@
 
 #include <boost/json.hpp>
 
-#include "foundation/binary/Utf8.h"
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "foundation/binary/Zip.h"
+#include "foundation/util/Utf8.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;  // a plain text longer than the writer takes
         }
         json = VarnObjectExtensions::GetJsonText(object, "js04");
-        if (json != ToValidUtf8(text)) __builtin_trap();
+        if (json != SanitizeUtf8(text)) __builtin_trap();
     }
     if (json) Parse(*json);
     return 0;

@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "foundation/binary/Utf8.h"
 #include "foundation/binary/VarnCodecError.h"
+#include "foundation/util/Utf8.h"
 
 namespace corvel {
 
@@ -60,7 +60,7 @@ void ByteArray::WriteUTF(std::string_view text) {
         if ((high & 0x80) == 0 || IsValidUtf8(text)) return;
         length -= 2 + text.size();
     }
-    const std::string repaired = IsValidUtf8(text) ? std::string() : ToValidUtf8(text);
+    const std::string repaired = IsValidUtf8(text) ? std::string() : SanitizeUtf8(text);
     if (repaired.empty() || repaired.size() > MAX_WRITTEN_TEXT_BYTES) {
         throw std::length_error(
             fmt::format("String length cannot be greater than {} bytes!", MAX_WRITTEN_TEXT_BYTES));
@@ -86,7 +86,7 @@ std::string ByteArray::ReadUTF() {
     const std::uint16_t count = ReadUShort();
     const auto bytes = ReadSpan(count);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return IsValidUtf8(text) ? std::string(text) : ToValidUtf8(text);
+    return IsValidUtf8(text) ? std::string(text) : SanitizeUtf8(text);
 }
 
 }  // namespace corvel

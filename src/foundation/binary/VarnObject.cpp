@@ -6,9 +6,9 @@
 #include <fmt/format.h>
 
 #include "foundation/binary/ObjectDumpFormatter.h"
-#include "foundation/binary/Utf8.h"
 #include "foundation/binary/VarnArray.h"
 #include "foundation/binary/VarnDataSerializer.h"
+#include "foundation/util/Utf8.h"
 
 namespace corvel {
 namespace {

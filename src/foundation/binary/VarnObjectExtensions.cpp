@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "foundation/binary/Utf8.h"
 #include "foundation/binary/VarnCodecError.h"
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/Zip.h"
+#include "foundation/util/Utf8.h"
 
 namespace corvel::VarnObjectExtensions {
 

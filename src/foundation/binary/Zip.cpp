@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 #include <zlib.h>
 
-#include "foundation/binary/Utf8.h"
+#include "foundation/util/Utf8.h"
 
 namespace corvel::Zip {
 namespace {
@@ -82,7 +82,7 @@ std::string Uncompress(std::span<const std::uint8_t> bytes) {
             }
         }
     }
-    return IsValidUtf8(text) ? text : ToValidUtf8(text);
+    return IsValidUtf8(text) ? text : SanitizeUtf8(text);
 }
 
 }  // namespace corvel::Zip

@@ -6,8 +6,8 @@
 
 #include "BinaryTestSupport.h"
 #include "foundation/binary/ByteArray.h"
-#include "foundation/binary/Utf8.h"
 #include "foundation/binary/VarnCodecError.h"
+#include "foundation/util/Utf8.h"
 
 namespace corvel {
 namespace {
