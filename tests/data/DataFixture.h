@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "data/DataTypes.h"
 #include "data/codex/Codex.h"
 #include "engine/core/Application.h"
 
@@ -13,7 +14,7 @@ namespace corvel::testing {
 /// A fresh application, so that the codex, the caches and the clock start empty for every test.
 class DataTest : public ::testing::Test {
 protected:
-    DataTest() : app(engine::Application::Options{{}, 1, true}) {}
+    DataTest() : app(engine::Application::Options{{}, 1, true}) { RegisterDataTypes(app); }
 
     template <class T>
     static std::shared_ptr<T> Record(std::string id, std::string name = "", std::string asset = "") {
