@@ -157,6 +157,7 @@ WorldArt DrawWorld(const fs::path& art, const Palette& palette, const IconShapes
     WorldArt world;
     DrawBattleIcons(context, world);
     DrawIconArchives(context, world);
+    DrawFigures(context, world);
 
     std::set<std::string> names;
     for (const Archive& archive : world.archives) {
