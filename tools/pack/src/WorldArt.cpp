@@ -158,6 +158,7 @@ WorldArt DrawWorld(const fs::path& art, const Palette& palette, const IconShapes
     DrawBattleIcons(context, world);
     DrawIconArchives(context, world);
     DrawFigures(context, world);
+    DrawAbilities(context, world);
 
     std::set<std::string> names;
     for (const Archive& archive : world.archives) {
