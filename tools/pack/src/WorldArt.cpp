@@ -159,6 +159,7 @@ WorldArt DrawWorld(const fs::path& art, const Palette& palette, const IconShapes
     DrawIconArchives(context, world);
     DrawFigures(context, world);
     DrawAbilities(context, world);
+    DrawDolls(context, world);
 
     std::set<std::string> names;
     for (const Archive& archive : world.archives) {
