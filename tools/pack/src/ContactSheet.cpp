@@ -1,5 +1,10 @@
 #include "ContactSheet.h"
 
+#include "WorldParts.h"
+
+#include <fstream>
+#include <functional>
+
 #include "Text.h"
 
 #include <fmt/format.h>
@@ -339,17 +344,33 @@ Image Gallery(const PackResult& result, std::string_view title, const WorldArt::
 }  // namespace
 
 void WriteContactSheets(const PackResult& result, const std::filesystem::path& folder) {
-    Overview(result).Save(folder / "overview.png");
-    Everything(result).Save(folder / "all.png");
     const WorldArt& world = result.world;
+    struct Job {
+        const char* file;
+        std::function<Image()> draw;
+    };
+    std::vector<Job> jobs = {{"overview.png", [&] { return Overview(result); }},
+                             {"all.png", [&] { return Everything(result); }}};
     if (!world.icons.empty())
-        Gallery(result, "Icons", world.icons, 136, 150, false).Save(folder / "icons.png");
+        jobs.push_back({"icons.png", [&] { return Gallery(result, "Icons", world.icons, 136, 150, false); }});
     if (!world.figures.empty())
-        Gallery(result, "Fighters", world.figures, 224, 260, true).Save(folder / "figures.png");
+        jobs.push_back(
+            {"figures.png", [&] { return Gallery(result, "Fighters", world.figures, 224, 260, true); }});
     if (!world.dolls.empty())
-        Gallery(result, "Paper dolls", world.dolls, 224, 380, true).Save(folder / "dolls.png");
+        jobs.push_back(
+            {"dolls.png", [&] { return Gallery(result, "Paper dolls", world.dolls, 224, 380, true); }});
     if (!world.scenery.empty())
-        Gallery(result, "Backdrops and maps", world.scenery, 392, 250, false).Save(folder / "scenery.png");
+        jobs.push_back({"scenery.png", [&] {
+                            return Gallery(result, "Backdrops and maps", world.scenery, 392, 250, false);
+                        }});
+    // Each sheet has its own fonts, so that they draw side by side.
+    RunInParallel(jobs.size(), [&](size_t i) {
+        const std::vector<uint8_t> png = jobs[i].draw().EncodePng();
+        std::filesystem::create_directories(folder);
+        std::ofstream out(folder / jobs[i].file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        if (!out) throw std::runtime_error(fmt::format("cannot write {}", (folder / jobs[i].file).string()));
+    });
 }
 
 }  // namespace corvel::pack

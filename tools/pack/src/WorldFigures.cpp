@@ -240,11 +240,29 @@ Image PortraitArt(const WorldContext& context, const Image& figure, int width, i
 }  // namespace
 
 void DrawFigures(const WorldContext& context, WorldArt& world) {
+    struct Job {
+        const RosterEntry* fighter;
+        bool ally;
+        Image figure;
+        std::vector<uint8_t> headshot, full;  ///< PNG
+    };
+    std::vector<Job> jobs;
     for (const std::string family : {"allies", "tutorialAllies", "monsters"}) {
-        const bool ally = family != "monsters";
-        for (const RosterEntry& fighter : context.roster.Family(family)) {
-            const std::string looks = ally ? "allies" : "monsters";
-            const Image figure = DrawFigure(context, looks, fighter.id);
+        for (const RosterEntry& fighter : context.roster.Family(family))
+            jobs.push_back({&fighter, family != "monsters", {}, {}, {}});
+    }
+    RunInParallel(jobs.size(), [&](size_t i) {
+        Job& job = jobs[i];
+        job.figure = DrawFigure(context, job.ally ? "allies" : "monsters", job.fighter->id);
+        if (!job.ally) return;
+        job.headshot = PortraitArt(context, job.figure, 512, 768).EncodePng();
+        job.full = PortraitArt(context, job.figure, 600, 900).EncodePng();
+    });
+    {
+        for (const Job& job : jobs) {
+            const RosterEntry& fighter = *job.fighter;
+            const bool ally = job.ally;
+            const Image& figure = job.figure;
             const bool boss =
                 fighter.id == "tide_warden" || fighter.id == "ember_colossus" || fighter.id == "mirefang";
             const float pixelsPerUnit = boss ? BOSS_PIXELS_PER_UNIT : FIGURE_PIXELS_PER_UNIT;
@@ -257,7 +275,7 @@ void DrawFigures(const WorldContext& context, WorldArt& world) {
 
             // Portrait art: the headshot is cut from the upper part of the full-frontal picture.
             Archive headshot("allyheadshot_" + fighter.id);
-            headshot.AddEntry("full.png", PortraitArt(context, figure, 512, 768).EncodePng());
+            headshot.AddEntry("full.png", job.headshot);
             headshot.AddAsset("full", "Texture", "full.png");
             headshot.AddDataAsset(
                 fighter.id, "AllyAsset",
@@ -267,7 +285,7 @@ void DrawFigures(const WorldContext& context, WorldArt& world) {
                             headshot.Name()));
             world.archives.push_back(std::move(headshot));
             Archive full("allyfulls_" + fighter.id);
-            full.AddEntry("full.png", PortraitArt(context, figure, 600, 900).EncodePng());
+            full.AddEntry("full.png", job.full);
             full.AddAsset("full", "Texture", "full.png");
             full.AddDataAsset(
                 fighter.id, "AllyFullLengthAsset",
