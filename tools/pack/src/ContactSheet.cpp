@@ -120,6 +120,14 @@ public:
         if (align == Align::Centre) at -= font.Measure(line, pixels) / 2;
         font.Draw(image, line, at, Px(baseline), pixels, colour, shadow);
     }
+    /// The largest size up to `size` at which a line fits `width` units.
+    float Fit(std::string_view line, float size, float width, bool bold) const {
+        const Text& font = bold ? title : body;
+        const int measured = font.Measure(line, Px(size));
+        return measured <= Px(width)
+                   ? size
+                   : std::max(10.0f, size * static_cast<float>(Px(width)) / static_cast<float>(measured));
+    }
 
     void Waveform(const Sound& sound, Rect units, Colour colour) {
         const Rect to = PxRect(units);
@@ -335,7 +343,13 @@ Image Gallery(const PackResult& result, std::string_view title, const WorldArt::
         const int h = std::max(1, static_cast<int>(static_cast<float>(picture.Height()) * fit));
         const int top = standing ? cell.y + 12 + room - h : cell.y + 12 + (room - h) / 2;
         sheet.IconAt(picture, {cell.x + (cellWidth - w) / 2, top, w, h});
-        sheet.Label(name, cell.x + cellWidth / 2.0f, static_cast<float>(cell.y + cellHeight - 14), 18,
+        // The family's prefix says nothing the sheet's title does not.
+        std::string label = name;
+        for (const std::string_view prefix : {"abilityIcons_", "monstericons_"}) {
+            if (label.starts_with(prefix)) label.erase(0, prefix.size());
+        }
+        const float size = sheet.Fit(label, 18, static_cast<float>(cellWidth - 8), true);
+        sheet.Label(label, cell.x + cellWidth / 2.0f, static_cast<float>(cell.y + cellHeight - 14), size,
                     c.parchment, true, Sheet::Align::Centre, 0.3f);
     }
     return std::move(sheet.image);
