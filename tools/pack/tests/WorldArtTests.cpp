@@ -232,6 +232,34 @@ TEST_F(PackedWorld, EverySkeletonAndAnimationLoadsInTheEngineWithTheNamesTheRend
     EXPECT_GT(states, 0);
 }
 
+TEST_F(PackedWorld, FightersLungeTowardsTheOtherSideAndFallWhenTheyDie) {
+    // Allies stand on the left and strike to the right; monsters the other way.
+    for (const auto& [archive, entries] : archives) {
+        const bool ally = archive.starts_with("ally_");
+        if (!ally && !archive.starts_with("monster_")) continue;
+        const float facing = ally ? 1.0f : -1.0f;
+        if (entries.contains("figure.skel")) {
+            const auto data = engine::SkeletonData::Parse(entries.at("figure.skel"), archive);
+            engine::AnimationState state(data);
+            state.SetAnimation(0, "attack", false);
+            state.Update(0.3f);
+            EXPECT_GT(state.Pose()[0][2].x * facing, 0.2f) << archive << ": the strike";
+            state.SetAnimation(0, "death", false);
+            state.Update(0.9f);
+            EXPECT_LT(state.Pose()[0][1].y, 0.2f) << archive << ": the fallen figure lies flat";
+        } else if (entries.contains("figure.anim")) {
+            const auto data = engine::AnimationStates::Parse(entries.at("figure.anim"), archive);
+            bool lunges = false;
+            for (const auto& curve : data->Find("attack")->curves) {
+                if (curve.path == "Body" && curve.property == engine::AnimationStates::Property::X)
+                    lunges = curve.curve.Evaluate(0.3f) * facing > 0.2f;
+            }
+            EXPECT_TRUE(lunges) << archive;
+            EXPECT_EQ(data->Find("attack")->next, "idle") << archive << ": a strike returns to idling";
+        }
+    }
+}
+
 TEST_F(PackedWorld, EveryReferenceInsideAnArchiveFindsItsSpriteOrFile) {
     // "archive/sheet:sprite" names a sprite of a sheet; "archive/file.ext" a file; "archive/asset" an asset.
     const std::regex reference(R"~("([a-z0-9_]+)/([A-Za-z0-9_.]+)(?::([A-Za-z0-9_]+))?")~");
