@@ -336,10 +336,10 @@ Dressed Cut(const std::string& cut, const Build& b, bool toggle, const std::stri
                     F(x - rx * 0.8f), F(y + ry * 0.2f), F(x), F(y - ry * 0.3f), F(x + rx * 0.8f),
                     F(y + ry * 0.2f));
             } else {
-                shape += fmt::format(
-                    R"~(<path d="M{} {} Q{} {} {} {}" fill="none" stroke="#f3e9d2" stroke-width="2.5" stroke-dasharray="8 7" opacity="0.7"/>)~",
-                    F(x - rx * 0.75f), F(y + ry * 0.1f), F(x), F(y - ry * 0.55f), F(x + rx * 0.75f),
-                    F(y + ry * 0.1f));
+                // Stitches along the mantle's edge.
+                shape += DashedCurve(x - rx * 0.75f, y + ry * 0.1f, x, y - ry * 0.55f, x + rx * 0.75f,
+                                     y + ry * 0.1f, 8, 7,
+                                     R"~(stroke="#f3e9d2" stroke-width="2.5" opacity="0.7")~");
             }
             d.pieces[n + "Shoulder"] = shape;
         });

@@ -211,10 +211,8 @@ Image DrawMap(const WorldContext& context, const std::string& name, const JsonNo
     for (int i = 0, roads = recipe.Int("roads", 0); i < roads; ++i) {
         float x0, y0, x1, y1, cx, cy;
         spot(x0, y0), spot(x1, y1), spot(cx, cy);
-        body += fmt::format(
-            R"~(<path d="M{:.0f} {:.0f} Q{:.0f} {:.0f} {:.0f} {:.0f}" fill="none" stroke="#8a5a2a" stroke-width="6" )~"
-            R"~(stroke-dasharray="20 12" stroke-linecap="round" opacity="0.8"/>)~",
-            x0, y0, cx, cy, x1, y1);
+        body += DashedCurve(x0, y0, cx, cy, x1, y1, 20, 12,
+                            R"~(stroke="#8a5a2a" stroke-width="6" stroke-linecap="round" opacity="0.8")~");
     }
     for (int i = 0, mountains = recipe.Int("mountains", 0); i < mountains; ++i) {
         float x, y;
