@@ -37,17 +37,21 @@ int DepthOf(const pugi::xml_node& root) {
 }
 
 /// The manifest by its entry name; any other XML entry is a template of one root node.
-std::shared_ptr<engine::Object> LoadXml(const std::string& assetName, const std::vector<std::uint8_t>& bytes) {
-    if (assetName == engine::ArchiveManifest::ASSET_NAME) return engine::ArchiveManifest::Parse(AsText(bytes));
+std::shared_ptr<engine::Object> LoadXml(const std::string& assetName,
+                                        const std::vector<std::uint8_t>& bytes) {
+    if (assetName == engine::ArchiveManifest::ASSET_NAME)
+        return engine::ArchiveManifest::Parse(AsText(bytes));
     pugi::xml_document document;
-    if (document.load_buffer(bytes.data(), bytes.size()) && DepthOf(document.document_element()) > MAX_TEMPLATE_DEPTH)
+    if (document.load_buffer(bytes.data(), bytes.size()) &&
+        DepthOf(document.document_element()) > MAX_TEMPLATE_DEPTH)
         throw std::runtime_error(
             fmt::format("Template \"{}\" nests deeper than {} levels", assetName, MAX_TEMPLATE_DEPTH));
     auto& app = engine::Application::Current();
     // Only registered component types can be named in it: the loader refuses any other.
     auto roots = engine::SceneLoader(app.Resources()).LoadSceneText(AsText(bytes), assetName + ".xml");
     if (roots.size() != 1)
-        throw std::runtime_error(fmt::format("Template \"{}\" holds {} root nodes, not one", assetName, roots.size()));
+        throw std::runtime_error(
+            fmt::format("Template \"{}\" holds {} root nodes, not one", assetName, roots.size()));
     roots.front()->SetTemplate(true);
     return roots.front();
 }
@@ -81,12 +85,15 @@ void AssetBundle::AddLoader(std::string extension, Loader loader) {
 AssetBundle::AssetBundle(std::shared_ptr<engine::Archive> archive) : archive(std::move(archive)) {
     name = this->archive->Name();
     for (const auto& entry : this->archive->Entries())
-        assets.push_back({FileNameWithoutExtension(entry.name), entry.name, ExtensionOf(entry.name), nullptr});
+        assets.push_back(
+            {FileNameWithoutExtension(entry.name), entry.name, ExtensionOf(entry.name), nullptr});
 }
 
 AssetBundle::~AssetBundle() = default;
 
-const std::string& AssetBundle::Name() const { return name; }
+const std::string& AssetBundle::Name() const {
+    return name;
+}
 
 AssetBundle::Asset* AssetBundle::Find(std::string_view assetName) {
     for (auto& asset : assets)
@@ -95,7 +102,8 @@ AssetBundle::Asset* AssetBundle::Find(std::string_view assetName) {
 }
 
 bool AssetBundle::Contains(std::string_view assetName) const {
-    return std::any_of(assets.begin(), assets.end(), [&](const Asset& asset) { return asset.name == assetName; });
+    return std::any_of(assets.begin(), assets.end(),
+                       [&](const Asset& asset) { return asset.name == assetName; });
 }
 
 std::vector<std::string> AssetBundle::AssetNames() const {
@@ -127,7 +135,8 @@ std::vector<std::shared_ptr<engine::Object>> AssetBundle::LoadAllAssets() {
         try {
             if (auto object = Make(asset)) all.push_back(std::move(object));
         } catch (const std::exception& error) {
-            engine::Log::Warning("Archive \"{}\": asset \"{}\" cannot be loaded: {}", name, asset.name, error.what());
+            engine::Log::Warning("Archive \"{}\": asset \"{}\" cannot be loaded: {}", name, asset.name,
+                                 error.what());
         }
     }
     return all;

@@ -40,7 +40,8 @@ std::string FileNameWithoutExtension(std::string_view path) {
 AssetBundleDefinition::AssetBundleDefinition(std::string path, Extensions validFileExtensions)
     : path(std::move(path)), validFileExtensions(std::move(validFileExtensions)) {
     if (!this->path.ends_with('/'))
-        throw std::invalid_argument("AssetBundleDefinition path (\"" + this->path + "\")is missing a trailing '/'");
+        throw std::invalid_argument("AssetBundleDefinition path (\"" + this->path +
+                                    "\")is missing a trailing '/'");
 }
 
 std::string AssetBundleDefinition::ToString() const {
@@ -100,7 +101,8 @@ std::string AssetBundleDefinition::PrefixedBundleName::GetBundleNameFromPath(std
     return ToLowerAscii(prefix + GetUnprefixedBundleIDFromPath(path));
 }
 
-std::string AssetBundleDefinition::PrefixedBundleName::GetUnprefixedBundleIDFromPath(std::string_view path) const {
+std::string AssetBundleDefinition::PrefixedBundleName::GetUnprefixedBundleIDFromPath(
+    std::string_view path) const {
     return ToLowerAscii(FileNameWithoutExtension(RelativeSegments(path).front()));
 }
 

@@ -46,7 +46,9 @@ std::shared_ptr<engine::Object> LoadFrom(AssetBundle& bundle, const std::string&
     }
 }
 
-std::vector<std::shared_ptr<engine::Object>> LoadAllFrom(AssetBundle& bundle) { return bundle.LoadAllAssets(); }
+std::vector<std::shared_ptr<engine::Object>> LoadAllFrom(AssetBundle& bundle) {
+    return bundle.LoadAllAssets();
+}
 
 ManifestRequest::ManifestRequest(std::string platformFolder)
     : AssetRequest<engine::ArchiveManifest>(std::move(platformFolder),
@@ -62,19 +64,25 @@ bool ManifestRequest::Update(AssetManager& manager) {
     return true;
 }
 
-DupeManifestRequest::DupeManifestRequest(std::string platformFolder, std::shared_ptr<engine::ArchiveManifest> held)
+DupeManifestRequest::DupeManifestRequest(std::string platformFolder,
+                                         std::shared_ptr<engine::ArchiveManifest> held)
     : ManifestRequest(std::move(platformFolder)) {
     Finish(std::move(held));
 }
 
 // ---- Loaders ----
 
-AssetBundleLoader::AssetBundleLoader(std::string bundleName, std::shared_ptr<engine::ArchiveDownload> download)
+AssetBundleLoader::AssetBundleLoader(std::string bundleName,
+                                     std::shared_ptr<engine::ArchiveDownload> download)
     : bundleName(std::move(bundleName)), download(std::move(download)) {}
 
-bool AssetBundleLoader::IsDone() const { return !download || download->IsDone(); }
+bool AssetBundleLoader::IsDone() const {
+    return !download || download->IsDone();
+}
 
-float AssetBundleLoader::Progress() const { return download ? download->Progress() : 0.0f; }
+float AssetBundleLoader::Progress() const {
+    return download ? download->Progress() : 0.0f;
+}
 
 engine::Task<> AssetBundleLoader::GetAwaiter() {
     // The download, not the loader, is kept by the wait: the manager lets the loader go when it is done.
@@ -88,7 +96,9 @@ void AssetBundleLoader::Complete() {
 
 // ---- The manager ----
 
-std::string AssetManager::ManifestName() const { return AssetManagerUtil::GetPlatformName(); }
+std::string AssetManager::ManifestName() const {
+    return AssetManagerUtil::GetPlatformName();
+}
 
 std::shared_ptr<ManifestRequest> AssetManager::InitializeManifest() {
     const auto name = ManifestName();
@@ -115,11 +125,14 @@ void AssetManager::SetAssetBundleManifest(std::shared_ptr<engine::ArchiveManifes
     bundleManifest = std::move(manifest);
 }
 
-std::shared_ptr<AssetBundleLoader> AssetManager::LoadBundle(const std::string& bundleName, bool suppressLoading) {
+std::shared_ptr<AssetBundleLoader> AssetManager::LoadBundle(const std::string& bundleName,
+                                                            bool suppressLoading) {
     return LoadInternal(bundleName, false, suppressLoading);
 }
 
-bool AssetManager::IsLoaded(const std::string& bundleName) const { return bundles.contains(bundleName); }
+bool AssetManager::IsLoaded(const std::string& bundleName) const {
+    return bundles.contains(bundleName);
+}
 
 bool AssetManager::IsDownloading(const std::string& bundleName) const {
     return std::find(currentlyDownloading.begin(), currentlyDownloading.end(), bundleName) !=
@@ -130,7 +143,8 @@ std::shared_ptr<AssetBundleLoader> AssetManager::LoadInternal(const std::string&
                                                               bool suppressLoading) {
     UpdateBundleExpiration(bundleName);
     if (!engine::IsSafeArchiveName(bundleName)) {
-        bundleDownloadErrors.emplace(bundleName, "Refused to load an archive whose name is not a plain file name");
+        bundleDownloadErrors.emplace(bundleName,
+                                     "Refused to load an archive whose name is not a plain file name");
         return nullptr;
     }
     if (!isManifest && !bundleManifest) return nullptr;
@@ -143,8 +157,9 @@ std::shared_ptr<AssetBundleLoader> AssetManager::LoadInternal(const std::string&
     return LoadOne(bundleName, real, false, suppressLoading);
 }
 
-std::shared_ptr<AssetBundleLoader> AssetManager::LoadOne(const std::string& bundleName, const std::string& real,
-                                                         bool isManifest, bool suppressLoading) {
+std::shared_ptr<AssetBundleLoader> AssetManager::LoadOne(const std::string& bundleName,
+                                                         const std::string& real, bool isManifest,
+                                                         bool suppressLoading) {
     if (IsLoaded(bundleName)) return nullptr;
     if (IsDownloading(bundleName)) {
         for (const auto& loader : assetBundleLoaders)
@@ -162,7 +177,8 @@ std::shared_ptr<AssetBundleLoader> AssetManager::LoadOne(const std::string& bund
     return loader;
 }
 
-std::shared_ptr<engine::ArchiveDownload> AssetManager::StartDownload(const std::string& real, bool isManifest) {
+std::shared_ptr<engine::ArchiveDownload> AssetManager::StartDownload(const std::string& real,
+                                                                     bool isManifest) {
     auto* cache = engine::Application::Current().System<engine::DownloadCache>();
     try {
         if (!cache) throw std::runtime_error("no download cache is set up");
@@ -173,7 +189,8 @@ std::shared_ptr<engine::ArchiveDownload> AssetManager::StartDownload(const std::
         if (!hash) throw std::runtime_error("the archive manifest does not list it");
         return cache->Fetch(real, AssetManagerUtil::GetCDNPath(real), hash);
     } catch (const std::exception& error) {
-        bundleDownloadErrors.emplace(real, fmt::format("Archive \"{}\" cannot be loaded: {}", real, error.what()));
+        bundleDownloadErrors.emplace(real,
+                                     fmt::format("Archive \"{}\" cannot be loaded: {}", real, error.what()));
         return nullptr;
     }
 }
@@ -203,8 +220,8 @@ std::string AssetManager::RemapVariantName(const std::string& bundleName) const 
         const auto firstDot = candidate.find('.');
         const auto secondDot = candidate.find('.', firstDot + 1);
         if (candidate.substr(0, firstDot) == base &&
-            candidate.substr(firstDot + 1, secondDot == std::string::npos ? std::string::npos
-                                                                          : secondDot - firstDot - 1) ==
+            candidate.substr(firstDot + 1,
+                             secondDot == std::string::npos ? std::string::npos : secondDot - firstDot - 1) ==
                 activeVarient)
             return candidate;
     }
@@ -232,7 +249,8 @@ AssetBundle* AssetManager::GetBundle(const std::string& bundleName, std::string&
     }
     if (const auto recorded = bundleDependencies.find(real); recorded != bundleDependencies.end()) {
         for (const auto& dependency : recorded->second) {
-            if (const auto failed = bundleDownloadErrors.find(dependency); failed != bundleDownloadErrors.end()) {
+            if (const auto failed = bundleDownloadErrors.find(dependency);
+                failed != bundleDownloadErrors.end()) {
                 error = failed->second;
                 return nullptr;
             }
@@ -348,7 +366,8 @@ void AssetManager::AdvanceRequests() {
             requests.erase(requests.begin() + static_cast<std::ptrdiff_t>(i));
             if (request->IsManifestRequest() && !std::dynamic_pointer_cast<DupeManifestRequest>(request))
                 manifestLoading = std::any_of(requests.begin(), requests.end(), [](const auto& other) {
-                    return other->IsManifestRequest() && !std::dynamic_pointer_cast<DupeManifestRequest>(other);
+                    return other->IsManifestRequest() &&
+                           !std::dynamic_pointer_cast<DupeManifestRequest>(other);
                 });
             request->CompleteLoad();
         } else {

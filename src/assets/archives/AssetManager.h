@@ -91,7 +91,8 @@ public:
     }
     /// Starts or joins the archive's download; none when it is loaded already, cannot be loaded, or no
     /// manifest is held.
-    std::shared_ptr<AssetBundleLoader> LoadBundle(const std::string& bundleName, bool suppressLoading = false);
+    std::shared_ptr<AssetBundleLoader> LoadBundle(const std::string& bundleName,
+                                                  bool suppressLoading = false);
 
     /// The archive when it and every archive it needs are loaded; else none, with the error that keeps
     /// it away in `error` (emptied when there is none).

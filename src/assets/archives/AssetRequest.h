@@ -180,5 +180,4 @@ bool AllAssetRequest<T>::Update(AssetManager& manager) {
     return true;
 }
 
-
 }  // namespace corvel
