@@ -10,6 +10,7 @@
 #include "assets/archives/AssetManager.h"
 #include "assets/archives/AssetManagerUtil.h"
 #include "engine/archive/DownloadCache.h"
+#include "engine/async/Scheduler.h"
 #include "engine/core/Application.h"
 #include "engine/platform/HttpClient.h"
 
@@ -26,6 +27,8 @@ class TextAsset final : public engine::Object {
 public:
     std::string text;
 };
+
+class OtherAsset final : public engine::Object {};
 
 /// One run of the client: its application, HTTP client and download cache over a data folder, with the
 /// asset manager on a clock that the test moves.
@@ -329,6 +332,54 @@ TEST(AssetCollection, ReleasesWhatItAskedForWithTheDependencies) {
     EXPECT_EQ(run.manager->AvailableBundleKeys(), std::vector<std::string>{"Linux"});
     EXPECT_TRUE(collection->BundlesLoaded().empty());
     EXPECT_EQ(kept->text, "wolf") << "what was taken out stays valid";
+}
+
+}  // namespace
+}  // namespace corvel
+
+namespace corvel {
+namespace {
+
+TEST(AssetRequest, ALazyAssetLoadsOnItsFirstAwaitAndARoutineWaitsForARequest) {
+    ArchiveServer server;
+    TemporaryFolder data;
+    server.Publish("tutorial_tutorial", Texts({{"tutorial.txt", "steps"}}));
+    ClientRun run(server, data.Path());
+    run.LoadManifest();
+
+    LazyAsyncAsset<TextAsset> lazy("tutorial_tutorial", "tutorial", AssetManager::NEVER);
+    EXPECT_EQ(run.manager->BundleExpirations().at("tutorial_tutorial"), AssetManager::NEVER);
+    run.Steps(3);
+    EXPECT_EQ(server.CountOf("tutorial_tutorial"), 0u) << "nothing loads before the first await";
+    auto first = lazy.GetAwaiter();
+    ASSERT_TRUE(run.StepUntil([&] { return first.IsDone(); }));
+    EXPECT_EQ(first.Result()->text, "steps");
+    EXPECT_EQ(lazy.GetAwaiter().Result(), first.Result()) << "later awaits share the task";
+    EXPECT_EQ(run.manager->BundleExpirations().at("tutorial_tutorial"), AssetManager::NEVER);
+
+    bool resumed = false;
+    const auto host = std::make_shared<TextAsset>();
+    const auto request = run.manager->Load<TextAsset>("tutorial_tutorial", "tutorial");
+    auto waiting = [](std::shared_ptr<AssetRequest<TextAsset>> wanted, bool* done) -> engine::Routine {
+        co_yield wanted;
+        *done = wanted->GetAsset() != nullptr;
+    }(request, &resumed);
+    engine::Scheduler::Of(run.app).Start(engine::RoutineHost::Of(*host, "test"), std::move(waiting));
+    ASSERT_TRUE(run.StepUntil([&] { return resumed; }));
+}
+
+TEST(AssetRequest, ASimulatedRequestIsDoneFromTheStartAndRefusesAMixedList) {
+    engine::Application app{engine::Application::Options{{}, 1, true}};
+    auto text = std::make_shared<TextAsset>();
+    text->SetName("Note");
+    auto other = std::make_shared<OtherAsset>();
+    other->SetName("Other");
+    SimAllAssetRequest<TextAsset> request({text, other});
+    EXPECT_TRUE(request.IsDone());
+    EXPECT_EQ(request.BundleName(), "");
+    EXPECT_EQ(request.GetAsset("Note"), text);
+    EXPECT_FALSE(request.GetAsset("Other"));
+    EXPECT_THROW(request.GetAllAssets(), std::logic_error);
 }
 
 }  // namespace
