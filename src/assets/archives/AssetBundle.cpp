@@ -4,11 +4,13 @@
 #include <pugixml.hpp>
 
 #include "assets/archives/AssetBundleDefinition.h"
+#include "assets/content/DataAssetReader.h"
 #include "engine/archive/Archive.h"
 #include "engine/archive/ArchiveManifest.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -37,8 +39,8 @@ int DepthOf(const pugi::xml_node& root) {
 }
 
 /// The manifest by its entry name; any other XML entry is a template of one root node.
-std::shared_ptr<engine::Object> LoadXml(const std::string& assetName,
-                                        const std::vector<std::uint8_t>& bytes) {
+std::shared_ptr<engine::Object> LoadXml(const std::string& assetName, const std::vector<std::uint8_t>& bytes,
+                                        AssetBundle&) {
     if (assetName == engine::ArchiveManifest::ASSET_NAME)
         return engine::ArchiveManifest::Parse(AsText(bytes));
     pugi::xml_document document;
@@ -62,7 +64,11 @@ Loaders& LoadersOfTheApplication() {
     auto& loaders = engine::Application::Current().Service<Loaders>();
     if (loaders.empty()) {
         loaders[".xml"] = &LoadXml;
-        loaders[".wav"] = [](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        loaders[".asset"] = &ReadDataAsset;
+        loaders[".png"] = [](const std::string& name, const std::vector<std::uint8_t>& bytes, AssetBundle&) {
+            return engine::Texture::DecodePng(bytes, name);
+        };
+        loaders[".wav"] = [](const std::string& name, const std::vector<std::uint8_t>& bytes, AssetBundle&) {
             return engine::AudioClip::FromWavBytes(name, bytes);
         };
     }
@@ -95,12 +101,6 @@ const std::string& AssetBundle::Name() const {
     return name;
 }
 
-AssetBundle::Asset* AssetBundle::Find(std::string_view assetName) {
-    for (auto& asset : assets)
-        if (asset.name == assetName) return &asset;
-    return nullptr;
-}
-
 bool AssetBundle::Contains(std::string_view assetName) const {
     return std::any_of(assets.begin(), assets.end(),
                        [&](const Asset& asset) { return asset.name == assetName; });
@@ -118,15 +118,29 @@ std::shared_ptr<engine::Object> AssetBundle::Make(Asset& asset) {
     const auto& loaders = LoadersOfTheApplication();
     const auto loader = loaders.find(asset.extension);
     if (loader == loaders.end()) return nullptr;
-    auto object = loader->second(asset.name, archive->Read(asset.entry));
+    auto object = loader->second(asset.name, archive->Read(asset.entry), *this);
     if (object && object->Name().empty()) object->SetName(asset.name);
     asset.loaded = object;
     return object;
 }
 
 std::shared_ptr<engine::Object> AssetBundle::LoadAsset(std::string_view assetName) {
-    auto* asset = Find(assetName);
-    return asset ? Make(*asset) : nullptr;
+    return LoadAsset(assetName, [](const engine::Object&) { return true; });
+}
+
+std::shared_ptr<engine::Object> AssetBundle::LoadAsset(std::string_view assetName, const Accepts& accepts) {
+    for (auto& asset : assets) {
+        if (asset.name != assetName) continue;
+        auto object = Make(asset);
+        if (object && accepts(*object)) return object;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<engine::Object> AssetBundle::LoadEntry(std::string_view entryName) {
+    for (auto& asset : assets)
+        if (asset.entry == entryName) return Make(asset);
+    return nullptr;
 }
 
 std::vector<std::shared_ptr<engine::Object>> AssetBundle::LoadAllAssets() {

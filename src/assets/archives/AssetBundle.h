@@ -21,8 +21,10 @@ namespace corvel {
 /// templates are there from the start.
 class AssetBundle {
 public:
-    using Loader = std::function<std::shared_ptr<engine::Object>(const std::string& assetName,
-                                                                 const std::vector<std::uint8_t>& bytes)>;
+    /// Makes an entry into an object; the bundle is there to load the entries that it refers to.
+    using Loader = std::function<std::shared_ptr<engine::Object>(
+        const std::string& assetName, const std::vector<std::uint8_t>& bytes, AssetBundle& bundle)>;
+    using Accepts = std::function<bool(const engine::Object&)>;
 
     explicit AssetBundle(std::shared_ptr<engine::Archive> archive);
     ~AssetBundle();
@@ -41,6 +43,11 @@ public:
     /// has no such asset or no loader takes its extension. Throws std::runtime_error (an ArchiveError or a
     /// loader's error) when the entry cannot be made into one.
     std::shared_ptr<engine::Object> LoadAsset(std::string_view assetName);
+    /// The first asset of that name that `accepts` takes (several entries may share a name, such as an
+    /// icon record and its picture).
+    std::shared_ptr<engine::Object> LoadAsset(std::string_view assetName, const Accepts& accepts);
+    /// The object made from the entry at that path ("Pictures/Fire.png"); none when there is none.
+    std::shared_ptr<engine::Object> LoadEntry(std::string_view entryName);
     /// Every asset that a loader takes, skipping those that cannot be made (with a warning).
     std::vector<std::shared_ptr<engine::Object>> LoadAllAssets();
 
@@ -57,7 +64,6 @@ private:
         std::shared_ptr<engine::Object> loaded;
     };
 
-    Asset* Find(std::string_view assetName);
     std::shared_ptr<engine::Object> Make(Asset& asset);
 
     std::shared_ptr<engine::Archive> archive;

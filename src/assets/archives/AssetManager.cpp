@@ -6,6 +6,7 @@
 
 #include "assets/archives/AssetBundle.h"
 #include "assets/archives/AssetManagerUtil.h"
+#include "assets/content/SystemAssets.h"
 #include "engine/archive/Archive.h"
 #include "engine/archive/ArchiveManifest.h"
 #include "engine/archive/ArchiveName.h"
@@ -35,9 +36,10 @@ AssetBundle* AssetRequest<>::FindBundle(AssetManager& manager) {
 }
 
 std::shared_ptr<engine::Object> LoadFrom(AssetBundle& bundle, const std::string& assetName,
+                                         bool (*accepts)(const engine::Object&),
                                          std::optional<std::string>& error) {
     try {
-        return bundle.LoadAsset(assetName);
+        return bundle.LoadAsset(assetName, accepts);
     } catch (const std::exception& failure) {
         error = fmt::format("Archive \"{}\": asset \"{}\" cannot be loaded: {}", bundle.Name(), assetName,
                             failure.what());
@@ -314,7 +316,8 @@ void AssetManager::UnloadBundles(bool force) {
     auto released = std::move(bundles);
     bundles.clear();
     for (auto& [name, bundle] : released) bundle->Unload(force);
-    if (force && onForcedUnload) onForcedUnload();
+    // The icon sheets came from released archives: the next use loads them afresh.
+    if (force) SystemAssets::ClearInstance();
 }
 
 void AssetManager::Reset() {

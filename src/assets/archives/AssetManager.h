@@ -109,8 +109,6 @@ public:
 
     /// Raised with each download started without suppressLoading, before it joins the list.
     engine::Event<const std::shared_ptr<AssetBundleLoader>&> OnRequestLoadEvent;
-    /// Called by a forced release, so that the icon sheets are loaded anew (the system assets set it).
-    std::function<void()> onForcedUnload;
 
     const std::string& ActiveVariant() const { return activeVarient; }
     void SetActiveVariant(std::string variant) { activeVarient = std::move(variant); }

@@ -24,6 +24,7 @@ class AssetRequest;
 /// The asset of that name from the archive; none when it has none, and none with the reason in `error`
 /// when the entry cannot be made into an object.
 std::shared_ptr<engine::Object> LoadFrom(AssetBundle& bundle, const std::string& assetName,
+                                         bool (*accepts)(const engine::Object&),
                                          std::optional<std::string>& error);
 std::vector<std::shared_ptr<engine::Object>> LoadAllFrom(AssetBundle& bundle);
 
@@ -137,7 +138,10 @@ bool AssetRequest<T>::Update(AssetManager& manager) {
         if (downloadError) Finish(nullptr);
         return done;
     }
-    Finish(LoadFrom(*bundle, assetName, downloadError));
+    Finish(LoadFrom(
+        *bundle, assetName,
+        [](const engine::Object& object) { return dynamic_cast<const T*>(&object) != nullptr; },
+        downloadError));
     return true;
 }
 
