@@ -106,4 +106,44 @@ std::string AssetBundleDefinition::PrefixedBundleName::GetUnprefixedBundleIDFrom
     return ToLowerAscii(FileNameWithoutExtension(RelativeSegments(path).front()));
 }
 
+AssetBundleDefinition::ItemBundleName::ItemBundleName(std::string path, Extensions validFileExtensions)
+    : PrefixedBundleName("item_", std::move(path), std::move(validFileExtensions)) {}
+
+std::string AssetBundleDefinition::ItemBundleName::GetBundleNameFromData(std::string_view assetID,
+                                                                         ItemType itemType) const {
+    return ToLowerAscii(Prefix() + engine::EnumName(itemType) + "_" + std::string(assetID));
+}
+
+std::string AssetBundleDefinition::ItemBundleName::GetAssetNameFromData(std::string_view assetID,
+                                                                        ItemType itemType) const {
+    return ToLowerAscii(std::string(assetID) + engine::EnumName(itemType));
+}
+
+std::string AssetBundleDefinition::ItemBundleName::GetBundleNameFromPath(std::string_view path) const {
+    const auto segments = RelativeSegments(path);
+    if (segments.size() < 2) return {};
+    const auto& members = engine::EnumTableOf<ItemType>().Members();
+    const auto type = std::find_if(members.begin(), members.end(), [&](const auto& member) {
+        return ToLowerAscii(member.name) == ToLowerAscii(segments.front());
+    });
+    if (type == members.end() || type->value == static_cast<std::int64_t>(ItemType::None)) return {};
+    return ToLowerAscii(Prefix() + segments.front() + "_" + FileNameWithoutExtension(path));
+}
+
+AssetBundleDefinition::EquipmentGroupBundleName::EquipmentGroupBundleName(std::string path,
+                                                                          Extensions validFileExtensions)
+    : PrefixedBundleName("equipment_", std::move(path), std::move(validFileExtensions)) {}
+
+std::string AssetBundleDefinition::EquipmentGroupBundleName::GetBundleNameFromData(
+    std::string_view assetID, BundleType bundleType) const {
+    return ToLowerAscii(Prefix() + std::string(assetID) + "_" + engine::EnumName(bundleType));
+}
+
+std::string AssetBundleDefinition::EquipmentGroupBundleName::GetBundleNameFromPath(
+    std::string_view path) const {
+    const auto segments = RelativeSegments(path);
+    if (segments.size() != 3) return {};
+    return Prefix() + ToLowerAscii(FileNameWithoutExtension(segments[2]) + "_" + segments[1]);
+}
+
 }  // namespace corvel

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "data/character/Appearance.h"
+#include "data/items/ItemType.h"
+
 namespace corvel {
 
 /// How one family of art is packed into archives: the content folder that fills them, the file
@@ -15,6 +18,8 @@ class AssetBundleDefinition {
 public:
     class ConstantBundleName;
     class PrefixedBundleName;
+    class ItemBundleName;
+    class EquipmentGroupBundleName;
 
     using Extensions = std::optional<std::set<std::string, std::less<>>>;
 
@@ -72,6 +77,32 @@ public:
 
 private:
     std::string prefix;
+};
+
+/// Item icons, one archive per item type and asset id: "item_" + type + "_" + id.
+class AssetBundleDefinition::ItemBundleName final : public PrefixedBundleName {
+public:
+    ItemBundleName(std::string path, Extensions validFileExtensions);
+    /// lower-case("item_" + item type name + "_" + assetID); the icon inside is named by the bare id.
+    std::string GetBundleNameFromData(std::string_view assetID, ItemType itemType) const;
+    /// lower-case(assetID + item type name).
+    std::string GetAssetNameFromData(std::string_view assetID, ItemType itemType) const;
+    /// The first folder names the item type (in any case, not None); the file names the id. A path with
+    /// no such folder belongs to no archive ("").
+    std::string GetBundleNameFromPath(std::string_view path) const override;
+};
+
+/// Equipment art, one archive per asset id and body shape: "equipment_" + id + "_" + group.
+class AssetBundleDefinition::EquipmentGroupBundleName final : public PrefixedBundleName {
+public:
+    /// The body shape whose art an archive holds; a character's gender picks it.
+    using BundleType = EquipmentGroupBundleType;
+
+    EquipmentGroupBundleName(std::string path, Extensions validFileExtensions);
+    /// lower-case("equipment_" + assetID + "_" + group name).
+    std::string GetBundleNameFromData(std::string_view assetID, BundleType bundleType) const;
+    /// Files lie at any folder / group / item file; any other depth belongs to no archive ("").
+    std::string GetBundleNameFromPath(std::string_view path) const override;
 };
 
 /// ASCII lower case, which is what archive names use.

@@ -30,7 +30,10 @@ const std::set<std::string, std::less<>> AssetBundleDefinitions::AudioFileExtens
 const Prefixed AssetBundleDefinitions::npcs("npc_", Data("NPCAssets/"), DataFiles());
 const Prefixed AssetBundleDefinitions::allyHeadshots("allyheadshot_", Data("AllyAssets/"), DataFiles());
 const Prefixed AssetBundleDefinitions::allyFulls("allyfulls_", Data("AllyFulls/"), DataFiles());
+const AssetBundleDefinition::EquipmentGroupBundleName AssetBundleDefinitions::equipment(
+    Data("EquipmentAssets/"), DataFiles());
 const Prefixed AssetBundleDefinitions::itemSets("itemset_", Data("ItemSetAssets/"), DataFiles());
+const AssetBundleDefinition::ItemBundleName AssetBundleDefinitions::items(Data("ItemAssets/"), DataFiles());
 const Prefixed AssetBundleDefinitions::shopPackages("shop_", Data("ShopAssets/"), DataFiles());
 const Prefixed AssetBundleDefinitions::worlds("world_", Data("WorldAssets/"), DataFiles());
 const Prefixed AssetBundleDefinitions::provinces("province_", Data("ProvinceAssets/"), DataFiles());
@@ -64,11 +67,11 @@ const Prefixed AssetBundleDefinitions::combatUISounds("combatuisfx_", "Assets/Au
 const Prefixed AssetBundleDefinitions::tutorial("tutorial_", Data("Tutorial/"), DataFiles());
 
 std::vector<const AssetBundleDefinition*> AssetBundleDefinitions::GetDiscoverableValues() {
-    return {&npcs,           &allyHeadshots, &allyFulls,     &itemSets,      &shopPackages, &worlds,
-            &provinces,      &territories,   &towns,         &abilities,     &battleicons,  &dungeons,
-            &maps,           &monsters,      &allies,        &avatars,       &monsterIcons, &raidBossIcons,
-            &staticons,      &raids,         &raidAbilities, &abilitySounds, &music,        &globalUISounds,
-            &combatUISounds, &tutorial};
+    return {&npcs,         &allyHeadshots,  &allyFulls,      &equipment,   &itemSets,      &items,
+            &shopPackages, &worlds,         &provinces,      &territories, &towns,         &abilities,
+            &battleicons,  &dungeons,       &maps,           &monsters,    &allies,        &avatars,
+            &monsterIcons, &raidBossIcons,  &staticons,      &raids,       &raidAbilities, &abilitySounds,
+            &music,        &globalUISounds, &combatUISounds, &tutorial};
 }
 
 }  // namespace corvel

@@ -23,7 +23,9 @@ public:
     static const AssetBundleDefinition::PrefixedBundleName npcs;
     static const AssetBundleDefinition::PrefixedBundleName allyHeadshots;
     static const AssetBundleDefinition::PrefixedBundleName allyFulls;
+    static const AssetBundleDefinition::EquipmentGroupBundleName equipment;
     static const AssetBundleDefinition::PrefixedBundleName itemSets;
+    static const AssetBundleDefinition::ItemBundleName items;
     static const AssetBundleDefinition::PrefixedBundleName shopPackages;
     static const AssetBundleDefinition::PrefixedBundleName worlds;
     static const AssetBundleDefinition::PrefixedBundleName provinces;

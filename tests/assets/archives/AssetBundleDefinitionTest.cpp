@@ -3,6 +3,7 @@
 #include "../../engine/platform/TemporaryFolder.h"
 #include "assets/archives/AssetBundleDefinitions.h"
 #include "assets/archives/AssetManagerUtil.h"
+#include "data/items/ItemType.h"
 #include "engine/core/Application.h"
 
 namespace corvel {
@@ -16,7 +17,14 @@ TEST(AssetBundleDefinition, NamesArchivesInLowerCaseWhateverTheCaseOfTheIds) {
     EXPECT_EQ(Definitions::allyHeadshots.GetBundleNameFromId("KnightB"), "allyheadshot_knightb");
     EXPECT_EQ(Definitions::battleicons.GetBundleNameFromPath("anything"), "battleicons");
     EXPECT_EQ(AssetBundleDefinition::PrefixedBundleName("NPC_", "Assets/", std::nullopt).Prefix(), "npc_");
-    EXPECT_EQ(Definitions::GetDiscoverableValues().size(), 26u);
+    EXPECT_EQ(Definitions::items.GetBundleNameFromData("XP1", ItemType::AllyExperience),
+              "item_allyexperience_xp1");
+    EXPECT_EQ(Definitions::items.GetBundleNameFromData("Sword01", ItemType::Equipment),
+              "item_equipment_sword01");
+    EXPECT_EQ(Definitions::items.GetAssetNameFromData("Sword01", ItemType::Equipment), "sword01equipment");
+    EXPECT_EQ(Definitions::equipment.GetBundleNameFromData("Helm2", EquipmentGroupBundleType::Female),
+              "equipment_helm2_female");
+    EXPECT_EQ(Definitions::GetDiscoverableValues().size(), 28u);
     EXPECT_EQ(Definitions::npcs.ToString(),
               "corvel::AssetBundleDefinition::PrefixedBundleName(prefix = npc_)");
     EXPECT_EQ(Definitions::battleicons.ToString(),
@@ -38,6 +46,24 @@ TEST(AssetBundleDefinition, AssignsContentFilesToArchivesByFolderAndExtension) {
     EXPECT_TRUE(Definitions::music.MatchesPath("Assets/Audio/Music/Theme.WAV"));
     EXPECT_FALSE(Definitions::music.MatchesPath("Assets/Audio/Music/notes.txt"));
     EXPECT_EQ(monsters.PathRelativeToThis("Elsewhere/Wolf.xml"), "Elsewhere/Wolf.xml");
+
+    const struct {
+        const AssetBundleDefinition& definition;
+        std::string path;
+        std::string bundle;
+    } placed[] = {
+        {Definitions::items, "Assets/Data/ItemAssets/equipment/Sword01.asset", "item_equipment_sword01"},
+        {Definitions::items, "Assets/Data/ItemAssets/CURRENCY/Gems/Gold.asset", "item_currency_gold"},
+        {Definitions::items, "Assets/Data/ItemAssets/Sword01.asset", ""},
+        {Definitions::items, "Assets/Data/ItemAssets/None/Sword01.asset", ""},
+        {Definitions::items, "Assets/Data/ItemAssets/Weapons/Sword01.asset", ""},
+        {Definitions::equipment, "Assets/Data/EquipmentAssets/Helms/Female/Helm2.asset",
+         "equipment_helm2_female"},
+        {Definitions::equipment, "Assets/Data/EquipmentAssets/Female/Helm2.asset", ""},
+        {Definitions::equipment, "Assets/Data/EquipmentAssets/A/Helms/Female/Helm2.asset", ""},
+    };
+    for (const auto& [definition, path, bundle] : placed)
+        EXPECT_EQ(definition.GetBundleNameFromPath(path), bundle) << path;
 
     try {
         AssetBundleDefinition::PrefixedBundleName("x_", "Assets/NoSlash", std::nullopt);
