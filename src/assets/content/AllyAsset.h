@@ -14,11 +14,6 @@ class Texture;
 
 namespace corvel {
 
-/// The square cut from a picture's rectangle for a headshot: its side is the rectangle's shorter side
-/// times the scale, centred on (u, v) of the rectangle but kept inside it; when the square is larger than
-/// the rectangle, its lower-left corner stays at the rectangle's.
-engine::Rect RestrictHeadShotRect(const engine::Rect& area, glm::vec2 center, float scale);
-
 /// An ally's art: the full-frontal picture and the headshot cut from it (or drawn on its own).
 class AllyAsset final : public engine::Object {
 public:
@@ -31,7 +26,8 @@ public:
     glm::vec2 fullFrontalCenter{0.5f, 0};
     float fullFrontalScale = 1;
 
-    /// The override when there is one; else the headshot cut from the full-frontal art, made once. None
+    /// The override when there is one; else the headshot cut from the full-frontal art (the cut of NPC
+    /// headshots), made once. None
     /// without either.
     std::shared_ptr<engine::Sprite> GetHeadshot();
     /// A rectangle in texture coordinates of size (scale, scale / aspectRatio) centred on

@@ -9,10 +9,12 @@
 #include <pugixml.hpp>
 
 #include "assets/archives/AssetBundle.h"
+#include "assets/avatars/IAvatar.h"
 #include "assets/content/AllyAsset.h"
 #include "assets/content/EquipmentAssets.h"
 #include "assets/content/HairAsset.h"
 #include "assets/content/MapAssets.h"
+#include "assets/content/NPCAsset.h"
 #include "assets/content/SpriteAsset.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -128,6 +130,58 @@ std::shared_ptr<engine::Object> ReadAllyFull(const Reading& reading) {
     return ally;
 }
 
+/// An enumeration attribute by member name; the default when it is absent.
+template <class E>
+E EnumAttribute(const Reading& reading, pugi::xml_node node, const char* name, E fallback) {
+    const auto attribute = node.attribute(name);
+    if (!attribute) return fallback;
+    const auto value = engine::ParseEnum<E>(attribute.value());
+    if (!value) reading.Fail(fmt::format("{} is no {}", name, engine::EnumTableOf<E>().TypeName()));
+    return *value;
+}
+
+std::int32_t Integer(const Reading& reading, pugi::xml_node node, const char* name) {
+    const std::string_view text = node.attribute(name).value();
+    if (text.empty()) return 0;
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        reading.Fail(fmt::format("{} is not a whole number", name));
+    return value;
+}
+
+std::shared_ptr<engine::Object> ReadNpc(const Reading& reading) {
+    auto npc = std::make_shared<NPCAsset>();
+    const auto& root = reading.root;
+    npc->avatarType = EnumAttribute(reading, root, "avatarType", NPCAsset::AvatarType::None);
+    npc->background = root.attribute("background").value();
+    reading.Sprite(root, "headshotOverride", npc->headshotOverride);
+    reading.Vector(root, "headshotCenter", npc->headshotCenter);
+    reading.Number(root, "headshotScale", npc->headshotScale);
+    if (const auto doll = root.child("PaperDollAvatar")) {
+        npc->paperDollAvatar = std::make_shared<PaperDollAvatar>();
+        auto& avatar = *npc->paperDollAvatar;
+        avatar.gender = EnumAttribute(reading, doll, "gender", Gender::None);
+        avatar.skinID = Integer(reading, doll, "skinID");
+        avatar.headID = Integer(reading, doll, "headID");
+        avatar.hairColorID = Integer(reading, doll, "hairColorID");
+        avatar.hairID = Integer(reading, doll, "hairID");
+        for (const auto& item : doll.children("Equipment"))
+            avatar.equipment.emplace_back(item.attribute("id").value());
+    }
+    if (const auto skeletal = root.child("SkeletalAvatar")) {
+        npc->skeletalAvatar = std::make_shared<SkeletalAvatar>();
+        npc->skeletalAvatar->assetBundle =
+            EnumAttribute(reading, skeletal, "assetBundle", SkeletalAvatar::AssetBundle::Ally);
+        npc->skeletalAvatar->assetID = skeletal.attribute("assetID").value();
+    }
+    if (const auto sprite = root.child("SpriteAvatar")) {
+        npc->spriteAvatar = std::make_shared<SpriteAvatar>();
+        reading.Sprite(sprite, "avatarSprite", npc->spriteAvatar->avatarSprite);
+    }
+    return npc;
+}
+
 std::shared_ptr<engine::Object> ReadHair(const Reading& reading) {
     auto hair = std::make_shared<HairAsset>();
     for (const auto& style : reading.root.children("Hair")) {
@@ -170,6 +224,7 @@ const Readers& AllReaders() {
         {"AllyAsset", &ReadAlly},
         {"AllyFullLengthAsset", &ReadAllyFull},
         {"HairAsset", &ReadHair},
+        {"NPCAsset", &ReadNpc},
         {"EquipmentGeneralAsset",
          Pictures<EquipmentGeneralAsset>({{"sprite", &EquipmentGeneralAsset::sprite}})},
         {"EquipmentToggleAsset",

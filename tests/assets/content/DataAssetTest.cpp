@@ -7,6 +7,7 @@
 #include "../archives/ClientRun.h"
 #include "assets/content/AllyAsset.h"
 #include "assets/content/HairAsset.h"
+#include "assets/content/NPCAsset.h"
 #include "assets/content/SpriteAsset.h"
 #include "assets/content/SystemAssets.h"
 #include "engine/archive/Archive.h"
@@ -140,13 +141,14 @@ TEST(HeadshotCrop, IsASquareOfTheShorterSideKeptInsideThePictureTheLowerBoundWin
         {{0.5f, 0.66f}, 2, engine::Rect::FromSize({0, 0}, {400, 400})},
     };
     for (const auto& [center, scale, crop] : cases) {
-        const auto got = RestrictHeadShotRect(portrait, center, scale);
+        const auto got = NPCAsset::RestrictHeadShotRect(portrait, center, scale);
         EXPECT_NEAR(got.min.x, crop.min.x, 1e-3) << center.x << "," << center.y << " x" << scale;
         EXPECT_NEAR(got.min.y, crop.min.y, 1e-3) << center.x << "," << center.y << " x" << scale;
         EXPECT_NEAR(got.Width(), crop.Width(), 1e-3);
         EXPECT_NEAR(got.Height(), crop.Height(), 1e-3);
     }
-    const auto offset = RestrictHeadShotRect(engine::Rect::FromSize({10, 20}, {200, 400}), {0.5f, 0.66f}, 1);
+    const auto offset =
+        NPCAsset::RestrictHeadShotRect(engine::Rect::FromSize({10, 20}, {200, 400}), {0.5f, 0.66f}, 1);
     EXPECT_EQ(offset.min, glm::vec2(10, 184)) << "the crop is placed within the rectangle";
 }
 
