@@ -242,3 +242,28 @@ TEST(SystemAssets, WhenTheIconArchiveFailsTheSheetsStayNoneAndLoadingStillEnds) 
 
 }  // namespace
 }  // namespace corvel
+
+namespace corvel {
+namespace {
+
+TEST(DataAssetRequest, TakesTheAssetOfItsClassAmongEntriesOfOneName) {
+    testing::ArchiveServer server;
+    engine::testing::TemporaryFolder data;
+    server.Publish("item_equipment_sword01",
+                   testing::ZipBuilder()
+                       .Add("Sword01.asset", R"(<SpriteAsset sprite="Sword01.png"/>)")
+                       .Add("Sword01.png", Png(16, 16)));
+    testing::ClientRun run(server, data.Path());
+    run.LoadManifest();
+
+    const auto icon = run.manager->Load<SpriteAsset>("item_equipment_sword01", "Sword01");
+    const auto picture = run.manager->Load<engine::Texture>("item_equipment_sword01", "Sword01");
+    const auto sheet = run.manager->Load<SpritesheetAsset>("item_equipment_sword01", "Sword01");
+    ASSERT_TRUE(run.StepUntil([&] { return icon->IsDone() && picture->IsDone() && sheet->IsDone(); }));
+    ASSERT_TRUE(icon->GetAsset());
+    EXPECT_EQ(icon->GetAsset()->sprite->SourceTexture(), picture->GetAsset()) << "one picture, loaded once";
+    EXPECT_FALSE(sheet->GetAsset()) << "no entry of that name is a sheet";
+}
+
+}  // namespace
+}  // namespace corvel
