@@ -45,6 +45,12 @@ engine::Task<> SkeletalAvatar::Preload(bool toMemory, bool suppressLoading) cons
     return AvatarUtil::PreloadBundle(*bundle, assetID, toMemory, suppressLoading);
 }
 
+engine::Task<> SkeletalAvatar::LoadAndInstantiate(engine::Ref<engine::Node> parent, bool asGraphic) const {
+    const auto bundle = GetBundleName();
+    if (!bundle) return engine::Task<>();
+    return AvatarUtil::LoadAndInstantiateSkeletalFighter(*bundle, assetID, std::move(parent), asGraphic);
+}
+
 engine::Task<> SpriteAvatar::Preload(bool, bool) const {
     return engine::Task<>();
 }

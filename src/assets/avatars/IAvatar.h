@@ -9,10 +9,12 @@
 #include "data/character/Appearance.h"
 #include "engine/async/Task.h"
 #include "engine/core/Enum.h"
+#include "engine/core/Ref.h"
 
 namespace corvel::engine {
+class Node;
 class Sprite;
-}
+}  // namespace corvel::engine
 
 namespace corvel {
 
@@ -64,6 +66,9 @@ public:
     /// Fetches the figure's archive ahead of time (see AvatarUtil::PreloadBundle); nothing for an archive
     /// of no kind.
     engine::Task<> Preload(bool toMemory, bool suppressLoading) const;
+    /// Places the figure under parent (see AvatarUtil::LoadAndInstantiateSkeletalFighter); nothing for an
+    /// archive of no kind.
+    engine::Task<> LoadAndInstantiate(engine::Ref<engine::Node> parent, bool asGraphic) const;
 };
 
 /// A flat picture.

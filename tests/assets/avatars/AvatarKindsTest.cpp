@@ -7,6 +7,9 @@
 #include "engine/archive/Archive.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
 
 namespace corvel {
 namespace {
@@ -59,6 +62,50 @@ TEST(SkeletalAvatar, PreloadsItsArchiveOrItsAssetAndEndsEvenWithoutIt) {
     ASSERT_TRUE(run.StepUntil([&] { return lost.IsDone(); })) << "a failed archive still ends the preload";
     EXPECT_TRUE(lost.IsSucceeded());
     EXPECT_TRUE(SpriteAvatar().Preload(true, false).IsDone());
+}
+
+TEST(SkeletalAvatar, PlacesACopyOfItsFigureInAHolderUnlessTheHolderIsGoneFirst) {
+    ArchiveServer server;
+    TemporaryFolder data;
+    server.Publish(
+        "monster_orc01",
+        ZipBuilder().Add("Orc01.xml", R"(<Scene><Node name="Orc"><Node name="Club"/></Node></Scene>)"));
+    ClientRun run(server, data.Path());
+    run.LoadManifest();
+    auto& scene = run.app.ActiveScene();
+    const auto stage = engine::Node::Create("Stage");
+    scene.AddRoot(stage);
+
+    SkeletalAvatar orc;
+    orc.assetBundle = SkeletalAvatar::AssetBundle::Monster;
+    orc.assetID = "Orc01";
+    const auto placed = orc.LoadAndInstantiate(stage, true);
+    ASSERT_EQ(stage->ChildCount(), 1u) << "the holder is there at once";
+    auto* holder = stage->Child(0);
+    EXPECT_EQ(holder->Name(), "Avatar");
+    ASSERT_TRUE(holder->Rect());
+    EXPECT_EQ(holder->Rect()->Pivot(), glm::vec2(0.5f, 0));
+    EXPECT_EQ(holder->Rect()->AnchorMin(), glm::vec2(0.5f, 0));
+    ASSERT_TRUE(run.StepUntil([&] { return placed.IsDone(); }));
+    ASSERT_EQ(holder->ChildCount(), 1u);
+    EXPECT_TRUE(holder->Find("Orc/Club"));
+    EXPECT_EQ(holder->Child(0)->LocalPosition(), glm::vec3(0));
+
+    const auto world = engine::Node::Create("World");
+    scene.AddRoot(world);
+    const auto plain = orc.LoadAndInstantiate(world, false);
+    EXPECT_FALSE(world->Child(0)->Rect()) << "outside a layout the holder has no rectangle";
+    run.app.DestroyImmediate(*world->Child(0));
+    ASSERT_TRUE(run.StepUntil([&] { return plain.IsDone(); }));
+    EXPECT_TRUE(plain.IsSucceeded());
+    EXPECT_EQ(world->ChildCount(), 0u) << "nothing is placed once the holder is gone";
+
+    SkeletalAvatar missing;
+    missing.assetID = "Nobody";
+    const auto empty = missing.LoadAndInstantiate(world, false);
+    ASSERT_TRUE(run.StepUntil([&] { return empty.IsDone(); }));
+    ASSERT_EQ(world->ChildCount(), 1u);
+    EXPECT_EQ(world->Child(0)->ChildCount(), 0u) << "without a template the holder stays empty";
 }
 
 TEST(PaperDollAvatar, ItsAppearanceIsItsFiveLookFields) {
