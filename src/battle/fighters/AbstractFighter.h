@@ -79,7 +79,9 @@ public:
     void SetBossCurrentHealth(std::int32_t health);
 
 protected:
-    std::unique_ptr<FighterAI> ai;
+    /// Enemies own their AI; allies share the player's.
+    std::unique_ptr<FighterAI> ownAI;
+    FighterAI* ai = nullptr;
     std::int32_t currentHealth = 0;
 };
 

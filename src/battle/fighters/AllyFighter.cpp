@@ -11,6 +11,7 @@ AllyFighter::AllyFighter(const IFighterData& data, BattlePlayer* player,
                          const std::shared_ptr<BattleLogger>& logger, const BattleServices& services)
     : AbstractFighter(data, logger), battlePlayer(player) {
     AllyID = TemplateID;
+    if (player) ai = &player->AI();
     if (data.FighterType() == CachedFighterType::Ally && services.findAlly) {
         if (const auto ally = services.findAlly(AllyID)) {
             AssetID = ally->battleAssetID.value_or("");

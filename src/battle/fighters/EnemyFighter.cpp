@@ -42,10 +42,11 @@ EnemyFighter::EnemyFighter(const IFighterData& data, Board* board,
 
     for (const auto& ability : Abilities) ability->SetStartingCoolDown(startingCooldown);
     if (Abilities.empty()) {
-        ai = std::make_unique<NullFighterAI>();
+        ownAI = std::make_unique<NullFighterAI>();
     } else {
-        ai = std::make_unique<MonsterFighterAI>(this);
+        ownAI = std::make_unique<MonsterFighterAI>(this);
     }
+    ai = ownAI.get();
 }
 
 bool EnemyFighter::Collides(const corvel::Shape& shape, Index2 position) const {
