@@ -9,6 +9,7 @@
 
 #include "battle/core/Battle.h"
 #include "battle/fighters/BattlePlayer.h"
+#include "battle/phases/EndPhases.h"
 #include "battle/phases/TurnPhases.h"
 #include "engine/core/Random.h"
 
@@ -43,9 +44,11 @@ public:
             case 3: {
                 auto stat = std::make_shared<StatModifier>();
                 stat->stat = Chance(0.5f) ? StatType::PhysicalAttack : StatType::PhysicalDefense;
-                stat->value = Chance(0.5f) ? static_cast<float>(Int(-20, 20)) : 0.5f + random.Value();
                 stat->modType = Chance(0.5f) ? ModifierImplementor::AddStatModifier
                                              : ModifierImplementor::MultiplyStatModifier;
+                stat->value = stat->modType == ModifierImplementor::AddStatModifier
+                                  ? static_cast<float>(Int(-20, 20))
+                                  : 0.5f + random.Value();
                 return std::make_shared<BuffEffectData>(BuffType::Stat, Int(0, 3), std::nullopt, nullptr,
                                                         stat);
             }
@@ -61,7 +64,7 @@ public:
                 }
                 auto modifier = std::make_shared<DamageModifier>(
                     Chance(0.5f) ? DamageModType::Attacker : DamageModType::Defender,
-                    EffectType::PhysicalDamage, random.Value() - 0.5f);
+                    EffectType::PhysicalDamage, 0.5f * random.Value());
                 return std::make_shared<BuffEffectData>(type, Int(1, 3), std::move(nested), modifier,
                                                         nullptr);
             }
@@ -218,13 +221,23 @@ public:
     engine::Random random;
 };
 
+/// Whether the next frame runs an end phase: one is on the phase stack.
+inline bool WouldReport(Battle& battle) {
+    return battle.GetPhaseIsActive<CompleteBattlePhase>() || battle.GetPhaseIsActive<LoseBattlePhase>() ||
+           battle.GetPhaseIsActive<ConcedeBattlePhase>();
+}
+
 /// Plays a battle with random legal choices until it reports its result; the number of frames it took,
 /// or -1 when it did not end within the limit.
-inline int PlayRandomly(Battle& battle, engine::Random& choices, double& clock, int frameLimit) {
+/// With stopBeforeReport, stops at the frame that would send the report, without stepping it.
+inline int PlayRandomly(Battle& battle, engine::Random& choices, double& clock, int frameLimit,
+                        bool stopBeforeReport = false) {
     auto& player = battle.Player();
     battle.StartBattle();
     for (int frame = 0; frame < frameLimit; ++frame) {
         clock += 1.0 / 60;
+        if (stopBeforeReport && battle.GetPhaseIsActive<AbstractBattlePhase>() && WouldReport(battle))
+            return frame;
         battle.Update();
         if (battle.ResultReported()) return frame;
         if (!battle.GetPhaseIsActive<WaitToChooseAttackPhase>() || player.AI().GetChosenAction()) continue;

@@ -208,7 +208,8 @@ std::int32_t EquippableSlots::GetStatTotal(StatType stat, std::int32_t level,
         if (id.empty()) continue;
         auto piece = lookup(id);
         if (!piece) continue;
-        const auto& stats = FighterStatData::FromBaseStatData(piece->baseStats, level).ToStatCollection();
+        const auto scaled = FighterStatData::FromBaseStatData(piece->baseStats, level);
+        const auto& stats = scaled.ToStatCollection();
         const auto value = stats.find(stat);
         if (value == stats.end()) throw std::out_of_range("No stat " + engine::EnumName(stat));
         total = SaturatingAdd32(total, value->second);
