@@ -35,7 +35,7 @@ std::shared_ptr<EffectData> Heal(std::int32_t amount);
 std::shared_ptr<EffectData> BuffOf(BuffType type, std::int32_t duration,
                                    std::vector<std::shared_ptr<EffectData>> nested = {});
 
-std::shared_ptr<CachedFighterData> Fighter(std::string id, CachedFighterType type, Stats stats,
+std::shared_ptr<CachedFighterData> Fighter(std::string id, CachedFighterType type, Stats stats = {},
                                            std::vector<std::shared_ptr<AbilityContentData>> abilities = {},
                                            Index2 position = {});
 
