@@ -227,6 +227,10 @@ inline bool WouldReport(Battle& battle) {
            battle.GetPhaseIsActive<ConcedeBattlePhase>();
 }
 
+/// Random content can leave a stalemate (heals that outpace every hit); after this many frames the
+/// player gives up, which is a legal choice too.
+inline constexpr int STALEMATE_FRAMES = 5000;
+
 /// Plays a battle with random legal choices until it reports its result; the number of frames it took,
 /// or -1 when it did not end within the limit.
 /// With stopBeforeReport, stops at the frame that would send the report, without stepping it.
@@ -240,6 +244,7 @@ inline int PlayRandomly(Battle& battle, engine::Random& choices, double& clock, 
             return frame;
         battle.Update();
         if (battle.ResultReported()) return frame;
+        if (frame == STALEMATE_FRAMES) battle.ConcedeBattle();
         if (!battle.GetPhaseIsActive<WaitToChooseAttackPhase>() || player.AI().GetChosenAction()) continue;
         std::vector<Ability*> hand = player.AllyAbilities().HandAbilities();
         const auto& heroHand = player.PlayerAbilities().HandAbilities();

@@ -131,6 +131,13 @@ void MovementComponentData::Describe(engine::Fields& fields) {
     fields("visualTarget", visualTarget);
 }
 
+void RaidAbilityData::Describe(engine::Fields& fields) {
+    fields("abilityID", abilityID);
+    fields("damageMultiplier", damageMultiplier);
+    fields("cost", cost);
+    fields("displayName", displayName);
+}
+
 void AbilityContentData::Describe(engine::Fields& fields) {
     fields("abilityID", abilityID);
     fields("displayName", displayName);

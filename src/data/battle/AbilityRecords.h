@@ -287,6 +287,16 @@ public:
     VisualTarget visualTarget = VisualTarget::None;
 };
 
+/// An attack of a raid, from raid content.
+struct RaidAbilityData {
+    std::string abilityID;
+    float damageMultiplier = 0;
+    std::int32_t cost = 0;
+    std::string displayName;
+
+    void Describe(engine::Fields& fields);
+};
+
 struct AbilityContentData {
     std::string abilityID = "dud";
     std::string displayName = "AbilityNameHere";
