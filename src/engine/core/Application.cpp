@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/RectTransform.h"
@@ -27,7 +28,7 @@ Application::Application(Options options)
     if (current) throw std::logic_error("only one Application may exist at a time");
     current = this;
     startedAt = lastFrameAt = std::chrono::steady_clock::now();
-    types->Register<RectTransform>("RectTransform");
+    RegisterEngineTypes(*this);
 }
 
 Application::~Application() {

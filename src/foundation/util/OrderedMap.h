@@ -33,7 +33,11 @@ public:
         for (const auto& item : items) insert_or_assign(item.first, item.second);
     }
     OrderedMap(const OrderedMap& other) : entries(other.entries) { Reindex(); }
-    OrderedMap(OrderedMap&& other) noexcept = default;
+    // Moving a list keeps its nodes, so the moved index still points at the right keys.
+    OrderedMap(OrderedMap&& other) noexcept
+        : entries(std::move(other.entries)), index(std::move(other.index)) {
+        other.clear();
+    }
     OrderedMap& operator=(const OrderedMap& other) {
         if (this != &other) {
             entries = other.entries;
@@ -41,7 +45,14 @@ public:
         }
         return *this;
     }
-    OrderedMap& operator=(OrderedMap&& other) noexcept = default;
+    OrderedMap& operator=(OrderedMap&& other) noexcept {
+        if (this != &other) {
+            entries = std::move(other.entries);
+            index = std::move(other.index);
+            other.clear();
+        }
+        return *this;
+    }
 
     size_type size() const { return entries.size(); }
     bool empty() const { return entries.empty(); }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace corvel::engine {
+
+/// A sound held in memory as interleaved float samples.
+class AudioClip final : public Object {
+public:
+    AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+
+    /// Reads a PCM or float WAV file; throws std::runtime_error with the reason when it cannot.
+    static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& file);
+    static std::shared_ptr<AudioClip> FromWavBytes(std::string name, const std::vector<unsigned char>& bytes);
+
+    int SampleRate() const { return sampleRate; }
+    int Channels() const { return channels; }
+    std::size_t Frames() const { return samples.size() / static_cast<std::size_t>(channels); }
+    float Length() const { return static_cast<float>(Frames()) / static_cast<float>(sampleRate); }
+    /// The sample of a channel at a frame; 0 past the end.
+    float Sample(std::size_t frame, int channel) const {
+        const std::size_t index =
+            frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel % channels);
+        return index < samples.size() ? samples[index] : 0.0f;
+    }
+
+private:
+    int sampleRate;
+    int channels;
+    std::vector<float> samples;
+};
+
+}  // namespace corvel::engine

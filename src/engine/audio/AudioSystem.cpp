@@ -1,0 +1,201 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+
+namespace corvel::engine {
+
+/// The sound card through OpenAL: one streaming source fed with the mix. Absent when no device opens.
+class AudioSystem::Device {
+public:
+    static std::unique_ptr<Device> Open() {
+        ALCdevice* device = alcOpenDevice(nullptr);
+        if (!device) return nullptr;
+        ALCcontext* context = alcCreateContext(device, nullptr);
+        if (!context || !alcMakeContextCurrent(context)) {
+            if (context) alcDestroyContext(context);
+            alcCloseDevice(device);
+            return nullptr;
+        }
+        return std::unique_ptr<Device>(new Device(device, context));
+    }
+
+    ~Device() {
+        alSourceStop(source);
+        alDeleteSources(1, &source);
+        alDeleteBuffers(static_cast<ALsizei>(free.size()), free.data());
+        for (ALuint queued : queuedBuffers) alDeleteBuffers(1, &queued);
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context);
+        alcCloseDevice(device);
+    }
+
+    void Queue(const std::vector<float>& stereo) {
+        Reclaim();
+        if (free.empty() || stereo.empty()) return;  // The device fell behind: drop this slice, never block.
+        const ALuint target = free.back();
+        free.pop_back();
+        pcm.resize(stereo.size());
+        for (std::size_t i = 0; i < stereo.size(); ++i)
+            pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(stereo[i], -1.0f, 1.0f) * 32767.0f));
+        alBufferData(target, AL_FORMAT_STEREO16, pcm.data(),
+                     static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), SAMPLE_RATE);
+        alSourceQueueBuffers(source, 1, &target);
+        queuedBuffers.push_back(target);
+        ALint state = 0;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) alSourcePlay(source);
+    }
+
+private:
+    Device(ALCdevice* device, ALCcontext* context) : device(device), context(context) {
+        alGenSources(1, &source);
+        free.resize(BUFFERS);
+        alGenBuffers(BUFFERS, free.data());
+    }
+
+    void Reclaim() {
+        ALint processed = 0;
+        alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+        while (processed-- > 0) {
+            ALuint done = 0;
+            alSourceUnqueueBuffers(source, 1, &done);
+            queuedBuffers.erase(std::remove(queuedBuffers.begin(), queuedBuffers.end(), done),
+                                queuedBuffers.end());
+            free.push_back(done);
+        }
+    }
+
+    static constexpr int BUFFERS = 8;
+    ALCdevice* device;
+    ALCcontext* context;
+    ALuint source = 0;
+    std::vector<ALuint> free;
+    std::vector<ALuint> queuedBuffers;
+    std::vector<std::int16_t> pcm;
+};
+
+AudioSystem::AudioSystem() : device(Device::Open()) {
+    if (!device) Log::Info("No sound device: the game runs silently");
+}
+
+AudioSystem::~AudioSystem() = default;
+
+AudioSystem& AudioSystem::Of(Application& app) {
+    if (auto* system = app.System<AudioSystem>()) return *system;
+    auto made = std::make_shared<AudioSystem>();
+    app.AddSystem(made);
+    return *made;
+}
+
+bool AudioSystem::HasDevice() const {
+    return device != nullptr;
+}
+
+void AudioSystem::StartMain(AudioSource& source, float delaySeconds) {
+    StopMain(source);
+    auto clip = source.Settings().clip.Lock();
+    if (!clip) return;
+    Voice voice;
+    voice.source = std::static_pointer_cast<AudioSource>(source.shared_from_this());
+    voice.clip = std::move(clip);
+    voice.delayFrames = static_cast<std::int64_t>(std::max(0.0f, delaySeconds) * SAMPLE_RATE);
+    voice.main = true;
+    voices.push_back(std::move(voice));
+}
+
+void AudioSystem::StopMain(const AudioSource& source) {
+    std::erase_if(voices,
+                  [&](const Voice& voice) { return voice.main && voice.source.lock().get() == &source; });
+}
+
+void AudioSystem::StartOneShot(AudioSource& source, const std::shared_ptr<AudioClip>& clip,
+                               float volumeScale) {
+    Voice voice;
+    voice.source = std::static_pointer_cast<AudioSource>(source.shared_from_this());
+    voice.clip = clip;
+    voice.volumeScale = volumeScale;
+    voices.push_back(std::move(voice));
+}
+
+void AudioSystem::StopAll(const AudioSource& source) {
+    std::erase_if(voices, [&](const Voice& voice) { return voice.source.lock().get() == &source; });
+}
+
+bool AudioSystem::IsPlayingMain(const AudioSource& source) const {
+    return std::any_of(voices.begin(), voices.end(), [&](const Voice& voice) {
+        return voice.main && voice.source.lock().get() == &source;
+    });
+}
+
+void AudioSystem::EndOfFrame() {
+    // The mix is paced by the frame clock, so that a virtual clock gives the same sound every run.
+    owedFrames += Application::Current().Time().unscaledDeltaTime * SAMPLE_RATE;
+    const auto frames = static_cast<std::size_t>(owedFrames);
+    owedFrames -= static_cast<double>(frames);
+    if (frames == 0) return;
+    Mix(frames, buffer);
+    if (capture) capture->insert(capture->end(), buffer.begin(), buffer.end());
+    if (device) device->Queue(buffer);
+}
+
+void AudioSystem::Shutdown() {
+    voices.clear();
+    device.reset();
+}
+
+void AudioSystem::Mix(std::size_t frames, std::vector<float>& out) {
+    out.assign(frames * 2, 0.0f);
+    for (auto& voice : voices) {
+        auto source = voice.source.lock();
+        if (!source || source->IsDestroyed()) {
+            voice.clip.reset();
+            continue;
+        }
+        const auto& settings = source->Settings();
+        const AudioMixerGroup* group = settings.outputAudioMixerGroup.Get();
+        const float gain =
+            settings.mute ? 0.0f : settings.volume * voice.volumeScale * (group ? group->Gain() : 1.0f);
+        const double step =
+            static_cast<double>(voice.clip->SampleRate()) / SAMPLE_RATE * std::max(0.01f, settings.pitch);
+        const double length = static_cast<double>(voice.clip->Frames());
+        const bool loop = voice.main && settings.loop;
+        const float left = settings.panStereo > 0 ? 1.0f - settings.panStereo : 1.0f;
+        const float right = settings.panStereo < 0 ? 1.0f + settings.panStereo : 1.0f;
+        for (std::size_t i = 0; i < frames; ++i) {
+            if (voice.delayFrames > 0) {
+                --voice.delayFrames;
+                continue;
+            }
+            if (voice.position >= length) {
+                if (!loop || length == 0) {
+                    voice.clip.reset();
+                    break;
+                }
+                voice.position = std::fmod(voice.position, length);
+            }
+            const auto index = static_cast<std::size_t>(voice.position);
+            const float fraction = static_cast<float>(voice.position - static_cast<double>(index));
+            const std::size_t next = index + 1 < voice.clip->Frames() ? index + 1 : (loop ? 0 : index);
+            const int channels = voice.clip->Channels();
+            for (int channel = 0; channel < 2; ++channel) {
+                const int from = channels == 1 ? 0 : channel;
+                const float a = voice.clip->Sample(index, from);
+                const float b = voice.clip->Sample(next, from);
+                out[i * 2 + static_cast<std::size_t>(channel)] +=
+                    (a + (b - a) * fraction) * gain * (channel == 0 ? left : right);
+            }
+            voice.position += step;
+        }
+    }
+    std::erase_if(voices, [](const Voice& voice) { return !voice.clip; });
+}
+
+}  // namespace corvel::engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Application.h"
+
+namespace corvel::engine {
+
+class AudioClip;
+class AudioSource;
+
+/// Mixes every playing voice once per frame, as much sound as the frame's unscaled time covers, and
+/// hands it to the sound device. With no device the program runs silently and the mix still advances,
+/// so sources finish on time; tests can capture the mix.
+class AudioSystem final : public FrameSystem {
+public:
+    static constexpr int SAMPLE_RATE = 44100;
+
+    AudioSystem();
+    ~AudioSystem() override;
+
+    /// The application's audio system, added on first use.
+    static AudioSystem& Of(Application& app);
+
+    bool HasDevice() const;
+
+    void StartMain(AudioSource& source, float delaySeconds);
+    void StopMain(const AudioSource& source);
+    void StartOneShot(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volumeScale);
+    void StopAll(const AudioSource& source);
+    bool IsPlayingMain(const AudioSource& source) const;
+
+    /// Appends every mixed stereo frame (left, right) to the vector while it is set.
+    void SetCapture(std::vector<float>* samples) { capture = samples; }
+
+    void EndOfFrame() override;
+    void Shutdown() override;
+
+private:
+    struct Voice {
+        std::weak_ptr<AudioSource> source;
+        std::shared_ptr<AudioClip> clip;
+        double position = 0;
+        std::int64_t delayFrames = 0;
+        float volumeScale = 1;
+        bool main = false;
+    };
+    class Device;
+
+    void Mix(std::size_t frames, std::vector<float>& out);
+
+    std::vector<Voice> voices;
+    std::unique_ptr<Device> device;
+    std::vector<float>* capture = nullptr;
+    std::vector<float> buffer;
+    double owedFrames = 0;
+};
+
+}  // namespace corvel::engine

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/platform/Url.h"
+
+namespace corvel::engine {
+
+class HttpRequest;
+struct HttpTransfer;
+
+/// Header names and values, sent in this order.
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+/// What a caller may add to one request.
+struct HttpOptions {
+    HttpHeaders headers;
+    /// The whole transfer's time limit; the client's default when not given.
+    std::optional<std::chrono::milliseconds> timeout;
+};
+
+/// The program's HTTP client: starts GET and POST transfers and advances all of them once a frame, in
+/// Poll, without ever blocking the frame. Only http and https are spoken, redirects included, with
+/// certificates checked; every transfer is bounded in time and its answer in size.
+class HttpClient final : public FrameSystem {
+public:
+    struct Settings {
+        std::chrono::milliseconds timeout{30'000};
+        /// A longer answer fails the transfer.
+        std::size_t maxBodyBytes = std::size_t{64} << 20;
+    };
+
+    HttpClient() : HttpClient(Settings{}) {}
+    explicit HttpClient(Settings settings);
+    ~HttpClient() override;
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    std::shared_ptr<HttpRequest> Get(std::string url, HttpOptions options = {});
+    /// Posts the bytes as they are, with the content type given (unless the headers name one).
+    std::shared_ptr<HttpRequest> Post(std::string url, std::vector<std::uint8_t> body,
+                                      std::string contentType, HttpOptions options = {});
+    /// Posts the fields as an application/x-www-form-urlencoded body.
+    std::shared_ptr<HttpRequest> PostForm(std::string url, const FormFields& fields,
+                                          HttpOptions options = {});
+
+    /// Advances every transfer and completes those that have ended. Transfers whose request was dropped
+    /// or disposed are abandoned here.
+    void Poll() override;
+    /// Abandons every transfer.
+    void Shutdown() override;
+
+    /// Transfers started and not yet completed.
+    std::size_t ActiveCount() const;
+    const Settings& Config() const { return settings; }
+
+private:
+    struct Multi;
+    struct Upload {
+        std::string body;
+        std::string contentType;
+    };
+
+    std::shared_ptr<HttpRequest> Start(std::string url, const HttpOptions& options,
+                                       std::optional<Upload> upload);
+    void RemoveAbandoned();
+    void CompleteEnded();
+    void Complete(HttpTransfer& transfer, HttpRequest& request);
+    void AbandonAll();
+
+    Settings settings;
+    std::unique_ptr<Multi> multi;
+    std::vector<std::unique_ptr<HttpTransfer>> transfers;
+};
+
+}  // namespace corvel::engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace corvel::engine {
+
+class Application;
+class DataFolder;
+class HttpClient;
+class Preferences;
+class SecretStore;
+class UrlOpener;
+struct DeviceInfo;
+
+/// The device-side services of a run, made once and kept by the Application: the data folder, the
+/// preferences, the secret store, the device's description, the HTTP client (polled every frame) and
+/// the browser launcher.
+struct PlatformServices {
+    std::shared_ptr<DataFolder> dataFolder;
+    std::shared_ptr<Preferences> preferences;
+    std::shared_ptr<SecretStore> secrets;
+    std::shared_ptr<DeviceInfo> device;
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<UrlOpener> urls;
+
+    /// Makes them in the data folder given (or the usual one), registers them as the application's
+    /// services and adds the HTTP client to its frame.
+    static PlatformServices& Install(Application& app,
+                                     const std::optional<std::filesystem::path>& dataFolder);
+    /// Those installed in the application; throws std::logic_error when there are none.
+    static PlatformServices& Of(Application& app);
+};
+
+}  // namespace corvel::engine

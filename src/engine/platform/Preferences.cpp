@@ -1,0 +1,211 @@
+#include "engine/platform/Preferences.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/OwnerOnlyFile.h"
+
+namespace corvel::engine {
+namespace {
+
+// The file is text, one entry a line: "<type> <key> <value>". Keys and values are escaped so that an
+// entry always fits on its line: a backslash, a control character and, in keys, a blank are written as
+// "\xHH"; a value runs to the end of its line.
+constexpr std::string_view HEADER = "corvel-preferences 1";
+constexpr std::size_t MAX_FILE_BYTES = 16 << 20;
+
+/// Why a line of the file could not be read.
+struct Damage : std::runtime_error {
+    Damage(const char* what, std::size_t line) : std::runtime_error(what), line(line) {}
+    std::size_t line;
+};
+
+void Escape(std::string& out, std::string_view text, bool escapeBlanks) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F || ch == '\\' || (escapeBlanks && ch == ' ')) {
+            out += "\\x";
+            out += HEX[c >> 4];
+            out += HEX[c & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+}
+
+std::string Unescape(std::string_view text, std::size_t line) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        unsigned value = 0;
+        const auto digits = text.substr(i + 1).substr(0, 3);
+        if (digits.size() < 3 || digits[0] != 'x' ||
+            std::from_chars(digits.data() + 1, digits.data() + 3, value, 16).ptr != digits.data() + 3)
+            throw Damage("a bad escape", line);
+        out += static_cast<char>(value);
+        i += 3;
+    }
+    return out;
+}
+
+template <class T>
+T ParseNumber(std::string_view text, std::size_t line) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        throw Damage("a bad number", line);
+    return value;
+}
+
+}  // namespace
+
+Preferences::Preferences(std::filesystem::path file) : file(std::move(file)) {
+    Load();
+}
+
+template <class T>
+const T* Preferences::Find(std::string_view key) const {
+    const auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+bool Preferences::HasKey(std::string_view key) const {
+    return values.find(key) != values.end();
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
+    const auto* value = Find<std::string>(key);
+    return value ? *value : std::string(fallback);
+}
+
+std::int32_t Preferences::GetInt(std::string_view key, std::int32_t fallback) const {
+    const auto* value = Find<std::int32_t>(key);
+    return value ? *value : fallback;
+}
+
+float Preferences::GetFloat(std::string_view key, float fallback) const {
+    const auto* value = Find<float>(key);
+    return value ? *value : fallback;
+}
+
+void Preferences::SetString(std::string_view key, std::string value) {
+    Set(key, std::move(value));
+}
+
+void Preferences::SetInt(std::string_view key, std::int32_t value) {
+    Set(key, value);
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    const auto it = values.find(key);
+    if (it == values.end()) return;
+    values.erase(it);
+    Save();
+}
+
+void Preferences::Set(std::string_view key, Value value) {
+    const auto it = values.find(key);
+    if (it == values.end()) {
+        values.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+    Save();
+}
+
+void Preferences::Load() {
+    try {
+        if (const auto text = ReadSmallFile(file, MAX_FILE_BYTES)) Parse(*text);
+    } catch (const Damage& damage) {
+        StartEmpty(fmt::format("{} on line {}", damage.what(), damage.line));
+    } catch (const std::exception& error) {
+        StartEmpty(error.what());
+    }
+}
+
+void Preferences::Parse(std::string_view text) {
+    if (text.empty()) throw Damage("an empty file", 1);
+    std::size_t number = 0;
+    while (!text.empty()) {
+        ++number;
+        const auto end = text.find('\n');
+        if (end == std::string_view::npos) throw Damage("no end to the last line", number);
+        const auto line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (number == 1) {
+            if (line != HEADER) throw Damage("not a preferences file", number);
+            continue;
+        }
+        const auto typeEnd = line.find(' ');
+        const auto keyEnd = typeEnd == std::string_view::npos ? typeEnd : line.find(' ', typeEnd + 1);
+        if (keyEnd == std::string_view::npos) throw Damage("an incomplete entry", number);
+        const auto type = line.substr(0, typeEnd);
+        auto key = Unescape(line.substr(typeEnd + 1, keyEnd - typeEnd - 1), number);
+        const auto value = line.substr(keyEnd + 1);
+        if (type == "string") {
+            values[std::move(key)] = Unescape(value, number);
+        } else if (type == "int") {
+            values[std::move(key)] = ParseNumber<std::int32_t>(value, number);
+        } else if (type == "float") {
+            values[std::move(key)] = ParseNumber<float>(value, number);
+        } else {
+            throw Damage("an unknown type", number);
+        }
+    }
+}
+
+void Preferences::StartEmpty(const std::string& reason) {
+    values.clear();
+    // The warning names the place, never the contents: the file may hold a credential.
+    std::string kept;
+    try {
+        std::error_code missing;
+        if (std::filesystem::exists(file, missing))
+            kept = fmt::format(", the old file is kept as {}", SetAsideDamagedFile(file).string());
+    } catch (const std::exception& setAside) {
+        kept = fmt::format(" ({})", setAside.what());
+    }
+    Log::Warning("Could not read {} ({}); starting with empty preferences{}", file.string(), reason, kept);
+}
+
+void Preferences::Save() const {
+    std::string text(HEADER);
+    text += '\n';
+    for (const auto& [key, value] : values) {
+        std::visit(
+            [&](const auto& typed) {
+                using T = std::decay_t<decltype(typed)>;
+                text += std::is_same_v<T, std::string> ? "string "
+                        : std::is_same_v<T, float>     ? "float "
+                                                       : "int ";
+                Escape(text, key, true);
+                text += ' ';
+                if constexpr (std::is_same_v<T, std::string>) {
+                    Escape(text, typed, false);
+                } else {
+                    text += fmt::format("{}", typed);  // The shortest text that reads back as the same value.
+                }
+            },
+            value);
+        text += '\n';
+    }
+    try {
+        WriteOwnerOnlyFile(file, text);
+    } catch (const std::exception& error) {
+        Log::Error("Could not save the preferences: {}", error.what());
+    }
+}
+
+}  // namespace corvel::engine

@@ -1,0 +1,137 @@
+#include "HttpServer.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <cctype>
+#include <chrono>
+#include <iostream>
+
+namespace corvel::standin {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+struct HttpServer::State {
+    asio::io_context io{1};
+    tcp::acceptor acceptor{io};
+    Handler handler;
+    std::size_t bodyLimit;
+};
+
+namespace {
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(tcp::socket socket, const HttpServer::Handler& handler, std::size_t bodyLimit)
+        : stream(std::move(socket)), handler(handler), bodyLimit(bodyLimit) {}
+
+    void Start() { Read(); }
+
+private:
+    void Read() {
+        parser.emplace();
+        parser->body_limit(bodyLimit);
+        parser->header_limit(16 * 1024);
+        stream.expires_after(std::chrono::seconds(30));
+        http::async_read(
+            stream, buffer, *parser,
+            [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRead(error); });
+    }
+
+    void OnRead(beast::error_code error) {
+        if (error == http::error::end_of_stream || error == beast::error::timeout) return Close();
+        if (error == http::error::body_limit)
+            return Answer(HttpAnswer::Text(413, "the request is too large"), false);
+        if (error) return Close();
+        auto& message = parser->get();
+        HttpRequest request;
+        request.method = std::string(message.method_string());
+        for (const auto& field : message) {
+            std::string name(field.name_string());
+            for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            request.headers.insert_or_assign(std::move(name), std::string(field.value()));
+        }
+        request.body = std::move(message.body());
+        HttpAnswer answer;
+        if (!ParseTarget(message.target(), request)) {
+            answer = HttpAnswer::Text(400, "malformed address");
+        } else {
+            try {
+                answer = handler(request);
+            } catch (const std::exception& failure) {
+                std::cerr << "standin: " << request.path << " failed: " << failure.what() << "\n";
+                answer = HttpAnswer::Text(500, "internal error");
+            }
+        }
+        Answer(std::move(answer), message.keep_alive());
+    }
+
+    void Answer(HttpAnswer answer, bool keepAlive) {
+        auto response = std::make_shared<http::response<http::string_body>>(
+            http::int_to_status(static_cast<unsigned>(answer.status)), 11);
+        response->set(http::field::server, "corvel-standin");
+        response->set(http::field::content_type, answer.contentType);
+        response->keep_alive(keepAlive);
+        response->body() = std::move(answer.body);
+        response->prepare_payload();
+        http::async_write(
+            stream, *response,
+            [self = shared_from_this(), response, keepAlive](beast::error_code error, std::size_t) {
+                if (error || !keepAlive) return self->Close();
+                self->Read();
+            });
+    }
+
+    void Close() {
+        beast::error_code ignored;
+        stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    }
+
+    beast::tcp_stream stream;
+    beast::flat_buffer buffer;
+    std::optional<http::request_parser<http::string_body>> parser;
+    const HttpServer::Handler& handler;
+    std::size_t bodyLimit;
+};
+
+void Accept(HttpServer::State& state) {
+    state.acceptor.async_accept([&state](beast::error_code error, tcp::socket socket) {
+        if (error == asio::error::operation_aborted) return;
+        if (!error) std::make_shared<Connection>(std::move(socket), state.handler, state.bodyLimit)->Start();
+        Accept(state);
+    });
+}
+}  // namespace
+
+HttpServer::HttpServer(std::uint16_t port, Handler handler, std::size_t bodyLimit)
+    : state(std::make_unique<State>()) {
+    state->handler = std::move(handler);
+    state->bodyLimit = bodyLimit;
+    const tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
+    state->acceptor.open(endpoint.protocol());
+    state->acceptor.set_option(asio::socket_base::reuse_address(true));
+    state->acceptor.bind(endpoint);
+    state->acceptor.listen();
+    Accept(*state);
+}
+
+HttpServer::~HttpServer() {
+    Stop();
+}
+
+std::uint16_t HttpServer::Port() const {
+    return state->acceptor.local_endpoint().port();
+}
+
+void HttpServer::Run() {
+    state->io.run();
+}
+
+void HttpServer::Stop() {
+    state->io.stop();
+}
+
+}  // namespace corvel::standin

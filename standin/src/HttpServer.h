@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "Http.h"
+
+namespace corvel::standin {
+
+/// Serves HTTP/1.1 on the loopback address only, one thread, each request handed whole to a handler.
+/// Requests with bodies over the limit are refused with 413 before they are read.
+class HttpServer {
+public:
+    using Handler = std::function<HttpAnswer(const HttpRequest&)>;
+
+    /// Listens at once; port 0 picks a free port. Throws when the port cannot be had.
+    HttpServer(std::uint16_t port, Handler handler, std::size_t bodyLimit = 8 * 1024 * 1024);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    std::uint16_t Port() const;
+    /// Serves until Stop, from this thread.
+    void Run();
+    /// Safe from any thread.
+    void Stop();
+
+    /// The listener and its loop; public only so that the connection code can reach it.
+    struct State;
+
+private:
+    std::unique_ptr<State> state;
+};
+
+}  // namespace corvel::standin

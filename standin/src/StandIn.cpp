@@ -1,0 +1,94 @@
+#include "StandIn.h"
+
+#include <fmt/format.h>
+
+#include <boost/json.hpp>
+#include <fstream>
+#include <sstream>
+
+#include "PlayerStore.h"
+
+namespace corvel::standin {
+
+namespace {
+
+/// A name that may become one part of a path: no separators, no "..", no control characters.
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+std::string JsonText(std::string_view text) {
+    return boost::json::serialize(boost::json::value(boost::json::string_view(text.data(), text.size())));
+}
+
+}  // namespace
+
+StandIn::StandIn(StandInOptions options)
+    : options(std::move(options)), players(std::make_unique<PlayerStore>(this->options.dataFolder)) {}
+
+StandIn::~StandIn() = default;
+
+std::string StandIn::BaseUrl() const {
+    return fmt::format("http://{}:{}", options.host, options.port);
+}
+
+HttpAnswer StandIn::Handle(const HttpRequest& request) {
+    const std::string_view path = request.path;
+    if (request.method == "GET") {
+        if (path == "/app-info.json") return AppInfo();
+        if (path == "/server-config") return ServerConfiguration();
+        if (path == "/content/version.json") return VersionList();
+        if (path == "/support") return SupportPage();
+        constexpr std::string_view ARCHIVES = "/content/AssetBundles/";
+        if (path.starts_with(ARCHIVES)) {
+            const auto rest = path.substr(ARCHIVES.size());
+            const auto slash = rest.find('/');
+            if (slash == std::string_view::npos) return HttpAnswer::NotFound();
+            return Archive(rest.substr(0, slash), rest.substr(slash + 1));
+        }
+    }
+    return HttpAnswer::NotFound();
+}
+
+HttpAnswer StandIn::AppInfo() const {
+    const std::string base = BaseUrl();
+    return HttpAnswer::Json(
+        fmt::format(R"({{"gameName":"Corvel","contentURL":{},"phpURL":{},"companyURL":{},"serverURL":{},)"
+                    R"("chatConfig":{{"hostname":{},"port":{}}},"forumURL":{},"discordURL":{}}})",
+                    JsonText(base + "/content/"), JsonText(base + "/"), JsonText(base + "/support"),
+                    JsonText(base + "/server-config"), JsonText("http://" + options.host), options.port,
+                    JsonText(base + "/support"), JsonText(base + "/support")));
+}
+
+HttpAnswer StandIn::ServerConfiguration() const {
+    // The host name carries the scheme; the client appends ":" and the port.
+    return HttpAnswer::Json(
+        fmt::format(R"({{"hostname":{},"port":{}}})", JsonText("http://" + options.host), options.port));
+}
+
+HttpAnswer StandIn::VersionList() const {
+    // Platform 1 is the one the client reports as its own on the default platform.
+    return HttpAnswer::Json(
+        fmt::format(R"([{{"version":[{{"id":{},"platform":1}}]}}])", JsonText(options.clientVersion)));
+}
+
+HttpAnswer StandIn::Archive(std::string_view platform, std::string_view name) const {
+    if (!IsPlainName(platform) || !IsPlainName(name)) return HttpAnswer::Text(400, "not an archive name");
+    const auto file = options.contentFolder / "archives" / std::string(platform) / std::string(name);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return HttpAnswer::NotFound();
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return HttpAnswer{200, "application/octet-stream", bytes.str()};
+}
+
+HttpAnswer StandIn::SupportPage() const {
+    return HttpAnswer{200, "text/html; charset=utf-8",
+                      "<!doctype html><title>Corvel support</title><h1>Corvel support</h1>"
+                      "<p>This local server answers for the game while you play offline.</p>"};
+}
+
+}  // namespace corvel::standin

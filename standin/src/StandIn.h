@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Http.h"
+
+namespace corvel::standin {
+
+class PlayerStore;
+
+struct StandInOptions {
+    /// The address the stand-in tells clients to use: where it listens.
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 0;
+    std::filesystem::path dataFolder;
+    /// Where the sample world and the archives are: content/ and archives/<platform>/ below it.
+    std::filesystem::path contentFolder;
+    /// The client version that the version list names.
+    std::string clientVersion;
+};
+
+/// The stand-in server as a function from request to answer, so that tests can mount it in-process and
+/// the program can put it behind real HTTP.
+class StandIn {
+public:
+    explicit StandIn(StandInOptions options);
+    ~StandIn();
+
+    HttpAnswer Handle(const HttpRequest& request);
+    const StandInOptions& Options() const { return options; }
+    PlayerStore& Players() { return *players; }
+
+    /// The address of the stand-in itself, "http://127.0.0.1:PORT".
+    std::string BaseUrl() const;
+
+private:
+    HttpAnswer AppInfo() const;
+    HttpAnswer ServerConfiguration() const;
+    HttpAnswer VersionList() const;
+    HttpAnswer Archive(std::string_view platform, std::string_view name) const;
+    HttpAnswer SupportPage() const;
+
+    StandInOptions options;
+    std::unique_ptr<PlayerStore> players;
+};
+
+}  // namespace corvel::standin

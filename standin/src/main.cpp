@@ -1,0 +1,49 @@
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+
+#include "BuildInfo.h"
+#include "HttpServer.h"
+#include "StandIn.h"
+
+namespace {
+corvel::standin::HttpServer* running = nullptr;
+extern "C" void StopOnSignal(int) {
+    if (running) running->Stop();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"corvel-standin: the local game and content server that the client can play against"};
+    std::uint16_t port = 47811;
+    std::string dataFolder = "standin-data";
+    std::string contentFolder = CORVEL_STANDIN_CONTENT;
+    cli.add_option("--port", port, "the loopback port to listen on")->capture_default_str();
+    cli.add_option("--data-dir", dataFolder, "where the players are saved")->capture_default_str();
+    cli.add_option("--content-dir", contentFolder, "the sample world and its archives")
+        ->capture_default_str();
+    CLI11_PARSE(cli, argc, argv);
+
+    try {
+        corvel::standin::StandInOptions options;
+        options.port = port;
+        options.dataFolder = dataFolder;
+        options.contentFolder = contentFolder;
+        options.clientVersion = corvel::build::VERSION;
+        corvel::standin::StandIn standIn(options);
+        corvel::standin::HttpServer server(port,
+                                           [&](const auto& request) { return standIn.Handle(request); });
+        running = &server;
+        std::signal(SIGINT, StopOnSignal);
+        std::signal(SIGTERM, StopOnSignal);
+        std::cout << "corvel-standin: serving " << standIn.BaseUrl() << std::endl;
+        server.Run();
+        running = nullptr;
+    } catch (const std::exception& error) {
+        std::cerr << "corvel-standin: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

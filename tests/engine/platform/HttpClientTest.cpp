@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "LoopbackServer.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/HttpRequest.h"
+
+namespace corvel::engine {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ClosedPort;
+using testing::LoopbackServer;
+using testing::ReceivedRequest;
+using testing::Reply;
+
+/// Polls as the frame would until the request is done; false if it is not done within ten seconds.
+bool PollUntilDone(HttpClient& client, const HttpRequest& request) {
+    const auto giveUp = std::chrono::steady_clock::now() + 10s;
+    while (!request.IsDone() && std::chrono::steady_clock::now() < giveUp) {
+        client.Poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    return request.IsDone();
+}
+
+bool StartsWithNumber(std::string_view text) {
+    return !text.empty() && (std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '-' ||
+                             text.front() == '+' || text.front() == ' ');
+}
+
+TEST(HttpClient, AnswersArriveOnlyInALaterPoll) {
+    LoopbackServer server([](const ReceivedRequest&) { return Reply::Answer(200, "OK", "hello"); });
+    HttpClient client;
+    const auto good = client.Get(server.Url("/greeting"));
+    const auto refused = client.Get("ftp://127.0.0.1/file");
+    EXPECT_FALSE(good->IsDone());
+    EXPECT_FALSE(refused->IsDone()) << "even a request refused at once is answered in a later frame";
+
+    ASSERT_TRUE(PollUntilDone(client, *good));
+    EXPECT_TRUE(good->Succeeded());
+    EXPECT_EQ(good->Status(), 200);
+    EXPECT_EQ(good->Text(), "hello");
+    EXPECT_EQ(good->Progress(), 1.0f);
+    EXPECT_EQ(server.Received().at(0).target, "/greeting");
+    EXPECT_TRUE(refused->IsDone());
+    EXPECT_EQ(refused->Error(), "Only http and https addresses can be fetched");
+    EXPECT_EQ(client.ActiveCount(), 0u);
+}
+
+TEST(HttpClient, AnErrorStatusGivesItsNumberAndReasonFirstAndKeepsTheBody) {
+    const struct {
+        int status;
+        const char* reason;
+        const char* error;
+    } cases[] = {{404, "Not Found", "404 Not Found"},
+                 {418, "I'm a teapot", "418 I'm a teapot"},
+                 {503, "Service Unavailable", "503 Service Unavailable"},
+                 {500, "", "500 HTTP error"}};
+    for (const auto& [status, reason, error] : cases) {
+        LoopbackServer server(
+            [&](const ReceivedRequest&) { return Reply::Answer(status, reason, "details"); });
+        HttpClient client;
+        const auto request = client.Get(server.Url());
+        ASSERT_TRUE(PollUntilDone(client, *request));
+        EXPECT_FALSE(request->Succeeded());
+        EXPECT_EQ(request->Status(), status);
+        EXPECT_EQ(request->Error(), error);
+        EXPECT_EQ(request->Text(), "details");
+    }
+}
+
+TEST(HttpClient, TransportFailuresGiveATextThatDoesNotStartWithANumber) {
+    const std::string big(4096, 'x');
+    const struct {
+        const char* name;
+        Reply reply;
+        const char* error;  // A part of the text.
+    } cases[] = {
+        {"silent", Reply::Silence(), "Timed out after 300 ms"},
+        {"cut short", {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly a little"}, "87 bytes remaining"},
+        {"over the cap, announced", Reply::Answer(200, "OK", big),
+         "Answer longer than the limit of 1024 bytes"},
+        {"over the cap, unannounced",
+         {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big},
+         "Answer longer than the limit of 1024 bytes"},
+        {"redirected to ftp", Reply::Answer(302, "Found", "", "Location: ftp://127.0.0.1/x\r\n"),
+         "\"ftp\" not supported"},
+        {"redirected to a file", Reply::Answer(301, "Moved", "", "Location: file:///etc/passwd\r\n"),
+         "\"file\" not supported"},
+        {"not HTTP", {"SSH-2.0-something\r\n"}, "HTTP/0.9"},
+    };
+    for (const auto& [name, reply, error] : cases) {
+        LoopbackServer server([&](const ReceivedRequest&) { return reply; });
+        HttpClient client({.timeout = 300ms, .maxBodyBytes = 1024});
+        const auto request = client.Get(server.Url());
+        ASSERT_TRUE(PollUntilDone(client, *request)) << name;
+        EXPECT_FALSE(request->Succeeded()) << name;
+        EXPECT_FALSE(request->Error().empty()) << name;
+        EXPECT_FALSE(StartsWithNumber(request->Error())) << name << ": " << request->Error();
+        EXPECT_NE(request->Error().find(error), std::string::npos) << name << ": " << request->Error();
+        EXPECT_TRUE(request->Text().empty()) << name;
+        EXPECT_EQ(server.Received().size(), 1u) << name << ": a redirect must not be followed";
+    }
+}
+
+TEST(HttpClient, ARequestsOwnTimeLimitReplacesTheDefaultAndIsNeverUnbounded) {
+    LoopbackServer server([](const ReceivedRequest&) { return Reply::Silence(); });
+    HttpClient client({.timeout = 30s, .maxBodyBytes = 1024});
+    const auto shortened = client.Get(server.Url(), {.headers = {}, .timeout = 200ms});
+    const auto zero = client.Get(server.Url(), {.headers = {}, .timeout = 0ms});
+    ASSERT_TRUE(PollUntilDone(client, *shortened));
+    ASSERT_TRUE(PollUntilDone(client, *zero));
+    EXPECT_EQ(shortened->Error(), "Timed out after 200 ms");
+    EXPECT_EQ(zero->Error(), "Timed out after 1 ms");
+}
+
+TEST(HttpClient, ARefusedConnectionFailsWithoutAStatus) {
+    HttpClient client;
+    const auto request = client.Get(fmt::format("http://127.0.0.1:{}/", ClosedPort()));
+    ASSERT_TRUE(PollUntilDone(client, *request));
+    EXPECT_EQ(request->Status(), 0);
+    EXPECT_FALSE(request->Error().empty());
+    EXPECT_FALSE(StartsWithNumber(request->Error())) << request->Error();
+}
+
+TEST(HttpClient, AnAnswerAsLongAsTheCapArrivesWhole) {
+    const std::string body(1024, 'y');
+    LoopbackServer server([&](const ReceivedRequest&) { return Reply::Answer(200, "OK", body); });
+    HttpClient client({.timeout = 30s, .maxBodyBytes = 1024});
+    const auto request = client.Get(server.Url());
+    ASSERT_TRUE(PollUntilDone(client, *request));
+    EXPECT_TRUE(request->Succeeded()) << request->Error();
+    EXPECT_EQ(request->Text(), body);
+}
+
+TEST(HttpClient, PostsBytesWithTheirTypeAndTheHeadersInOrder) {
+    LoopbackServer server([](const ReceivedRequest&) { return Reply::Answer(200, "OK", "{}"); });
+    HttpClient client;
+    const std::vector<std::uint8_t> body = {0x00, 0x01, 0xFF, 'a', 0x00};
+    const auto request =
+        client.Post(server.Url("/game/client?userID=p%201"), body, "application/octet-stream",
+                    {.headers = {{"Authorization", "Basic, token"}, {"X-Second", "2"}}, .timeout = {}});
+    ASSERT_TRUE(PollUntilDone(client, *request));
+    ASSERT_TRUE(request->Succeeded()) << request->Error();
+    const auto received = server.Received().at(0);
+    EXPECT_EQ(received.method, "POST");
+    EXPECT_EQ(received.target, "/game/client?userID=p%201");
+    EXPECT_EQ(received.body, std::string(body.begin(), body.end()));
+    EXPECT_EQ(received.Header("Content-Type"), "application/octet-stream");
+    EXPECT_EQ(received.Header("Authorization"), "Basic, token");
+    EXPECT_FALSE(received.HasHeader("Expect"));
+    std::vector<std::string> names;
+    for (const auto& [name, value] : received.headers)
+        if (name == "Authorization" || name == "X-Second") names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Authorization", "X-Second"}));
+}
+
+TEST(HttpClient, AContentTypeAmongTheHeadersIsSentInsteadOfTheGivenOne) {
+    LoopbackServer server([](const ReceivedRequest&) { return Reply::Answer(200, "OK", ""); });
+    HttpClient client;
+    const auto request = client.Post(server.Url(), {1, 2}, "application/octet-stream",
+                                     {.headers = {{"content-type", "application/json"}}, .timeout = {}});
+    ASSERT_TRUE(PollUntilDone(client, *request));
+    const auto received = server.Received().at(0);
+    int contentTypes = 0;
+    for (const auto& [name, value] : received.headers)
+        contentTypes += name == "content-type" || name == "Content-Type";
+    EXPECT_EQ(contentTypes, 1);
+    EXPECT_EQ(received.Header("Content-Type"), "application/json");
+}
+
+TEST(HttpClient, PostsAFormWithEachPartEncoded) {
+    LoopbackServer server([](const ReceivedRequest&) { return Reply::Answer(200, "OK", ""); });
+    HttpClient client;
+    const auto request =
+        client.PostForm(server.Url("/form"), {{"name", "Jürg & Ann"}, {"a=b", "1+1"}, {"empty", ""}});
+    ASSERT_TRUE(PollUntilDone(client, *request));
+    const auto received = server.Received().at(0);
+    EXPECT_EQ(received.Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(received.body, "name=J%C3%BCrg%20%26%20Ann&a%3Db=1%2B1&empty=");
+}
+
+TEST(HttpClient, RefusesAHeaderThatCouldStartAnotherAndSendsNothing) {
+    LoopbackServer server([](const ReceivedRequest&) { return Reply::Answer(200, "OK", ""); });
+    HttpClient client;
+    const HttpHeaders bad[] = {{{"Authorization", "Basic, t\r\nX-Injected: 1"}},
+                               {{"X-Token", std::string("a\0b", 3)}},
+                               {{"Bad Name", "v"}},
+                               {{"", "v"}}};
+    for (const auto& headers : bad) {
+        const auto request = client.Get(server.Url(), {.headers = headers, .timeout = {}});
+        ASSERT_TRUE(PollUntilDone(client, *request));
+        EXPECT_EQ(request->Error(), "A request header holds a character that headers may not hold");
+    }
+    EXPECT_TRUE(server.Received().empty());
+}
+
+TEST(HttpClient, FollowsRedirectsAndKeepsTheAuthorizationOnItsOwnOrigin) {
+    LoopbackServer elsewhere([](const ReceivedRequest&) { return Reply::Answer(200, "OK", "elsewhere"); });
+    LoopbackServer server([&](const ReceivedRequest& request) {
+        if (request.target == "/same") return Reply::Answer(302, "Found", "", "Location: /final\r\n");
+        if (request.target == "/away")
+            return Reply::Answer(302, "Found", "", fmt::format("Location: {}\r\n", elsewhere.Url("/final")));
+        return Reply::Answer(200, "OK", "here");
+    });
+    HttpClient client;
+    const HttpOptions options{.headers = {{"Authorization", "Basic, secret"}}, .timeout = {}};
+    const auto same = client.Get(server.Url("/same"), options);
+    const auto away = client.Get(server.Url("/away"), options);
+    ASSERT_TRUE(PollUntilDone(client, *same));
+    ASSERT_TRUE(PollUntilDone(client, *away));
+    EXPECT_EQ(same->Text(), "here");
+    EXPECT_EQ(away->Text(), "elsewhere");
+    for (const auto& request : server.Received()) EXPECT_EQ(request.Header("Authorization"), "Basic, secret");
+    ASSERT_EQ(elsewhere.Received().size(), 1u);
+    EXPECT_FALSE(elsewhere.Received()[0].HasHeader("Authorization"));
+}
+
+TEST(HttpClient, ShowsProgressAndAbandonsADroppedOrDisposedRequest) {
+    LoopbackServer server([](const ReceivedRequest&) {
+        return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(250, 'z'), true};
+    });
+    HttpClient client;
+    auto dropped = client.Get(server.Url());
+    const auto giveUp = std::chrono::steady_clock::now() + 10s;
+    while (dropped->BytesReceived() < 250 && std::chrono::steady_clock::now() < giveUp) {
+        client.Poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_FALSE(dropped->IsDone());
+    EXPECT_EQ(dropped->Progress(), 0.25f);
+    dropped.reset();
+    client.Poll();
+    EXPECT_EQ(client.ActiveCount(), 0u);
+
+    const auto disposed = client.Get(server.Url());
+    client.Poll();
+    disposed->Dispose();
+    EXPECT_TRUE(disposed->IsDone());
+    EXPECT_EQ(disposed->Error(), "Request aborted");
+    client.Poll();
+    EXPECT_EQ(client.ActiveCount(), 0u);
+}
+
+TEST(HttpClient, ShuttingDownEndsWhatIsStillRunning) {
+    LoopbackServer server([](const ReceivedRequest&) { return Reply::Silence(); });
+    HttpClient client;
+    const auto request = client.Get(server.Url());
+    client.Poll();
+    client.Shutdown();
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Error(), "Request aborted");
+    EXPECT_EQ(client.ActiveCount(), 0u);
+}
+
+}  // namespace
+}  // namespace corvel::engine
