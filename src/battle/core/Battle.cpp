@@ -32,6 +32,7 @@ Battle::Battle(std::shared_ptr<BattleContentData> contentData, std::shared_ptr<B
     if (!content) throw std::invalid_argument("The battle has no content.");
     if (!state) throw std::invalid_argument("The battle has no state.");
     battleID = content->battleID;
+    instanceRef = state->instanceRef;
     instanceNodeID = state->instanceNodeID;
 
     for (const auto& wave : content->waves) {

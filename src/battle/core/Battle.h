@@ -57,6 +57,8 @@ public:
     const std::optional<std::string>& BattleID() const { return battleID; }
     const std::optional<std::string>& BackgroundAssetID() const { return backgroundAssetID; }
     const std::optional<std::string>& InstanceNodeID() const { return instanceNodeID; }
+    /// The live instance in which the battle is fought.
+    const std::optional<corvel::InstanceRef>& InstanceRef() const { return instanceRef; }
     bool IsGroupBattle() const { return groupBattle; }
     const BattleContentData& Content() const { return *content; }
     const BattleServices& Services() const { return services; }
@@ -133,6 +135,7 @@ private:
     std::shared_ptr<BattleStateData> state;
     std::optional<std::string> battleID;
     std::optional<std::string> backgroundAssetID;
+    std::optional<corvel::InstanceRef> instanceRef;
     std::optional<std::string> instanceNodeID;
     bool groupBattle;
     corvel::Board board;

@@ -8,10 +8,13 @@
 
 #include "data/battle/AbilityRecords.h"
 #include "data/battle/FighterRecords.h"
+#include "data/world/InstanceRef.h"
 #include "engine/core/Enum.h"
 #include "engine/scene/Fields.h"
 
 namespace corvel {
+
+class VarnObject;
 
 CORVEL_ENUM(BattleResultType, std::int32_t, None = 0, Win = 1, Lost = 2, Quit = 3, Disconnect = 4)
 /// Which of the player's two decks; a byte on the wire.
@@ -30,6 +33,8 @@ struct BattleWaveData {
     BattleWaveData() = default;
     explicit BattleWaveData(std::vector<std::shared_ptr<IFighterData>> enemies)
         : enemies(std::move(enemies)) {}
+    /// Each fighter of "btw01", in order; without it, throws engine::NullReferenceError.
+    static std::shared_ptr<BattleWaveData> FromVarnObject(const VarnObject& object);
     void Describe(engine::Fields& fields);
 };
 
@@ -42,6 +47,9 @@ struct BattleContentData {
     /// None when the server sent no board.
     std::shared_ptr<BoardData> board = std::make_shared<BoardData>();
 
+    /// Reads "bt": without the wave array "bt02" throws engine::NullReferenceError; without "bt03" the
+    /// record has no board.
+    static std::shared_ptr<BattleContentData> FromVarnObject(const VarnObject& object);
     void Describe(engine::Fields& fields);
     /// The distinct enemy records over all waves.
     std::int32_t NumEnemies() const;
@@ -50,6 +58,8 @@ struct BattleContentData {
 /// The player's side at the start of a battle, as the server sends it under "bts".
 struct BattleStateData {
     std::optional<std::string> battleID;
+    /// The live instance of the battle; none when the answer names none.
+    std::optional<InstanceRef> instanceRef;
     std::optional<std::string> instanceNodeID;
     /// The hero's abilities; none when missing.
     std::optional<std::vector<std::shared_ptr<AbilityContentData>>> playerAbilities;
@@ -61,6 +71,9 @@ struct BattleStateData {
     /// The formation's buffs, turned into battle buffs when the allies are built.
     std::optional<std::vector<std::shared_ptr<BuffEffectData>>> formationBuffs;
 
+    /// Reads "bts". Without "bts04", "bts05" (or with fewer than two orders in it), "bts07" or "bts08",
+    /// throws engine::NullReferenceError; JSON that does not parse throws JsonError.
+    static std::shared_ptr<BattleStateData> FromVarnObject(const VarnObject& object);
     void Describe(engine::Fields& fields);
 };
 

@@ -1,8 +1,12 @@
 #include "data/battle/FighterRecords.h"
 
+#include <charconv>
 #include <stdexcept>
 
 #include "engine/core/Object.h"
+#include "foundation/binary/VarnObject.h"
+#include "foundation/binary/VarnObjectExtensions.h"
+#include "foundation/json/JsonUtilFacade.h"
 
 namespace corvel {
 
@@ -16,7 +20,55 @@ namespace {
     throw std::logic_error(std::string("A content fighter's ") + what + " cannot be set.");
 }
 
+/// The fighter kind by its exact name, or by a number in the text.
+CachedFighterType ParseFighterType(const std::optional<std::string>& text) {
+    if (!text) throw std::invalid_argument("A battle fighter has no fighter type (fgh02).");
+    for (const auto& member : engine::EnumTableOf<CachedFighterType>().Members()) {
+        if (member.name == *text) return static_cast<CachedFighterType>(member.value);
+    }
+    std::int32_t number = 0;
+    const char* end = text->data() + text->size();
+    if (const auto [stop, error] = std::from_chars(text->data(), end, number);
+        error == std::errc() && stop == end && !text->empty()) {
+        return static_cast<CachedFighterType>(number);
+    }
+    throw std::invalid_argument("Unknown fighter type: " + *text);
+}
+
 }  // namespace
+
+std::shared_ptr<CachedFighterData> CachedFighterData::FromVarnObject(const VarnObject& object) {
+    auto fighter = std::make_shared<CachedFighterData>();
+    fighter->templateID = object.GetUtfString("fgh01");
+    fighter->fighterType = ParseFighterType(object.GetUtfString("fgh02"));
+    fighter->fighterID = object.GetUtfString("fgh03");
+    fighter->displayName = object.GetUtfString("fgh04");
+    fighter->level = object.GetInt("fgh06");
+    if (auto position = VarnObjectExtensions::GetJsonText(object, "fgh07"))
+        fighter->position = JsonUtilFacade::ReadFromJson<Index2>(*position);
+    fighter->health = object.GetInt("fgh08");
+    fighter->startingHealth = fighter->health;
+    fighter->startingCooldown = object.GetInt("fgh11");
+    fighter->fighterStats = nullptr;
+    if (auto stats = VarnObjectExtensions::GetJsonText(object, "stt")) {
+        fighter->fighterStats = std::make_shared<FighterStatData>();
+        JsonUtilFacade::ReadJsonInto(*stats, *fighter->fighterStats);
+    }
+    if (auto shape = VarnObjectExtensions::GetJsonText(object, "fgh09")) {
+        fighter->shape = std::make_shared<corvel::Shape>();
+        JsonUtilFacade::ReadJsonInto(*shape, *fighter->shape);
+    }
+    fighter->abilities = nullptr;
+    if (auto abilities = VarnObjectExtensions::GetJsonText(object, "fgh10")) {
+        fighter->abilities = std::make_shared<std::vector<std::shared_ptr<AbilityContentData>>>(
+            JsonUtilFacade::ReadFromJson<std::vector<std::shared_ptr<AbilityContentData>>>(*abilities));
+    }
+    fighter->equipmentSlots = std::make_shared<corvel::EquippableSlots>();
+    if (auto slots = object.GetVarnObject("slots")) fighter->equipmentSlots->FromVarnObject(*slots);
+    if (auto slotStats = object.GetVarnObject("slosta"))
+        fighter->equipmentSlotsStats->FromVarnObject(*slotStats);
+    return fighter;
+}
 
 void CachedFighterData::Describe(engine::Fields& fields) {
     fields("type", type);
@@ -131,6 +183,17 @@ void CachedCharacterData::Describe(engine::Fields& fields) {
     fields("equipmentSlots", equipmentSlots);
     fields("equipmentSlotsStats", equipmentSlotsStats);
     fields("characterStats", characterStats);
+}
+
+void CachedCharacterData::FromVarnObject(const VarnObject& object) {
+    if (auto slots = object.GetVarnObject("slots")) equipmentSlots->FromVarnObject(*slots);
+    if (auto slotStats = object.GetVarnObject("slosta")) equipmentSlotsStats->FromVarnObject(*slotStats);
+    characterStats.clear();
+    for (const StatType stat : {StatType::PhysicalAttack, StatType::PhysicalDefense, StatType::MagicAttack,
+                                StatType::MagicDefense}) {
+        const std::string key = StatKey(stat);
+        if (object.ContainsKey(key)) characterStats[stat] = object.GetLong(key);
+    }
 }
 
 std::int64_t CachedCharacterData::GetCharacterStatValue(StatType stat) const {

@@ -15,6 +15,8 @@
 
 namespace corvel {
 
+class VarnObject;
+
 CORVEL_ENUM(CachedFighterType, std::int32_t, None = 0, Fighter = 1, Ally = 2)
 CORVEL_ENUM(FighterRace, std::int32_t, None = 0, Construct = 1, Dragonkin = 2, Dwarf = 3, Elf = 4,
             Felpuur = 5, Gnome = 6, Human = 7, Oroc = 8, Abyssal = 9, Artificial = 10, Beastial = 11,
@@ -67,6 +69,10 @@ public:
 /// A fighter as the game server sends it, enemy or ally.
 class CachedFighterData final : public IFighterData {
 public:
+    /// Reads a fighter of a battle answer. A missing or unknown "fgh02" throws std::invalid_argument;
+    /// JSON that does not parse throws JsonError.
+    static std::shared_ptr<CachedFighterData> FromVarnObject(const VarnObject& object);
+
     void Describe(engine::Fields& fields) override;
     std::string TypeTag() const override { return "cached"; }
 
@@ -212,6 +218,9 @@ std::shared_ptr<IFighterData> MakeFighterDataForType(const std::string* type);
 class CachedCharacterData {
 public:
     void Describe(engine::Fields& fields);
+    /// Fills the slots from "slots" and "slosta" when present, and replaces the character's attack and
+    /// defence values with those of "stt02" to "stt05" that are present.
+    void FromVarnObject(const VarnObject& object);
 
     const std::shared_ptr<corvel::EquippableSlots>& EquipmentSlots() const { return equipmentSlots; }
     const std::shared_ptr<EquipmentSlotsStats>& EquipmentStats() const { return equipmentSlotsStats; }

@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "data/battle/BattleNumbers.h"
+#include "foundation/binary/VarnObject.h"
 
 namespace corvel {
 
@@ -73,6 +76,20 @@ std::int32_t& BaseStatData::Field(StatType stat) {
     const int index = StatIndex(stat);
     if (index < 0) throw std::logic_error("No value exists for type : " + engine::EnumName(stat));
     return *fieldsInOrder[index];
+}
+
+// In binary objects a stat is "stt" and its number, a slot "slot" and its number less one, in two digits.
+std::string StatKey(StatType stat) {
+    return fmt::format("stt{:02}", static_cast<std::int32_t>(stat));
+}
+std::string SlotKey(EquipmentSlotType slot) {
+    return fmt::format("slot{:02}", static_cast<std::int32_t>(slot) - 1);
+}
+
+BaseStatData BaseStatData::FromVarnObject(const VarnObject& object) {
+    BaseStatData stats;
+    for (const StatType stat : AllStats()) stats.Field(stat) = object.GetInt(StatKey(stat));
+    return stats;
 }
 
 BaseStatData BaseStatData::FromDictionary(const std::map<StatType, std::int64_t>& stats) {
@@ -180,6 +197,20 @@ EquippableSlots::EquippableSlots(const std::vector<std::optional<std::string>>& 
     }
 }
 
+void EquippableSlots::FromVarnObject(const VarnObject& object) {
+    for (const EquipmentSlotType slot : AllEquipmentSlots()) {
+        const std::string key = SlotKey(slot);
+        if (!object.ContainsKey(key)) continue;
+        SetEquipmentID(slot, object.GetUtfString(key).value_or(std::string()));
+    }
+}
+
+EquippableSlots::SlotMap EquippableSlots::CreateSlotsFromVarnObject(const VarnObject& object) {
+    EquippableSlots slots;
+    slots.FromVarnObject(object);
+    return slots.EquipmentSlots();
+}
+
 void EquippableSlots::SetEquipmentID(EquipmentSlotType slot, std::string itemID) {
     equipmentSlots.insert_or_assign(slot, std::move(itemID));
     totals.clear();
@@ -232,6 +263,15 @@ bool EquippableSlots::operator==(const EquippableSlots& other) const {
 void EquipmentSlotsStats::Describe(engine::Fields& fields) {
     fields("EquipmentSlots", equipmentStats);
     totals.clear();
+}
+
+void EquipmentSlotsStats::FromVarnObject(const VarnObject& object) {
+    for (const EquipmentSlotType slot : AllEquipmentSlots()) {
+        const std::string key = SlotKey(slot);
+        if (!object.ContainsKey(key)) continue;
+        const auto stats = object.GetVarnObject(key);
+        SetSlotStats(slot, stats ? BaseStatData::FromVarnObject(*stats) : BaseStatData());
+    }
 }
 
 void EquipmentSlotsStats::SetSlotStats(EquipmentSlotType slot, const BaseStatData& stats) {

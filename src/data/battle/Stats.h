@@ -14,6 +14,8 @@
 
 namespace corvel {
 
+class VarnObject;
+
 CORVEL_ENUM(StatType, std::int32_t, None = 0, Health = 1, PhysicalAttack = 2, PhysicalDefense = 3,
             MagicAttack = 4, MagicDefense = 5, Luck = 6, PhysicalPierce = 7, MagicPierce = 8, CritChance = 9,
             CritDamage = 10, CritMitigation = 11, GlanceChance = 12, GlanceDamage = 13, GlanceMitigation = 14)
@@ -25,6 +27,11 @@ CORVEL_ENUM(EquipmentSlotType, std::int32_t, None = 0, Head = 1, Neck = 2, Shoul
 const std::vector<StatType>& AllStats();
 /// The twelve slots in order, Head first.
 const std::vector<EquipmentSlotType>& AllEquipmentSlots();
+
+/// The stat's key in binary objects: "stt01" for Health.
+std::string StatKey(StatType stat);
+/// The slot's key in binary objects: "slot00" for Head.
+std::string SlotKey(EquipmentSlotType slot);
 
 /// The slot's name on screen ("Helm", "Main Hand"); throws std::out_of_range outside 0-12.
 const std::string& EquipmentSlotDisplayName(EquipmentSlotType slot);
@@ -48,6 +55,8 @@ struct BaseStatData {
 
     void Describe(engine::Fields& fields);
 
+    /// "stt01" to "stt14" as 32-bit integers; a missing key reads 0.
+    static BaseStatData FromVarnObject(const VarnObject& object);
     /// Health to Luck from the map, each the low 32 bits of its value; the other stats stay 0.
     static BaseStatData FromDictionary(const std::map<StatType, std::int64_t>& stats);
 
@@ -124,6 +133,10 @@ public:
     EquippableSlots(const std::vector<std::optional<std::string>>& itemIDs, const EquipmentLookup& lookup);
 
     const SlotMap& EquipmentSlots() const { return equipmentSlots; }
+    /// Enters the id under each of "slot00" to "slot11" that the object holds, in slot order.
+    void FromVarnObject(const VarnObject& object);
+    static SlotMap CreateSlotsFromVarnObject(const VarnObject& object);
+
     /// Sets a slot; for readers that fill the slots once.
     void SetEquipmentID(EquipmentSlotType slot, std::string itemID);
     const std::string* GetEquipmentID(EquipmentSlotType slot) const;
@@ -161,6 +174,8 @@ class EquipmentSlotsStats {
 public:
     void Describe(engine::Fields& fields);
 
+    /// Reads the stats object under each of "slot00" to "slot11" that the object holds, at level 1.
+    void FromVarnObject(const VarnObject& object);
     /// Stores the slot's stats at level 1, replacing any already there.
     void SetSlotStats(EquipmentSlotType slot, const BaseStatData& stats);
     const FighterStatData* GetStatsForSlot(EquipmentSlotType slot) const;
