@@ -5,6 +5,9 @@
 #include "battle/fighters/BattlePlayer.h"
 #include "battle/phases/EndPhases.h"
 #include "battle/phases/TurnPhases.h"
+#include "foundation/binary/ByteArray.h"
+#include "foundation/binary/VarnArray.h"
+#include "foundation/binary/VarnObject.h"
 
 namespace corvel::testing {
 namespace {
@@ -61,6 +64,16 @@ TEST(BattleLogReplay, AWonBattleEndsWithTheKillingTurnAndNoWaveOrBattleEnd) {
                                      R"(DiscardAbility {"s":1,"i":0})", R"(DrawAbility {"s":1,"i":0})",
                                      R"(EndTurn {"s":"a1"})"});
     EXPECT_EQ(rig.Wire(), expected);
+
+    // The same log as the server decodes it from the report's "bts02".
+    VarnObject payload;
+    payload.PutVarnArray("bts02", ToVarnArray(rig.battle->BattleLogger().Logs()));
+    const auto received = VarnObject::FromByteArray(payload.ToBinary().Bytes()).GetVarnArray("bts02");
+    ASSERT_EQ(received->Size(), static_cast<int>(expected.size()));
+    EXPECT_EQ(received->GetVarnObject(1)->GetUtfString("btl01"), "WaveStart");
+    EXPECT_EQ(received->GetVarnObject(1)->GetUtfString("btl02"), "{}");
+    EXPECT_EQ(received->GetVarnObject(4)->GetUtfString("btl01"), "Hurt");
+    EXPECT_EQ(received->GetVarnObject(4)->GetUtfString("btl02"), R"({"s":"a1","t":"e1","h":41})");
 
     ASSERT_EQ(rig.reporter->reports.size(), 1u);
     const auto& report = rig.reporter->reports[0];

@@ -14,9 +14,9 @@ public:
     std::vector<BattleResultType> results;
 };
 
-// The benchmark plays a thousand; a hundred here keep the sanitized test quick.
+// A thousand battles under the sanitizers: none may leak, read freed memory or fail to end.
 TEST(RandomBattles, EveryBattleWithRandomLegalChoicesEndsWithOneReport) {
-    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 1000; ++seed) {
         RandomContent content(seed);
         auto [battleContent, state] = content.Battle(content.Int(1, 3));
         engine::Random battleRandom(seed * 31);

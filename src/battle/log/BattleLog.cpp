@@ -6,6 +6,8 @@
 #include "battle/fighters/AllyFighter.h"
 #include "battle/fighters/EnemyFighter.h"
 #include "battle/fighters/PlayerFighter.h"
+#include "foundation/binary/VarnArray.h"
+#include "foundation/binary/VarnObject.h"
 
 namespace corvel {
 
@@ -293,6 +295,31 @@ std::vector<BattleLogWireRecord> ToWireRecords(const std::vector<std::shared_ptr
     for (const auto& record : logs)
         wire.push_back({engine::EnumName(record->LogType()), record->ValuesJson()});
     return wire;
+}
+
+std::shared_ptr<VarnObject> BattleLogWireRecord::ToVarnObject() const {
+    auto object = std::make_shared<VarnObject>();
+    object->PutUtfString("btl01", type);
+    object->PutUtfString("btl02", values);
+    return object;
+}
+
+std::shared_ptr<VarnObject> BattleLog::ToVarnObject() const {
+    return BattleLogWireRecord{engine::EnumName(LogType()), ValuesJson()}.ToVarnObject();
+}
+
+std::shared_ptr<VarnArray> ToVarnArray(const std::vector<std::shared_ptr<BattleLog>>& logs) {
+    auto array = std::make_shared<VarnArray>();
+    array->Reserve(logs.size());
+    for (const auto& record : logs) array->AddVarnObject(record->ToVarnObject());
+    return array;
+}
+
+std::shared_ptr<VarnArray> ToVarnArray(const std::vector<BattleLogWireRecord>& records) {
+    auto array = std::make_shared<VarnArray>();
+    array->Reserve(records.size());
+    for (const auto& record : records) array->AddVarnObject(record.ToVarnObject());
+    return array;
 }
 
 }  // namespace corvel

@@ -17,6 +17,8 @@
 namespace corvel {
 
 class AbstractFighter;
+class VarnArray;
+class VarnObject;
 class Ability;
 
 /// The record types of the battle log; the wire carries the name.
@@ -48,6 +50,8 @@ public:
     const std::vector<std::pair<std::string, BattleLogValue>>& Values() const { return values; }
     /// `Values` as compact JSON, members in insertion order.
     std::string ValuesJson() const;
+    /// The record as the server receives it: "btl01" the type's name, "btl02" the values' JSON.
+    std::shared_ptr<VarnObject> ToVarnObject() const;
 
     /// The fighter the text names, in the colours of its side.
     std::string GetDisplayName() const;
@@ -173,6 +177,8 @@ struct BattleLogWireRecord {
     std::string type;
     std::string values;
     bool operator==(const BattleLogWireRecord&) const = default;
+
+    std::shared_ptr<VarnObject> ToVarnObject() const;
 };
 
 /// The ordered log of one battle: the report sent to the server when it ends, and the feed of the
@@ -211,6 +217,9 @@ private:
 
 /// The records on the wire, oldest first.
 std::vector<BattleLogWireRecord> ToWireRecords(const std::vector<std::shared_ptr<BattleLog>>& logs);
+/// The log as one array of record objects, oldest first: the "bts02" of a result report.
+std::shared_ptr<VarnArray> ToVarnArray(const std::vector<std::shared_ptr<BattleLog>>& logs);
+std::shared_ptr<VarnArray> ToVarnArray(const std::vector<BattleLogWireRecord>& records);
 
 /// Makes text safe to show inside rich-text markup: a tag in it prints as written.
 std::string EscapeRichText(std::string_view text);
