@@ -139,6 +139,11 @@ std::string AssetBundleDefinition::EquipmentGroupBundleName::GetBundleNameFromDa
     return ToLowerAscii(Prefix() + std::string(assetID) + "_" + engine::EnumName(bundleType));
 }
 
+std::string AssetBundleDefinition::EquipmentGroupBundleName::GetAssetNameFromData(
+    std::string_view assetID, EquipmentSlotType slotType) const {
+    return ToLowerAscii(std::string(assetID) + engine::EnumName(slotType));
+}
+
 std::string AssetBundleDefinition::EquipmentGroupBundleName::GetBundleNameFromPath(
     std::string_view path) const {
     const auto segments = RelativeSegments(path);

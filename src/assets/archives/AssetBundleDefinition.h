@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/battle/Stats.h"
 #include "data/character/Appearance.h"
 #include "data/items/ItemType.h"
 
@@ -101,6 +102,8 @@ public:
     EquipmentGroupBundleName(std::string path, Extensions validFileExtensions);
     /// lower-case("equipment_" + assetID + "_" + group name).
     std::string GetBundleNameFromData(std::string_view assetID, BundleType bundleType) const;
+    /// lower-case(assetID + slot name).
+    std::string GetAssetNameFromData(std::string_view assetID, EquipmentSlotType slotType) const;
     /// Files lie at any folder / group / item file; any other depth belongs to no archive ("").
     std::string GetBundleNameFromPath(std::string_view path) const override;
 };

@@ -150,6 +150,18 @@ std::int32_t Integer(const Reading& reading, pugi::xml_node node, const char* na
     return value;
 }
 
+std::shared_ptr<engine::Object> ReadStatInfos(const Reading& reading) {
+    auto stats = std::make_shared<StatInfoAsset>();
+    for (const auto& element : reading.root.children("StatInfo")) {
+        StatInfoAsset::StatInfo info;
+        info.stat = EnumAttribute(reading, element, "stat", StatType::None);
+        info.displayName = element.attribute("displayName").value();
+        reading.Sprite(element, "icon", info.icon);
+        stats->statInfos.push_back(std::move(info));
+    }
+    return stats;
+}
+
 std::shared_ptr<engine::Object> ReadNpc(const Reading& reading) {
     auto npc = std::make_shared<NPCAsset>();
     const auto& root = reading.root;
@@ -225,6 +237,7 @@ const Readers& AllReaders() {
         {"AllyFullLengthAsset", &ReadAllyFull},
         {"HairAsset", &ReadHair},
         {"NPCAsset", &ReadNpc},
+        {"StatInfoAsset", &ReadStatInfos},
         {"EquipmentGeneralAsset",
          Pictures<EquipmentGeneralAsset>({{"sprite", &EquipmentGeneralAsset::sprite}})},
         {"EquipmentToggleAsset",

@@ -25,6 +25,7 @@ class AssetBundle;
 ///   <HairAsset pixelsPerUnit="500">
 ///     <Hair assetID="Hair1"><Sprite location="Front" icon="Pictures/Hair1Front.png"/></Hair>
 ///   </HairAsset>
+///   <StatInfoAsset><StatInfo stat="Health" displayName="Health" icon="Pictures/Heart.png"/></StatInfoAsset>
 ///   <NPCAsset avatarType="PaperDoll" background="harbour" headshotCenter="0.5 0.7">
 ///     <PaperDollAvatar gender="Female" skinID="3" hairID="2"><Equipment id="robe_01"/></PaperDollAvatar>
 ///     <SkeletalAvatar assetBundle="Monster" assetID="Orc01"/>
@@ -32,9 +33,9 @@ class AssetBundle;
 ///   </NPCAsset>
 ///
 /// The classes are those of the content: SpriteAsset, SpritesheetAsset, RaidAbilityAsset, AllyAsset,
-/// AllyFullLengthAsset, HairAsset, NPCAsset, the six equipment layouts, WorldAsset, ProvinceAsset,
-/// TerritoryAsset and TownAsset. Throws std::runtime_error naming the asset for anything else or a missing
-/// picture.
+/// AllyFullLengthAsset, HairAsset, NPCAsset, StatInfoAsset, the six equipment layouts, WorldAsset,
+/// ProvinceAsset, TerritoryAsset and TownAsset. Throws std::runtime_error naming the asset for anything else
+/// or a missing picture.
 std::shared_ptr<engine::Object> ReadDataAsset(const std::string& assetName,
                                               const std::vector<std::uint8_t>& bytes, AssetBundle& bundle);
 

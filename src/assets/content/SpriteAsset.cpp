@@ -28,4 +28,10 @@ std::shared_ptr<engine::Sprite> RaidAbilityAsset::Item(int number) const {
     }
 }
 
+const StatInfoAsset::StatInfo* StatInfoAsset::ForStat(StatType stat) const {
+    for (const auto& info : statInfos)
+        if (info.stat == stat) return &info;
+    return nullptr;
+}
+
 }  // namespace corvel

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/battle/Stats.h"
 #include "engine/core/Object.h"
 
 namespace corvel::engine {
@@ -43,6 +44,21 @@ public:
 
     /// ability1, 2 or 3 for the numbers 1, 2 and 3; none for any other.
     std::shared_ptr<engine::Sprite> Item(int number) const;
+};
+
+/// How each stat is named and drawn on screen.
+class StatInfoAsset final : public engine::Object {
+public:
+    struct StatInfo {
+        StatType stat = StatType::None;
+        std::string displayName;
+        std::shared_ptr<engine::Sprite> icon;
+    };
+
+    std::vector<StatInfo> statInfos;
+
+    /// The first entry for the stat; none when there is none.
+    const StatInfo* ForStat(StatType stat) const;
 };
 
 }  // namespace corvel

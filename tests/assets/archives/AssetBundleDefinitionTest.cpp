@@ -24,6 +24,8 @@ TEST(AssetBundleDefinition, NamesArchivesInLowerCaseWhateverTheCaseOfTheIds) {
     EXPECT_EQ(Definitions::items.GetAssetNameFromData("Sword01", ItemType::Equipment), "sword01equipment");
     EXPECT_EQ(Definitions::equipment.GetBundleNameFromData("Helm2", EquipmentGroupBundleType::Female),
               "equipment_helm2_female");
+    EXPECT_EQ(Definitions::equipment.GetAssetNameFromData("Helm2", EquipmentSlotType::MainHand),
+              "helm2mainhand");
     EXPECT_EQ(Definitions::GetDiscoverableValues().size(), 28u);
     EXPECT_EQ(Definitions::npcs.ToString(),
               "corvel::AssetBundleDefinition::PrefixedBundleName(prefix = npc_)");

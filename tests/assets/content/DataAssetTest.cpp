@@ -69,7 +69,7 @@ TEST_F(DataAssets, ASheetAnswersItsSpritesByNameTheLaterOfTwoNamesakesWinning) {
     EXPECT_FALSE(sheet->Item("Human")) << "names are matched exactly";
 }
 
-TEST_F(DataAssets, HairAndRaidAbilityLookupsAnswerOnlyWhatTheyHold) {
+TEST_F(DataAssets, HairStatAndRaidAbilityLookupsAnswerOnlyWhatTheyHold) {
     zip.Add("Hair.asset", R"(<HairAsset pixelsPerUnit="500">
         <Hair assetID="Hair1">
             <Sprite location="Back" icon="Pictures/Sheet.png"/>
@@ -80,6 +80,13 @@ TEST_F(DataAssets, HairAndRaidAbilityLookupsAnswerOnlyWhatTheyHold) {
     zip.Add("Raid.asset",
             R"(<RaidAbilityAsset ability1="Pictures/Sheet.png" ability3="Pictures/Tall.png"/>)");
 
+    zip.Add("Stats.asset", R"(<StatInfoAsset>
+        <StatInfo stat="Luck" displayName="Luck" icon="Pictures/Sheet.png"/>
+        <StatInfo stat="Health" displayName="Vigour"/>
+        <StatInfo stat="Health" displayName="Life"/>
+    </StatInfoAsset>)");
+    zip.Add("NoStats.asset", "<StatInfoAsset/>");
+
     const auto hair = LoadAs<HairAsset>("Hair");
     ASSERT_TRUE(hair);
     const auto* first = hair->Item("Hair1");
@@ -89,6 +96,14 @@ TEST_F(DataAssets, HairAndRaidAbilityLookupsAnswerOnlyWhatTheyHold) {
     EXPECT_FALSE(hair->Item("Hair2")->GetSprite(HairLocation::Front));
     EXPECT_FALSE(hair->Item("hair1")) << "ids differing in case are different styles";
     EXPECT_FALSE(hair->Item("Hair3"));
+
+    const auto stats = LoadAs<StatInfoAsset>("Stats");
+    ASSERT_TRUE(stats);
+    ASSERT_TRUE(stats->ForStat(StatType::Health));
+    EXPECT_EQ(stats->ForStat(StatType::Health)->displayName, "Vigour") << "the first entry of a stat";
+    EXPECT_TRUE(stats->ForStat(StatType::Luck)->icon);
+    EXPECT_FALSE(stats->ForStat(StatType::CritChance));
+    EXPECT_FALSE(LoadAs<StatInfoAsset>("NoStats")->ForStat(StatType::Health));
 
     const auto raid = LoadAs<RaidAbilityAsset>("Raid");
     ASSERT_TRUE(raid);
