@@ -35,7 +35,9 @@ std::int64_t IntegerField::Get() const {
         case 2:
             return isSigned ? *static_cast<std::int16_t*>(address) : *static_cast<std::uint16_t*>(address);
         case 4:
-            return isSigned ? *static_cast<std::int32_t*>(address) : *static_cast<std::uint32_t*>(address);
+            // Not a conditional expression: its common type, uint32_t, would turn -1 into 4294967295.
+            if (isSigned) return *static_cast<std::int32_t*>(address);
+            return *static_cast<std::uint32_t*>(address);
         default: {
             if (isSigned) return *static_cast<std::int64_t*>(address);
             const auto value = *static_cast<std::uint64_t*>(address);

@@ -146,6 +146,8 @@ public:
     virtual std::string Write() const = 0;
     /// False when the text does not parse.
     virtual bool Read(std::string_view text) const = 0;
+    /// True when the text is a number, for formats that write numbers bare (a date's milliseconds in JSON).
+    virtual bool IsNumber() const { return false; }
 };
 
 /// The visitor over a type's field list. Each reader, writer, cloner or checker implements the kinds it
@@ -184,7 +186,8 @@ public:
 
 // ---- How each C++ type reaches a kind ----------------------------------------------------------------
 
-/// Specialise for a type with its own text form: Write(const T&) and Read(std::string_view, T&).
+/// Specialise for a type with its own text form: Write(const T&) and Read(std::string_view, T&). A form
+/// whose text is always a number says so with `static constexpr bool NUMBER = true;`.
 template <class T>
 struct TextForm;
 
@@ -375,6 +378,13 @@ public:
     explicit TextFormAdapter(T& value) : value(value) {}
     std::string Write() const override { return TextForm<T>::Write(value); }
     bool Read(std::string_view text) const override { return TextForm<T>::Read(text, value); }
+    bool IsNumber() const override {
+        if constexpr (requires { TextForm<T>::NUMBER; }) {
+            return TextForm<T>::NUMBER;
+        } else {
+            return false;
+        }
+    }
 
 private:
     T& value;

@@ -1,0 +1,42 @@
+#include "data/DataTypes.h"
+
+#include "data/character/Appearance.h"
+#include "data/codex/ContentUpdateTimer.h"
+#include "data/items/FighterTraits.h"
+#include "data/items/ItemType.h"
+#include "data/social/ChatRecords.h"
+#include "data/social/GuildRecords.h"
+#include "data/social/MailRecords.h"
+#include "data/world/InstanceContentData.h"
+#include "data/world/InstanceRef.h"
+#include "engine/core/Application.h"
+#include "engine/scene/TypeRegistry.h"
+#include "foundation/json/JsonUtilFacade.h"
+
+namespace corvel {
+
+void RegisterDataTypes(engine::Application& app) {
+    app.Types().Register<ContentUpdateTimer>("ContentUpdateTimer");
+    app.Types().Register<ContentDataLoader>("ContentDataLoader");
+
+    // Enumerations written by name; the others travel as numbers.
+    JsonUtilFacade::SetEnumForm<ItemType>(JsonEnumForm::Name);
+    JsonUtilFacade::SetEnumForm<FighterClass>(JsonEnumForm::Name);
+    JsonUtilFacade::SetEnumForm<FighterRole>(JsonEnumForm::Name);
+    JsonUtilFacade::SetEnumForm<FighterSource>(JsonEnumForm::Name);
+    JsonUtilFacade::SetEnumForm<SealType>(JsonEnumForm::Name);
+    JsonUtilFacade::SetEnumForm<Gender>(JsonEnumForm::Name);
+    // A null or unknown pronoun reads as None.
+    JsonUtilFacade::SetEnumForm<Pronoun>(JsonEnumForm::NameOrZero);
+    JsonUtilFacade::SetEnumForm<InstanceType>(JsonEnumForm::Name);
+    JsonUtilFacade::SetEnumForm<GroupInstancePhase>(JsonEnumForm::Name);
+    JsonUtilFacade::SetEnumForm<InstanceNodeType>(JsonEnumForm::Name);
+    JsonUtilFacade::SetEnumForm<GuildRank>(JsonEnumForm::Name);
+    JsonUtilFacade::SetEnumForm<GuildPermission>(JsonEnumForm::Name);
+    JsonUtilFacade::SetEnumForm<MailType>(JsonEnumForm::Name);
+    // The chat server sends statuses as {"_itemName": name}.
+    JsonUtilFacade::SetEnumForm<UserStatus>(JsonEnumForm::ItemNameObject);
+    JsonUtilFacade::SetEnumForm<ChatStatus>(JsonEnumForm::ItemNameObject);
+}
+
+}  // namespace corvel

@@ -1,0 +1,11 @@
+#include "data/PlayerState.h"
+
+#include "engine/core/Application.h"
+
+namespace corvel {
+
+PlayerState& PlayerState::Instance() {
+    return engine::Application::Current().Service<PlayerState>();
+}
+
+}  // namespace corvel

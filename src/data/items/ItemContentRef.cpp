@@ -1,0 +1,36 @@
+#include "data/items/ItemContentRef.h"
+
+#include <fmt/format.h>
+
+#include "data/codex/ItemBook.h"
+
+namespace corvel {
+
+std::uint32_t TextHash(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+void ItemContentRef::Describe(engine::Fields& fields) {
+    fields("itemType", itemType);
+    fields("itemID", itemID);
+}
+
+std::shared_ptr<ItemContentData> ItemContentRef::GetItemContent() const {
+    return ItemBook::Lookup(itemType, itemID.value_or(std::string()));
+}
+
+std::int32_t ItemContentRef::Hash() const {
+    const auto idHash = itemID ? TextHash(*itemID) : 0u;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(itemType) * idHash);
+}
+
+std::string ItemContentRef::ToString() const {
+    return fmt::format("[ {}, {} ]", engine::EnumName(itemType), itemID.value_or(std::string()));
+}
+
+}  // namespace corvel

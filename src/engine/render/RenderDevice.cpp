@@ -1,0 +1,290 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace corvel::engine {
+namespace {
+
+Uint8 ChannelByte(float value) {
+    if (!(value > 0)) return 0;  // NaN too.
+    return Uint8(std::lround(std::min(value, 1.0f) * 255.0f));
+}
+
+float UnitRange(float value) {
+    return value > 0 ? std::min(value, 1.0f) : 0.0f;  // NaN becomes 0.
+}
+
+}  // namespace
+
+struct RenderDevice::Backend {
+    struct Uploaded {
+        std::weak_ptr<Object> owner;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t revision = 0;
+        std::optional<bool> smooth;
+    };
+
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // Offscreen devices own their picture and renderer.
+    bool ownsRenderer = false;
+    // The software rasteriser samples texel floor(u * (width - 1)) where floor(u * width) is meant: a two-row
+    // texture would show only its top row. Its textures get one more column and row, copies of the last,
+    // which makes the two agree.
+    bool padTextures = false;
+    std::vector<std::uint8_t> padded;
+    std::unordered_map<const Texture*, Uploaded> textures;
+    std::vector<SDL_Vertex> scratch;
+
+    ~Backend() {
+        for (auto& [key, uploaded] : textures) SDL_DestroyTexture(uploaded.texture);
+        if (ownsRenderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+
+    void ForgetDeadTextures() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.owner.expired()) {
+                SDL_DestroyTexture(it->second.texture);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    /// The platform texture for a texture, made or uploaded again when its pixels changed.
+    SDL_Texture* Prepare(Texture& texture, Stats& stats, bool smoothing) {
+        auto& uploaded = textures[&texture];
+        if (uploaded.texture && uploaded.owner.expired()) {
+            // The address was reused by a new texture.
+            SDL_DestroyTexture(uploaded.texture);
+            uploaded = {};
+        }
+        const bool pad = padTextures && !texture.IsRenderTarget();
+        if (!uploaded.texture) {
+            uploaded.owner = texture.weak_from_this();
+            uploaded.texture = SDL_CreateTexture(
+                renderer, SDL_PIXELFORMAT_RGBA32,
+                texture.IsRenderTarget() ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
+                texture.Width() + (pad ? 1 : 0), texture.Height() + (pad ? 1 : 0));
+            if (!uploaded.texture) {
+                throw std::runtime_error(fmt::format("cannot make a {}x{} texture: {}", texture.Width(),
+                                                     texture.Height(), SDL_GetError()));
+            }
+            SDL_SetTextureBlendMode(uploaded.texture, SDL_BLENDMODE_BLEND);
+        }
+        const bool smooth = smoothing && texture.Filtering() == Texture::Filter::Linear;
+        if (uploaded.smooth != smooth) {
+            SDL_SetTextureScaleMode(uploaded.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            uploaded.smooth = smooth;
+        }
+        if (uploaded.revision != texture.Revision()) {
+            if (pad) {
+                Pad(texture);
+                SDL_UpdateTexture(uploaded.texture, nullptr, padded.data(), (texture.Width() + 1) * 4);
+                ++stats.texturesUploaded;
+            } else if (!texture.IsRenderTarget()) {
+                SDL_UpdateTexture(uploaded.texture, nullptr, texture.Pixels().data(), texture.Width() * 4);
+                ++stats.texturesUploaded;
+            }
+            uploaded.revision = texture.Revision();
+        }
+        return uploaded.texture;
+    }
+
+    void Pad(const Texture& texture) {
+        const std::size_t width = texture.Width(), height = texture.Height();
+        const std::size_t row = width * 4, paddedRow = row + 4;
+        const auto pixels = texture.Pixels();
+        padded.resize(paddedRow * (height + 1));
+        for (std::size_t y = 0; y <= height; ++y) {
+            const auto* source = pixels.data() + std::min(y, height - 1) * row;
+            auto* target = padded.data() + y * paddedRow;
+            std::memcpy(target, source, row);
+            std::memcpy(target + row, source + row - 4, 4);
+        }
+    }
+
+    void Inspect() {
+        SDL_RendererInfo info{};
+        padTextures = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    }
+
+    glm::ivec2 CurrentOutputSize() const {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        return {width, height};
+    }
+};
+
+RenderDevice::RenderDevice(std::unique_ptr<Backend> backend) : backend(std::move(backend)) {}
+RenderDevice::~RenderDevice() = default;
+
+std::unique_ptr<RenderDevice> RenderDevice::Offscreen(int width, int height) {
+    if (width <= 0 || height <= 0 || width > Texture::MAX_SIDE || height > Texture::MAX_SIDE) {
+        throw std::invalid_argument(
+            fmt::format("an offscreen output of {}x{} pixels cannot be made", width, height));
+    }
+    auto backend = std::make_unique<Backend>();
+    backend->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!backend->surface) throw std::runtime_error(fmt::format("cannot make a picture: {}", SDL_GetError()));
+    backend->renderer = SDL_CreateSoftwareRenderer(backend->surface);
+    if (!backend->renderer)
+        throw std::runtime_error(fmt::format("cannot make a renderer: {}", SDL_GetError()));
+    backend->ownsRenderer = true;
+    backend->Inspect();
+    return std::unique_ptr<RenderDevice>(new RenderDevice(std::move(backend)));
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::ForWindowRenderer(void* platformRenderer) {
+    auto backend = std::make_unique<Backend>();
+    backend->renderer = static_cast<SDL_Renderer*>(platformRenderer);
+    backend->Inspect();
+    return std::unique_ptr<RenderDevice>(new RenderDevice(std::move(backend)));
+}
+
+glm::ivec2 RenderDevice::OutputSize() const {
+    return backend->CurrentOutputSize();
+}
+
+std::string RenderDevice::RendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(backend->renderer, &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
+
+void RenderDevice::SetSmoothing(bool on) {
+    if (smoothing == on) return;
+    smoothing = on;
+    hasLastFrame = false;
+}
+
+void RenderDevice::Invalidate() {
+    hasLastFrame = false;
+}
+
+void RenderDevice::Rasterise(const DrawList& list, const Color& background, int outputHeight) {
+    if (!list.Finished()) throw std::logic_error("a draw list is drawn only after Finish");
+    auto* renderer = backend->renderer;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, ChannelByte(background.r), ChannelByte(background.g),
+                           ChannelByte(background.b), ChannelByte(background.a));
+    SDL_RenderClear(renderer);
+
+    // The list is y up with texture rows bottom first; the platform counts both from the top.
+    const auto& vertices = list.SortedVertices();
+    auto& converted = backend->scratch;
+    converted.resize(vertices.size());
+    const float height = float(outputHeight);
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const auto& vertex = vertices[i];
+        converted[i].position = {vertex.position.x, height - vertex.position.y};
+        // The platform refuses coordinates outside 0..1, which rounding can leave behind.
+        converted[i].tex_coord = {UnitRange(vertex.uv.x), UnitRange(1.0f - vertex.uv.y)};
+        converted[i].color = {ChannelByte(vertex.color.r), ChannelByte(vertex.color.g),
+                              ChannelByte(vertex.color.b), ChannelByte(vertex.color.a)};
+    }
+
+    for (const auto& batch : list.Batches()) {
+        if (batch.clip) {
+            const auto& clip = *batch.clip;
+            const int left = int(std::floor(clip.min.x));
+            const int right = int(std::ceil(clip.max.x));
+            const int top = int(std::floor(height - clip.max.y));
+            const int bottom = int(std::ceil(height - clip.min.y));
+            if (clip.Empty() || right <= left || bottom <= top) continue;
+            const SDL_Rect rect{left, top, right - left, bottom - top};
+            SDL_RenderSetClipRect(renderer, &rect);
+        } else {
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
+        SDL_Texture* texture = nullptr;
+        if (batch.texture) {
+            try {
+                texture = backend->Prepare(*batch.texture, stats, smoothing);
+            } catch (const std::runtime_error& error) {
+                // One texture the platform will not take costs its own triangles, not the frame.
+                Log::Error("texture '{}' is not drawn: {}", batch.texture->Name(), error.what());
+                continue;
+            }
+        }
+        if (SDL_RenderGeometry(renderer, texture, converted.data() + batch.first, int(batch.count), nullptr,
+                               0) != 0) {
+            Log::Error("drawing {} triangles failed: {}", batch.count / 3, SDL_GetError());
+        }
+        ++stats.batchesDrawn;
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+bool RenderDevice::DrawFrame(const DrawList& list, const Color& background) {
+    const auto size = OutputSize();
+    if (hasLastFrame && size == lastSize && background == lastBackground && list == lastFrame) {
+        ++stats.framesSkipped;
+        return false;
+    }
+    backend->ForgetDeadTextures();
+    SDL_SetRenderTarget(backend->renderer, nullptr);
+    Rasterise(list, background, size.y);
+    SDL_RenderPresent(backend->renderer);
+    lastFrame = list;
+    lastBackground = background;
+    lastSize = size;
+    hasLastFrame = true;
+    ++stats.framesDrawn;
+    return true;
+}
+
+void RenderDevice::DrawToTarget(const DrawList& list, Texture& target, const Color& background) {
+    if (!target.IsRenderTarget()) throw std::invalid_argument("only a render target can be drawn into");
+    auto* platformTarget = backend->Prepare(target, stats, smoothing);
+    if (SDL_SetRenderTarget(backend->renderer, platformTarget) != 0) {
+        throw std::runtime_error(fmt::format("cannot draw into '{}': {}", target.Name(), SDL_GetError()));
+    }
+    Rasterise(list, background, target.Height());
+    SDL_SetRenderTarget(backend->renderer, nullptr);
+    target.MarkDrawn();
+    backend->textures[&target].revision = target.Revision();
+}
+
+void RenderDevice::ReadBack(Texture& target) {
+    if (!target.IsRenderTarget()) throw std::invalid_argument("only a render target can be read back");
+    auto* platformTarget = backend->Prepare(target, stats, smoothing);
+    std::vector<std::uint8_t> pixels(std::size_t(target.Width()) * target.Height() * 4);
+    SDL_SetRenderTarget(backend->renderer, platformTarget);
+    const int result = SDL_RenderReadPixels(backend->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                                            target.Width() * 4);
+    SDL_SetRenderTarget(backend->renderer, nullptr);
+    if (result != 0)
+        throw std::runtime_error(fmt::format("cannot read '{}': {}", target.Name(), SDL_GetError()));
+    target.StoreReadBack(std::move(pixels));
+}
+
+std::shared_ptr<Texture> RenderDevice::CaptureFrame() {
+    const auto size = OutputSize();
+    auto target = Texture::CreateRenderTarget(size.x, size.y, "frame");
+    if (hasLastFrame) {
+        DrawToTarget(lastFrame, *target, lastBackground);
+    } else {
+        DrawList empty;
+        empty.Finish();
+        DrawToTarget(empty, *target, {0, 0, 0, 1});
+    }
+    ReadBack(*target);
+    return target->Copy("frame");
+}
+
+}  // namespace corvel::engine

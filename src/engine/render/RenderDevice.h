@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/DrawList.h"
+
+namespace corvel::engine {
+
+class Texture;
+class Window;
+
+/// Rasterises finished draw lists with the platform's renderer (accelerated or software), onto a window,
+/// an offscreen picture or a render target. It uploads textures when their pixels change and forgets them
+/// when they are gone. A frame whose list equals the last one is not drawn at all.
+class RenderDevice {
+public:
+    struct Stats {
+        std::uint64_t framesDrawn = 0;
+        std::uint64_t framesSkipped = 0;
+        std::uint64_t batchesDrawn = 0;
+        std::uint64_t texturesUploaded = 0;
+    };
+
+    /// A device that draws into a picture of its own, with the software renderer; for tests and tools.
+    static std::unique_ptr<RenderDevice> Offscreen(int width, int height);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    /// The output's size in pixels.
+    glm::ivec2 OutputSize() const;
+    /// The name the platform gives its renderer ("software", "opengl", ...).
+    std::string RendererName() const;
+
+    /// Draws a finished list over the background and shows it, unless neither the list, the background nor
+    /// the output's size changed since the last frame. Returns whether it drew.
+    bool DrawFrame(const DrawList& list, const Color& background);
+    /// Draws a finished list into a render target, always, and leaves the output as it was.
+    void DrawToTarget(const DrawList& list, Texture& target, const Color& background);
+    /// Copies a render target's pixels into the texture's kept copy, for saving or deriving.
+    void ReadBack(Texture& target);
+    /// The last frame as a texture: drawn again off to the side and read, so that it works on every renderer.
+    std::shared_ptr<Texture> CaptureFrame();
+    /// Makes the next frame draw even when unchanged (the window was exposed or resized).
+    void Invalidate();
+
+    /// With smoothing off every texture is drawn unfiltered, whatever it asks for.
+    void SetSmoothing(bool on);
+    bool Smoothing() const { return smoothing; }
+
+    const Stats& Statistics() const { return stats; }
+
+private:
+    friend class Window;
+    struct Backend;
+    explicit RenderDevice(std::unique_ptr<Backend> backend);
+    /// For the window: a device over the platform renderer that the window made and keeps.
+    static std::unique_ptr<RenderDevice> ForWindowRenderer(void* platformRenderer);
+    void Rasterise(const DrawList& list, const Color& background, int outputHeight);
+
+    std::unique_ptr<Backend> backend;
+    DrawList lastFrame;
+    Color lastBackground;
+    glm::ivec2 lastSize{0};
+    bool hasLastFrame = false;
+    bool smoothing = true;
+    Stats stats;
+};
+
+}  // namespace corvel::engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <boost/json/value.hpp>
+
+#include "foundation/json/JsonReader.h"
+#include "foundation/json/JsonUtilFacade.h"
+
+/// The token model, for JSON that no record describes: chat payloads, envelopes, values handed on.
+namespace corvel::JsonValue {
+
+/// Parses with the depth cap; malformed UTF-8 inside texts is kept for the readers to replace.
+/// Throws JsonError with the byte offset of the fault.
+boost::json::value Parse(std::string_view text);
+
+/// Compact (or indented) text with members in their stored order and numbers in their shortest form.
+std::string Write(const boost::json::value& value, bool indented = false);
+
+/// Reads a parsed value as T, as JsonUtilFacade::ReadFromJson reads text.
+template <class T>
+T Read(const boost::json::value& value, const JsonReadOptions& options = {}) {
+    T result{};
+    JsonReader reader(value, options);
+    reader.Visit(engine::FieldInfo{}, result);
+    return result;
+}
+
+}  // namespace corvel::JsonValue

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/GraphicsQuality.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Window.h"
+
+namespace corvel::engine {
+namespace {
+
+const Color BLACK{0, 0, 0, 1};
+const Rect UNIT{{0, 0}, {1, 1}};
+
+void ExpectPixel(const Texture& picture, int x, int y, Color expected, const char* what) {
+    const auto actual = picture.PixelAt(x, y);
+    const float tolerance = 2.5f / 255;
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << what << " at " << x << "," << y;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << what << " at " << x << "," << y;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << what << " at " << x << "," << y;
+}
+
+class RenderDeviceTest : public ::testing::Test {
+protected:
+    std::unique_ptr<RenderDevice> device = RenderDevice::Offscreen(64, 32);
+
+    std::shared_ptr<Texture> Draw(DrawList& list, Color background = BLACK) {
+        list.Finish();
+        device->DrawFrame(list, background);
+        return device->CaptureFrame();
+    }
+};
+
+TEST_F(RenderDeviceTest, DrawsWithTheOriginBottomLeftAndTexturesTheRightWayUp) {
+    // Bottom row red, top row blue.
+    auto texture = Texture::FromPixels(1, 2, {0, 0, 255, 255, 255, 0, 0, 255});
+    texture->SetFiltering(Texture::Filter::Nearest);
+    DrawList list;
+    list.Begin({texture});
+    list.AddRect({}, {{0, 0}, {16, 32}}, UNIT, {1, 1, 1, 1});
+    list.Begin({});
+    list.AddRect({}, {{48, 0}, {64, 8}}, UNIT, {0, 1, 0, 1});
+    auto picture = Draw(list);
+    ExpectPixel(*picture, 4, 4, {1, 0, 0, 1}, "lower half of the texture");
+    ExpectPixel(*picture, 4, 28, {0, 0, 1, 1}, "upper half of the texture");
+    ExpectPixel(*picture, 56, 4, {0, 1, 0, 1}, "plain rectangle at the bottom right");
+    ExpectPixel(*picture, 56, 28, BLACK, "background above it");
+}
+
+TEST_F(RenderDeviceTest, ClampsColoursAndClipsAndLaterItemsCoverEarlierOnes) {
+    DrawList list;
+    list.Begin({nullptr, 1});
+    list.AddRect({}, {{0, 0}, {64, 32}}, UNIT, {0.2f, 0.2f, 0.2f, 1});
+    list.Begin({nullptr, 0});
+    list.AddRect({}, {{0, 0}, {64, 32}}, UNIT, {1, 0, 0, 1});  // Sorted below the grey one: hidden.
+    list.Begin({nullptr, 2, 0, Rect{{0, 0}, {32, 32}}});
+    list.AddRect({}, {{0, 0}, {64, 32}}, UNIT, {1.5f, 2, -1, 1});
+    auto picture = Draw(list);
+    ExpectPixel(*picture, 10, 10, {1, 1, 0, 1}, "clamped colour inside the clip");
+    ExpectPixel(*picture, 50, 10, {0.2f, 0.2f, 0.2f, 1}, "outside the clip");
+}
+
+TEST_F(RenderDeviceTest, SkipsAFrameWhoseListDidNotChange) {
+    auto build = [](float red) {
+        DrawList list;
+        list.AddRect({}, {{0, 0}, {10, 10}}, UNIT, {red, 0, 0, 1});
+        list.Finish();
+        return list;
+    };
+    EXPECT_TRUE(device->DrawFrame(build(1), BLACK));
+    EXPECT_FALSE(device->DrawFrame(build(1), BLACK));
+    EXPECT_TRUE(device->DrawFrame(build(1), {0, 0, 1, 1})) << "another background";
+    EXPECT_TRUE(device->DrawFrame(build(0.5f), {0, 0, 1, 1}));
+    device->Invalidate();
+    EXPECT_TRUE(device->DrawFrame(build(0.5f), {0, 0, 1, 1}));
+    EXPECT_EQ(device->Statistics().framesDrawn, 4u);
+    EXPECT_EQ(device->Statistics().framesSkipped, 1u);
+}
+
+TEST_F(RenderDeviceTest, UploadsATextureAgainOnlyWhenItsPixelsChange) {
+    auto texture = Texture::Solid(4, 4, {1, 0, 0, 1});
+    const auto blueTexture = Texture::Solid(4, 4, {0, 0, 1, 1});
+    auto frame = [&](float alpha) {
+        DrawList list;
+        list.Begin({texture});
+        list.AddRect({}, {{0, 0}, {64, 32}}, UNIT, {1, 1, 1, alpha});
+        return Draw(list);
+    };
+    frame(1);
+    frame(0.999f);
+    EXPECT_EQ(device->Statistics().texturesUploaded, 1u);
+    const auto blue = blueTexture->Pixels();
+    texture->SetPixels({blue.begin(), blue.end()});
+    auto picture = frame(1);
+    EXPECT_EQ(device->Statistics().texturesUploaded, 2u);
+    ExpectPixel(*picture, 10, 10, {0, 0, 1, 1}, "new pixels");
+}
+
+TEST_F(RenderDeviceTest, DrawsGreyAndGammaMaterialsFromTheirVariants) {
+    auto texture = Texture::Solid(4, 4, {1, 0, 0, 0.5f});
+    auto material = Material::Create(texture);
+    material->SetFloat(Material::GREYSCALE_AMOUNT, 1);
+    material->SetFloat(Material::GAMMA, 0);
+    DrawList list;
+    list.Begin({material->DrawTexture()});
+    list.AddRect({}, {{0, 0}, {64, 32}}, UNIT, {1, 1, 1, 1});
+    auto picture = Draw(list);
+    ExpectPixel(*picture, 30, 10, {0.299f, 0.299f, 0.299f, 1}, "opaque grey");
+}
+
+TEST_F(RenderDeviceTest, RepeatsAWrappedTexture) {
+    auto texture = Texture::FromPixels(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});  // Red, then blue.
+    texture->SetFiltering(Texture::Filter::Nearest);
+    DrawList list;
+    list.Begin({texture});
+    list.AddRect({}, {{0, 0}, {64, 32}}, {{0, 0}, {2, 1}}, {1, 1, 1, 1}, true);
+    auto picture = Draw(list);
+    const struct {
+        int x;
+        Color color;
+    } samples[] = {{4, {1, 0, 0, 1}}, {20, {0, 0, 1, 1}}, {36, {1, 0, 0, 1}}, {52, {0, 0, 1, 1}}};
+    for (const auto& [x, color] : samples) ExpectPixel(*picture, x, 16, color, "repeat");
+}
+
+TEST_F(RenderDeviceTest, RendersIntoATargetAndReadsItBack) {
+    auto target = Texture::CreateRenderTarget(16, 16, "headshot");
+    const auto before = target->Revision();
+    DrawList list;
+    list.AddRect({}, {{0, 8}, {16, 16}}, UNIT, {0, 1, 0, 1});
+    list.Finish();
+    device->DrawToTarget(list, *target, BLACK);
+    device->ReadBack(*target);
+    EXPECT_GT(target->Revision(), before);
+    ExpectPixel(*target, 8, 12, {0, 1, 0, 1}, "upper half");
+    ExpectPixel(*target, 8, 4, BLACK, "lower half");
+
+    // The target then draws like any texture.
+    DrawList onScreen;
+    onScreen.Begin({target});
+    onScreen.AddRect({}, {{0, 0}, {64, 32}}, UNIT, {1, 1, 1, 1});
+    auto picture = Draw(onScreen);
+    ExpectPixel(*picture, 30, 28, {0, 1, 0, 1}, "target's upper half on screen");
+
+    auto plain = Texture::Solid(2, 2, {});
+    EXPECT_THROW(device->DrawToTarget(list, *plain, BLACK), std::invalid_argument);
+    DrawList unfinished;
+    EXPECT_THROW(device->DrawToTarget(unfinished, *target, BLACK), std::logic_error);
+}
+
+TEST_F(RenderDeviceTest, TheLowestQualityTurnsSmoothingOffAndRedrawsTheFrame) {
+    GraphicsQuality quality;
+    EXPECT_EQ(quality.Count(), 4);
+    EXPECT_EQ(quality.Names().front(), "Low");
+    EXPECT_EQ(quality.Current(), 3);
+    std::vector<int> changes;
+    quality.OnChanged.Add([&](int level) { changes.push_back(level); });
+    quality.Set(-5);
+    quality.Set(0);
+    quality.Set(9);
+    EXPECT_EQ(changes, (std::vector<int>{0, 3}));
+
+    DrawList list;
+    list.AddRect({}, {{0, 0}, {10, 10}}, UNIT, {1, 0, 0, 1});
+    list.Finish();
+    device->DrawFrame(list, BLACK);
+    quality.Set(0);
+    quality.ApplyTo(*device);
+    EXPECT_FALSE(device->Smoothing());
+    EXPECT_TRUE(device->DrawFrame(list, BLACK)) << "the same list looks different now";
+    EXPECT_THROW(GraphicsQuality({}, 0), std::invalid_argument);
+}
+
+TEST(Window, OpensWithoutADisplayAndMeasuresItsCanvas) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    Window window({.title = "test", .width = 960, .height = 720, .hidden = true});
+    EXPECT_EQ(window.Size(), glm::ivec2(960, 720));
+    EXPECT_EQ(window.DrawableSize(), glm::ivec2(960, 720));
+    EXPECT_EQ(window.PixelDensity(), 1);
+    EXPECT_EQ(window.CanvasScale(), 1);
+    EXPECT_EQ(window.CanvasSize(), glm::vec2(960, 720));
+    glm::ivec2 resized{0};
+    window.OnResized.Add([&](glm::ivec2 size) { resized = size; });
+    window.SetSize(2400, 1080);
+    EXPECT_EQ(resized, glm::ivec2(2400, 1080));
+    EXPECT_EQ(window.CanvasScale(), 1.5f);
+    EXPECT_EQ(window.CanvasSize(), glm::vec2(1600, 720));
+
+    DrawList list;
+    list.AddRect({}, {{0, 0}, {100, 100}}, UNIT, {1, 0, 0, 1});
+    list.Finish();
+    EXPECT_TRUE(window.Device().DrawFrame(list, BLACK));
+    EXPECT_FALSE(window.Device().DrawFrame(list, BLACK));
+    auto picture = window.Device().CaptureFrame();
+    EXPECT_EQ(picture->Width(), 2400);
+    ExpectPixel(*picture, 50, 50, {1, 0, 0, 1}, "window frame");
+    EXPECT_TRUE(window.HandleEvents());
+}
+
+}  // namespace
+}  // namespace corvel::engine

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteMesh.h"
+#include "engine/render/Texture.h"
+
+namespace corvel::engine {
+namespace {
+
+/// Two rows: the bottom one red, the top one translucent blue.
+std::shared_ptr<Texture> TwoRows() {
+    return Texture::FromPixels(2, 2, {0, 0, 255, 128, 0, 0, 255, 128, 255, 0, 0, 255, 255, 0, 0, 255},
+                               "rows");
+}
+
+TEST(Texture, CountsPixelsFromTheBottomLeft) {
+    auto texture = TwoRows();
+    EXPECT_EQ(texture->PixelAt(0, 0), (Color{1, 0, 0, 1}));
+    EXPECT_NEAR(texture->PixelAt(1, 1).a, 128 / 255.0f, 1e-6f);
+    EXPECT_THROW(texture->PixelAt(2, 0), std::out_of_range);
+}
+
+TEST(Texture, RefusesSizesAndBytesThatDoNotMatch) {
+    EXPECT_THROW(Texture::FromPixels(2, 2, std::vector<std::uint8_t>(15)), TextureError);
+    EXPECT_THROW(Texture::FromPixels(0, 2, {}), TextureError);
+    EXPECT_THROW(Texture::CreateRenderTarget(Texture::MAX_SIDE + 1, 1), TextureError);
+    auto texture = TwoRows();
+    EXPECT_THROW(texture->WriteBlock(1, 1, 2, 1, std::vector<std::uint8_t>(8)), std::out_of_range);
+}
+
+TEST(Texture, SavesAndLoadsPng) {
+    const auto path = std::filesystem::temp_directory_path() / "corvel-texture-test.png";
+    TwoRows()->SavePng(path);
+    auto loaded = Texture::LoadPng(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(loaded->Width(), 2);
+    EXPECT_EQ(loaded->Name(), "corvel-texture-test.png");
+    const auto expected = TwoRows();
+    EXPECT_TRUE(std::ranges::equal(loaded->Pixels(), expected->Pixels()));
+}
+
+TEST(Texture, RefusesPicturesThatAreNotPngOrTooLargeBeforeDecoding) {
+    const std::vector<std::uint8_t> text{'h', 'e', 'l', 'l', 'o'};
+    EXPECT_THROW(Texture::DecodePng(text, "hello"), TextureError);
+    // A valid signature and header claiming 100000 x 1 pixels.
+    std::vector<std::uint8_t> huge{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                                   'I',  'H', 'D', 'R', 0,    1,    0x86, 0xa0, 0, 0, 0, 1};
+    try {
+        Texture::DecodePng(huge, "huge");
+        FAIL() << "decoded a picture over the size limit";
+    } catch (const TextureError& error) {
+        EXPECT_STREQ(error.what(), "'huge' is 100000x1 pixels; at most 8192 a side is taken");
+    }
+    EXPECT_THROW(Texture::LoadPng("/nonexistent/picture.png"), TextureError);
+}
+
+TEST(Texture, KeepsGreyAndGammaVariantsAndRenewsThemWhenThePixelsChange) {
+    auto texture = TwoRows();
+    EXPECT_EQ(texture->Variant(0, 1), texture);
+    EXPECT_EQ(texture->Variant(std::nanf(""), std::nanf("")), texture);
+    auto grey = texture->Greyscale();
+    EXPECT_NE(grey, texture);
+    EXPECT_EQ(texture->Greyscale(), grey) << "kept for reuse";
+    const float red = 0.299f;
+    EXPECT_NEAR(grey->PixelAt(0, 0).r, red, 1.0f / 255);
+    EXPECT_NEAR(grey->PixelAt(0, 0).g, red, 1.0f / 255);
+    EXPECT_EQ(grey->PixelAt(0, 0).a, 1);
+
+    auto half = texture->Variant(0.5f, 1);
+    EXPECT_NEAR(half->PixelAt(0, 0).r, (1 + red) / 2, 1.0f / 255);
+
+    auto opaque = texture->Variant(0, 0);
+    EXPECT_EQ(opaque->PixelAt(1, 1).a, 1) << "gamma 0 makes every pixel opaque";
+    EXPECT_NEAR(texture->Variant(0, 2)->PixelAt(1, 1).a, std::pow(128 / 255.0f, 2.0f), 1.0f / 255);
+
+    texture->SetPixels(std::vector<std::uint8_t>(16, 255));
+    EXPECT_NE(texture->Greyscale(), grey);
+    EXPECT_EQ(texture->Greyscale()->PixelAt(0, 0), (Color{1, 1, 1, 1}));
+}
+
+TEST(Material, SetsItsFloatPropertiesByNameAndItsCopiesAreItsOwn) {
+    auto shared = Material::Create(TwoRows(), {1, 1, 1, 1}, "portrait");
+    auto own = shared->Copy();
+    own->SetFloat(Material::GREYSCALE_AMOUNT, 1);
+    own->SetFloat("_Gamma", 0.25f);
+    EXPECT_EQ(shared->GetFloat("_GrayscaleAmount"), 0);
+    EXPECT_EQ(own->GreyscaleAmount(), 1);
+    EXPECT_EQ(own->Gamma(), 0.25f);
+    EXPECT_EQ(own->MainTexture(), shared->MainTexture());
+    EXPECT_THROW(own->SetFloat("_Glow", 1), std::invalid_argument);
+    EXPECT_FALSE(own->HasFloat("_Glow"));
+
+    EXPECT_EQ(shared->DrawTexture(), shared->MainTexture());
+    EXPECT_EQ(own->DrawTexture(), shared->MainTexture()->Variant(1, 0.25f));
+    EXPECT_EQ(Material().DrawTexture(), nullptr);
+}
+
+TEST(Sprite, RefusesAreasOutsideItsTextureAndBordersThatDoNotFit) {
+    auto texture = Texture::Solid(64, 32, {});
+    EXPECT_THROW(Sprite::Create(texture, {{0, 0}, {65, 32}}), std::invalid_argument);
+    EXPECT_THROW(Sprite::Create(texture, {{10, 0}, {5, 32}}), std::invalid_argument);
+    EXPECT_THROW(Sprite::Create(texture, {{0, 0}, {64, 32}}, {0.5f, 0.5f}, 0), std::invalid_argument);
+    EXPECT_THROW(Sprite::Create(texture, {{0, 0}, {64, 32}}, {0.5f, 0.5f}, 100, {40, 0, 30, 0}),
+                 std::invalid_argument);
+    EXPECT_THROW(Sprite::Create(nullptr, {{0, 0}, {1, 1}}), std::invalid_argument);
+    auto sprite = Sprite::Create(texture, {{0, 0}, {64, 32}});
+    EXPECT_THROW(sprite->SetPadding({0, 20, 0, 20}), std::invalid_argument);
+    sprite->SetPadding({2, 2, 2, 2});
+    EXPECT_EQ(sprite->Padding().left, 2);
+}
+
+TEST(Sprite, MeasuresInUnitsAroundItsPivot) {
+    auto sprite = Sprite::Create(Texture::Solid(256, 128, {}), {{64, 0}, {192, 64}}, {0.5f, 0}, 500);
+    EXPECT_EQ(sprite->Size(), glm::vec2(0.256f, 0.128f));
+    EXPECT_EQ(sprite->LocalBounds(), (Rect{{-0.128f, 0}, {0.128f, 0.128f}}));
+    EXPECT_EQ(sprite->OuterUv(), (Rect{{0.25f, 0}, {0.75f, 0.5f}}));
+}
+
+TEST(SpriteMesh, SlicedKeepsCornersAndShrinksBordersThatDoNotFit) {
+    auto sprite =
+        Sprite::Create(Texture::Solid(32, 32, {}), {{0, 0}, {32, 32}}, {0.5f, 0.5f}, 100, {8, 8, 8, 8});
+    DrawList list;
+    SpriteMesh::Sliced(list, {}, *sprite, {{0, 0}, {200, 100}}, {}, 2);
+    list.Finish();
+    ASSERT_EQ(list.TriangleCount(), 18u);
+    const auto& corner = list.SortedVertices();
+    EXPECT_EQ(corner[0].position, glm::vec2(0, 0));
+    EXPECT_EQ(corner[2].position, glm::vec2(16, 16)) << "an 8 pixel border at 2 units a pixel";
+    EXPECT_EQ(corner[2].uv, glm::vec2(0.25f, 0.25f));
+
+    DrawList small;
+    SpriteMesh::Sliced(small, {}, *sprite, {{0, 0}, {20, 100}}, {}, 2, false);
+    small.Finish();
+    EXPECT_EQ(small.TriangleCount(), 12u) << "no centre and no middle column";
+    EXPECT_EQ(small.SortedVertices()[2].position, glm::vec2(10, 16));
+}
+
+TEST(SpriteMesh, FillsFromTheLeftAndDrawsNothingForZeroOrNaN) {
+    auto sprite = Sprite::Whole(Texture::Solid(10, 10, {}));
+    const struct {
+        float amount;
+        std::size_t triangles;
+        float right;
+    } cases[] = {{0.25f, 2, 25}, {1.56f, 2, 100}, {0, 0, 0}, {std::nanf(""), 0, 0}};
+    for (const auto& [amount, triangles, right] : cases) {
+        DrawList list;
+        SpriteMesh::FilledHorizontally(list, {}, *sprite, {{0, 0}, {100, 10}}, {}, amount);
+        list.Finish();
+        ASSERT_EQ(list.TriangleCount(), triangles) << "amount " << amount;
+        if (triangles) {
+            EXPECT_EQ(list.SortedVertices()[2].position.x, right) << "amount " << amount;
+            EXPECT_EQ(list.SortedVertices()[2].uv.x, right / 100) << "amount " << amount;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace corvel::engine

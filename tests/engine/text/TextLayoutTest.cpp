@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Font.h"
+#include "engine/text/FontSet.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/TextLayout.h"
+
+namespace corvel::engine {
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { fonts = FontSet::LoadDefault(); }
+    static void TearDownTestSuite() { fonts.reset(); }
+
+    static TextStyle Style(float size = 20) {
+        TextStyle style;
+        style.fonts = fonts;
+        style.size = size;
+        return style;
+    }
+
+    static TextLayout Layout(std::string_view markup, const TextStyle& style, glm::vec2 box) {
+        TextLayout layout;
+        layout.Build(RichText::Parse(markup), style, box);
+        return layout;
+    }
+
+    static float Width(std::string_view markup) {
+        return TextLayout::PreferredWidth(RichText::Parse(markup), Style());
+    }
+
+    static inline std::shared_ptr<FontSet> fonts;
+};
+
+TEST_F(TextLayoutTest, WrapsBetweenWordsAndKeepsEachLineInsideItsBox) {
+    const float oneWord = Width("gamma");
+    const auto layout = Layout("alpha beta gamma delta", Style(), {oneWord * 2.2f, 500});
+    ASSERT_EQ(layout.Lines().size(), 2u);
+    for (const auto& line : layout.Lines()) EXPECT_LE(line.width, oneWord * 2.2f);
+    EXPECT_FALSE(layout.Overflows());
+    EXPECT_EQ(layout.Glyphs().front().line, 0);
+    EXPECT_EQ(layout.Glyphs().back().line, 1);
+
+    auto single = Style();
+    single.wrap = false;
+    EXPECT_EQ(Layout("alpha beta gamma delta", single, {oneWord * 2.2f, 500}).Lines().size(), 1u);
+}
+
+TEST_F(TextLayoutTest, BreaksAtEachLineFeedAndKeepsEmptyLines) {
+    const struct {
+        const char* text;
+        std::size_t lines;
+    } cases[] = {{"one", 1}, {"one\ntwo", 2}, {"one\n\nthree", 3}, {"one\n", 2}, {"one\r\ntwo", 2}, {"", 1}};
+    const auto style = Style();
+    const float lineHeight = fonts->Primary(false).LineHeight() * 20;
+    for (const auto& [text, count] : cases) {
+        const auto layout = Layout(text, style, {400, 500});
+        EXPECT_EQ(layout.Lines().size(), count) << text;
+        EXPECT_NEAR(layout.ContentSize().y, lineHeight * float(count), 1e-3f) << text;
+    }
+}
+
+TEST_F(TextLayoutTest, LeadingAndRepeatedBlanksTakeTheirRoom) {
+    const float blank = Width(" x") - Width("x");
+    EXPECT_GT(blank, 2);
+    EXPECT_NEAR(Width("   x"), Width("x") + 3 * blank, 1e-3f);
+    EXPECT_NEAR(Width("a   b"), Width("a b") + 2 * blank, 1e-3f);
+    // Blanks at the end of a line do not count for its width or alignment.
+    EXPECT_FLOAT_EQ(Width("word   "), Width("word"));
+}
+
+TEST_F(TextLayoutTest, ReportsTextThatOverflowsItsBox) {
+    const auto longWord = Layout("Unbreakablewordthatgoesonandon", Style(), {60, 500});
+    EXPECT_TRUE(longWord.Overflows());
+    EXPECT_GT(longWord.ContentSize().x, 60);
+    EXPECT_TRUE(Layout("one\ntwo\nthree", Style(), {200, 40}).Overflows());
+    EXPECT_FALSE(Layout("fits", Style(), {200, 40}).Overflows());
+}
+
+TEST_F(TextLayoutTest, AlignsLinesAcrossAndTheBlockUpAndDown) {
+    const glm::vec2 box{300, 200};
+    const float width = Width("centre");
+    const struct {
+        HorizontalAlignment horizontal;
+        VerticalAlignment vertical;
+        float left, top;
+    } cases[] = {
+        {HorizontalAlignment::Left, VerticalAlignment::Top, 0, 200},
+        {HorizontalAlignment::Center, VerticalAlignment::Middle, (300 - width) / 2, 0},
+        {HorizontalAlignment::Right, VerticalAlignment::Bottom, 300 - width, 0},
+    };
+    for (const auto& [horizontal, vertical, left, top] : cases) {
+        auto style = Style();
+        style.horizontal = horizontal;
+        style.vertical = vertical;
+        const auto layout = Layout("centre", style, box);
+        const auto& line = layout.Lines().front();
+        EXPECT_NEAR(line.left, left, 1e-3f) << EnumName(horizontal);
+        EXPECT_NEAR(layout.Glyphs().front().pen.x, left, 1e-3f) << EnumName(horizontal);
+        const float height = layout.ContentSize().y;
+        const float expectedTop = vertical == VerticalAlignment::Top      ? 200
+                                  : vertical == VerticalAlignment::Middle ? (200 + height) / 2
+                                                                          : height;
+        EXPECT_NEAR(line.top, expectedTop, 1e-3f) << EnumName(vertical);
+    }
+}
+
+TEST_F(TextLayoutTest, ShrinksToFitBetweenItsSmallestAndLargestSize) {
+    auto style = Style();
+    style.autoSize = true;
+    style.minSize = 10;
+    style.maxSize = 40;
+    const std::string text = "A longer line of text that must shrink to fit";
+    const auto fitted = Layout(text, style, {300, 60});
+    EXPECT_LT(fitted.FontSize(), 40);
+    EXPECT_GE(fitted.FontSize(), 10);
+    EXPECT_FALSE(fitted.Overflows());
+    const auto tooLarge = Layout(text,
+                                 [&] {
+                                     auto larger = style;
+                                     larger.size = fitted.FontSize() + 0.5f;
+                                     larger.autoSize = false;
+                                     return larger;
+                                 }(),
+                                 {300, 60});
+    EXPECT_TRUE(tooLarge.Overflows()) << "the fitted size is the largest that fits";
+
+    EXPECT_EQ(Layout("Short", style, {300, 60}).FontSize(), 40);
+    const auto hopeless = Layout(text, style, {20, 5});
+    EXPECT_EQ(hopeless.FontSize(), 10);
+    EXPECT_TRUE(hopeless.Overflows());
+}
+
+TEST_F(TextLayoutTest, PreferredHeightGrowsAsTheWidthShrinks) {
+    const auto text = RichText::Parse("one two three four five six seven");
+    const float wide = TextLayout::PreferredHeight(text, Style(), 2000);
+    const float narrow = TextLayout::PreferredHeight(text, Style(), 120);
+    EXPECT_GT(narrow, wide * 2.5f);
+    EXPECT_NEAR(
+        TextLayout::PreferredWidth(text, Style()),
+        Layout("one two three four five six seven", Style(), {TextLayout::UNBOUNDED, TextLayout::UNBOUNDED})
+            .ContentSize()
+            .x,
+        1e-3f);
+}
+
+TEST_F(TextLayoutTest, TallerMarkupMakesItsLineTaller) {
+    const auto plain = Layout("small", Style(), {400, 500});
+    const auto mixed = Layout("<size=48>Big</size> small", Style(), {400, 500});
+    EXPECT_NEAR(mixed.ContentSize().y, plain.ContentSize().y * 48 / 20, 1e-3f);
+    EXPECT_EQ(mixed.Glyphs().front().size, 48);
+    EXPECT_EQ(mixed.Glyphs().back().size, 20);
+}
+
+TEST_F(TextLayoutTest, FindsTheLinkUnderAPoint) {
+    const auto layout = Layout("Read <link=url>here</link> now", Style(), {400, 100});
+    const auto& glyphs = layout.Glyphs();
+    const auto here =
+        std::find_if(glyphs.begin(), glyphs.end(), [](const auto& glyph) { return glyph.link == 0; });
+    ASSERT_NE(here, glyphs.end());
+    const auto& line = layout.Lines()[0];
+    const glm::vec2 inside{here->pen.x + here->advance * 0.5f, (line.top + line.bottom) / 2};
+    const auto* link = layout.LinkAt(inside);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->id, "url");
+    EXPECT_EQ(link->text, "here");
+    EXPECT_EQ(layout.LinkAt({glyphs.front().pen.x + 1, inside.y}), nullptr);
+    EXPECT_EQ(layout.LinkAt({inside.x, line.top + 5}), nullptr);
+}
+
+TEST_F(TextLayoutTest, DrawsCharactersTheMainFaceLacksWithTheFallbackAndSurvivesBadBytes) {
+    const auto layout = Layout("a\u2605", Style(), {400, 100});
+    ASSERT_EQ(layout.Glyphs().size(), 2u);
+    EXPECT_EQ(layout.Glyphs()[0].font, &fonts->Primary(false));
+    EXPECT_NE(layout.Glyphs()[1].font, &fonts->Primary(false));
+    EXPECT_TRUE(layout.Glyphs()[1].font->HasGlyph(U'\u2605'));
+
+    const auto broken = Layout("ok\xff\xc3(end", Style(), {400, 100});
+    EXPECT_EQ(broken.Glyphs().size(), 8u) << "each bad byte shows as one replacement character";
+}
+
+TEST_F(TextLayoutTest, EmitsOneTintedQuadPerVisibleGlyphFromTheAtlas) {
+    auto style = Style(24);
+    style.color = {0.5f, 1, 1, 1};
+    const auto layout = Layout("Hi <color=#ff0000>you</color>", style, {400, 100});
+    GlyphAtlas atlas;
+    DrawList list;
+    layout.Emit(list, atlas, {}, 1.0f, {nullptr, 3}, {1, 1, 1, 0.5f});
+    list.Finish();
+    EXPECT_EQ(list.TriangleCount(), 2u * 5) << "five glyphs with pictures; the blank has none";
+    ASSERT_EQ(list.Batches().size(), 1u);
+    EXPECT_EQ(list.Batches()[0].texture->Width(), GlyphAtlas::PAGE_SIZE);
+    EXPECT_EQ(list.SortedVertices().front().color, (Color{0.5f, 1, 1, 0.5f}));
+    EXPECT_EQ(list.SortedVertices().back().color, (Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(atlas.GlyphCount(), 6u);
+
+    DrawList again;
+    layout.Emit(again, atlas, {}, 1.0f, {nullptr, 3}, {1, 1, 1, 0.5f});
+    again.Finish();
+    EXPECT_EQ(atlas.GlyphCount(), 6u) << "glyphs are drawn once";
+    EXPECT_EQ(list, again);
+}
+
+TEST_F(TextLayoutTest, EmitsThroughACameraForCanvasesInTheWorld) {
+    const auto layout = Layout("Name", Style(30), {200, 40});
+    // A plate above a figure: 100 canvas units a world unit, turned a little about y.
+    glm::mat4 plate = glm::translate(glm::mat4(1), glm::vec3(2, 1.65f, -0.1f)) *
+                      glm::mat4_cast(glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 1, 0))) *
+                      glm::scale(glm::mat4(1), glm::vec3(0.01f));
+    Camera camera;
+    camera.orthographic = false;
+    GlyphAtlas atlas;
+    DrawList list;
+    layout.Emit(list, atlas, camera.Projection(plate), 1.0f, {});
+    list.Finish();
+    ASSERT_EQ(list.TriangleCount(), 8u);
+    const auto& first = layout.Glyphs().front();
+    const auto& entry = atlas.Glyph(*first.font, first.id, 30);
+    const glm::vec2 topLeft = first.pen + first.offset + entry.offset;
+    const auto expected = camera.WorldToScreenPoint(glm::vec3(plate * glm::vec4(topLeft, 0, 1)));
+    const auto actual = list.SortedVertices()[1].position;  // The first quad's top-left corner.
+    EXPECT_NEAR(actual.x, expected.x, 1e-2f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-2f);
+
+    camera.rotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));  // Looking away.
+    DrawList behind;
+    layout.Emit(behind, atlas, camera.Projection(plate), 1.0f, {});
+    behind.Finish();
+    EXPECT_EQ(behind.TriangleCount(), 0u);
+}
+
+TEST(FontSet, NamesAFaceItCannotFind) {
+    try {
+        FontSet::LoadDefault({"/nonexistent"});
+        FAIL() << "loaded fonts from nowhere";
+    } catch (const FontError& error) {
+        EXPECT_STREQ(error.what(), "the font 'Vollkorn-Regular.ttf' is not under /nonexistent");
+    }
+    EXPECT_THROW(Font::Load("/nonexistent/font.ttf"), FontError);
+}
+
+}  // namespace
+}  // namespace corvel::engine
