@@ -64,7 +64,10 @@ void AbstractUIAsset::StopTransitioner() {
 }
 
 Routine AbstractUIAsset::Transitioner() {
-    while (true) {
+    // The dispose step stops this routine through its handle; when the routine was started by the call that
+    // disposes of it, the handle is not yet stored, so the routine also ends itself once disposed and out of
+    // every stack.
+    while (enclosingStack || currentState != UIAssetState::Disposed || goalState != UIAssetState::Disposed) {
         if (!enclosingStack && goalState != UIAssetState::Disposed && !KeepsGoalOutsideStack())
             SetGoalState(UIAssetState::Disposed);
         if (currentState == goalState) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
+#include "engine/text/RichText.h"
 #include "ui/assets/SceneTransitionHandler.h"
 
 namespace corvel {
@@ -12,31 +13,7 @@ struct SupportWindowOpener {
     std::function<void()> open;
 };
 
-constexpr std::string_view NOPARSE_END = "</noparse>";
-
-bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
-    if (text.size() - at < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[at + i])) != prefix[i]) return false;
-    return true;
-}
 }  // namespace
-
-std::string EscapeOutsideText(std::string_view text) {
-    // Inside noparse only its own end tag means anything; one in the text is split so that it shows.
-    std::string escaped = "<noparse>";
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (StartsWithNoCase(text, at, NOPARSE_END)) {
-            escaped += "<</noparse><noparse>";
-            escaped += text.substr(at + 1, NOPARSE_END.size() - 1);
-            at += NOPARSE_END.size() - 1;
-        } else {
-            escaped += text[at];
-        }
-    }
-    escaped += "</noparse>";
-    return escaped;
-}
 
 MessageBoxUIAsset::MessageBoxUIAsset() : AbstractWindowedUIAsset(UIAssetState::Ready) {
     SetTransitionHandler(std::make_shared<SceneTransitionHandler>("MessageBox"));
@@ -64,7 +41,7 @@ std::shared_ptr<MessageBoxUIAsset> MessageBoxUIAsset::ShowAsError(std::string ti
 std::shared_ptr<MessageBoxUIAsset> MessageBoxUIAsset::ShowAsError(std::int16_t errorCode,
                                                                   std::string_view errorReason) {
     return ShowAsError(std::string(ERROR_TITLE),
-                       fmt::format("{} (code: {})", EscapeOutsideText(errorReason), errorCode), "OK");
+                       fmt::format("{} (code: {})", engine::RichText::Escape(errorReason), errorCode), "OK");
 }
 
 std::shared_ptr<MessageBoxUIAsset> MessageBoxUIAsset::ShowInScene(std::string title, std::string message,
@@ -79,7 +56,7 @@ std::shared_ptr<MessageBoxUIAsset> MessageBoxUIAsset::ShowAsSupportPromptError(
     std::string_view errorMessage) {
     auto box = ShowAsError(std::string(ERROR_TITLE),
                            fmt::format("A severe error has occurred:\n\n{}\n\nPlease contact support.",
-                                       EscapeOutsideText(errorMessage)),
+                                       engine::RichText::Escape(errorMessage)),
                            "Support");
     box->OnOkayEvent.Add([] {
         auto* opener = engine::Application::Current().FindService<SupportWindowOpener>();

@@ -12,10 +12,6 @@
 
 namespace corvel {
 
-/// Mark-up that shows outside text (a server's reason, another player's name) exactly as written inside
-/// a rich label.
-std::string EscapeOutsideText(std::string_view text);
-
 /// The standard dialog: a title, a message, an OK button and an optional cancel button, in the engine
 /// scene "MessageBox". Error boxes go on the error stack, others on the current scene's windows. Every
 /// show returns the box so that the caller can follow its OK, cancel and close events; a box is never
@@ -26,7 +22,7 @@ public:
 
     MessageBoxUIAsset();
 
-    // The message is mark-up; callers escape outside text in it (EscapeOutsideText).
+    // The message is mark-up; callers escape outside text in it (engine::RichText::Escape).
     static std::shared_ptr<MessageBoxUIAsset> ShowAsError(std::string title, std::string message,
                                                           std::optional<std::string> button);
     /// "Error" with "{reason} (code: {code})"; the server's reason is shown as written.
