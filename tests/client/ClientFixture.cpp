@@ -32,6 +32,12 @@ std::string Envelope(std::string_view command, std::shared_ptr<VarnObject> paylo
     return Envelope(answer);
 }
 
+std::shared_ptr<VarnObject> Payload(std::string_view key, std::string value) {
+    auto payload = std::make_shared<VarnObject>();
+    payload->PutUtfString(key, std::move(value));
+    return payload;
+}
+
 namespace {
 
 std::filesystem::path FreshFolder() {

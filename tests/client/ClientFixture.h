@@ -97,6 +97,8 @@ public:
 /// The wire form of an answer: {"data": base64 of {"c": command, "p": payload}}.
 std::string Envelope(std::string_view command, std::shared_ptr<VarnObject> payload);
 std::string Envelope(const VarnObject& answer);
+/// An object with one text.
+std::shared_ptr<VarnObject> Payload(std::string_view key, std::string value);
 
 /// A fresh application with the fake transport, recorded views and a data folder of its own.
 class ClientTest : public ::testing::Test {

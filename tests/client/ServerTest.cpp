@@ -10,12 +10,6 @@
 namespace corvel::testing {
 namespace {
 
-std::shared_ptr<VarnObject> Payload(std::string_view key, std::string value) {
-    auto payload = std::make_shared<VarnObject>();
-    payload->PutUtfString(key, std::move(value));
-    return payload;
-}
-
 struct Counts {
     int success = 0;
     int error = 0;
