@@ -11,6 +11,8 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/text/Text.h"
 
 namespace corvel::engine {
@@ -25,6 +27,12 @@ void RegisterUITypes(TypeRegistry& types) {
     types.Register<RawImage>("RawImage");
     types.Register<Text>("Text");
     types.Register<Button>("Button");
+    types.Register<LayoutElement>("LayoutElement");
+    types.Register<ContentSizeFitter>("ContentSizeFitter");
+    types.Register<AspectRatioFitter>("AspectRatioFitter");
+    types.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    types.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+    types.Register<GridLayoutGroup>("GridLayoutGroup");
 }
 
 }  // namespace
