@@ -166,6 +166,9 @@ TEST_F(SampleWorld, EveryOtherIdResolvesInTheBookItNames) {
             if (member->is_array())
                 for (const auto& id : member->as_array())
                     if (id.is_string()) ids.emplace_back(id.as_string());
+            // A non-player character lists its quests as a map from quest id to the quest's dialogue.
+            if (member->is_object())
+                for (const auto& [id, dialogue] : member->as_object()) ids.emplace_back(id);
             for (const auto& id : ids) {
                 // The pool of loot and the restriction of a place are optional; an empty one names nothing.
                 if (id.empty() &&
