@@ -141,6 +141,7 @@ TEST_F(GameServer, UnreadableRequestsAndUnknownCommandsAreRefusedWithoutHarm) {
     request.headers["authorization"] = "Basic, " + client.token;
     request.body = "not a binary object";
     EXPECT_EQ(standIn->Handle(request).status, 503);
+    EXPECT_EQ(client.Send("lgn_rw_get").ErrorCode(), 20) << "the one error the client takes quietly";
     const auto unknown = client.Send("fly_to_moon");
     EXPECT_TRUE(unknown.IsError());
     EXPECT_EQ(unknown.command, "fly_to_moon");

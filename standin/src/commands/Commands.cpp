@@ -15,6 +15,7 @@ CommandTable MakeCommandTable() {
     AddEquipmentCommands(table);
     AddMapCommands(table);
     AddDeveloperCommands(table);
+    AddDailyLoginCommands(table);
     return table;
 }
 

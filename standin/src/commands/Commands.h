@@ -14,5 +14,6 @@ void AddAllyCommands(CommandTable& table);
 void AddEquipmentCommands(CommandTable& table);
 void AddMapCommands(CommandTable& table);
 void AddDeveloperCommands(CommandTable& table);
+void AddDailyLoginCommands(CommandTable& table);
 
 }  // namespace corvel::standin

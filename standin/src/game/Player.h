@@ -27,6 +27,7 @@ inline constexpr std::int16_t NOT_ALLOWED = 3;
 inline constexpr std::int16_t NOT_POSSIBLE = 4;
 inline constexpr std::int16_t FORMATION_LOCKED = 17;
 inline constexpr std::int16_t CANNOT_AFFORD_TO_BUY = 18;
+inline constexpr std::int16_t OUT_OF_LOGIN_REWARDS = 20;
 }  // namespace ErrorCodes
 
 /// One player's saved state, and the item rules that every command family applies to it. The state is
