@@ -9,7 +9,10 @@
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Selectable.h"
+#include "engine/ui/controls/Slider.h"
+#include "engine/ui/controls/Toggle.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutGroup.h"
@@ -27,6 +30,10 @@ void RegisterUITypes(TypeRegistry& types) {
     types.Register<RawImage>("RawImage");
     types.Register<Text>("Text");
     types.Register<Button>("Button");
+    types.Register<Toggle>("Toggle");
+    types.Register<ToggleGroup>("ToggleGroup");
+    types.Register<Slider>("Slider");
+    types.Register<ScrollRect>("ScrollRect");
     types.Register<LayoutElement>("LayoutElement");
     types.Register<ContentSizeFitter>("ContentSizeFitter");
     types.Register<AspectRatioFitter>("AspectRatioFitter");

@@ -200,3 +200,24 @@ void UISystem::RaycastCanvas(Canvas& canvas, glm::vec2 screenPoint, std::vector<
 }
 
 }  // namespace corvel::engine
+
+namespace corvel::engine {
+
+std::optional<glm::vec2> UISystem::ScreenPointToLocal(const RectTransform& rect, glm::vec2 screenPoint) {
+    const Node& node = rect.Owner();
+    const Canvas* canvas = Canvas::Of(node);
+    if (!canvas) return std::nullopt;
+    std::optional<Camera> camera;
+    if (const_cast<Canvas*>(canvas)->RootCanvas().Mode() == CanvasMode::WorldSpace) {
+        camera = CameraFor(FrameRenderer::Of(Application::Current()).ScreenSize());
+        if (!camera) return std::nullopt;
+    }
+    const Ray ray = camera ? camera->ScreenPointToRay(screenPoint) : Ray{{screenPoint, -1e6f}, {0, 0, 1}};
+    const glm::vec3 normal = node.WorldRotation() * glm::vec3(0, 0, 1);
+    auto hit = ray.HitPlane(node.WorldPosition(), normal);
+    if (!hit) hit = ray.HitPlane(node.WorldPosition(), -normal);
+    if (!hit) return std::nullopt;
+    return glm::vec2(node.InverseTransformPoint(*hit));
+}
+
+}  // namespace corvel::engine

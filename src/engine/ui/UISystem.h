@@ -15,6 +15,7 @@ namespace corvel::engine {
 
 class Canvas;
 class Graphic;
+class RectTransform;
 
 /// The UI's part of the frame: at the layout step it moves the running cross-fades, fits the root overlay
 /// canvases to the screen and lays out what was marked; at the drawing step it adds every canvas to the
@@ -42,6 +43,10 @@ public:
     /// Fits the canvases and lays out now, as the frame's layout step does; for code that must measure
     /// in the frame it built something.
     void LayoutNow();
+
+    /// The point of a rectangle's plane under a screen point, in the rectangle's local space; none when the
+    /// pointer's ray misses the plane or no canvas shows the rectangle.
+    std::optional<glm::vec2> ScreenPointToLocal(const RectTransform& rect, glm::vec2 screenPoint);
 
     /// How the screen sees a world-space canvas; the main camera unless set.
     void SetWorldCamera(std::optional<Camera> camera) { worldCamera = std::move(camera); }
