@@ -9,6 +9,8 @@
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/controls/Dropdown.h"
+#include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/controls/Slider.h"
@@ -34,6 +36,10 @@ void RegisterUITypes(TypeRegistry& types) {
     types.Register<ToggleGroup>("ToggleGroup");
     types.Register<Slider>("Slider");
     types.Register<ScrollRect>("ScrollRect");
+    types.Register<Dropdown>("Dropdown");
+    types.Register<DropdownItem>("DropdownItem");
+    types.Register<InputField>("InputField");
+    types.Register<InputCaret>("InputCaret");
     types.Register<LayoutElement>("LayoutElement");
     types.Register<ContentSizeFitter>("ContentSizeFitter");
     types.Register<AspectRatioFitter>("AspectRatioFitter");
