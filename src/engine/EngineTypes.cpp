@@ -4,6 +4,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/input/BoxCollider2D.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ResourceStore.h"
@@ -58,6 +59,7 @@ void RegisterEngineTypes(Application& app) {
     types.Register<SkeletonAnimation>("SkeletonAnimation");
     types.Register<AnimationPlayer>("AnimationPlayer");
     types.Register<CameraComponent>("Camera");
+    types.Register<BoxCollider2D>("BoxCollider2D");
     RegisterUITypes(types);
 
     auto& resources = app.Resources();
