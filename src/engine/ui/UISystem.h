@@ -66,13 +66,20 @@ public:
     };
 
 private:
+    struct NodeGraphics {
+        static constexpr std::size_t CAPACITY = 8;
+        Graphic* graphics[CAPACITY];
+        std::size_t count = 0;
+    };
     struct Root {
         Canvas* canvas;
         WalkState state;
     };
     std::vector<Root> Roots(glm::ivec2 screen);
     std::optional<Camera> CameraFor(glm::ivec2 screen) const;
-    void Walk(Node& node, WalkState state, const std::function<void(Node&, const WalkState&)>& visit) const;
+    /// Visits the node and its subtree with the state above each, and each node's enabled graphics.
+    template <class Visit>
+    void Walk(Node& node, WalkState state, const Visit& visit) const;
 
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<Graphic>> fading;
