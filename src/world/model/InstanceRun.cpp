@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/buffs/Buff.h"
+#include "battle/buffs/StatModifierGroup.h"
 #include "battle/effects/Effect.h"
 #include "client/root/Corvel2.h"
 #include "data/codex/Codex.h"
@@ -19,24 +20,27 @@ InstanceAlly::InstanceAlly(const std::vector<std::shared_ptr<BuffEffectData>>& f
       level(data.level),
       currentHealth(data.currentHealth),
       maxHealth(data.maxHealth),
-      abilities(data.abilities) {
+      abilities(data.abilities),
+      statBoosts(std::make_unique<StatModifierGroup>()) {
     if (const auto content = AllyContentData())
         baseStats = FighterStatData::FromBaseStatData(content->baseStats, level);
     backingItem = Corvel2::Instance().inventory().GetItem<AllyItem>(allyID);
     AddFormationBoosts(formationBuffs);
 }
 
+InstanceAlly::~InstanceAlly() = default;
+
 std::shared_ptr<corvel::AllyContentData> InstanceAlly::AllyContentData() const {
     return Codex::AllyBook().Lookup(allyID);
 }
 
 void InstanceAlly::AddFormationBoosts(const std::vector<std::shared_ptr<BuffEffectData>>& formationBuffs) {
-    statBoosts.SetOriginalStats(baseStats);
+    statBoosts->SetOriginalStats(baseStats);
     for (const auto& record : formationBuffs) {
         const auto effect = std::dynamic_pointer_cast<EffectBuff>(MakeEffect(record, nullptr));
         if (!effect) continue;
         const auto buff = std::dynamic_pointer_cast<StatBuff>(effect->CreateBuff(nullptr, nullptr));
-        if (buff) statBoosts.AddStatModifier(buff->StatMod());
+        if (buff) statBoosts->AddStatModifier(buff->StatMod());
     }
 }
 
@@ -47,7 +51,7 @@ std::int32_t InstanceAlly::GetBaseStat(StatType stat) const {
 std::int32_t InstanceAlly::GetTotalStat(StatType stat) const {
     if (stat == StatType::Health) return maxHealth;
     const std::int32_t bonus = backingItem ? backingItem->GetBonusStatValue(stat) : 0;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(statBoosts.GetStat(stat)) +
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(statBoosts->GetStat(stat)) +
                                      static_cast<std::uint32_t>(bonus));
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/buffs/StatModifierGroup.h"
-#include "battle/fighters/IFighter.h"
+#include "data/battle/AbilityRecords.h"
+#include "data/battle/Stats.h"
 #include "data/items/ItemQtyRef.h"
 #include "data/world/InstanceRef.h"
 #include "world/records/InstanceStateData.h"
@@ -16,12 +16,17 @@ namespace corvel {
 class AllyContentData;
 class AllyItem;
 class BaseInstance;
+class StatModifierGroup;
 
-/// One ally of a run: the health it carries between battles and its stats with the formation's boosts.
-class InstanceAlly final : public IFighterStats {
+/// One ally of a run: the health it carries between battles and its stats with the formation's boosts. It
+/// answers the stat lookups that battles make of a fighter.
+class InstanceAlly final {
 public:
     InstanceAlly(const std::vector<std::shared_ptr<BuffEffectData>>& formationBuffs,
                  const InstanceAllyData& data);
+    ~InstanceAlly();
+    InstanceAlly(const InstanceAlly&) = delete;
+    InstanceAlly& operator=(const InstanceAlly&) = delete;
 
     const std::string& FighterID() const { return fighterID; }
     const std::string& AllyID() const { return allyID; }
@@ -34,9 +39,9 @@ public:
 
     std::int32_t GetBaseStat(StatType stat) const;
     /// Health answers the maximum health; any other stat the boosted base plus the owned ally's bonus.
-    std::int32_t GetTotalStat(StatType stat) const override;
-    float GetAttackerDamageMod(EffectType) override { return 1.0f; }
-    float GetDefenderDamageMod(EffectType) override { return 1.0f; }
+    std::int32_t GetTotalStat(StatType stat) const;
+    float GetAttackerDamageMod(EffectType) const { return 1.0f; }
+    float GetDefenderDamageMod(EffectType) const { return 1.0f; }
 
     /// Takes the record's current health; nothing else changes.
     void UpdateState(const InstanceAllyData& data) { currentHealth = data.currentHealth; }
@@ -55,7 +60,8 @@ private:
     /// then adds no bonus.
     std::shared_ptr<AllyItem> backingItem;
     std::vector<AbilityContentData> abilities;
-    mutable StatModifierGroup statBoosts;
+    /// Base stats plus the formation's stat modifiers; totals are remembered, hence mutable.
+    std::unique_ptr<StatModifierGroup> statBoosts;
 };
 
 /// One player's run through an instance, as the instance model keeps it.
