@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "client/root/Corvel2.h"
+#include "client/server/Server.h"
 #include "data/character/Character.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "world/WorldTypes.h"
@@ -70,6 +71,12 @@ std::vector<std::string> WorldTest::Sent() const {
         const auto body = VarnObject::FromByteArray(std::span<const std::uint8_t>(transport->posts[i]->body));
         commands.push_back(body.GetUtfString("c").value_or(""));
     }
+    return commands;
+}
+
+std::vector<std::string> WorldTest::SentOrQueued() const {
+    auto commands = Sent();
+    for (const auto& queued : Server::Instance()->MessageQueue()) commands.push_back(queued->Command());
     return commands;
 }
 

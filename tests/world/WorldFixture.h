@@ -93,6 +93,8 @@ protected:
     void AnswerError(std::int16_t code, std::string reason = "no");
     /// The commands posted since log-in, in order.
     std::vector<std::string> Sent() const;
+    /// The commands posted and those still waiting in the queue.
+    std::vector<std::string> SentOrQueued() const;
     /// The parameters of the last post.
     std::shared_ptr<VarnObject> LastParameters() const;
 
