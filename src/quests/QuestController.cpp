@@ -20,10 +20,8 @@ std::shared_ptr<QuestController> QuestController::Create(bool useQuestController
     return controller;
 }
 
-QuestController::~QuestController() {
-    if (Server::InstanceExists())
-        if (auto* table = Server::Response()) table->OnGetQuests.RemoveOwner(token.get());
-}
+// The command table's handler hangs on the token, so it lapses with the controller.
+QuestController::~QuestController() = default;
 
 std::shared_ptr<QuestController> QuestController::Current() {
     return Corvel2::Instance().Part<QuestController>();

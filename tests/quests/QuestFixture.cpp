@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "client/server/ServerResponseHandler.h"
 #include "data/codex/Codex.h"
+#include "data/items/ItemContentRecords.h"
 #include "data/time/ServerTime.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "foundation/json/JsonUtilFacade.h"
@@ -28,6 +30,13 @@ QuestTest::QuestTest() {
     RegisterQuestTypes(app);
     QuestViews::Install(app, questViews);
     TutorialViews::Install(app, tutorialViews);
+    auto gold = std::make_shared<CurrencyContentData>();
+    gold->itemID = "gold";
+    gold->displayName = "Gold";
+    CurrencyBook::Content currencies;
+    currencies.insert_or_assign("gold", gold);
+    Codex::CurrencyBook().SetContent(std::move(currencies));
+    Corvel2::Instance();
     LogIn();
     transport->posts.clear();
 }
