@@ -1,0 +1,161 @@
+#include "PackageSupport.h"
+
+#include "engine/render/Sprite.h"
+#include "engine/scene/Cloner.h"
+#include "engine/scene/ResourceStore.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "ui/widgets/StandardCorvelButton.h"
+
+namespace corvel::testing {
+namespace {
+
+using engine::Node;
+
+// Every template and scene of the package loads, clones into a live canvas and runs a few frames
+// without one error or warning, so that a new file is checked by being added.
+TEST_F(PackageTest, EveryTemplateAndSceneLoadsClonesAndRuns) {
+    auto& canvas = Load(R"(<Scene><Node name="Canvas"><Canvas/></Node></Scene>)");
+    const auto templates = app.Resources().List("Prefab");
+    ASSERT_FALSE(templates.empty());
+    for (const auto& path : templates) {
+        SCOPED_TRACE(path);
+        auto original = app.Resources().Template(path);
+        ASSERT_TRUE(original) << path;
+        auto clone = engine::Instantiate(*original, &canvas);
+        Frames(3);
+        app.Destroy(*clone);
+        Frames();
+    }
+    const auto scenes = app.Resources().List("Scenes");
+    ASSERT_FALSE(scenes.empty());
+    for (const auto& path : scenes) {
+        SCOPED_TRACE(path);
+        auto roots = engine::SceneLoader(app.Resources()).LoadScene(*app.Resources().Locate(path, {".xml"}));
+        for (auto& root : roots) {
+            auto clone = engine::Instantiate(*root, &canvas);
+            Frames(3);
+            app.Destroy(*clone);
+            Frames();
+        }
+    }
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+TEST_F(PackageTest, ThemeNamesColoursStylesAndFrames) {
+    const auto gold = app.Resources().NamedColor("gold");
+    ASSERT_TRUE(gold);
+    EXPECT_NEAR(gold->r, 0xe2 / 255.0f, 1e-6f);
+    EXPECT_TRUE(app.Service<engine::UIFonts>().FindLook("title"));
+    auto window = app.Resources().Load<engine::Sprite>("Theme/Frames/window");
+    ASSERT_TRUE(window);
+    // Frames are drawn at two pixels per unit and keep their nine-slice borders.
+    EXPECT_FLOAT_EQ(window->PixelsPerUnit(), 2 * engine::Canvas::REFERENCE_PIXELS_PER_UNIT);
+    EXPECT_TRUE(window->Border().Any());
+
+    const struct {
+        const char* text;
+        const char* fault;
+    } broken[] = {
+        {R"({"colours": {"a": "#12"}})", "colours.a"},
+        {R"({"styles": {"b": {"size": -3}}})", "styles.b.size"},
+        {R"({"styles": {"b": {"font": "x"}}})", "styles.b.font"},
+        {R"({"frames": {"c": "UI/Frames/none"}})", "frames.c"},
+        {R"([1])", "not an object"},
+    };
+    for (const auto& [text, fault] : broken) {
+        try {
+            Theme::ApplyText(app, text, "theme.json");
+            ADD_FAILURE() << text;
+        } catch (const ThemeError& error) {
+            EXPECT_NE(std::string(error.what()).find(fault), std::string::npos) << error.what();
+        }
+    }
+}
+
+class StandardButtonTest : public PackageTest {
+protected:
+    StandardCorvelButtonSpawnerBehaviour& Spawn(std::string_view attributes = "") {
+        auto& root = Load(fmt::format(R"(<Scene><Node name="Canvas"><Canvas/>
+              <Node name="Row" size="600 200">
+                <Node name="Spawner" size="600 200">
+                  <StandardCorvelButtonSpawnerBehaviour source="Prefab/UI/Button" text="Rest" {}/>
+                </Node>
+              </Node></Node></Scene>)",
+                                      attributes));
+        Frames(2);
+        auto* spawner = root.FindInSubtree("Spawner")->GetComponent<StandardCorvelButtonSpawnerBehaviour>();
+        EXPECT_TRUE(spawner && spawner->Instance());
+        return *spawner;
+    }
+};
+
+TEST_F(StandardButtonTest, ClicksRaiseTheSpawnersEventAndTheTextReachesTheLabel) {
+    auto& spawner = Spawn();
+    int clicks = 0;
+    spawner.onClick.Add([&] { ++clicks; });
+    auto* instance = spawner.Instance();
+    EXPECT_EQ(instance->Label()->GetText(), "Rest");
+    Click(instance->Button()->Owner());
+    EXPECT_EQ(clicks, 1);
+
+    spawner.SetText("Sleep");
+    EXPECT_EQ(instance->Label()->GetText(), "Sleep");
+
+    spawner.SetInteractable(false);
+    EXPECT_FLOAT_EQ(instance->Label()->GetColor().a, 0.5f);
+    Click(instance->Button()->Owner());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(StandardButtonTest, SettingsReachAFreshCloneAfterARebuild) {
+    auto& spawner = Spawn();
+    spawner.SetColor(StandardColor::Red);
+    spawner.SetInteractable(false);
+    spawner.SetUseFrame(false);  // Rebuilds the clone.
+    Frames(2);
+    auto* fresh = spawner.Instance();
+    ASSERT_TRUE(fresh);
+    EXPECT_FALSE(fresh->Framed());
+    EXPECT_EQ(fresh->ButtonColor(), StandardColor::Red);
+    EXPECT_FALSE(fresh->Interactable());
+    spawner.SetText("Later");
+    EXPECT_EQ(fresh->Label()->GetText(), "Later");
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+TEST_F(StandardButtonTest, StandardAxesTakeTheDefaultSizeAndOthersStretch) {
+    auto& framed = Spawn();
+    const auto size = framed.Instance()->Owner().Rect()->Size();
+    EXPECT_EQ(size, glm::vec2(240 + 12, 64 + 12));  // The frame's room on each side.
+    EXPECT_FLOAT_EQ(framed.Instance()->PreferredWidth(), 240);
+    EXPECT_FLOAT_EQ(framed.Instance()->FlexibleWidth(), 0);
+}
+
+TEST_F(StandardButtonTest, AStretchedAxisFillsTheHost) {
+    auto& wide = Spawn(R"(useStandardWidth="false" useFrame="false")");
+    auto* instance = wide.Instance();
+    EXPECT_EQ(instance->Owner().Rect()->Size(), glm::vec2(600, 64));
+    EXPECT_FLOAT_EQ(instance->PreferredWidth(), -1);
+    EXPECT_FLOAT_EQ(instance->FlexibleWidth(), 1);
+}
+
+TEST_F(StandardButtonTest, ColourChangesFadeFromWhatIsShown) {
+    auto& spawner = Spawn();
+    auto* button = spawner.Instance()->Button();
+    const auto orange = button->CurrentColorScheme();
+    spawner.SetColor(StandardColor::Blue);
+    Frames(3);  // Part way.
+    const auto between = button->CurrentColorScheme();
+    EXPECT_NE(between, orange);
+    spawner.SetColor(StandardColor::Gray);
+    Frames();
+    // The second fade starts from the colour shown, not from orange or blue.
+    EXPECT_EQ(button->CurrentColorScheme(), between);
+    Frames(10);
+    EXPECT_EQ(button->CurrentColorScheme(), ColorBlock::OfStandardColor(StandardColor::Gray, false)
+                                                .GetColorScheme(SelectionState::Normal, OnOffState::NoState));
+    EXPECT_FALSE(button->Transitioning());
+}
+
+}  // namespace
+}  // namespace corvel::testing
