@@ -12,6 +12,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventSystem.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
@@ -69,6 +72,16 @@ protected:
         Frames();
         Input().ReleasePointer(0, at);
         Frames();
+    }
+
+    /// Draws the last frame and saves it as build/screens/ui/<name>-WxH.png, to be looked at.
+    void Snapshot(const std::string& name) {
+        const auto screen = Input().ScreenSize();
+        auto device = engine::RenderDevice::Offscreen(screen.x, screen.y);
+        device->DrawFrame(engine::FrameRenderer::Of(app).Frame(), {0.09f, 0.075f, 0.12f, 1});
+        const auto folder = PackageRoots().back().parent_path().parent_path() / "screens" / "ui";
+        std::filesystem::create_directories(folder);
+        device->CaptureFrame()->SavePng(folder / fmt::format("{}-{}x{}.png", name, screen.x, screen.y));
     }
 
     std::vector<std::string> problems;
