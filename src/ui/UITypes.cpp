@@ -16,6 +16,7 @@
 #include "ui/templates/TemplateRectDriver.h"
 #include "ui/templates/Transient.h"
 #include "ui/theme/Theme.h"
+#include "ui/toasts/ToastController.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
 
@@ -54,6 +55,8 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<WindowFrameInset>("WindowFrameInset");
     types.Register<MessageBox>("MessageBox");
     types.Register<Corvel2CanvasScaler>("Corvel2CanvasScaler");
+    types.Register<ToastController>("ToastController");
+    types.Register<ToastSlideOut>("ToastSlideOut");
 
     app.Resources().AddLoader(".png", &Theme::LoadSprite);
 }
