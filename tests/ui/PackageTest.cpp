@@ -4,6 +4,7 @@
 #include "engine/scene/Cloner.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "ui/loading/LoadingScreen.h"
 #include "ui/messages/MessageBox.h"
 #include "ui/toasts/ToastController.h"
 #include "ui/widgets/StandardCorvelButton.h"
@@ -301,6 +302,38 @@ TEST_F(ToastTest, ASecondControllerDestroysItselfAndTheFirstGoesOn) {
     EXPECT_EQ(ToastController::Instance(), &controller);
     EXPECT_EQ(controller.CurrentPanel()->TitleLabel()->GetText(), "Kept");
 }
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+class LoadingScreenLookTest : public PackageTest, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    LoadingScreenLookTest() : PackageTest(GetParam()) {}
+};
+
+TEST_P(LoadingScreenLookTest, FadesToTheValleyWithASpinnerAndABarAndBackOut) {
+    Load(R"(<Scene><Node name="Root" use="Prefab/UI/Root"/></Scene>)");
+    Frames();
+    auto& screen = LoadingScreen::Instance();
+    auto requestor = std::make_shared<int>(0);
+    LoadingScreen::Show(requestor);
+    Frames(60 * 3);
+    EXPECT_FLOAT_EQ(screen.FillAlpha(), 1);
+    EXPECT_GT(screen.SpinnerAlpha(), 0.9f);
+    Snapshot("loading-screen");
+    LoadingScreen::Release(requestor);
+    Frames(60);
+    EXPECT_FALSE(screen.Owner().ActiveSelf());
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LoadingScreenLookTest,
+                         ::testing::Values(glm::ivec2{960, 720}, glm::ivec2{1280, 720},
+                                           glm::ivec2{2400, 1080}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
 
 }  // namespace
 }  // namespace corvel::testing
