@@ -17,6 +17,7 @@
 #include "ui/templates/Transient.h"
 #include "ui/theme/Theme.h"
 #include "ui/toasts/ToastController.h"
+#include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
 
@@ -56,6 +57,10 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<MessageBox>("MessageBox");
     types.Register<Corvel2CanvasScaler>("Corvel2CanvasScaler");
     types.Register<ToastController>("ToastController");
+    types.Register<CloseButton>("CloseButton");
+    types.Register<CloseButtonTemplate>("CloseButtonTemplate");
+    types.Register<LabelBannerTemplate>("LabelBannerTemplate");
+    types.Register<LabelBannerSpawner>("LabelBannerSpawner");
     types.Register<ToastSlideOut>("ToastSlideOut");
 
     app.Resources().AddLoader(".png", &Theme::LoadSprite);

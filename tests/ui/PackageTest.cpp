@@ -1,4 +1,5 @@
 #include "PackageSupport.h"
+#include "UITestSupport.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/Cloner.h"
@@ -7,6 +8,7 @@
 #include "ui/loading/LoadingScreen.h"
 #include "ui/messages/MessageBox.h"
 #include "ui/toasts/ToastController.h"
+#include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
 namespace corvel::testing {
@@ -334,6 +336,56 @@ INSTANTIATE_TEST_SUITE_P(Screens, LoadingScreenLookTest,
                          ::testing::Values(glm::ivec2{960, 720}, glm::ivec2{1280, 720},
                                            glm::ivec2{2400, 1080}),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+class SmallControlsTest : public PackageTest {
+protected:
+    /// A window whose content holds a close button, set up with the window as its asset.
+    CloseButton& WindowWithCloseButton(const std::shared_ptr<GenericWindowedUIAsset>& window) {
+        auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+              <Node name="Window" size="400 300"><GenericUIAssetRoot/>
+                <Node name="Close" anchor="top-right" size="56 56"><CloseButton/></Node>
+              </Node></Node></Scene>)");
+        UIAssetRoot<>::Setup(*root.FindInSubtree("Window"), window, false);
+        Frames(2);
+        return *root.FindInSubtree("Close")->GetComponent<CloseButton>();
+    }
+};
+
+TEST_F(SmallControlsTest, TheCloseButtonClosesItsWindowUnlessTheScreenOverridesIt) {
+    auto window = MakeWindow();
+    int closed = 0;
+    window->OnClose.Add([&] { ++closed; });
+    auto& close = WindowWithCloseButton(window);
+    ASSERT_TRUE(close.Instance());
+    Click(close.Instance()->Button()->Owner());
+    EXPECT_EQ(closed, 1);
+
+    int overridden = 0;
+    close.SetCloseBehaviourOverride([&] { ++overridden; });
+    EXPECT_TRUE(close.CloseBehaviourOverriden());
+    Click(close.Instance()->Button()->Owner());
+    EXPECT_EQ(overridden, 1);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(SmallControlsTest, TheLabelBannerSpawnerSwitchesTheDecorationsOfItsClone) {
+    auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+          <Node name="Banner" size="360 72">
+            <LabelBannerSpawner source="Prefab/UI/LabelBanner" hornsVisible="false"/>
+          </Node></Node></Scene>)");
+    Frames(2);
+    auto* spawner = root.FindInSubtree("Banner")->GetComponent<LabelBannerSpawner>();
+    ASSERT_TRUE(spawner->Instance());
+    EXPECT_FALSE(spawner->Instance()->HornsVisible());
+    EXPECT_TRUE(spawner->Instance()->BottomFlourishVisible());
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
 
 }  // namespace
 }  // namespace corvel::testing
