@@ -77,10 +77,55 @@ bool IsAck(SocketPacketType type) {
     return type == SocketPacketType::Ack || type == SocketPacketType::BinaryAck;
 }
 
-SocketArguments Serialized(const json::array& array, std::size_t from) {
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+/// The elements of a JSON array that has already been read as valid, as the text the peer wrote them in,
+/// so that numbers and escapes reach the reader unchanged.
+std::vector<std::string_view> Elements(std::string_view array) {
+    std::vector<std::string_view> elements;
+    array = Trimmed(array);
+    std::size_t depth = 0;
+    std::size_t start = 1;
+    bool inString = false;
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        const char c = array[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            if (--depth == 0) {
+                const auto last = Trimmed(array.substr(start, i - start));
+                if (!last.empty()) elements.push_back(last);
+            }
+        } else if (c == ',' && depth == 1) {
+            elements.push_back(Trimmed(array.substr(start, i - start)));
+            start = i + 1;
+        }
+    }
+    return elements;
+}
+
+SocketArguments Arguments(std::string_view array, std::size_t from) {
+    const auto elements = Elements(array);
     SocketArguments arguments;
-    arguments.reserve(array.size() > from ? array.size() - from : 0);
-    for (std::size_t i = from; i < array.size(); ++i) arguments.push_back(json::serialize(array[i]));
+    for (std::size_t i = from; i < elements.size(); ++i) arguments.emplace_back(elements[i]);
     return arguments;
 }
 
@@ -172,7 +217,7 @@ std::optional<SocketPacket> ParseSocketPacket(std::string_view text, const Socke
         if (!payload) return std::nullopt;
     }
     if (!HasPayloadShape(packet.type, payload ? &*payload : nullptr)) return std::nullopt;
-    if (payload) packet.data = json::serialize(*payload);
+    if (payload) packet.data = std::string(Trimmed(payloadText));
     return packet;
 }
 
@@ -190,13 +235,13 @@ std::optional<SocketEventPayload> ParseEventPayload(std::string_view text, const
     if (!value || !value->is_array()) return std::nullopt;
     const auto& array = value->as_array();
     if (array.empty() || !array.front().is_string()) return std::nullopt;
-    return SocketEventPayload{std::string(array.front().as_string()), Serialized(array, 1)};
+    return SocketEventPayload{std::string(array.front().as_string()), Arguments(text, 1)};
 }
 
 std::optional<SocketArguments> ParseAckPayload(std::string_view text, const SocketPacketLimits& limits) {
     const auto value = ParseJson(text, limits);
     if (!value || !value->is_array()) return std::nullopt;
-    return Serialized(value->as_array(), 0);
+    return Arguments(text, 0);
 }
 
 std::string EncodeEventPayload(std::string_view name, const SocketArguments& arguments) {

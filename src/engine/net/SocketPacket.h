@@ -10,7 +10,7 @@
 
 namespace corvel::engine {
 
-/// The arguments of one socket event, each as compact JSON text.
+/// The arguments of one socket event, each as JSON text, as the peer wrote it.
 using SocketArguments = std::vector<std::string>;
 
 /// The packet kinds of the transport layer, by the digit that starts each text frame.
@@ -51,7 +51,7 @@ enum class SocketPacketType : std::uint8_t {
     BinaryAck = 6,
 };
 
-/// One messaging packet. `data` is the JSON text of the payload, written compactly, or empty when the
+/// One messaging packet. `data` is the JSON text of the payload as the peer wrote it, or empty when the
 /// packet has none.
 struct SocketPacket {
     SocketPacketType type = SocketPacketType::Event;
@@ -63,7 +63,8 @@ struct SocketPacket {
     friend bool operator==(const SocketPacket&, const SocketPacket&) = default;
 };
 
-/// An event packet's payload taken apart: the name and the arguments after it.
+/// An event packet's payload taken apart: the name and the arguments after it, each argument's text as
+/// the peer wrote it, so that numbers and escapes reach the reader unchanged.
 struct SocketEventPayload {
     std::string name;
     SocketArguments arguments;

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/net/SocketLink.h"
@@ -6,6 +7,7 @@
 namespace corvel::engine {
 namespace {
 
+using ::testing::ElementsAre;
 using Type = SocketPacketType;
 
 TEST(SocketPacket, ReadsEveryPartOfAPacketAndWritesItBackTheSame) {
@@ -64,6 +66,17 @@ TEST(SocketPacket, RefusesMalformedPartsAndPayloadsOfTheWrongShape) {
         "2[\"\xff\"]",              // not UTF-8
     };
     for (const char* text : cases) EXPECT_FALSE(ParseSocketPacket(text)) << text;
+}
+
+TEST(SocketPacket, GivesEachArgumentInTheTextThePeerWrote) {
+    const auto event = ParseEventPayload(R"([ "name" , 2.50, 1E2 ,"x],[y\"" ,{"k":"}","l":[1,{}]}, [] ])");
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->name, "name");
+    EXPECT_THAT(event->arguments,
+                ElementsAre("2.50", "1E2", R"("x],[y\"")", R"({"k":"}","l":[1,{}]})", "[]"));
+    EXPECT_THAT(*ParseAckPayload("[]"), ElementsAre());
+    EXPECT_THAT(*ParseAckPayload(R"([ "a" ])"), ElementsAre(R"("a")"));
+    EXPECT_THAT(ParseEventPayload(R"(["only"])")->arguments, ElementsAre());
 }
 
 TEST(SocketPacket, RefusesPayloadsNestedDeeperThanTheLimit) {
