@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "PlayerStore.h"
+#include "chat/ChatHub.h"
 
 namespace corvel::standin {
 
@@ -27,7 +28,9 @@ std::string JsonText(std::string_view text) {
 }  // namespace
 
 StandIn::StandIn(StandInOptions options)
-    : options(std::move(options)), players(std::make_unique<PlayerStore>(this->options.dataFolder)) {}
+    : options(std::move(options)),
+      players(std::make_unique<PlayerStore>(this->options.dataFolder)),
+      chat(std::make_unique<ChatHub>()) {}
 
 StandIn::~StandIn() = default;
 

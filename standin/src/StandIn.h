@@ -9,6 +9,7 @@
 
 namespace corvel::standin {
 
+class ChatHub;
 class PlayerStore;
 
 struct StandInOptions {
@@ -32,6 +33,8 @@ public:
     HttpAnswer Handle(const HttpRequest& request);
     const StandInOptions& Options() const { return options; }
     PlayerStore& Players() { return *players; }
+    /// The chat server's connections, served under "/chat/" on the same port.
+    ChatHub& Chat() { return *chat; }
 
     /// The address of the stand-in itself, "http://127.0.0.1:PORT".
     std::string BaseUrl() const;
@@ -45,6 +48,7 @@ private:
 
     StandInOptions options;
     std::unique_ptr<PlayerStore> players;
+    std::unique_ptr<ChatHub> chat;
 };
 
 }  // namespace corvel::standin
