@@ -37,7 +37,10 @@ SocketIoClient::SocketIoClient(std::shared_ptr<SocketNetwork> network, std::stri
 }
 
 SocketIoClient::~SocketIoClient() {
-    if (link) link->Close(state == State::Connected);
+    if (!link) return;
+    // The server is told, so that it need not wait for a heartbeat to miss.
+    if (state == State::Connected) SendPacket({SocketPacketType::Disconnect, options.nsp, {}, 0, {}});
+    link->Close(engineOpen);
 }
 
 void SocketIoClient::Connect() {
@@ -49,9 +52,6 @@ void SocketIoClient::Connect() {
         return Fail(SocketCloseReason::ConnectFailed, "The address is not a ws, wss, http or https one");
     const std::weak_ptr<SocketIoClient> weak = weak_from_this();
     SocketLink::Callbacks callbacks;
-    callbacks.opened = [weak] {
-        if (auto self = weak.lock()) self->LinkOpened();
-    };
     callbacks.received = [weak](std::string_view frame, bool binary) {
         if (auto self = weak.lock()) self->LinkReceived(frame, binary);
     };
@@ -114,10 +114,7 @@ void SocketIoClient::Off(std::string_view name) {
     if (const auto it = handlers.find(name); it != handlers.end()) handlers.erase(it);
 }
 
-void SocketIoClient::LinkOpened() {
-    // The server speaks first, with its open packet; the connect deadline runs on until then.
-}
-
+// The server speaks first, with its open packet; the connect deadline runs on until it has.
 void SocketIoClient::LinkReceived(std::string_view frame, bool binary) {
     if (state != State::Connecting && state != State::Connected) return;
     // Binary frames carry the attachments of binary events, which this client does not read.

@@ -61,7 +61,7 @@ public:
     /// Answers an event that asked for an acknowledgement.
     void Acknowledge(std::uint64_t ackId, const SocketArguments& arguments = {});
 
-    /// The handlers of one named server event.
+    /// The handlers of one named server event; the reference holds until Off.
     Event<const SocketIoEvent&>& On(std::string_view name);
     /// Removes every handler of the event.
     void Off(std::string_view name);
@@ -86,7 +86,6 @@ private:
     SocketIoClient(std::shared_ptr<SocketNetwork> network, std::string url, Options options);
 
     // From the network side, inside the transport's poll.
-    void LinkOpened();
     void LinkReceived(std::string_view frame, bool binary);
     void LinkEnded(SocketCloseReason reason, std::string error);
 

@@ -49,7 +49,6 @@ std::optional<SocketTarget> ParseSocketTarget(std::string_view url);
 class SocketLink {
 public:
     struct Callbacks {
-        std::function<void()> opened;
         std::function<void(std::string_view frame, bool binary)> received;
         std::function<void(SocketCloseReason reason, std::string error)> ended;
     };

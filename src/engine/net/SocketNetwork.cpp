@@ -160,8 +160,6 @@ private:
                                if (error)
                                    return self->Fail(self->Unreachable("refused the WebSocket", error));
                                self->open = true;
-                               self->callbacks.opened();
-                               if (self->ended) return;
                                self->Read();
                                if (!self->outgoing.empty() && !self->writing) self->WriteNext();
                            });

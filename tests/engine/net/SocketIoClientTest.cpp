@@ -4,6 +4,7 @@
 #include "../platform/LoopbackServer.h"
 #include "ScriptedSocketServer.h"
 #include "SocketTestSupport.h"
+#include "engine/core/Log.h"
 
 namespace corvel::engine {
 namespace {
@@ -226,6 +227,29 @@ TEST_F(ScriptedConnection, DisconnectLeavesTheNamespaceAndRaisesAtOnceAndNothing
     PollFor(transport, 50ms);
     EXPECT_EQ(log.lines.size(), 4u);
     EXPECT_EQ(server.Received().back(), "41");
+}
+
+TEST_F(ScriptedConnection, AHandlerThatThrowsIsLoggedAndLaterEventsStillArrive) {
+    std::vector<std::string> errors;
+    ScopedLogSink sink([&](LogLevel level, std::string_view message) {
+        if (level == LogLevel::Error) errors.emplace_back(message);
+    });
+    auto client = Connected({"news"});
+    client->On("news").Add([](const SocketIoEvent& event) {
+        if (event.arguments.at(0) == "1") throw std::runtime_error("bad news");
+    });
+    server.Send(R"(42["news",1])");
+    server.Send(R"(42["news",2])");
+    ASSERT_TRUE(PollUntil(transport, [&] { return log.Has("news 2"); }));
+    EXPECT_THAT(errors, ElementsAre("A socket event handler failed: bad news"));
+}
+
+TEST_F(ScriptedConnection, ADroppedConnectionTellsTheServerItLeft) {
+    auto client = Connected();
+    client.reset();
+    EXPECT_TRUE(Received("41"));
+    EXPECT_TRUE(PollUntil(transport, [&] { return server.Ended(); }));
+    EXPECT_THAT(log.lines, ElementsAre("connect")) << "nothing is raised for a connection no one holds";
 }
 
 TEST_F(ScriptedConnection, AcknowledgementsGoBothWays) {
