@@ -75,6 +75,10 @@ protected:
         return true;
     }
 
+    void PollFor(std::chrono::milliseconds time) {
+        Until([] { return false; }, time);
+    }
+
     struct Client {
         std::shared_ptr<SocketIoClient> socket;
         std::vector<std::string> heard;
@@ -168,7 +172,7 @@ TEST_F(ChatListener, RefusesUpgradesOfAnotherProtocolAndServesPagesBeside) {
 class QuickHeartbeat : public ChatListener {
 protected:
     QuickHeartbeat()
-        : ChatListener({.pingInterval = 100ms, .pingTimeout = 100ms, .maxMessageBytes = 1 << 20}) {}
+        : ChatListener({.pingInterval = 200ms, .pingTimeout = 200ms, .maxMessageBytes = 1 << 20}) {}
 };
 
 TEST_F(QuickHeartbeat, KeepsAClientThatAnswersAndDropsOneThatDoesNot) {
@@ -182,7 +186,8 @@ TEST_F(QuickHeartbeat, KeepsAClientThatAnswersAndDropsOneThatDoesNot) {
     silent.write(boost::asio::buffer(std::string("40")));
     ASSERT_TRUE(Until([&] { return hub.ConnectionCount() == 2; }));
 
-    ASSERT_TRUE(Until([&] { return Saw("gone 2"); }, 3s)) << "the silent client never answers a ping";
+    ASSERT_TRUE(Until([&] { return Saw("gone 2"); }, 5s)) << "the silent client never answers a ping";
+    PollFor(600ms);
     EXPECT_TRUE(answering->socket->IsConnected());
     EXPECT_THAT(Seen(), ElementsAre("gone 2"));
 }

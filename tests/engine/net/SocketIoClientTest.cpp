@@ -18,7 +18,7 @@ using testing::SocketLog;
 using testing::TestCertificate;
 
 constexpr const char* OPEN =
-    R"(0{"sid":"e1","upgrades":[],"pingInterval":300,"pingTimeout":200,"maxPayload":1000000})";
+    R"(0{"sid":"e1","upgrades":[],"pingInterval":1000,"pingTimeout":500,"maxPayload":1000000})";
 
 SocketIoClient::Options Manual(std::string nsp = "/") {
     SocketIoClient::Options options;
@@ -108,13 +108,13 @@ TEST_F(ScriptedConnection, AnswersEachPingAndEndsWhenTheHeartbeatStops) {
     auto client = Connected();
     server.Send("2");
     EXPECT_TRUE(Received("3"));
-    PollFor(transport, 300ms);
+    PollFor(transport, 700ms);
     EXPECT_TRUE(client->IsConnected()) << "a ping renews the allowance of interval plus timeout";
     server.Send("2");
     EXPECT_TRUE(PollUntil(transport, [&] { return server.Received().size() == 2; }));
     const auto lastPing = std::chrono::steady_clock::now();
     ASSERT_TRUE(PollUntil(transport, [&] { return log.Ended(); }));
-    EXPECT_GE(std::chrono::steady_clock::now() - lastPing, 450ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - lastPing, 1000ms) << "interval plus timeout is 1.5 s";
     EXPECT_THAT(log.lines, ElementsAre("connect", "disconnect: ping timeout"));
     EXPECT_FALSE(client->IsConnected());
 }

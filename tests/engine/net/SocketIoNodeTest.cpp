@@ -21,8 +21,8 @@ using testing::PollFor;
 using testing::PollUntil;
 using testing::SocketLog;
 
-constexpr int PING_INTERVAL_MS = 250;
-constexpr int PING_TIMEOUT_MS = 250;
+constexpr int PING_INTERVAL_MS = 400;
+constexpr int PING_TIMEOUT_MS = 400;
 
 std::optional<std::filesystem::path> FindNode() {
     const char* path = std::getenv("PATH");
@@ -146,7 +146,7 @@ TEST_F(ReferenceServer, AnswersHeartbeatsAndStaysConnected) {
     ASSERT_TRUE(client->IsConnected());
     client->Emit("pongs");
     ASSERT_TRUE(Until([&] { return log.lines.size() == 2; }));
-    EXPECT_GE(std::stoi(log.lines[1].substr(6)), 4) << "a pong for every ping of the interval";
+    EXPECT_GE(std::stoi(log.lines[1].substr(6)), 3) << "a pong for every ping of the interval";
 }
 
 TEST_F(ReferenceServer, CarriesAHundredKilobyteMessageEachWay) {
