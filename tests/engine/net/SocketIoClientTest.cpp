@@ -281,25 +281,29 @@ TEST_F(ScriptedConnection, RefusesArgumentsThatAreNotJson) {
 TEST(SecureSocket, ConnectsOnlyToACertificateThatIsTrustedAndNamesTheServer) {
     const auto good = TestCertificate::Make("IP:127.0.0.1");
     const auto misnamed = TestCertificate::Make("DNS:chat.example");
+    const auto local = TestCertificate::Make("DNS:localhost");
     const struct {
         const char* name;
         TestCertificate served;
         std::string trusted;
+        const char* host;
         bool connects;
     } cases[] = {
-        {"trusted and named", good, good.certificatePem, true},
-        {"not trusted", good, {}, false},
-        {"trusted but for another name", misnamed, misnamed.certificatePem, false},
+        {"trusted and named", good, good.certificatePem, "127.0.0.1", true},
+        {"trusted and named, by a name looked up", local, local.certificatePem, "localhost", true},
+        {"not trusted", good, {}, "127.0.0.1", false},
+        {"trusted but for another name", misnamed, misnamed.certificatePem, "127.0.0.1", false},
+        {"trusted but for another address", good, good.certificatePem, "localhost", false},
     };
-    for (const auto& [name, served, trusted, connects] : cases) {
+    for (const auto& [name, served, trusted, host, connects] : cases) {
         ScriptedSocketServer server(served);
         SocketTransport transport(Limits(20s, 1 << 20, trusted));
         SocketLog log;
-        auto client = transport.Create(server.Url());
+        auto client =
+            transport.Create("wss://" + std::string(host) + ":" + std::to_string(server.Port()) + "/chat/");
         log.Watch(*client);
         if (connects) {
             ASSERT_TRUE(PollUntil(transport, [&] { return server.Accepted() == 1; })) << name;
-            EXPECT_EQ(client->Url().substr(0, 6), "wss://");
             server.Send(OPEN);
             server.Send("40");
             ASSERT_TRUE(PollUntil(transport, [&] { return client->IsConnected(); })) << name;
