@@ -37,6 +37,7 @@ protected:
         hub.SetEventHandler([this](ChatHub::ClientId client, const SocketIoEvent& event) {
             std::string line = event.name + " " + std::to_string(client);
             for (const auto& argument : event.arguments) line += " " + argument;
+            if (event.ackId) line += " #" + std::to_string(*event.ackId);
             Record(line);
         });
         hub.SetDisconnectHandler(
@@ -138,6 +139,13 @@ TEST_F(ChatListener, SendsToOneClientOrToEveryAdmittedOne) {
     EXPECT_THAT(admitted->heard, ElementsAre(R"(login {"success":true})", R"(notice "to all")"));
     EXPECT_TRUE(stranger->heard.empty());
     EXPECT_THROW(hub.Broadcast("notice", {"not json"}), std::invalid_argument);
+
+    SocketArguments answer;
+    admitted->socket->Emit("ask", {"7"}, [&](const SocketArguments& arguments) { answer = arguments; });
+    ASSERT_TRUE(Until([&] { return Saw("ask 1 7 #0"); })) << "the first acknowledgement the client asks for";
+    hub.Acknowledge(1, 0, {R"("seven")"});
+    ASSERT_TRUE(Until([&] { return !answer.empty(); }));
+    EXPECT_THAT(answer, ElementsAre(R"("seven")"));
 }
 
 TEST_F(ChatListener, TellsTheChatWhenAClientLeavesOrIsSentAway) {
