@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "PlayerStore.h"
+#include "chat/ChatHub.h"
 #include "game/GameEndpoints.h"
 #include "game/World.h"
 
@@ -40,7 +41,8 @@ StandIn::StandIn(StandInOptions options)
       players(std::make_unique<PlayerStore>(this->options.dataFolder)),
       world(std::make_unique<corvel::standin::World>(this->options.worldFolder.empty()
                                                          ? this->options.contentFolder / "content"
-                                                         : this->options.worldFolder)) {
+                                                         : this->options.worldFolder)),
+      chat(std::make_unique<ChatHub>()) {
     if (!this->options.clock) this->options.clock = SystemClockMs;
     game = std::make_unique<GameEndpoints>(*players, *world, this->options.settings, this->options.clock);
 }
