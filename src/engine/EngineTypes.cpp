@@ -6,6 +6,8 @@
 #include "engine/core/Application.h"
 #include "engine/input/BoxCollider2D.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
@@ -60,6 +62,8 @@ void RegisterEngineTypes(Application& app) {
     types.Register<AnimationPlayer>("AnimationPlayer");
     types.Register<CameraComponent>("Camera");
     types.Register<BoxCollider2D>("BoxCollider2D");
+    types.Register<SpriteRenderer>("SpriteRenderer");
+    types.Register<SortingGroup>("SortingGroup");
     RegisterUITypes(types);
 
     auto& resources = app.Resources();
