@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/input/BoxCollider2D.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/RectTransform.h"
@@ -64,6 +65,7 @@ void RegisterEngineTypes(Application& app) {
     types.Register<BoxCollider2D>("BoxCollider2D");
     types.Register<SpriteRenderer>("SpriteRenderer");
     types.Register<SortingGroup>("SortingGroup");
+    types.Register<MeshRenderer>("MeshRenderer");
     RegisterUITypes(types);
 
     auto& resources = app.Resources();
