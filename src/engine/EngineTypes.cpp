@@ -6,7 +6,9 @@
 #include "engine/core/Application.h"
 #include "engine/input/BoxCollider2D.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/RectTransform.h"
@@ -66,6 +68,8 @@ void RegisterEngineTypes(Application& app) {
     types.Register<SpriteRenderer>("SpriteRenderer");
     types.Register<SortingGroup>("SortingGroup");
     types.Register<MeshRenderer>("MeshRenderer");
+    types.Register<LineRenderer>("LineRenderer");
+    types.Register<ParticleEmitter>("ParticleEmitter");
     RegisterUITypes(types);
 
     auto& resources = app.Resources();
