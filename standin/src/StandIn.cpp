@@ -3,10 +3,14 @@
 #include <fmt/format.h>
 
 #include <boost/json.hpp>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
 #include "PlayerStore.h"
+#include "chat/ChatHub.h"
+#include "game/GameEndpoints.h"
+#include "game/World.h"
 
 namespace corvel::standin {
 
@@ -24,10 +28,24 @@ std::string JsonText(std::string_view text) {
     return boost::json::serialize(boost::json::value(boost::json::string_view(text.data(), text.size())));
 }
 
+std::int64_t SystemClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 StandIn::StandIn(StandInOptions options)
-    : options(std::move(options)), players(std::make_unique<PlayerStore>(this->options.dataFolder)) {}
+    : options(std::move(options)),
+      players(std::make_unique<PlayerStore>(this->options.dataFolder)),
+      world(std::make_unique<corvel::standin::World>(this->options.worldFolder.empty()
+                                                         ? this->options.contentFolder / "content"
+                                                         : this->options.worldFolder)),
+      chat(std::make_unique<ChatHub>()) {
+    if (!this->options.clock) this->options.clock = SystemClockMs;
+    game = std::make_unique<GameEndpoints>(*players, *world, this->options.settings, this->options.clock);
+}
 
 StandIn::~StandIn() = default;
 
@@ -37,6 +55,7 @@ std::string StandIn::BaseUrl() const {
 
 HttpAnswer StandIn::Handle(const HttpRequest& request) {
     const std::string_view path = request.path;
+    if (auto answer = game->Handle(request)) return std::move(*answer);
     if (request.method == "GET") {
         if (path == "/app-info.json") return AppInfo();
         if (path == "/server-config") return ServerConfiguration();
@@ -70,9 +89,10 @@ HttpAnswer StandIn::ServerConfiguration() const {
 }
 
 HttpAnswer StandIn::VersionList() const {
-    // Platform 1 is the one the client reports as its own on the default platform.
+    // Platform 1 is the one the client reports as its own on the default platform, 10 the local log-in's.
+    const std::string id = JsonText(options.clientVersion);
     return HttpAnswer::Json(
-        fmt::format(R"([{{"version":[{{"id":{},"platform":1}}]}}])", JsonText(options.clientVersion)));
+        fmt::format(R"([{{"version":[{{"id":{0},"platform":1}},{{"id":{0},"platform":10}}]}}])", id));
 }
 
 HttpAnswer StandIn::Archive(std::string_view platform, std::string_view name) const {

@@ -81,6 +81,32 @@ void DrawList::AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawV
     finished = false;
 }
 
+void DrawList::AddTriangles(std::span<const DrawVertex> corners) {
+    const std::size_t whole = corners.size() - corners.size() % 3;
+    bool finite = true;
+    for (std::size_t i = 0; i < whole && finite; ++i)
+        finite = std::isfinite(corners[i].position.x + corners[i].position.y);
+    if (finite) {
+        if (whole == 0) return;
+        // The common case, in one copy.
+        EnsureItem();
+        vertices.insert(vertices.end(), corners.begin(), corners.begin() + std::ptrdiff_t(whole));
+        items.back().count += std::uint32_t(whole);
+        finished = false;
+        return;
+    }
+    for (std::size_t i = 0; i < whole; i += 3) AddTriangle(corners[i], corners[i + 1], corners[i + 2]);
+}
+
+void DrawList::AddItems(const DrawList& other, const DrawState& state) {
+    for (const auto& item : other.items) {
+        DrawState itemState = state;
+        itemState.texture = item.state.texture;
+        Begin(std::move(itemState));
+        AddTriangles(std::span(other.vertices).subspan(item.first, item.count));
+    }
+}
+
 void DrawList::AddMesh(const ScreenProjection& projection, std::span<const MeshVertex> mesh,
                        std::span<const std::uint32_t> indices) {
     std::vector<ScreenProjection::Point> points;

@@ -54,19 +54,19 @@ struct MeshVertex {
 
 /// Items of one group sort as a single item at the group's place, and among themselves by their own keys:
 /// an effect's particles stay above the board around it, whatever their own orders say.
-struct SortingGroup {
+struct DrawGroup {
     /// Tells groups apart; any number unique in the frame but 0.
     std::uint64_t id = 0;
     int sortingOrder = 0;
     float distance = 0;
-    bool operator==(const SortingGroup&) const = default;
+    bool operator==(const DrawGroup&) const = default;
 };
 
 /// What the triangles of one item share: their texture (none for plain colour), their place in the
 /// painter's order, an optional clip rectangle in screen pixels, and the sorting group they belong to.
 struct DrawState {
     DrawState(std::shared_ptr<Texture> texture = nullptr, int sortingOrder = 0, float distance = 0,
-              std::optional<Rect> clip = std::nullopt, std::optional<SortingGroup> group = std::nullopt)
+              std::optional<Rect> clip = std::nullopt, std::optional<DrawGroup> group = std::nullopt)
         : texture(std::move(texture)),
           sortingOrder(sortingOrder),
           distance(distance),
@@ -78,7 +78,7 @@ struct DrawState {
     /// Distance from the camera along its view; farther items draw first within a sorting order.
     float distance = 0;
     std::optional<Rect> clip;
-    std::optional<SortingGroup> group;
+    std::optional<DrawGroup> group;
 };
 
 /// The frame's picture as one list of textured, coloured triangles. Renderers add items in any order;
@@ -106,6 +106,12 @@ public:
     /// Starts an item; the triangles added until the next Begin belong to it.
     void Begin(DrawState state);
     void AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
+    /// Appends triangles already in screen pixels, three vertices each, as AddTriangle would one by one:
+    /// what a renderer kept from an earlier frame in which nothing about it changed.
+    void AddTriangles(std::span<const DrawVertex> corners);
+    /// Adds the items of an unfinished list, each in the given state but keeping its own texture: what a
+    /// renderer kept from an earlier frame, drawn again in this frame's place.
+    void AddItems(const DrawList& other, const DrawState& state);
     /// Projects an indexed mesh; a triangle with a corner behind the camera is dropped.
     void AddMesh(const ScreenProjection& projection, std::span<const MeshVertex> vertices,
                  std::span<const std::uint32_t> indices);

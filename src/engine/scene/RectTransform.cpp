@@ -8,6 +8,7 @@
 
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 
 namespace corvel::engine {
 
@@ -243,22 +244,32 @@ bool RectTransform::ReadAttribute(std::string_view name, std::string_view value,
 
 void RectTransform::MarkLayoutDirty() {
     layoutDirty = true;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+}
+
+glm::vec2 RectTransform::AnchorReference() const {
+    const glm::vec2 parentSize = ParentSize();
+    const glm::vec2 parentMin = -ParentPivot() * parentSize;
+    return parentMin + parentSize * (anchorMin + (anchorMax - anchorMin) * pivot);
+}
+
+void RectTransform::AdoptLocalPosition() {
+    const Node* node = OwnerOrNull();
+    if (!node) return;
+    anchoredPosition = glm::vec2(node->LocalPosition()) - AnchorReference();
 }
 
 void RectTransform::Apply() {
     Node* node = OwnerOrNull();
     if (!node) return;
-    const glm::vec2 parentSize = ParentSize();
-    const glm::vec2 parentMin = -ParentPivot() * parentSize;
-    const glm::vec2 reference = parentMin + parentSize * (anchorMin + (anchorMax - anchorMin) * pivot);
-    const glm::vec2 position = reference + anchoredPosition;
+    const glm::vec2 position = AnchorReference() + anchoredPosition;
     const glm::vec3 current = node->LocalPosition();
     if (current.x != position.x || current.y != position.y)
         node->SetLocalPosition({position.x, position.y, current.z});
     const glm::vec2 size = Size();
     if (size != appliedSize) {
         appliedSize = size;
-        MarkLayoutDirty();
+        layoutDirty = true;
         Component::Notify(*node, &Component::OnRectSizeChanged);
     }
     // The children's places depend on this rectangle's size and pivot.

@@ -65,15 +65,18 @@ public:
     /// False with a message for an attribute that is not a rectangle's.
     bool ReadAttribute(std::string_view name, std::string_view value, std::string& error);
 
-    /// Asks the layout pass to lay this rectangle out again.
+    /// Asks the layout pass to lay out again the tree that places this rectangle.
     void MarkLayoutDirty();
     bool LayoutDirty() const { return layoutDirty; }
     void ClearLayoutDirty() { layoutDirty = false; }
 
     /// Places the node from the rectangle and its parent's, then its children's rectangles.
     void Apply();
+    /// Sets the anchored position so that the rectangle stays where the node's local x and y put it.
+    void AdoptLocalPosition();
 
 private:
+    glm::vec2 AnchorReference() const;
     glm::vec2 ParentSize() const;
     glm::vec2 ParentPivot() const;
 

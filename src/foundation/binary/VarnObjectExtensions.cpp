@@ -5,6 +5,7 @@
 #include "foundation/binary/VarnCodecError.h"
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/Zip.h"
+#include "foundation/util/TypeName.h"
 #include "foundation/util/Utf8.h"
 
 namespace corvel::VarnObjectExtensions {
@@ -24,6 +25,11 @@ std::optional<std::string> GetJsonText(const VarnObject& object, std::string_vie
     if (const auto* text = std::get_if<std::string>(&value->Data())) return *text;
     throw VarnCastError(
         fmt::format("Could not convert to json string : {}", engine::EnumName(value->HeldType())));
+}
+
+void ThrowUnreadable(std::type_index type, const std::string& json) {
+    std::throw_with_nested(SerializedObjectError(
+        fmt::format("Could not convert to object of type ({}), json: {}", ClassName(type), json)));
 }
 
 }  // namespace corvel::VarnObjectExtensions

@@ -47,19 +47,39 @@ public:
         model = std::move(newModel);
         isSetup = true;
         OnModelSet();
-        onSetupComplete.Raise();
+        OnSetupComplete.event.Raise();
     }
 
     const std::shared_ptr<ModelT>& Model() const { return model; }
     bool IsSetup() const { return isSetup; }
 
-    /// Adds a handler; when the controller is already set up, it runs at once. Returns its number.
-    int AddSetupCompleteHandler(std::function<void()> handler) {
-        const int id = onSetupComplete.Add(handler);
-        if (isSetup) handler();
-        return id;
-    }
-    void RemoveSetupCompleteHandler(int id) { onSetupComplete.Remove(id); }
+    /// Heard when the controller is set up. A handler added after the set-up runs at once, already in the
+    /// list, so that it may remove itself from inside that first call.
+    class SetupCompleteEvent {
+    public:
+        explicit SetupCompleteEvent(const Controller& controller) : controller(controller) {}
+        template <class Owner, class Method>
+        void Add(Owner* owner, Method method) {
+            event.Add(owner, method);
+            if (controller.isSetup) (owner->*method)();
+        }
+        int Add(std::function<void()> handler) {
+            const int id = event.Add(handler);
+            if (controller.isSetup) handler();
+            return id;
+        }
+        template <class Owner, class Method>
+        void Remove(Owner* owner, Method method) {
+            event.Remove(owner, method);
+        }
+        void Remove(int id) { event.Remove(id); }
+
+    private:
+        friend class Controller;
+        const Controller& controller;
+        engine::Event<> event;
+    };
+    SetupCompleteEvent OnSetupComplete{*this};
 
 protected:
     virtual void OnResetup() {
@@ -77,7 +97,6 @@ protected:
     void OnDestroy() override { HandleDestroyed(); }
 
 private:
-    engine::Event<> onSetupComplete;
     std::shared_ptr<ModelT> model;
     bool isSetup = false;
 };

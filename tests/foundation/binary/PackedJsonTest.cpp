@@ -5,9 +5,24 @@
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "foundation/binary/Zip.h"
+#include "foundation/json/JsonError.h"
 
 namespace corvel {
+
+CORVEL_ENUM(EntryProcess, std::int32_t, Open, ByApplication, Closed);
+
 namespace {
+
+struct Loadout {
+    std::string name;
+    std::vector<std::string> allies;
+    EntryProcess entry = EntryProcess::Open;
+    void Describe(engine::Fields& fields) {
+        fields("name", name);
+        fields("allies", allies);
+        fields("entry", entry);
+    }
+};
 
 std::string JsonOfLength(std::size_t length, std::string_view filler = "x") {
     // {"v":"xxx"} with the filler repeated until the text has `length` UTF-16 code units.
@@ -104,6 +119,47 @@ TEST(PackedJson, ReadsEitherFormAndNothingElse) {
         FAIL() << "read an Int as JSON";
     } catch (const VarnCastError& error) {
         EXPECT_STREQ(error.what(), "Could not convert to json string : Int");
+    }
+}
+
+TEST(PackedJson, RecordsTravelAsJsonPlainOrPackedAndReadBack) {
+    VarnObject object;
+    auto small = std::make_shared<Loadout>(Loadout{"raid", {"brann", "yselde"}, EntryProcess::Closed});
+    auto large = std::make_shared<Loadout>(Loadout{std::string(3000, 'a'), {}, EntryProcess::Open});
+    VarnObjectExtensions::PutSerializedObject(object, "small", small);
+    VarnObjectExtensions::PutSerializedObject(object, "large", large);
+    VarnObjectExtensions::PutSerializedObject(object, "none", std::shared_ptr<Loadout>());
+    VarnObjectExtensions::PutSerializedObject(object, "entry", EntryProcess::ByApplication);
+
+    EXPECT_EQ(object.GetData("small").HeldType(), VarnDataType::UtfString);
+    EXPECT_EQ(object.GetData("large").HeldType(), VarnDataType::ByteArray);
+    EXPECT_EQ(object.GetUtfString("none"), "null");
+    const auto read = VarnObjectExtensions::GetDeserializedObject<std::shared_ptr<Loadout>>(object, "small");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->allies, small->allies);
+    EXPECT_EQ(read->entry, EntryProcess::Closed);
+    EXPECT_EQ(
+        VarnObjectExtensions::GetDeserializedObject<std::shared_ptr<Loadout>>(object, "large")->name.size(),
+        3000u);
+    EXPECT_FALSE(VarnObjectExtensions::GetDeserializedObject<std::shared_ptr<Loadout>>(object, "none"));
+    EXPECT_FALSE(VarnObjectExtensions::GetDeserializedObject<std::shared_ptr<Loadout>>(object, "missing"));
+    EXPECT_EQ(VarnObjectExtensions::GetDeserializedObject<EntryProcess>(object, "entry"),
+              EntryProcess::ByApplication);
+    EXPECT_EQ(VarnObjectExtensions::GetDeserializedObject<EntryProcess>(object, "missing"),
+              EntryProcess::Open);
+}
+
+TEST(PackedJson, JsonThatDoesNotFitNamesTheTypeAndKeepsTheCause) {
+    VarnObject object;
+    object.PutUtfString("bad", "{\"allies\": 5}");
+    try {
+        VarnObjectExtensions::GetDeserializedObject<std::shared_ptr<Loadout>>(object, "bad");
+        FAIL() << "read a number as a list";
+    } catch (const VarnObjectExtensions::SerializedObjectError& error) {
+        EXPECT_NE(std::string(error.what()).find("Could not convert to object of type ("), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("Loadout"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("), json: {\"allies\": 5}"), std::string::npos);
+        EXPECT_THROW(std::rethrow_if_nested(error), JsonError);
     }
 }
 

@@ -112,8 +112,18 @@ TEST(Controllers, SetUpOnceTellLateListenersAndUnbindWhenDestroyed) {
     EXPECT_EQ(made.Owner().Parent(), &parent);
     EXPECT_EQ(made.Owner().Name(), "Made");
     int told = 0;
-    controller.AddSetupCompleteHandler([&] { ++told; });
+    controller.OnSetupComplete.Add([&] { ++told; });
     EXPECT_EQ(told, 1) << "a listener that comes after the set-up hears at once";
+    struct OneShot {
+        BoardController* controller;
+        int heard = 0;
+        void Heard() {
+            ++heard;
+            controller->OnSetupComplete.Remove(this, &OneShot::Heard);
+        }
+    } oneShot{&controller};
+    controller.OnSetupComplete.Add(&oneShot, &OneShot::Heard);
+    EXPECT_EQ(oneShot.heard, 1) << "a late listener may take itself out inside its first call";
     EXPECT_THROW(controller.Setup(std::make_shared<Board>()), NotSupportedError);
     try {
         controller.Setup(std::make_shared<Board>());

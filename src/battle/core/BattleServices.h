@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "data/battle/FighterRecords.h"
+#include "engine/core/Random.h"
+
+namespace corvel {
+
+/// What an ally's content record gives its fighter in battle.
+struct AllyBattleLook {
+    std::optional<std::string> battleAssetID;
+    std::optional<std::string> displayName;
+    FighterRace race = FighterRace::None;
+};
+
+/// What a battle needs from the rest of the program: the shared random generator, the real-time clock,
+/// the content books and the player's id. The program passes its own; a test passes a seeded generator,
+/// a clock it moves by hand and a few records.
+struct BattleServices {
+    engine::Random* random = nullptr;
+    /// Seconds of real time since the program started.
+    std::function<double()> realTime;
+    std::function<std::optional<AllyBattleLook>(const std::string& allyID)> findAlly;
+    std::function<std::shared_ptr<FighterTemplateData>(const std::string& templateID)> findFighterTemplate;
+    /// The player's id, written into a cheat record.
+    std::string playerID;
+
+    engine::Random& Rng() const;
+    double RealTime() const { return realTime ? realTime() : 0.0; }
+};
+
+}  // namespace corvel
