@@ -84,7 +84,6 @@ void DrawAbilities(const WorldContext& context, WorldArt& world) {
         const Score score = ParseNoteList(ReadText(file), file.filename().string());
         Archive sounds("abilitysfx_" + effect);
         sounds.AddEntry(effect + ".wav", EncodeWav(Synthesise(score)));
-        sounds.AddAsset(effect, "AudioClip", effect + ".wav");
         world.archives.push_back(std::move(sounds));
     }
 
@@ -102,7 +101,7 @@ void DrawAbilities(const WorldContext& context, WorldArt& world) {
 
         Archive archive(name);
         archive.AddDependency("abilitysfx_" + effect);
-        archive.AddSheet("effect", sprites, EFFECT_PIXELS_PER_UNIT, false);
+        archive.AddSheet("effect", sprites, EFFECT_PIXELS_PER_UNIT);
         archive.AddText("burst.anim", states);
         // The hit throws a handful of sparks that fall as they fade.
         const std::string sparks = fmt::format(
@@ -129,7 +128,6 @@ void DrawAbilities(const WorldContext& context, WorldArt& world) {
                 "</Template>\n",
                 ability.id, effect, name, SpriteRef(name, "effect", "glow"),
                 SpriteRef(name, "effect", "glyph"), sparks));
-        archive.AddAsset(ability.id, "Template", ability.id + ".xml");
         world.archives.push_back(std::move(archive));
     }
 }
