@@ -573,7 +573,10 @@ std::string DollTemplate(const std::string& archive, const std::string& gender,
         archive);
     for (size_t i = 0; i < std::size(BODY_LAYERS); ++i)
         appearance += fmt::format("{}#{}", i ? " " : "", BODY_LAYERS[i]);
-    appearance += fmt::format("\" highlightSprites=\"#Eyes\" gender=\"{}\"/>\n", gender);
+    // The Gender enumeration's member names: Male, Female, Neutral.
+    std::string member = gender;
+    member[0] = static_cast<char>(member[0] - 'a' + 'A');
+    appearance += fmt::format("\" highlightSprites=\"#Eyes\" gender=\"{}\"/>\n", member);
     std::string equipment = "    <AvatarEquipment";
     for (const Layer& layer : LAYERS) {
         if (layer.equipmentField != nullptr)
