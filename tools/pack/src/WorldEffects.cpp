@@ -100,6 +100,8 @@ void DrawAbilities(const WorldContext& context, WorldArt& world) {
         world.icons.emplace_back(ability.id, sprites.front().image);
 
         Archive archive(name);
+        // The sound is the dependency's "<kind>.wav"; the sound component takes no clip from a template
+        // yet, so the effect names none and plays silent until it does.
         archive.AddDependency("abilitysfx_" + effect);
         archive.AddSheet("effect", sprites, EFFECT_PIXELS_PER_UNIT);
         archive.AddText("burst.anim", states);
@@ -119,7 +121,7 @@ void DrawAbilities(const WorldContext& context, WorldArt& world) {
             fmt::format(
                 "<Template>\n"
                 "  <Node name=\"{0}\">\n"
-                "    <AbilitySoundEffect audioClip=\"abilitysfx_{1}/{1}.wav\" delay=\"0.05\"/>\n"
+                "    <AbilitySoundEffect delay=\"0.05\"/>\n"
                 "    <AnimationPlayer states=\"{2}/burst.anim\" state=\"burst\"/>\n"
                 "    <Node name=\"Glow\"><SpriteRenderer sprite=\"{3}\" sortingOrder=\"0\"/></Node>\n"
                 "    <Node name=\"Glyph\"><SpriteRenderer sprite=\"{4}\" sortingOrder=\"1\"/></Node>\n"

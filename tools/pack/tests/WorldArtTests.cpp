@@ -3,12 +3,18 @@
 
 #include "Archive.h"
 #include "assets/archives/AssetBundle.h"
+#include "assets/audio/AudioTypes.h"
 #include "assets/content/SpriteAsset.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/archive/Archive.h"
 #include "engine/archive/ArchiveManifest.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ResourceStore.h"
+#include "engine/scene/SceneLoader.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -31,6 +37,7 @@ namespace corvel::pack {
 namespace {
 
 using corvel::AssetBundle;
+using corvel::RegisterAudioTypes;
 using corvel::SpritesheetAsset;
 
 namespace fs = std::filesystem;
@@ -364,6 +371,53 @@ TEST_F(PackedWorld, EveryDataAssetLoadsThroughTheGamesOwnReader) {
         }
     }
     EXPECT_GT(loaded, 200);
+}
+
+TEST_F(PackedWorld, BackgroundAndEffectTemplatesLoadWithTheirArchivesPathsResolved) {
+    // The archive's sheets, sounds and animations are offered under "<archive>/..." as the asset manager
+    // offers them, and the templates are built by the game's own scene loader.
+    engine::Application app{engine::Application::Options{{}, 1, true}};
+    RegisterAudioTypes(app);
+    auto offer = [&](const std::string& archive) {
+        const Entries& entries = archives.at(archive);
+        const std::vector<uint8_t> bytes(raw.at(archive).begin(), raw.at(archive).end());
+        AssetBundle bundle(engine::Archive::FromBytes(archive, bytes));
+        for (const auto& [file, text] : entries) {
+            const std::string stem = fs::path(file).stem().string();
+            if (file.ends_with(".asset")) {
+                if (auto sheet = std::dynamic_pointer_cast<SpritesheetAsset>(bundle.LoadAsset(stem))) {
+                    for (const auto& sprite : sheet->sprites)
+                        app.Resources().AddObject(archive + "/" + stem + "/" + sprite->Name(), sprite);
+                }
+            } else if (file.ends_with(".wav")) {
+                app.Resources().AddObject(archive + "/" + file,
+                                          engine::AudioClip::FromWavBytes(
+                                              stem, std::vector<unsigned char>(text.begin(), text.end())));
+            } else if (file.ends_with(".anim")) {
+                app.Resources().AddObject(archive + "/" + file, engine::AnimationStates::Parse(text, file));
+            }
+        }
+    };
+    const std::map<std::string, Listed> listed = Manifest();
+    int built = 0;
+    for (const auto& [archive, entries] : archives) {
+        const bool effect = archive.starts_with("ability_");
+        if (!effect && !archive.starts_with("dungeon_") && !archive.starts_with("map_")) continue;
+        offer(archive);
+        for (const std::string& dependency : listed.at(archive).dependencies) offer(dependency);
+        for (const auto& [file, text] : entries) {
+            if (!file.ends_with(".xml")) continue;
+            std::vector<std::shared_ptr<engine::Node>> roots;
+            try {
+                roots = engine::SceneLoader(app.Resources()).LoadSceneText(text, archive + "/" + file);
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << archive << "/" << file << ": " << error.what();
+            }
+            EXPECT_EQ(roots.size(), 1u) << archive << "/" << file;
+            ++built;
+        }
+    }
+    EXPECT_GT(built, 30);
 }
 
 TEST_F(PackedWorld, TheDollsHeadSitsWhereTheHeadshotCameraLooks) {
