@@ -122,14 +122,14 @@ void DrawAbilities(const WorldContext& context, WorldArt& world) {
                 "<Template>\n"
                 "  <Node name=\"{0}\">\n"
                 "    <AbilitySoundEffect delay=\"0.05\"/>\n"
-                "    <AnimationPlayer states=\"{2}/burst.anim\" state=\"burst\"/>\n"
-                "    <Node name=\"Glow\"><SpriteRenderer sprite=\"{3}\" sortingOrder=\"0\"/></Node>\n"
-                "    <Node name=\"Glyph\"><SpriteRenderer sprite=\"{4}\" sortingOrder=\"1\"/></Node>\n"
-                "{5}"
+                "    <AnimationPlayer states=\"{1}/burst.anim\" state=\"burst\"/>\n"
+                "    <Node name=\"Glow\"><SpriteRenderer sprite=\"{2}\" sortingOrder=\"0\"/></Node>\n"
+                "    <Node name=\"Glyph\"><SpriteRenderer sprite=\"{3}\" sortingOrder=\"1\"/></Node>\n"
+                "{4}"
                 "  </Node>\n"
                 "</Template>\n",
-                ability.id, effect, name, SpriteRef(name, "effect", "glow"),
-                SpriteRef(name, "effect", "glyph"), sparks));
+                ability.id, name, SpriteRef(name, "effect", "glow"), SpriteRef(name, "effect", "glyph"),
+                sparks));
         world.archives.push_back(std::move(archive));
     }
 }

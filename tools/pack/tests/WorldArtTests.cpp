@@ -260,6 +260,14 @@ TEST_F(PackedWorld, EverySkeletonAndAnimationLoadsInTheEngineWithTheNamesTheRend
                 ASSERT_NO_THROW(data = engine::SkeletonData::Parse(text, where)) << where;
                 for (const char* name : {"idle", "attack", "hurt", "death"})
                     EXPECT_NE(data->FindAnimation(name), nullptr) << where << " " << name;
+                // Its regions are sprites of the sheet that its atlas names.
+                const std::string atlas = data->Atlas();
+                ASSERT_TRUE(atlas.starts_with(archive + "/")) << where;
+                const std::string sheet = atlas.substr(archive.size() + 1) + ".asset";
+                ASSERT_TRUE(entries.contains(sheet)) << where;
+                for (const auto& attachment : data->Attachments())
+                    EXPECT_NE(entries.at(sheet).find("name=\"" + attachment.region + "\""), std::string::npos)
+                        << where;
                 EXPECT_TRUE(data->HasEvent("effect"))
                     << where << ": the attack shows its effects at an \"effect\" event";
             } else if (file.ends_with(".anim")) {
