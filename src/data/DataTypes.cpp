@@ -1,5 +1,6 @@
 #include "data/DataTypes.h"
 
+#include "data/battle/BattleDataTypes.h"
 #include "data/character/Appearance.h"
 #include "data/codex/ContentUpdateTimer.h"
 #include "data/items/FighterTraits.h"
@@ -37,6 +38,7 @@ void RegisterDataTypes(engine::Application& app) {
     // The chat server sends statuses as {"_itemName": name}.
     JsonUtilFacade::SetEnumForm<UserStatus>(JsonEnumForm::ItemNameObject);
     JsonUtilFacade::SetEnumForm<ChatStatus>(JsonEnumForm::ItemNameObject);
+    RegisterBattleDataTypes();
 }
 
 }  // namespace corvel
