@@ -60,6 +60,8 @@ public:
 
     static Codex& Instance();
 
+    static corvel::AbilityBook& AbilityBook() { return Instance().abilities; }
+    static corvel::FighterTemplateBook& FighterTemplateBook() { return Instance().fighterTemplates; }
     static corvel::SoloInstanceBook& SoloInstanceBook() { return Instance().soloInstances; }
     static corvel::GroupInstanceBook& GroupInstanceBook() { return Instance().groupInstances; }
     static corvel::GuildInstanceBook& GuildInstanceBook() { return Instance().guildInstances; }
@@ -116,14 +118,14 @@ public:
 private:
     static void RunLoad(std::size_t count, const ElementReader& element, bool expectAll);
 
-    RawContentEntry abilities{BookConstants::AbilityBook};
+    corvel::AbilityBook abilities;
     corvel::SoloInstanceBook soloInstances;
     corvel::GroupInstanceBook groupInstances;
     corvel::GuildInstanceBook guildInstances;
     corvel::InstanceConsumableBook instanceConsumables;
     corvel::CurrencyBook currencies;
     corvel::EquipmentBook equipment;
-    RawContentEntry fighterTemplates{BookConstants::FighterTemplateBook};
+    corvel::FighterTemplateBook fighterTemplates;
     corvel::WorldPage world;
     corvel::ProvinceBook provinces;
     corvel::TerritoryBook territories;
