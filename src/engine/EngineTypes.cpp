@@ -4,11 +4,38 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/render/CameraComponent.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutGroup.h"
+#include "engine/ui/text/Text.h"
 
 namespace corvel::engine {
+
+namespace {
+
+void RegisterUITypes(TypeRegistry& types) {
+    types.Register<Canvas>("Canvas");
+    types.Register<CanvasGroup>("CanvasGroup");
+    types.Register<RectMask2D>("RectMask2D");
+    types.Register<Image>("Image");
+    types.Register<RawImage>("RawImage");
+    types.Register<Text>("Text");
+    types.Register<Button>("Button");
+    types.Register<LayoutElement>("LayoutElement");
+    types.Register<ContentSizeFitter>("ContentSizeFitter");
+    types.Register<AspectRatioFitter>("AspectRatioFitter");
+    types.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    types.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+    types.Register<GridLayoutGroup>("GridLayoutGroup");
+}
+
+}  // namespace
 
 void RegisterEngineTypes(Application& app) {
     auto& types = app.Types();
@@ -17,6 +44,8 @@ void RegisterEngineTypes(Application& app) {
     types.Register<AudioListener>("AudioListener");
     types.Register<SkeletonAnimation>("SkeletonAnimation");
     types.Register<AnimationPlayer>("AnimationPlayer");
+    types.Register<CameraComponent>("Camera");
+    RegisterUITypes(types);
 
     auto& resources = app.Resources();
     resources.AddLoader(".wav", [](const auto& file) { return AudioClip::LoadWav(file); });

@@ -81,6 +81,28 @@ void DrawList::AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawV
     finished = false;
 }
 
+void DrawList::AddTriangles(std::span<const DrawVertex> corners) {
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+        const auto* t = &corners[i];
+        if (!std::isfinite(t[0].position.x + t[0].position.y + t[1].position.x + t[1].position.y +
+                           t[2].position.x + t[2].position.y))
+            continue;
+        EnsureItem();
+        vertices.insert(vertices.end(), t, t + 3);
+        items.back().count += 3;
+        finished = false;
+    }
+}
+
+void DrawList::AddItems(const DrawList& other, const DrawState& state) {
+    for (const auto& item : other.items) {
+        DrawState itemState = state;
+        itemState.texture = item.state.texture;
+        Begin(std::move(itemState));
+        AddTriangles(std::span(other.vertices).subspan(item.first, item.count));
+    }
+}
+
 void DrawList::AddMesh(const ScreenProjection& projection, std::span<const MeshVertex> mesh,
                        std::span<const std::uint32_t> indices) {
     std::vector<ScreenProjection::Point> points;

@@ -106,6 +106,12 @@ public:
     /// Starts an item; the triangles added until the next Begin belong to it.
     void Begin(DrawState state);
     void AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
+    /// Appends triangles already in screen pixels, three vertices each, as AddTriangle would one by one:
+    /// what a renderer kept from an earlier frame in which nothing about it changed.
+    void AddTriangles(std::span<const DrawVertex> corners);
+    /// Adds the items of an unfinished list, each in the given state but keeping its own texture: what a
+    /// renderer kept from an earlier frame, drawn again in this frame's place.
+    void AddItems(const DrawList& other, const DrawState& state);
     /// Projects an indexed mesh; a triangle with a corner behind the camera is dropped.
     void AddMesh(const ScreenProjection& projection, std::span<const MeshVertex> vertices,
                  std::span<const std::uint32_t> indices);

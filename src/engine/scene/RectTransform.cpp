@@ -8,6 +8,7 @@
 
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 
 namespace corvel::engine {
 
@@ -243,6 +244,7 @@ bool RectTransform::ReadAttribute(std::string_view name, std::string_view value,
 
 void RectTransform::MarkLayoutDirty() {
     layoutDirty = true;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
 }
 
 void RectTransform::Apply() {
@@ -258,7 +260,7 @@ void RectTransform::Apply() {
     const glm::vec2 size = Size();
     if (size != appliedSize) {
         appliedSize = size;
-        MarkLayoutDirty();
+        layoutDirty = true;
         Component::Notify(*node, &Component::OnRectSizeChanged);
     }
     // The children's places depend on this rectangle's size and pivot.

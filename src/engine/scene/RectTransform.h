@@ -65,7 +65,7 @@ public:
     /// False with a message for an attribute that is not a rectangle's.
     bool ReadAttribute(std::string_view name, std::string_view value, std::string& error);
 
-    /// Asks the layout pass to lay this rectangle out again.
+    /// Asks the layout pass to lay out again the tree that places this rectangle.
     void MarkLayoutDirty();
     bool LayoutDirty() const { return layoutDirty; }
     void ClearLayoutDirty() { layoutDirty = false; }

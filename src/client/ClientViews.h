@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace corvel {
+
+namespace engine {
+class Application;
+}
+
+/// What the client core needs shown: error boxes, start-up messages and the loading screen. The app
+/// implements it with its windows; until it does, the boxes are written to the log.
+class ClientViews {
+public:
+    virtual ~ClientViews() = default;
+
+    /// An error box above every window, with one button; onButton runs when it is pressed.
+    virtual void ShowMessageBoxAsError(const std::string& title, const std::string& message,
+                                       const std::string& button, std::function<void()> onButton) = 0;
+    /// A message box in the current scene, with one button and no cancel.
+    virtual void ShowMessageBoxInScene(const std::string& title, const std::string& message,
+                                       const std::string& button) = 0;
+    virtual void ShowLoadingScreen() = 0;
+    virtual void HideLoadingScreen() = 0;
+
+    static ClientViews& Current();
+    static void Install(engine::Application& app, std::shared_ptr<ClientViews> views);
+};
+
+}  // namespace corvel

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "client/platform/LoginConfig.h"
+#include "client/root/AppInfo.h"
+#include "engine/core/Event.h"
+
+namespace corvel {
+
+class Character;
+class Inventory;
+class ConversationStateData;
+class ShopCalendarEntry;
+
+/// The conversation state that the quests folder keeps; the command table writes into it.
+class ConversationStateModel {
+public:
+    virtual ~ConversationStateModel() = default;
+    virtual void SetData(const ConversationStateData& data) = 0;
+    virtual void TrackTalkedToNPC(const std::string& npcID) = 0;
+};
+
+/// The shop calendar that the shop folder keeps; the command table writes into it.
+class ShopCalendarModel {
+public:
+    virtual ~ShopCalendarModel() = default;
+    virtual void Set(const std::vector<std::shared_ptr<ShopCalendarEntry>>& entries) = 0;
+};
+
+/// The quest controller's wish to follow the items the player collects, once the full list is known.
+class CollectItemListener {
+public:
+    virtual ~CollectItemListener() = default;
+    /// Called after every full item list; attaching twice must not count an item twice.
+    virtual void Setup(Inventory& inventory) = 0;
+};
+
+/// The root of the player's state for the whole run: the hero and the items, the account used at log-in,
+/// the unlocked parts of the map, the app configuration, and the parts that feature folders keep here
+/// (guild and mail caches, conversation state, quests). Created on first use.
+class Corvel2 {
+public:
+    static Corvel2& Instance();
+    static bool InstanceExists();
+    /// Forgets the instance, disposing what its parts hold, so that the next Instance builds a fresh one.
+    static void ClearInstance();
+
+    /// Read from "Config/app-info" on first use; a missing resource throws std::runtime_error.
+    const AppInfo& appInfo();
+
+    corvel::Character& character() const;
+    corvel::Inventory& inventory() const;
+
+    const std::string& highestUnlockedTerritory() const { return _highestUnlockedTerritory; }
+    /// An empty value is ignored.
+    void SetHighestUnlockedTerritory(const std::string& value);
+    const std::string& highestUnlockedProvince() const { return _highestUnlockedProvince; }
+    /// An empty value is ignored; any other raises OnMapDataUnlock, also when it did not change.
+    void SetHighestUnlockedProvince(const std::string& value);
+
+    /// A part that a feature folder keeps in the root (its guild cache, its mail cache...).
+    template <class T>
+    std::shared_ptr<T> Part() const {
+        const auto it = parts.find(std::type_index(typeid(T)));
+        return it == parts.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+    }
+    template <class T>
+    void SetPart(std::shared_ptr<T> part) {
+        parts[std::type_index(typeid(T))] = std::move(part);
+    }
+
+    engine::Event<> OnMapDataUnlock;
+    /// Raised by ClearInstance, so that parts can let go of what they subscribed to.
+    engine::Event<> OnDispose;
+
+    std::optional<LoginConfig> loginConfig;
+    std::shared_ptr<ConversationStateModel> conversationState;
+    std::shared_ptr<ShopCalendarModel> shopCalendar;
+    std::shared_ptr<CollectItemListener> collectItemListener;
+    std::vector<std::string> UnlockedTerritories;
+    std::vector<std::string> UnlockedProvinces;
+
+private:
+    std::optional<AppInfo> _appInfo;
+    std::string _highestUnlockedTerritory;
+    std::string _highestUnlockedProvince;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> parts;
+};
+
+}  // namespace corvel

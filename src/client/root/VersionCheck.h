@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "client/platform/PlayerPlatform.h"
+#include "engine/async/Task.h"
+
+namespace corvel::engine {
+class Fields;
+}
+
+namespace corvel {
+
+struct VersionInfo {
+    std::string id;
+    Platform platform = Platform::None;
+
+    void Describe(engine::Fields& fields);
+};
+
+struct VersionList {
+    std::vector<VersionInfo> version;
+
+    void Describe(engine::Fields& fields);
+};
+
+/// Asks the content server whether this build may still play: "version.json" must list this version for
+/// this platform. Any failure counts as not valid.
+class VersionCheck : public std::enable_shared_from_this<VersionCheck> {
+public:
+    /// The fetch gives up after this long, so that start-up cannot hang on it.
+    static constexpr int TIMEOUT_MS = 15'000;
+
+    engine::Task<> DoCheck();
+    bool IsValid = false;
+
+    /// Whether some entry of the lists names this version for this platform, exactly.
+    static bool Matches(const std::vector<VersionList>& lists, Platform platform, const std::string& version);
+};
+
+/// Opens web addresses in the system browser: only http and https, and never through a shell.
+struct WebUtil {
+    static bool OpenURL(const std::string& url);
+};
+
+}  // namespace corvel

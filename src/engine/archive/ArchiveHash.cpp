@@ -1,0 +1,52 @@
+#include "engine/archive/ArchiveHash.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace corvel::engine {
+namespace {
+
+int HexValue(char digit) {
+    if (digit >= '0' && digit <= '9') return digit - '0';
+    if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+    if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+ArchiveHash ArchiveHash::Of(std::span<const std::uint8_t> contents) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(contents.data(), contents.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("SHA-256 is not available");
+    ArchiveHash hash;
+    std::copy_n(digest, hash.bytes.size(), hash.bytes.begin());
+    return hash;
+}
+
+std::optional<ArchiveHash> ArchiveHash::Parse(std::string_view hex) {
+    ArchiveHash hash;
+    if (hex.size() != 2 * hash.bytes.size()) return std::nullopt;
+    for (std::size_t i = 0; i < hash.bytes.size(); ++i) {
+        const int high = HexValue(hex[2 * i]);
+        const int low = HexValue(hex[2 * i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        hash.bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    return hash;
+}
+
+std::string ArchiveHash::ToString() const {
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    std::string hex;
+    for (const auto byte : bytes) {
+        hex += DIGITS[byte >> 4];
+        hex += DIGITS[byte & 15];
+    }
+    return hex;
+}
+
+}  // namespace corvel::engine

@@ -1,0 +1,222 @@
+#include "engine/archive/DownloadCache.h"
+
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "engine/archive/ArchiveName.h"
+#include "engine/core/Log.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/HttpRequest.h"
+#include "engine/platform/OwnerOnlyFile.h"
+
+namespace corvel::engine {
+namespace {
+
+constexpr std::string_view CACHE_FOLDER = "cache/archives";
+
+/// Whether a file of the cache folder is a version of the named archive: "<name>-<32 hex digits>",
+/// perhaps with the ".tmp" of a write that was cut short.
+bool IsVersionOf(std::string_view file, std::string_view name) {
+    if (!file.starts_with(name) || file.size() <= name.size() || file[name.size()] != '-') return false;
+    auto rest = file.substr(name.size() + 1);
+    if (rest.ends_with(".tmp")) rest.remove_suffix(4);
+    return ArchiveHash::Parse(rest).has_value();
+}
+
+}  // namespace
+
+float ArchiveDownload::Progress() const {
+    if (done) return 1;
+    return request ? request->Progress() : 0;
+}
+
+void ArchiveDownload::Dispose() {
+    if (request) request->Dispose();
+    request.reset();
+    if (!done) Fail("Download abandoned");
+}
+
+void ArchiveDownload::Succeed(std::shared_ptr<Archive> result, bool cached) {
+    archive = std::move(result);
+    fromCache = cached;
+    stage = Stage::Finished;
+    done = true;
+    request.reset();
+}
+
+void ArchiveDownload::Fail(std::string why) {
+    error = std::move(why);
+    archive.reset();
+    stage = Stage::Finished;
+    done = true;
+    if (request) request->Dispose();
+    request.reset();
+}
+
+DownloadCache::DownloadCache(DataFolder folder, HttpClient& http, Archive::Limits limits)
+    : folder(std::move(folder)), http(http), limits(limits) {}
+
+DownloadCache::~DownloadCache() {
+    Shutdown();
+}
+
+std::filesystem::path DownloadCache::CachedFile(std::string_view name, const ArchiveHash& hash) const {
+    if (!IsSafeArchiveName(name))
+        throw std::invalid_argument(fmt::format("\"{}\" is not an archive name", name));
+    return folder.PathOf(fmt::format("{}/{}-{}", CACHE_FOLDER, name, hash.ToString()));
+}
+
+std::shared_ptr<ArchiveDownload> DownloadCache::Start(std::string name) {
+    auto download = std::make_shared<ArchiveDownload>(std::move(name));
+    if (!IsSafeArchiveName(download->name)) {
+        download->stage = ArchiveDownload::Stage::Refuse;
+        download->error = "Refused to fetch an archive whose name is not a plain file name";
+    }
+    active.push_back(download);
+    return download;
+}
+
+std::shared_ptr<ArchiveDownload> DownloadCache::Fetch(std::string name, std::string url,
+                                                      std::optional<ArchiveHash> hash) {
+    auto download = Start(std::move(name));
+    if (download->stage == ArchiveDownload::Stage::Refuse) return download;
+    download->url = std::move(url);
+    download->hash = hash;
+    std::error_code ignored;
+    if (hash && std::filesystem::is_regular_file(CachedFile(download->name, *hash), ignored)) {
+        download->stage = ArchiveDownload::Stage::ReadCache;
+    } else {
+        download->stage = ArchiveDownload::Stage::Fetch;
+        download->request = http.Get(download->url);
+    }
+    return download;
+}
+
+std::shared_ptr<ArchiveDownload> DownloadCache::ReadFile(std::string name, std::filesystem::path file) {
+    auto download = Start(std::move(name));
+    if (download->stage == ArchiveDownload::Stage::Refuse) return download;
+    download->file = std::move(file);
+    download->stage = ArchiveDownload::Stage::ReadFile;
+    return download;
+}
+
+void DownloadCache::Poll() {
+    // Index loop: nothing here starts a download, but a finished one leaves the list.
+    for (std::size_t i = 0; i < active.size();) {
+        auto download = active[i];
+        if (!download->done) Advance(*download);
+        if (download->done) {
+            active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void DownloadCache::Shutdown() {
+    for (const auto& download : active) download->Dispose();
+    active.clear();
+}
+
+void DownloadCache::Advance(ArchiveDownload& download) {
+    switch (download.stage) {
+        case ArchiveDownload::Stage::Refuse:
+            download.Fail(download.error);
+            break;
+        case ArchiveDownload::Stage::ReadCache:
+            ReadCached(download);
+            break;
+        case ArchiveDownload::Stage::ReadFile:
+            ReadPackaged(download);
+            break;
+        case ArchiveDownload::Stage::Fetch:
+            if (download.request && download.request->IsDone()) Receive(download);
+            break;
+        case ArchiveDownload::Stage::Finished:
+            break;
+    }
+}
+
+void DownloadCache::ReadCached(ArchiveDownload& download) {
+    const auto file = CachedFile(download.name, *download.hash);
+    std::string problem;
+    try {
+        if (const auto contents = ReadSmallFile(file, limits.maxFileBytes)) {
+            const std::span bytes(reinterpret_cast<const std::uint8_t*>(contents->data()), contents->size());
+            if (ArchiveHash::Of(bytes) == *download.hash) {
+                download.Succeed(
+                    Archive::FromBytes(download.name, std::vector(bytes.begin(), bytes.end()), limits), true);
+                return;
+            }
+            problem = "its contents do not match its hash";
+        } else {
+            problem = "it is gone";
+        }
+    } catch (const std::exception& error) {
+        problem = error.what();
+    }
+    Log::Warning("Dropped the cached copy of archive \"{}\" and fetching it again: {}", download.name,
+                 problem);
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    download.stage = ArchiveDownload::Stage::Fetch;
+    download.request = http.Get(download.url);
+}
+
+void DownloadCache::ReadPackaged(ArchiveDownload& download) {
+    try {
+        auto archive = Archive::Open(download.file, limits);
+        download.Succeed(std::move(archive), false);
+    } catch (const ArchiveError& error) {
+        download.Fail(error.what());
+    }
+}
+
+void DownloadCache::Receive(ArchiveDownload& download) {
+    const auto& request = *download.request;
+    if (!request.Succeeded()) {
+        download.Fail(fmt::format("Archive \"{}\" could not be downloaded from {}: {}", download.name,
+                                  request.Url(), request.Error()));
+        return;
+    }
+    const auto bytes = request.Bytes();
+    if (download.hash) {
+        const auto arrived = ArchiveHash::Of(bytes);
+        if (arrived != *download.hash) {
+            download.Fail(fmt::format("Archive \"{}\" arrived with hash {} where the manifest gives {}",
+                                      download.name, arrived.ToString(), download.hash->ToString()));
+            return;
+        }
+    }
+    std::shared_ptr<Archive> archive;
+    try {
+        archive = Archive::FromBytes(download.name, std::vector(bytes.begin(), bytes.end()), limits);
+    } catch (const ArchiveError& error) {
+        download.Fail(error.what());
+        return;
+    }
+    if (download.hash) Keep(download, bytes);
+    download.Succeed(std::move(archive), false);
+}
+
+void DownloadCache::Keep(const ArchiveDownload& download, std::span<const std::uint8_t> bytes) {
+    const auto file = CachedFile(download.name, *download.hash);
+    try {
+        WriteOwnerOnlyFile(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const std::exception& error) {
+        // The archive is in hand all the same; it will be fetched again next time.
+        Log::Warning("Could not keep archive \"{}\" in the download cache: {}", download.name, error.what());
+        return;
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+        const auto other = entry.path().filename().string();
+        if (entry.path() != file && IsVersionOf(other, download.name)) {
+            std::error_code ignored;
+            std::filesystem::remove(entry.path(), ignored);
+        }
+    }
+}
+
+}  // namespace corvel::engine

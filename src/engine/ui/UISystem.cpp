@@ -1,0 +1,202 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/input/EventSystem.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/graphics/Graphic.h"
+
+namespace corvel::engine {
+namespace {
+
+glm::mat4 LocalMatrix(const Node& node) {
+    glm::mat4 matrix = glm::translate(glm::mat4(1), node.LocalPosition());
+    matrix *= glm::mat4_cast(node.LocalRotation());
+    return glm::scale(matrix, node.LocalScale());
+}
+
+/// The screen rectangle around a node's UI rectangle as it is projected.
+std::optional<Rect> ScreenBounds(const RectTransform& rect, const ScreenProjection& projection) {
+    const glm::vec4 local = rect.LocalRect();
+    const glm::vec3 corners[4] = {{local.x, local.y, 0},
+                                  {local.x, local.y + local.w, 0},
+                                  {local.x + local.z, local.y + local.w, 0},
+                                  {local.x + local.z, local.y, 0}};
+    Rect bounds{glm::vec2(std::numeric_limits<float>::max()),
+                glm::vec2(std::numeric_limits<float>::lowest())};
+    for (const auto& corner : corners) {
+        const auto point = projection.Apply(corner);
+        if (!point.visible) return Rect{};
+        bounds.min = glm::min(bounds.min, point.screen);
+        bounds.max = glm::max(bounds.max, point.screen);
+    }
+    return bounds;
+}
+
+}  // namespace
+
+UISystem& UISystem::Of(Application& app) {
+    if (auto* system = app.System<UISystem>()) return *system;
+    auto made = std::make_shared<UISystem>();
+    app.AddSystem(made);
+    FrameRenderer::Of(app).AddSource(*made);
+    return *made;
+}
+
+void UISystem::AddCanvas(Canvas& canvas) {
+    for (const auto& entry : canvases)
+        if (entry.Get() == &canvas) return;
+    canvases.emplace_back(&canvas);
+}
+
+void UISystem::RemoveCanvas(const Canvas& canvas) {
+    std::erase_if(canvases, [&](const auto& entry) { return !entry || entry.Get() == &canvas; });
+}
+
+void UISystem::AddFading(Graphic& graphic) {
+    for (const auto& entry : fading)
+        if (entry.Get() == &graphic) return;
+    fading.emplace_back(&graphic);
+}
+
+void UISystem::Layout() {
+    const auto& time = Application::Current().Time();
+    std::erase_if(fading, [&](const auto& graphic) {
+        return !graphic || !graphic->StepFade(time.deltaTime, time.unscaledDeltaTime);
+    });
+    LayoutNow();
+}
+
+void UISystem::LayoutNow() {
+    const glm::ivec2 screen = FrameRenderer::Of(Application::Current()).ScreenSize();
+    std::erase_if(canvases, [](const auto& canvas) { return !canvas; });
+    const auto snapshot = canvases;
+    for (const auto& canvas : snapshot)
+        if (canvas && canvas->IsActiveAndEnabled()) canvas->FitToScreen(screen);
+    layouts.RebuildMarked();
+}
+
+std::optional<Camera> UISystem::CameraFor(glm::ivec2 screen) const {
+    if (worldCamera) return worldCamera;
+    if (auto* main = CameraComponent::Main()) return main->View(screen);
+    return std::nullopt;
+}
+
+std::vector<UISystem::Root> UISystem::Roots(glm::ivec2 screen) {
+    std::vector<Root> roots;
+    std::optional<std::optional<Camera>> camera;
+    for (const auto& entry : canvases) {
+        Canvas* canvas = entry.Get();
+        if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->IsRoot()) continue;
+        WalkState state;
+        Node& node = canvas->Owner();
+        const glm::mat4 parentWorld = node.Parent() ? node.Parent()->LocalToWorld() : glm::mat4(1);
+        state.world = parentWorld;
+        if (canvas->Mode() == CanvasMode::ScreenSpaceOverlay) {
+            state.view = ScreenProjection{};
+            state.sortingOrder = OVERLAY_SORTING + canvas->SortingOrder();
+        } else {
+            if (!camera) camera = CameraFor(screen);
+            if (!*camera) continue;  // No camera sees it.
+            state.view = (*camera)->Projection();
+            state.sortingOrder = canvas->SortingOrder();
+            state.group =
+                SortingGroup{nextGroup++, canvas->SortingOrder(), (*camera)->Depth(node.WorldPosition())};
+        }
+        roots.push_back({canvas, state});
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+        return a.state.sortingOrder < b.state.sortingOrder;
+    });
+    return roots;
+}
+
+void UISystem::Walk(Node& node, WalkState state,
+                    const std::function<void(Node&, const WalkState&)>& visit) const {
+    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    state.world = state.world * LocalMatrix(node);
+    state.projection = state.view.Child(state.world);
+    bool masks = false;
+    for (const auto& component : node.Components()) {
+        if (!component->Enabled() || component->IsDestroyed()) {
+            if (dynamic_cast<const Canvas*>(component.get())) return;  // A switched-off canvas hides all.
+            continue;
+        }
+        if (auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+            if (group->IgnoreParentGroups()) {
+                state.alpha = group->Alpha();
+                state.blocksRaycasts = group->BlocksRaycasts();
+            } else {
+                state.alpha *= group->Alpha();
+                state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
+            }
+        } else if (auto* canvas = dynamic_cast<const Canvas*>(component.get())) {
+            if (canvas->OverrideSorting() && node.Parent()) {
+                const bool overlay = state.sortingOrder >= OVERLAY_SORTING / 2;
+                state.sortingOrder = (overlay ? OVERLAY_SORTING : 0) + canvas->SortingOrder();
+                if (state.group) state.group->sortingOrder = canvas->SortingOrder();
+            }
+        } else if (dynamic_cast<const RectMask2D*>(component.get())) {
+            masks = true;
+        }
+    }
+    visit(node, state);
+    if (masks && node.Rect()) {
+        auto bounds = ScreenBounds(*node.Rect(), state.projection);
+        state.clip = state.clip ? state.clip->Intersect(*bounds) : *bounds;
+    }
+    for (const auto& child : node.Children()) Walk(*child, state, visit);
+}
+
+void UISystem::Collect(DrawList& list, glm::ivec2 screen) {
+    nextGroup = 1;
+    for (const auto& root : Roots(screen)) {
+        Walk(root.canvas->Owner(), root.state, [&](Node& node, const WalkState& state) {
+            if (!(state.alpha > 0)) return;
+            for (const auto& component : node.Components()) {
+                auto* graphic = dynamic_cast<Graphic*>(component.get());
+                if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+                const UIDrawContext context{
+                    list, state.projection, state.alpha, state.clip, state.sortingOrder, 0, state.group};
+                graphic->Draw(context);
+            }
+        });
+    }
+}
+
+void UISystem::RaycastCanvas(Canvas& canvas, glm::vec2 screenPoint, std::vector<Raycaster::Hit>& hits) {
+    const glm::ivec2 screen = FrameRenderer::Of(Application::Current()).ScreenSize();
+    for (const auto& root : Roots(screen)) {
+        if (root.canvas != &canvas) continue;
+        std::optional<Camera> camera;
+        if (canvas.Mode() == CanvasMode::WorldSpace) camera = CameraFor(screen);
+        const Ray ray = camera ? camera->ScreenPointToRay(screenPoint) : Ray{{screenPoint, -1e6f}, {0, 0, 1}};
+        const long long base = canvas.Mode() == CanvasMode::ScreenSpaceOverlay ? (1LL << 50) : (1LL << 40);
+        long long index = 0;
+        Walk(canvas.Owner(), root.state, [&](Node& node, const WalkState& state) {
+            ++index;
+            if (!state.blocksRaycasts) return;
+            if (state.clip && !state.clip->Contains(screenPoint)) return;
+            for (const auto& component : node.Components()) {
+                auto* graphic = dynamic_cast<Graphic*>(component.get());
+                if (!graphic || !graphic->IsActiveAndEnabled() || !graphic->RaycastTarget()) continue;
+                auto* rect = node.Rect();
+                if (!rect) continue;
+                const glm::vec3 normal = node.WorldRotation() * glm::vec3(0, 0, 1);
+                const auto hit = ray.HitPlane(node.WorldPosition(), normal);
+                const auto back = ray.HitPlane(node.WorldPosition(), -normal);
+                const auto at = hit ? hit : back;
+                if (!at || !rect->ContainsWorldPoint(*at)) continue;
+                if (!graphic->IsRaycastLocationValid(glm::vec2(node.InverseTransformPoint(*at)))) continue;
+                hits.push_back({&node, base + (long long)(state.sortingOrder) * (1LL << 24) + index, *at});
+                break;
+            }
+        });
+    }
+}
+
+}  // namespace corvel::engine

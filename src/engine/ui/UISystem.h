@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Ref.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+
+namespace corvel::engine {
+
+class Canvas;
+class Graphic;
+
+/// The UI's part of the frame: at the layout step it moves the running cross-fades, fits the root overlay
+/// canvases to the screen and lays out what was marked; at the drawing step it adds every canvas to the
+/// frame's list, overlay canvases above the world in the order of their sorting orders, world-space ones
+/// sorted with the world's renderers. It also finds the graphic under a screen point for the canvases'
+/// raycasts, by the same rules as drawing, so that what is pressed is what is seen.
+class UISystem final : public FrameSystem, public DrawSource {
+public:
+    /// Overlay canvases sort above everything of the world by this much.
+    static constexpr int OVERLAY_SORTING = 1 << 20;
+
+    /// The application's UI system, added (with the frame renderer) on first use.
+    static UISystem& Of(Application& app);
+
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(const Canvas& canvas);
+    void AddFading(Graphic& graphic);
+
+    LayoutRebuilder& Layouts() { return layouts; }
+
+    void Layout() override;
+    void Collect(DrawList& list, glm::ivec2 screen) override;
+    void RaycastCanvas(Canvas& canvas, glm::vec2 screenPoint, std::vector<Raycaster::Hit>& hits);
+
+    /// Fits the canvases and lays out now, as the frame's layout step does; for code that must measure
+    /// in the frame it built something.
+    void LayoutNow();
+
+    /// How the screen sees a world-space canvas; the main camera unless set.
+    void SetWorldCamera(std::optional<Camera> camera) { worldCamera = std::move(camera); }
+
+    /// What drawing walks through: per node, the state that the canvases, fade groups and masks above
+    /// it give.
+    struct WalkState {
+        /// World to screen, and the node's own space to screen.
+        ScreenProjection view;
+        ScreenProjection projection;
+        glm::mat4 world{1};
+        float alpha = 1;
+        bool blocksRaycasts = true;
+        std::optional<Rect> clip;
+        int sortingOrder = 0;
+        std::optional<SortingGroup> group;
+    };
+
+private:
+    struct Root {
+        Canvas* canvas;
+        WalkState state;
+    };
+    std::vector<Root> Roots(glm::ivec2 screen);
+    std::optional<Camera> CameraFor(glm::ivec2 screen) const;
+    void Walk(Node& node, WalkState state, const std::function<void(Node&, const WalkState&)>& visit) const;
+
+    std::vector<Ref<Canvas>> canvases;
+    std::vector<Ref<Graphic>> fading;
+    LayoutRebuilder layouts;
+    std::optional<Camera> worldCamera;
+    std::uint64_t nextGroup = 1;
+};
+
+}  // namespace corvel::engine

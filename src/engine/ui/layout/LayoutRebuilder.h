@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace corvel::engine {
+
+class Node;
+class RectTransform;
+
+/// The layout pass. Rectangles whose layout changed are marked; at the layout step of the frame each
+/// marked tree is laid out once, in four passes: horizontal sizes (children before parents), horizontal
+/// placement (parents before children), then the same vertically, so that text knows its width before it
+/// is asked for its height. A screen in which nothing was marked does no layout at all.
+class LayoutRebuilder {
+public:
+    /// Marks the tree that lays this rectangle out: the rectangle itself, or the outermost of the layout
+    /// groups directly above it. Nothing is marked when nothing controls it. Marks made while layouts are
+    /// being rebuilt take effect in the next frame.
+    static void MarkLayoutForRebuild(RectTransform& rect);
+    /// Lays the rectangle's tree out now.
+    static void ForceRebuildLayoutImmediate(RectTransform& rect);
+    static bool IsRebuilding();
+
+    /// Lays out every marked tree; the UI system calls this at the layout step.
+    void RebuildMarked();
+    std::size_t PendingCount() const { return marked.size(); }
+    /// How many trees were laid out, since the start; for tests and benchmarks.
+    std::uint64_t RebuildCount() const { return rebuilds; }
+
+private:
+    void Mark(RectTransform& root);
+    void Rebuild(RectTransform& root);
+
+    std::vector<Ref<RectTransform>> marked;
+    std::vector<Ref<RectTransform>> deferred;
+    bool rebuilding = false;
+    std::uint64_t rebuilds = 0;
+};
+
+}  // namespace corvel::engine

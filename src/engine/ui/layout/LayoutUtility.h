@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/ui/layout/LayoutInterfaces.h"
+
+namespace corvel::engine {
+
+class RectTransform;
+class Node;
+
+/// Reads the sizes that a rectangle's layout elements give, as the layout pass combines them. Axis 0 is
+/// the width, 1 the height.
+namespace LayoutUtility {
+
+float GetMinSize(const RectTransform& rect, int axis);
+/// Never below the minimum.
+float GetPreferredSize(const RectTransform& rect, int axis);
+float GetFlexibleSize(const RectTransform& rect, int axis);
+inline float GetMinWidth(const RectTransform& rect) {
+    return GetMinSize(rect, 0);
+}
+inline float GetMinHeight(const RectTransform& rect) {
+    return GetMinSize(rect, 1);
+}
+inline float GetPreferredWidth(const RectTransform& rect) {
+    return GetPreferredSize(rect, 0);
+}
+inline float GetPreferredHeight(const RectTransform& rect) {
+    return GetPreferredSize(rect, 1);
+}
+inline float GetFlexibleWidth(const RectTransform& rect) {
+    return GetFlexibleSize(rect, 0);
+}
+inline float GetFlexibleHeight(const RectTransform& rect) {
+    return GetFlexibleSize(rect, 1);
+}
+
+/// The value of the winning element (highest priority, then largest), or the fallback when none gives
+/// one (is below 0).
+float GetLayoutProperty(const RectTransform& rect,
+                        const std::function<float(const ILayoutElement&)>& property, float fallback);
+
+/// Whether the node's ignorers all ask to be left out (a node with none is laid out).
+bool IsIgnored(const Node& node);
+
+}  // namespace LayoutUtility
+
+}  // namespace corvel::engine

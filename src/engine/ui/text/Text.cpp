@@ -1,0 +1,232 @@
+#include "engine/ui/text/Text.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/text/FontSet.h"
+#include "engine/text/GlyphAtlas.h"
+
+namespace corvel::engine {
+
+std::shared_ptr<FontSet> UIFonts::Fonts() {
+    if (!fonts && !failed) {
+        try {
+            fonts = FontSet::LoadDefault();
+        } catch (const std::exception& error) {
+            failed = true;
+            Log::Error("Labels cannot be drawn: {}", error.what());
+        }
+    }
+    return fonts;
+}
+
+GlyphAtlas& UIFonts::Atlas() {
+    if (!atlas) atlas = std::make_shared<GlyphAtlas>();
+    return *atlas;
+}
+
+const UIFonts::Look* UIFonts::FindLook(std::string_view name) const {
+    auto it = looks.find(name);
+    return it == looks.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+UIFonts& Shared() {
+    return Application::Current().Service<UIFonts>();
+}
+
+}  // namespace
+
+void Text::Describe(Fields& fields) {
+    Graphic::Describe(fields);
+    fields.Optional("text", text);
+    fields.Optional("richText", richText);
+    fields.Optional("fontSize", fontSize);
+    fields.Optional("bold", bold);
+    fields.Optional("horizontal", horizontal);
+    fields.Optional("vertical", vertical);
+    fields.Optional("wrap", wrap);
+    fields.Optional("autoSize", autoSize);
+    fields.Optional("minSize", minSize);
+    fields.Optional("maxSize", maxSize);
+    fields.Optional("lineSpacing", lineSpacing);
+    fields.Optional("style", style);
+}
+
+void Text::Awake() {
+    if (style.empty()) return;
+    const auto* look = Shared().FindLook(style);
+    if (!look) {
+        Log::Warning("{}: there is no text style \"{}\"", Owner().Path(), style);
+        return;
+    }
+    // What the label sets itself wins over its style: only values still at their defaults take the look.
+    const Text defaults;
+    if (fontSize == defaults.fontSize) fontSize = look->size;
+    if (GetColor() == defaults.GetColor()) Graphic::SetColor(look->color);
+    if (bold == defaults.bold) bold = look->bold;
+    Changed();
+}
+
+void Text::Changed() {
+    parsed.reset();
+    layoutValid = false;
+    cacheValid = false;
+    preferredWidth.reset();
+    preferredHeight.reset();
+    SetLayoutDirty();
+}
+
+void Text::SetText(std::string value) {
+    if (value == text) return;
+    text = std::move(value);
+    Changed();
+}
+
+void Text::SetRichTextEnabled(bool value) {
+    if (value == richText) return;
+    richText = value;
+    Changed();
+}
+
+void Text::SetFontSize(float value) {
+    if (value == fontSize) return;
+    fontSize = value;
+    Changed();
+}
+
+void Text::SetBold(bool value) {
+    if (value == bold) return;
+    bold = value;
+    Changed();
+}
+
+void Text::SetAlignment(HorizontalAlignment h, VerticalAlignment v) {
+    if (h == horizontal && v == vertical) return;
+    horizontal = h;
+    vertical = v;
+    Changed();
+}
+
+void Text::SetWrap(bool value) {
+    if (value == wrap) return;
+    wrap = value;
+    Changed();
+}
+
+void Text::SetAutoSize(bool value, float minimum, float maximum) {
+    autoSize = value;
+    minSize = minimum;
+    maxSize = maximum;
+    Changed();
+}
+
+void Text::SetLineSpacing(float value) {
+    if (value == lineSpacing) return;
+    lineSpacing = value;
+    Changed();
+}
+
+void Text::SetColor(const Color& value) {
+    if (value == GetColor()) return;
+    Graphic::SetColor(value);
+    cacheValid = false;
+}
+
+void Text::OnRectSizeChanged() {
+    layoutValid = false;
+    cacheValid = false;
+    Graphic::OnRectSizeChanged();
+}
+
+const RichText& Text::Parsed() {
+    if (!parsed) parsed = richText ? RichText::Parse(text) : RichText::Literal(text);
+    return *parsed;
+}
+
+TextStyle Text::CurrentStyle() const {
+    TextStyle result;
+    if (Application::HasCurrent()) result.fonts = Shared().Fonts();
+    result.size = fontSize;
+    result.color = VertexColor();
+    result.bold = bold;
+    result.horizontal = horizontal;
+    result.vertical = vertical;
+    result.wrap = wrap;
+    result.autoSize = autoSize;
+    result.minSize = minSize;
+    result.maxSize = maxSize;
+    result.lineSpacing = lineSpacing;
+    return result;
+}
+
+const TextLayout& Text::Layout() {
+    const glm::vec2 box = OwnerOrNull() && Owner().Rect() ? Owner().Rect()->Size() : glm::vec2(0);
+    if (!layoutValid || box != layoutBox) {
+        const TextStyle current = CurrentStyle();
+        if (current.fonts) layout.Build(Parsed(), current, {wrap ? box.x : TextLayout::UNBOUNDED, box.y});
+        layoutBox = box;
+        layoutValid = true;
+        cacheValid = false;
+    }
+    return layout;
+}
+
+const TextLink* Text::LinkAt(const glm::vec3& worldPoint) {
+    const glm::vec4 rect = Rect().LocalRect();
+    const glm::vec3 local = Owner().InverseTransformPoint(worldPoint);
+    return Layout().LinkAt({local.x - rect.x, local.y - rect.y});
+}
+
+void Text::Draw(const UIDrawContext& context) {
+    if (text.empty() || !Shared().Fonts()) return;
+    const glm::vec4 rect = Rect().LocalRect();
+    Layout();
+    const bool same = cacheValid && cacheMatrix == context.projection.matrix &&
+                      cacheAlpha == context.groupAlpha && cacheFade == FadeColor();
+    if (!same) {
+        cache.Clear();
+        // The layout's box has its origin at the rectangle's bottom-left corner.
+        const ScreenProjection projection =
+            context.projection.Child(glm::translate(glm::mat4(1), glm::vec3(rect.x, rect.y, 0)));
+        const auto origin = projection.Apply({0, 0, 0});
+        const auto unit = projection.Apply({1, 0, 0});
+        const float pixelsPerUnit = std::max(glm::length(unit.screen - origin.screen), 0.01f);
+        Color tint = FadeColor();
+        tint.a *= context.groupAlpha;
+        layout.Emit(cache, Shared().Atlas(), projection, pixelsPerUnit, DrawState{}, tint);
+        cacheMatrix = context.projection.matrix;
+        cacheAlpha = context.groupAlpha;
+        cacheFade = FadeColor();
+        cacheValid = true;
+    }
+    context.list.AddItems(cache, context.State(nullptr));
+}
+
+float Text::PreferredWidth() const {
+    if (!preferredWidth) {
+        auto* self = const_cast<Text*>(this);
+        const TextStyle current = CurrentStyle();
+        preferredWidth = current.fonts ? TextLayout::PreferredWidth(self->Parsed(), current) : 0;
+    }
+    return *preferredWidth;
+}
+
+float Text::PreferredHeight() const {
+    const float width = OwnerOrNull() && Owner().Rect() ? Owner().Rect()->Size().x : 0;
+    const float wrapAt = wrap ? width : TextLayout::UNBOUNDED;
+    if (!preferredHeight || preferredHeight->first != wrapAt) {
+        auto* self = const_cast<Text*>(this);
+        const TextStyle current = CurrentStyle();
+        preferredHeight = {wrapAt,
+                           current.fonts ? TextLayout::PreferredHeight(self->Parsed(), current, wrapAt) : 0};
+    }
+    return preferredHeight->second;
+}
+
+}  // namespace corvel::engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/assets/AbstractUIAsset.h"
+
+namespace corvel {
+
+/// The asset of a dialog, panel or pop-up: shown on top of the current scene's windows or on the error
+/// stack above everything.
+class AbstractWindowedUIAsset : public AbstractUIAsset, public IWindowedUIAsset {
+public:
+    explicit AbstractWindowedUIAsset(UIAssetState goalState) : AbstractUIAsset(goalState) {}
+
+    /// On top of the goal scene's windows while a scene change runs, else of the current scene's.
+    void ShowInScene();
+    /// On top of the error stack.
+    void ShowAsError();
+
+    /// Leaves the stack (the way down begins), then raises OnClose, also when in no stack.
+    void Close() override;
+    bool NeedsClickBlocker() const override { return true; }
+    void OnBackButtonPressed() override {}
+
+    engine::Event<> OnClose;
+
+protected:
+    std::shared_ptr<AbstractWindowedUIAsset> SharedWindow() {
+        return std::static_pointer_cast<AbstractWindowedUIAsset>(shared_from_this());
+    }
+};
+
+/// A window whose click blocker is chosen when it is made and whose Back raises an event.
+class GenericWindowedUIAsset final : public AbstractWindowedUIAsset {
+public:
+    explicit GenericWindowedUIAsset(bool needsClickBlocker,
+                                    std::shared_ptr<IUIAssetStateTransitionHandler> handler)
+        : AbstractWindowedUIAsset(UIAssetState::Ready), needsClickBlocker(needsClickBlocker) {
+        SetTransitionHandler(std::move(handler));
+    }
+    bool NeedsClickBlocker() const override { return needsClickBlocker; }
+    void OnBackButtonPressed() override { OnBackButtonPressedEvent.Raise(); }
+
+    engine::Event<> OnBackButtonPressedEvent;
+
+private:
+    bool needsClickBlocker;
+};
+
+}  // namespace corvel

@@ -1,0 +1,101 @@
+#include "ui/templates/TemplateRectDriver.h"
+
+#include <stdexcept>
+
+#include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
+#include "foundation/scene/SceneExtensions.h"
+
+namespace corvel {
+
+void FillParent(engine::Node& node) {
+    node.SetLocalScale({1, 1, 1});
+    node.SetLocalPosition({0, 0, 0});
+    auto* rect = node.Rect();
+    if (!rect) return;
+    rect->SetSizeDelta({0, 0});
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetAnchoredPosition({0, 0});
+}
+
+TemplateRectDriver::TemplateRectDriver(RectSource source, RectSource target, UIEventsBehaviour& host)
+    : getSource(std::move(source)), getTarget(std::move(target)), behaviour(&host) {
+    if (!getSource) throw std::invalid_argument("GetSource");
+    if (!getTarget) throw std::invalid_argument("GetTarget");
+    // The driver never unsubscribes; a host that drops a driver simply stops reaching it.
+    host.FrameEvent.Add(life, [this] { UpdateTransform(); });
+    host.HorizontalLayoutEvent.Add(life, [this] { UpdateTransform(); });
+    host.VerticalLayoutEvent.Add(life, [this] { UpdateTransform(); });
+    host.OnActivatedEvent.Add(life, [this] { SetEnabled(true); });
+    host.OnDeactivatedEvent.Add(life, [this] { SetEnabled(false); });
+    if (host.IsActiveAndEnabled()) SetEnabled(true);
+}
+
+void TemplateRectDriver::SetEnabled(bool value) {
+    enabled = value;
+    if (enabled) {
+        UpdateTransform();
+    } else if (auto* target = getTarget()) {
+        target->MarkLayoutDirty();
+    }
+}
+
+void TemplateRectDriver::UpdateTransform() {
+    if (!enabled) return;
+    auto* source = getSource();
+    auto* target = getTarget();
+    if (!source || !target) return;
+    if (!UIRectExtensions::MatchesInWorldSpace(*target, *source))
+        UIRectExtensions::SizeAndPositionToMatch(target, source);
+}
+
+// ---- Placeholder layout ----
+
+void TemplatePlaceholderLayout::Describe(engine::Fields& fields) {
+    UIEventsBehaviour::Describe(fields);
+    fields.Optional("id", id);
+    fields.Optional("placeholderProvider", provider);
+}
+
+IPlaceholderProvider* TemplatePlaceholderLayout::PlaceholderProvider() const {
+    auto* node = provider.Get();
+    return node ? node->GetComponent<IPlaceholderProvider>() : nullptr;
+}
+
+void TemplatePlaceholderLayout::SetPlaceholderProviderObject(engine::Node* value) {
+    provider =
+        engine::Ref<engine::Node>(value && value->GetComponent<IPlaceholderProvider>() ? value : nullptr);
+}
+
+engine::RectTransform* TemplatePlaceholderLayout::GetSourceRect() const {
+    return IPlaceholderProviderExtensions::GetPlaceholderRect(PlaceholderProvider(), ID());
+}
+
+void TemplatePlaceholderLayout::Update() {
+    if (!rectDriver)
+        rectDriver = std::make_unique<TemplateRectDriver>([this] { return GetSourceRect(); },
+                                                          [this] { return Owner().Rect(); }, *this);
+    UIEventsBehaviour::Update();
+}
+
+// ---- Parenting work-around ----
+
+void ParentingWorkAround::Describe(engine::Fields& fields) {
+    UIEventsBehaviour::Describe(fields);
+    fields.Optional("source", source);
+}
+
+void ParentingWorkAround::OnEnable() {
+    Init();
+    UIEventsBehaviour::OnEnable();
+}
+
+void ParentingWorkAround::Init() {
+    if (rectDriver && !rectDriver->IsSetupProperly()) rectDriver->SetEnabled(false);
+    if (rectDriver && rectDriver->IsSetupProperly()) return;
+    rectDriver = std::make_unique<TemplateRectDriver>([this] { return source.Get(); },
+                                                      [this] { return Owner().Rect(); }, *this);
+}
+
+}  // namespace corvel

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "../platform/LoopbackServer.h"
+#include "../platform/TemporaryFolder.h"
+#include "ZipBuilder.h"
+#include "engine/archive/DownloadCache.h"
+#include "engine/core/Log.h"
+#include "engine/platform/HttpClient.h"
+
+namespace corvel::engine {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::AsText;
+using testing::LoopbackServer;
+using testing::ReceivedRequest;
+using testing::Reply;
+using testing::TemporaryFolder;
+using testing::ZipBuilder;
+
+/// A content server whose files the test changes while it runs.
+class ContentServer {
+public:
+    ContentServer()
+        : server([this](const ReceivedRequest& request) {
+              std::lock_guard lock(mutex);
+              const auto found = replies.find(request.target);
+              return found == replies.end() ? Reply::Answer(404, "Not Found", "no such file") : found->second;
+          }) {}
+
+    void Serve(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        Set(path, Reply::Answer(200, "OK", AsText(bytes)));
+    }
+    void Set(const std::string& path, Reply reply) {
+        std::lock_guard lock(mutex);
+        replies[path] = std::move(reply);
+    }
+    std::string Url(const std::string& path) const { return server.Url(path); }
+    std::size_t Requests() const { return server.Received().size(); }
+
+private:
+    std::mutex mutex;
+    std::map<std::string, Reply> replies;
+    LoopbackServer server;
+};
+
+/// One run of the program: its HTTP client and download cache over the same data folder.
+struct ProgramRun {
+    explicit ProgramRun(const std::filesystem::path& data) : cache(DataFolder(data), http) {}
+
+    /// Polls as the frames would until the download is done; fails after ten seconds.
+    void Finish(const ArchiveDownload& download) {
+        const auto giveUp = std::chrono::steady_clock::now() + 10s;
+        while (!download.IsDone() && std::chrono::steady_clock::now() < giveUp) {
+            http.Poll();
+            cache.Poll();
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(download.IsDone());
+    }
+
+    HttpClient http;
+    DownloadCache cache;
+};
+
+std::vector<std::uint8_t> WolfArchive(std::string_view version) {
+    return ZipBuilder()
+        .Add("Wolf.xml", std::string("<Template version=\"") + std::string(version) + "\"/>")
+        .Bytes();
+}
+
+/// Every file under the folder, as paths relative to it.
+std::vector<std::string> FilesUnder(const std::filesystem::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.push_back(std::filesystem::relative(entry.path(), folder).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(DownloadCache, AnArchiveIsFetchedOnceKeptByHashAndFetchedAgainWhenItsHashChanges) {
+    ContentServer server;
+    TemporaryFolder data;
+    const auto first = WolfArchive("1");
+    const auto firstHash = ArchiveHash::Of(first);
+    server.Serve("/Linux/monster_wolf", first);
+    {
+        ProgramRun run(data.Path());
+        const auto download = run.cache.Fetch("monster_wolf", server.Url("/Linux/monster_wolf"), firstHash);
+        EXPECT_FALSE(download->IsDone()) << "nothing arrives in the frame that asked";
+        run.Finish(*download);
+        ASSERT_EQ(download->Error(), "");
+        EXPECT_FALSE(download->CameFromCache());
+        EXPECT_EQ(AsText(download->Result()->Read("Wolf.xml")), "<Template version=\"1\"/>");
+        EXPECT_EQ(download->Progress(), 1.0f);
+    }
+    const auto kept = "cache/archives/monster_wolf-" + firstHash.ToString();
+    EXPECT_EQ(FilesUnder(data.Path()), std::vector<std::string>{kept});
+    EXPECT_EQ(testing::ModeOf(data / kept), 0600u);
+    EXPECT_EQ(server.Requests(), 1u);
+
+    {
+        ProgramRun nextRun(data.Path());
+        const auto download =
+            nextRun.cache.Fetch("monster_wolf", server.Url("/Linux/monster_wolf"), firstHash);
+        EXPECT_FALSE(download->IsDone());
+        nextRun.Finish(*download);
+        EXPECT_TRUE(download->CameFromCache());
+        EXPECT_EQ(AsText(download->Result()->Read("Wolf.xml")), "<Template version=\"1\"/>");
+        EXPECT_EQ(server.Requests(), 1u);
+
+        const auto second = WolfArchive("2");
+        server.Serve("/Linux/monster_wolf", second);
+        const auto changed =
+            nextRun.cache.Fetch("monster_wolf", server.Url("/Linux/monster_wolf"), ArchiveHash::Of(second));
+        nextRun.Finish(*changed);
+        EXPECT_FALSE(changed->CameFromCache());
+        EXPECT_EQ(AsText(changed->Result()->Read("Wolf.xml")), "<Template version=\"2\"/>");
+        EXPECT_EQ(server.Requests(), 2u);
+        EXPECT_EQ(FilesUnder(data.Path()), std::vector<std::string>{"cache/archives/monster_wolf-" +
+                                                                    ArchiveHash::Of(second).ToString()})
+            << "the old version is removed";
+    }
+}
+
+TEST(DownloadCache, ADamagedCachedFileIsDroppedAndFetchedAgain) {
+    ContentServer server;
+    TemporaryFolder data;
+    const auto bytes = WolfArchive("1");
+    const auto hash = ArchiveHash::Of(bytes);
+    server.Serve("/wolf", bytes);
+    ProgramRun run(data.Path());
+    const auto file = run.cache.CachedFile("monster_wolf", hash);
+    std::filesystem::create_directories(file.parent_path());
+    testing::WriteText(file, AsText(bytes).substr(0, 30));
+
+    std::vector<std::string> warnings;
+    ScopedLogSink sink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Warning) warnings.emplace_back(text);
+    });
+    const auto download = run.cache.Fetch("monster_wolf", server.Url("/wolf"), hash);
+    run.Finish(*download);
+    ASSERT_EQ(download->Error(), "");
+    EXPECT_FALSE(download->CameFromCache());
+    EXPECT_EQ(server.Requests(), 1u);
+    EXPECT_EQ(testing::ReadText(file), AsText(bytes));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(
+        warnings[0],
+        "Dropped the cached copy of archive \"monster_wolf\" and fetching it again: its contents do not "
+        "match its hash");
+}
+
+TEST(DownloadCache, EveryFailureFinishesWithAClearErrorAndKeepsNothing) {
+    ContentServer server;
+    TemporaryFolder data;
+    const auto good = WolfArchive("1");
+    const auto bomb = ZipBuilder().Add("z", std::string(size_t{65} << 20, '\0')).Bytes();
+    const auto escape = ZipBuilder().Add("../x", "payload").Bytes();
+    const std::vector<std::uint8_t> noise(500, 0x42);
+    server.Serve("/good", good);
+    server.Serve("/bomb", bomb);
+    server.Serve("/escape", escape);
+    server.Serve("/noise", noise);
+    server.Set("/short", {"HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n\r\n" +
+                              AsText(good).substr(0, 40),
+                          false});
+
+    const struct {
+        const char* name;
+        const char* path;
+        std::optional<ArchiveHash> hash;
+        const char* error;  // A part of the text.
+    } cases[] = {
+        {"missing", "/missing", std::nullopt, "could not be downloaded from http://127.0.0.1"},
+        {"missing", "/missing", std::nullopt, "/missing: 404 Not Found"},
+        {"short", "/short", std::nullopt, "Archive \"short\" could not be downloaded"},
+        {"wrong", "/good", ArchiveHash{}, "arrived with hash "},
+        {"noise", "/noise", ArchiveHash::Of(noise), "Archive \"noise\" is damaged"},
+        {"bomb", "/bomb", ArchiveHash::Of(bomb),
+         "inflates to 68157440 bytes, more than the limit of 67108864"},
+        {"escape", "/escape", ArchiveHash::Of(escape), "holds an entry named \"../x\", which could leave"},
+        {"../x", "/good", ArchiveHash::Of(good),
+         "Refused to fetch an archive whose name is not a plain file name"},
+        {"/etc/passwd", "/good", std::nullopt, "Refused to fetch"},
+    };
+    ProgramRun run(data.Path());
+    for (const auto& [name, path, hash, error] : cases) {
+        const auto download = run.cache.Fetch(name, server.Url(path), hash);
+        run.Finish(*download);
+        EXPECT_NE(download->Error().find(error), std::string::npos) << name << ": " << download->Error();
+        EXPECT_FALSE(download->Result());
+    }
+    EXPECT_TRUE(FilesUnder(data.Path()).empty()) << "nothing is kept of a failed download";
+    EXPECT_FALSE(std::filesystem::exists(data.Path().parent_path() / "x"));
+    EXPECT_EQ(run.cache.ActiveCount(), 0u);
+}
+
+TEST(DownloadCache, WithoutAHashAnArchiveIsAlwaysFetchedAndNeverKept) {
+    ContentServer server;
+    TemporaryFolder data;
+    server.Serve("/Linux/Linux", WolfArchive("manifest"));
+    ProgramRun run(data.Path());
+    for (int i = 0; i < 2; ++i) {
+        const auto download = run.cache.Fetch("Linux", server.Url("/Linux/Linux"), std::nullopt);
+        run.Finish(*download);
+        EXPECT_EQ(download->Error(), "");
+    }
+    EXPECT_EQ(server.Requests(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(data / "cache"));
+}
+
+TEST(DownloadCache, APackagedArchiveIsReadFromItsFileAndADisposedDownloadIsAbandoned) {
+    TemporaryFolder package;
+    TemporaryFolder data;
+    testing::WriteText(package / "battleicons", AsText(WolfArchive("packaged")));
+    ProgramRun run(data.Path());
+    const auto packaged = run.cache.ReadFile("battleicons", package / "battleicons");
+    const auto missing = run.cache.ReadFile("gone", package / "gone");
+    run.Finish(*packaged);
+    run.Finish(*missing);
+    EXPECT_EQ(AsText(packaged->Result()->Read("Wolf.xml")), "<Template version=\"packaged\"/>");
+    EXPECT_EQ(missing->Error(), "Archive \"gone\" does not exist");
+
+    LoopbackServer silent([](const ReceivedRequest&) { return Reply::Silence(); });
+    const auto abandoned = run.cache.Fetch("slow", silent.Url("/slow"), std::nullopt);
+    abandoned->Dispose();
+    EXPECT_TRUE(abandoned->IsDone());
+    EXPECT_EQ(abandoned->Error(), "Download abandoned");
+    run.cache.Poll();
+    EXPECT_EQ(run.cache.ActiveCount(), 0u);
+}
+
+}  // namespace
+}  // namespace corvel::engine

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "UIFixture.h"
+#include "engine/ui/text/Text.h"
+
+namespace corvel::engine {
+namespace {
+
+class Labels : public UIFixture {
+protected:
+    Text& Make(std::string text, glm::vec2 size = {400, 100}) {
+        Node& canvas = MakeCanvas();
+        auto& label = Child(canvas, "Label", size).AddComponent<Text>();
+        label.SetText(std::move(text));
+        return label;
+    }
+};
+
+TEST_F(Labels, MarkupIsReadUnlessTheLabelIsLiteral) {
+    auto& label = Make("<b>Ash</b> moves to <3,1>");
+    EXPECT_EQ(label.Parsed().PlainText(), "Ash moves to <3,1>");
+    label.SetRichTextEnabled(false);
+    EXPECT_EQ(label.Parsed().PlainText(), "<b>Ash</b> moves to <3,1>");
+    Frame();
+    EXPECT_GT(Picture().TriangleCount(), 2u * 20) << "every character of the literal text is drawn";
+}
+
+TEST_F(Labels, PreferredSizesFollowTheTextAndTheWidth) {
+    auto& label = Make("a rather long line of words that will have to wrap", {100, 20});
+    const float oneLine = label.PreferredWidth();
+    EXPECT_GT(oneLine, 200);
+    EXPECT_GT(label.PreferredHeight(), 3 * label.FontSize());
+    label.SetWrap(false);
+    EXPECT_LT(label.PreferredHeight(), 2 * label.FontSize());
+    label.SetText("a");
+    EXPECT_LT(label.PreferredWidth(), oneLine / 10);
+}
+
+TEST_F(Labels, TheLinkUnderAPointIsFound) {
+    auto& label = Make("<link=mail7>Open</link> or not");
+    label.SetFontSize(40);
+    Frame();
+    // The label's box spans x 440..840 and y 310..410 on the screen; the link starts the top line.
+    const TextLink* link = label.LinkAt({450, 390, 0});
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->id, "mail7");
+    EXPECT_EQ(link->text, "Open");
+    EXPECT_EQ(label.LinkAt({830, 390, 0}), nullptr);
+}
+
+TEST_F(Labels, AStyleGivesTheThemesLookWhereTheLabelSetsNone) {
+    app.Service<UIFonts>().SetLook("title", {40, {1, 0.8f, 0.4f, 1}, true});
+    Node& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+        <Node name="A"><Text style="title">Camp</Text></Node>
+        <Node name="B"><Text style="title" fontSize="20">Camp</Text></Node>
+    </Node></Scene>)");
+    auto* a = root.Find("A")->GetComponent<Text>();
+    auto* b = root.Find("B")->GetComponent<Text>();
+    EXPECT_EQ(a->GetText(), "Camp");
+    EXPECT_FLOAT_EQ(a->FontSize(), 40);
+    EXPECT_TRUE(a->Bold());
+    EXPECT_FLOAT_EQ(b->FontSize(), 20);
+    EXPECT_TRUE(b->Bold());
+}
+
+}  // namespace
+}  // namespace corvel::engine

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UIFixture.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutGroup.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/text/Text.h"
+
+namespace corvel::engine {
+namespace {
+
+std::vector<std::string>* passes = nullptr;
+
+/// Writes down each pass it takes part in.
+class Recorder final : public Component, public ILayoutElement, public ILayoutGroup {
+public:
+    bool NeedsRect() const override { return true; }
+    void CalculateLayoutInputHorizontal() override { passes->push_back(Owner().Name() + " measure x"); }
+    void CalculateLayoutInputVertical() override { passes->push_back(Owner().Name() + " measure y"); }
+    void SetLayoutHorizontal() override { passes->push_back(Owner().Name() + " place x"); }
+    void SetLayoutVertical() override { passes->push_back(Owner().Name() + " place y"); }
+};
+
+class Layouts : public UIFixture {
+protected:
+    Layouts() { passes = &heard; }
+    ~Layouts() override { passes = nullptr; }
+
+    /// A row 300 wide of children whose minimum and preferred widths are given.
+    HorizontalLayoutGroup& Row(std::initializer_list<float> widths) {
+        Node& canvas = MakeCanvas();
+        Node& row = Child(canvas, "Row", {300, 100});
+        auto& group = row.AddComponent<HorizontalLayoutGroup>();
+        for (float width : widths) {
+            auto& element = Child(row, "Cell", {10, 10}).AddComponent<LayoutElement>();
+            element.SetMinWidth(width);
+            element.SetPreferredWidth(width);
+        }
+        return group;
+    }
+    std::vector<glm::vec2> Cells(Node& row) {
+        std::vector<glm::vec2> found;  // Left edge from the row's left, and width.
+        for (const auto& child : row.Children()) {
+            const auto corners = child->Rect()->GetWorldCorners();
+            found.push_back({corners.bottomLeft.x - row.Rect()->GetWorldCorners().bottomLeft.x,
+                             corners.bottomRight.x - corners.bottomLeft.x});
+        }
+        return found;
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(Layouts, PassesRunMeasuringChildrenFirstAndPlacingParentsFirstWidthBeforeHeight) {
+    Node& canvas = MakeCanvas();
+    Node& outer = Child(canvas, "Outer", {100, 100});
+    outer.AddComponent<Recorder>();
+    Child(outer, "Inner", {10, 10}).AddComponent<Recorder>();
+    LayoutRebuilder::MarkLayoutForRebuild(*outer.Find("Inner")->Rect());
+    Frame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"Inner measure x", "Outer measure x", "Outer place x",
+                                               "Inner place x", "Inner measure y", "Outer measure y",
+                                               "Outer place y", "Inner place y"}));
+    heard.clear();
+    Frame();
+    EXPECT_TRUE(heard.empty()) << "nothing was marked";
+    LayoutRebuilder::MarkLayoutForRebuild(*outer.Find("Inner")->Rect());
+    LayoutRebuilder::MarkLayoutForRebuild(*outer.Rect());
+    Frame();
+    EXPECT_EQ(heard.size(), 8u) << "a tree marked twice is laid out once, from its outer group";
+}
+
+TEST_F(Layouts, ARowPlacesItsChildrenByTheirSizesSpacingAndAlignment) {
+    auto& group = Row({100, 50, 50});
+    group.SetSpacing(10);
+    group.SetChildAlignment(ChildAlignment::UpperCenter);
+    group.SetChildForceExpand(false, false);
+    Frame();
+    EXPECT_EQ(Cells(group.Owner()), (std::vector<glm::vec2>{{40, 100}, {150, 50}, {210, 50}}));
+    EXPECT_FLOAT_EQ(group.PreferredWidth(), 220);
+    group.SetChildForceExpand(true, false);
+    Frame();
+    const float extra = 80.0f / 3;
+    const auto cells = Cells(group.Owner());
+    EXPECT_FLOAT_EQ(cells[0].x, 0);
+    EXPECT_FLOAT_EQ(cells[0].y, 100 + extra);
+    EXPECT_FLOAT_EQ(cells[2].x + cells[2].y, 300) << "the row is filled exactly";
+}
+
+TEST_F(Layouts, ANarrowRowGivesMinimumsAndIgnoredChildrenStayPut) {
+    auto& group = Row({200, 200});
+    auto& ignored = Child(group.Owner(), "Badge", {30, 30}, {5, 5});
+    ignored.AddComponent<LayoutElement>().SetIgnoreLayout(true);
+    group.SetChildForceExpand(false, false);
+    Frame();
+    const auto cells = Cells(group.Owner());
+    EXPECT_EQ(cells[0], glm::vec2(0, 200));
+    EXPECT_EQ(cells[1], glm::vec2(200, 200)) << "the row overflows on the far side";
+    EXPECT_EQ(ignored.Rect()->AnchoredPosition(), glm::vec2(5, 5));
+    ignored.AddComponent<LayoutElement>();  // A second ignorer that does not ignore.
+    Frame();
+    EXPECT_NE(ignored.Rect()->AnchoredPosition(), glm::vec2(5, 5));
+}
+
+TEST_F(Layouts, AGridFillsRowsFromItsCorner) {
+    Node& canvas = MakeCanvas();
+    Node& grid = Child(canvas, "Grid", {320, 200});
+    auto& group = grid.AddComponent<GridLayoutGroup>();
+    group.SetCellSize({100, 50});
+    group.SetSpacing({10, 10});
+    group.SetConstraint(GridConstraint::FixedColumnCount);
+    group.SetConstraintCount(0);
+    EXPECT_EQ(group.ConstraintCount(), 1) << "at least one";
+    group.SetConstraintCount(3);
+    group.SetStartCorner(GridCorner::UpperRight);
+    for (int i = 0; i < 4; ++i) Child(grid, "Cell", {1, 1});
+    Frame();
+    const auto cells = Cells(grid);
+    EXPECT_EQ(cells[0], glm::vec2(220, 100)) << "the first cell is at the right";
+    EXPECT_EQ(cells[2], glm::vec2(0, 100));
+    EXPECT_EQ(cells[3], glm::vec2(220, 100)) << "the second row starts at the right again";
+    EXPECT_FLOAT_EQ(group.PreferredHeight(), 110);
+}
+
+TEST_F(Layouts, AFitterGrowsALabelWithItsTextOnceItsWidthIsKnown) {
+    Node& canvas = MakeCanvas();
+    Node& column = Child(canvas, "Column", {200, 600});
+    auto& group = column.AddComponent<VerticalLayoutGroup>();
+    group.SetChildForceExpand(true, false);
+    group.SetChildControl(true, true);
+    Node& labelNode = Child(column, "Label", {10, 10});
+    auto& label = labelNode.AddComponent<Text>();
+    label.SetText("one two three four five six seven eight nine ten eleven twelve");
+    column.AddComponent<ContentSizeFitter>().SetFit(FitMode::Unconstrained, FitMode::PreferredSize);
+    Frame();
+    const float lines = labelNode.Rect()->Size().y / label.FontSize();
+    EXPECT_EQ(labelNode.Rect()->Size().x, 200);
+    EXPECT_GT(lines, 2) << "wrapped at the width the column gave it";
+    EXPECT_FLOAT_EQ(column.Rect()->Size().y, labelNode.Rect()->Size().y);
+    const float tall = column.Rect()->Size().y;
+    label.SetText("short");
+    Frame();
+    EXPECT_LT(column.Rect()->Size().y, tall) << "a new text marks the layout";
+}
+
+TEST_F(Layouts, AnAspectFitterFitsInItsParent) {
+    Node& canvas = MakeCanvas();
+    Node& frame = Child(canvas, "Frame", {1000, 800});
+    Node& content = Child(frame, "Content", {10, 10});
+    auto& fitter = content.AddComponent<AspectRatioFitter>();
+    fitter.SetAspectRatio(5.0f / 3);
+    fitter.SetMode(AspectMode::FitInParent);
+    EXPECT_FLOAT_EQ(content.Rect()->Size().x, 1000);
+    EXPECT_FLOAT_EQ(content.Rect()->Size().y, 600);
+    frame.Rect()->SetSizeDelta({500, 150});
+    Frame();
+    EXPECT_FLOAT_EQ(content.Rect()->Size().x, 250);
+    EXPECT_FLOAT_EQ(content.Rect()->Size().y, 150);
+}
+
+}  // namespace
+}  // namespace corvel::engine
