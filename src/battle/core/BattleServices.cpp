@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
+#include "client/root/Corvel2.h"
+#include "data/character/Character.h"
 #include "data/codex/Codex.h"
+#include "engine/core/Application.h"
 
 namespace corvel {
 
@@ -21,6 +24,14 @@ BattleServices BattleServices::FromCodex(engine::Random& random, std::function<d
         return Codex::FighterTemplateBook().Lookup(templateID);
     };
     return services;
+}
+
+BattleServices BattleServices::ForProgram() {
+    auto& app = engine::Application::Current();
+    std::string playerID;
+    if (Corvel2::InstanceExists()) playerID = Corvel2::Instance().character().PlayerID.value_or("");
+    return FromCodex(
+        app.Rng(), [] { return engine::Application::Current().Time().realTime; }, std::move(playerID));
 }
 
 engine::Random& BattleServices::Rng() const {

@@ -34,6 +34,9 @@ struct BattleServices {
     static BattleServices FromCodex(engine::Random& random, std::function<double()> realTime,
                                     std::string playerID);
 
+    /// The program's own: its random generator and real-time clock, the codex and the player's id.
+    static BattleServices ForProgram();
+
     engine::Random& Rng() const;
     double RealTime() const { return realTime ? realTime() : 0.0; }
 };
