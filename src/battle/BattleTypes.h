@@ -6,8 +6,9 @@ class Application;
 
 namespace corvel {
 
-/// Registers the battle engine with the application: the part of the start bundle that says whether a
-/// battle was left unfinished. Call once per application, after RegisterClientTypes.
+/// Registers the battle engine with the application: its scene components, and the part of the start
+/// bundle that says whether a battle was left unfinished. Call once per application, after
+/// RegisterClientTypes.
 void RegisterBattleTypes(engine::Application& app);
 
 }  // namespace corvel

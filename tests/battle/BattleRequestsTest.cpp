@@ -3,6 +3,7 @@
 #include "BattleBuilder.h"
 #include "ClientFixture.h"
 #include "battle/BattleTypes.h"
+#include "battle/raid/RaidBattleController.h"
 #include "battle/requests/BattleRequests.h"
 #include "battle/requests/GroupBattleRequests.h"
 #include "battle/requests/RaidAttackRequest.h"
@@ -268,6 +269,63 @@ TEST_F(BattleRequests, ARaidAnswerGivesTheDamageTheTotalAndTheItems) {
     attack.HandleResponse(answer);
     attack.HandleResponse(VarnObject());
     EXPECT_EQ(heard, (std::vector<std::string>{"5000000000 5000000120 1 0", "0 0 0 0"}));
+}
+
+class RecordedNavigation final : public BattleNavigation {
+public:
+    void GoHome() override { ++homes; }
+    int homes = 0;
+};
+
+TEST_F(BattleRequests, ARaidAttackIsSentAnsweredAndAFailedOneLeavesForHome) {
+    LogIn();
+    auto navigation = std::make_shared<RecordedNavigation>();
+    BattleNavigation::Install(app, navigation);
+    auto raid = std::make_shared<RaidContentData>();
+    raid->raidContentID = "wyrm";
+    RaidAbilitySource source;
+    std::vector<std::shared_ptr<RaidAbility>> abilities;
+    for (const char* id : {"jab", "smash", "cleave"}) {
+        auto data = std::make_shared<RaidAbilityData>();
+        data->abilityID = id;
+        abilities.push_back(std::make_shared<RaidAbility>(&source, data));
+    }
+    auto& controller = app.CreateNode("Raid").AddComponent<RaidBattleController>();
+    controller.Setup(raid, TimeUtil::UnixTimeStampToDateTime(1000),
+                     std::make_shared<RaidPlayer>("c1", "wyrm", 0, std::set<std::int64_t>{}), abilities);
+    EXPECT_EQ(controller.Hand()->HandAbilities().size(), 3u);
+
+    std::vector<std::string> heard;
+    controller.OnRaidDamageCalled.Add([&] { heard.push_back("called"); });
+    controller.OnDoDamageAtRaid.Add([&](std::int64_t damage, std::int64_t total,
+                                        const std::vector<ItemQtyRef>&, const std::vector<ItemQtyRef>&) {
+        heard.push_back(std::to_string(damage) + " of " + std::to_string(total));
+    });
+    controller.OnRaidDamageComplete.Add(
+        [&](const std::shared_ptr<RaidAbility>& ability) { heard.push_back("done " + ability->ID()); });
+    controller.UseAbility(abilities[1]);
+    ASSERT_EQ(transport->LastCommand(), "raid_attack");
+    EXPECT_EQ(controller.ActiveAbility(), abilities[1]);
+    auto answer = std::make_shared<VarnObject>();
+    answer->PutLong("raiddmg", 40);
+    answer->PutLong("raidtotdmg", 140);
+    transport->posts.back()->Answer(Envelope("raid_attack", answer));
+    Frame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"called", "40 of 140", "done smash"}));
+    EXPECT_EQ(controller.ActiveAbility(), nullptr);
+
+    controller.UseAbility(abilities[0]);
+    auto error = std::make_shared<VarnObject>();
+    error->PutObj("err01", std::int16_t{9}, VarnDataType::Short);
+    error->PutUtfString("err02", "Not enough honor");
+    transport->posts.back()->Answer(Envelope("raid_attack", error));
+    Frame();
+    EXPECT_EQ(views->boxes, std::vector<std::string>{"Error: Not enough honor"});
+    EXPECT_EQ(controller.ActiveAbility(), abilities[0]) << "a failed attack completes nothing";
+    EXPECT_EQ(navigation->homes, 0);
+    ASSERT_TRUE(views->lastButton);
+    views->lastButton();
+    EXPECT_EQ(navigation->homes, 1);
 }
 
 TEST_F(BattleRequests, AStartAnswerWithoutTheBattleBuildsNothing) {
