@@ -94,7 +94,7 @@ bool Battle::Update() {
         if (routineStack.empty()) return false;
         const RoutineEntry popped = routineStack.back();
         routineStack.pop_back();
-        if (popped.phase && stack.IsInStack(popped.phase.get())) {
+        if (popped.phase && stack.IsInStack(popped.phase)) {
             stack.PopDownTo(popped.phase, false);
             stack.Pop();
         }
