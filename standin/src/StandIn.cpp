@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 
 #include <boost/json.hpp>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
 #include "PlayerStore.h"
+#include "game/GameEndpoints.h"
+#include "game/World.h"
 
 namespace corvel::standin {
 
@@ -24,10 +27,23 @@ std::string JsonText(std::string_view text) {
     return boost::json::serialize(boost::json::value(boost::json::string_view(text.data(), text.size())));
 }
 
+std::int64_t SystemClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 StandIn::StandIn(StandInOptions options)
-    : options(std::move(options)), players(std::make_unique<PlayerStore>(this->options.dataFolder)) {}
+    : options(std::move(options)),
+      players(std::make_unique<PlayerStore>(this->options.dataFolder)),
+      world(std::make_unique<corvel::standin::World>(this->options.worldFolder.empty()
+                                                         ? this->options.contentFolder / "content"
+                                                         : this->options.worldFolder)) {
+    if (!this->options.clock) this->options.clock = SystemClockMs;
+    game = std::make_unique<GameEndpoints>(*players, *world, this->options.settings, this->options.clock);
+}
 
 StandIn::~StandIn() = default;
 
@@ -37,6 +53,7 @@ std::string StandIn::BaseUrl() const {
 
 HttpAnswer StandIn::Handle(const HttpRequest& request) {
     const std::string_view path = request.path;
+    if (auto answer = game->Handle(request)) return std::move(*answer);
     if (request.method == "GET") {
         if (path == "/app-info.json") return AppInfo();
         if (path == "/server-config") return ServerConfiguration();

@@ -2,14 +2,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "Http.h"
+#include "game/Settings.h"
 
 namespace corvel::standin {
 
+class GameEndpoints;
 class PlayerStore;
+class World;
 
 struct StandInOptions {
     /// The address the stand-in tells clients to use: where it listens.
@@ -18,8 +22,14 @@ struct StandInOptions {
     std::filesystem::path dataFolder;
     /// Where the sample world and the archives are: content/ and archives/<platform>/ below it.
     std::filesystem::path contentFolder;
+    /// The sample world's books and new-player file; contentFolder/content when empty.
+    std::filesystem::path worldFolder;
     /// The client version that the version list names.
     std::string clientVersion;
+    /// The rights granted to accounts; none by default.
+    Settings settings;
+    /// Milliseconds since 1970 on the server's clock; the system clock when not set.
+    std::function<std::int64_t()> clock;
 };
 
 /// The stand-in server as a function from request to answer, so that tests can mount it in-process and
@@ -32,6 +42,7 @@ public:
     HttpAnswer Handle(const HttpRequest& request);
     const StandInOptions& Options() const { return options; }
     PlayerStore& Players() { return *players; }
+    const corvel::standin::World& World() const { return *world; }
 
     /// The address of the stand-in itself, "http://127.0.0.1:PORT".
     std::string BaseUrl() const;
@@ -45,6 +56,8 @@ private:
 
     StandInOptions options;
     std::unique_ptr<PlayerStore> players;
+    std::unique_ptr<corvel::standin::World> world;
+    std::unique_ptr<GameEndpoints> game;
 };
 
 }  // namespace corvel::standin

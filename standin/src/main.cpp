@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataFolder, "where the players are saved")->capture_default_str();
     cli.add_option("--content-dir", contentFolder, "the sample world and its archives")
         ->capture_default_str();
+    std::string settingsFile;
+    cli.add_option("--settings", settingsFile,
+                   "a JSON file of granted rights: {\"developers\": [user names], \"adminPassword\": text}");
     CLI11_PARSE(cli, argc, argv);
 
     try {
@@ -32,6 +35,7 @@ int main(int argc, char** argv) {
         options.dataFolder = dataFolder;
         options.contentFolder = contentFolder;
         options.clientVersion = corvel::build::VERSION;
+        if (!settingsFile.empty()) options.settings = corvel::standin::Settings::FromFile(settingsFile);
         corvel::standin::StandIn standIn(options);
         corvel::standin::HttpServer server(port,
                                            [&](const auto& request) { return standIn.Handle(request); });

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "GameClient.h"
 #include "HttpServer.h"
 #include "PlayerStore.h"
 #include "StandIn.h"
@@ -49,6 +50,7 @@ protected:
         options.port = port;
         options.dataFolder = folder / "data";
         options.contentFolder = folder / "content";
+        options.worldFolder = testing::SampleWorld();
         options.clientVersion = "0.3.5";
         return options;
     }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/battle/BattleDataTypes.h"
+#include "data/DataFixture.h"
 #include "data/battle/BattleRecords.h"
 #include "engine/core/Object.h"
 #include "foundation/binary/VarnArray.h"
@@ -188,8 +188,9 @@ TEST(BattleAnswer, RefusesAnswersThatLackWhatABattleNeeds) {
     EXPECT_THROW(BattleStateData::FromVarnObject(badJson), JsonError);
 }
 
-TEST(BattleRecordJson, WritesTagsFirstAndEnumerationsByNameButTeamTargetsAsNumbers) {
-    RegisterBattleDataTypes();
+using BattleRecordJson = testing::DataTest;
+
+TEST_F(BattleRecordJson, WritesTagsFirstAndEnumerationsByNameButTeamTargetsAsNumbers) {
     auto buff = std::make_shared<BuffEffectData>();
     buff->buffType = BuffType::Stun;
     auto team = std::make_shared<TeamTargetingData>();

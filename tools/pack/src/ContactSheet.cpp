@@ -309,11 +309,47 @@ Image Everything(const PackResult& result) {
     return std::move(sheet.image);
 }
 
+/// One family of the sample world's art on cards, the way a reviewer compares them: alike in size,
+/// each named, standing on a common floor where they are figures.
+Image Gallery(const PackResult& result, std::string_view title, const WorldArt::Named& items, int cellWidth,
+              int cellHeight, bool standing) {
+    const int columns = std::max(1, 1216 / (cellWidth + 16));
+    const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
+    Sheet sheet(result, 1280, 96 + rows * (cellHeight + 16) + 16, 1);
+    const Colours& c = sheet.colours;
+    sheet.Label(title, 32, 56, 32, c.gold, true);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto& [name, picture] = items[i];
+        const int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+        const Rect cell{32 + column * (cellWidth + 16), 80 + row * (cellHeight + 16), cellWidth, cellHeight};
+        sheet.Frame(standing ? "inset" : "card", cell);
+        const int room = cellHeight - 44;
+        const float fit = std::min(static_cast<float>(cellWidth - 24) / static_cast<float>(picture.Width()),
+                                   static_cast<float>(room) / static_cast<float>(picture.Height()));
+        const int w = std::max(1, static_cast<int>(static_cast<float>(picture.Width()) * fit));
+        const int h = std::max(1, static_cast<int>(static_cast<float>(picture.Height()) * fit));
+        const int top = standing ? cell.y + 12 + room - h : cell.y + 12 + (room - h) / 2;
+        sheet.IconAt(picture, {cell.x + (cellWidth - w) / 2, top, w, h});
+        sheet.Label(name, cell.x + cellWidth / 2.0f, static_cast<float>(cell.y + cellHeight - 14), 18,
+                    c.parchment, true, Sheet::Align::Centre, 0.3f);
+    }
+    return std::move(sheet.image);
+}
+
 }  // namespace
 
 void WriteContactSheets(const PackResult& result, const std::filesystem::path& folder) {
     Overview(result).Save(folder / "overview.png");
     Everything(result).Save(folder / "all.png");
+    const WorldArt& world = result.world;
+    if (!world.icons.empty())
+        Gallery(result, "Icons", world.icons, 136, 150, false).Save(folder / "icons.png");
+    if (!world.figures.empty())
+        Gallery(result, "Fighters", world.figures, 224, 260, true).Save(folder / "figures.png");
+    if (!world.dolls.empty())
+        Gallery(result, "Paper dolls", world.dolls, 224, 380, true).Save(folder / "dolls.png");
+    if (!world.scenery.empty())
+        Gallery(result, "Backdrops and maps", world.scenery, 392, 250, false).Save(folder / "scenery.png");
 }
 
 }  // namespace corvel::pack

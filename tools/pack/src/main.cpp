@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     app.add_option("--icon-set", options.iconSet, "the icon set's icons.json")->required();
     app.add_option("--out", options.out, "the package folder to write into")->required();
     app.add_option("--sheets", options.sheets, "where to write the contact sheets");
+    app.add_option("--archives", options.archives, "where the content server's archives go");
     app.add_option("--stamp", stamp, "a file touched when everything was written");
     CLI11_PARSE(app, argc, argv);
     try {

@@ -1,0 +1,207 @@
+// Allies: unlocking with shards, buying shard ranks, feeding experience items and levelling up.
+#include <boost/json.hpp>
+#include <cmath>
+
+#include "commands/Commands.h"
+#include "game/CommandTable.h"
+#include "game/Player.h"
+#include "game/World.h"
+
+namespace corvel::standin {
+
+namespace {
+
+const boost::json::object& Rule(const World& world, std::string_view id) {
+    const auto* rule = world.Record("Rules", id);
+    if (!rule) throw CommandError(ErrorCodes::NOT_POSSIBLE, "The world has no rule " + std::string(id) + ".");
+    return *rule;
+}
+
+/// The cost of one shard rank (1-based), or none past the last.
+const boost::json::object* RankCost(const World& world, std::int64_t rank) {
+    const auto* ranks = Rule(world, "shard_rank").if_contains("ranks");
+    if (!ranks || !ranks->is_array() || rank < 1 ||
+        rank > static_cast<std::int64_t>(ranks->as_array().size()))
+        return nullptr;
+    const auto* cost = ranks->as_array()[static_cast<std::size_t>(rank - 1)].as_object().if_contains("cost");
+    return cost && cost->is_object() ? &cost->as_object() : nullptr;
+}
+
+std::int64_t MinimumExperience(const boost::json::object& rule, std::int64_t level) {
+    const double exponent = static_cast<float>(rule.at("xpPerLevelExponent").to_number<double>());
+    return static_cast<std::int64_t>(std::pow(static_cast<double>(level), exponent) *
+                                     static_cast<double>(JsonInt(rule, "xpPerLevelMultiple")));
+}
+
+std::int64_t ExperienceToNextLevel(const boost::json::object& rule, std::int64_t level) {
+    if (level <= JsonInt(rule, "minLevel")) return MinimumExperience(rule, JsonInt(rule, "minLevel") + 1);
+    if (level >= JsonInt(rule, "maxLevel")) return 0;
+    return MinimumExperience(rule, level + 1) - MinimumExperience(rule, level);
+}
+
+std::int64_t GoldForNextLevel(const boost::json::object& rule, std::int64_t level) {
+    if (level >= JsonInt(rule, "maxLevel")) return 0;
+    const auto base = std::max(level, JsonInt(rule, "minLevel"));
+    const double exponent = static_cast<float>(rule.at("goldPerLevelExponent").to_number<double>());
+    return static_cast<std::int64_t>(std::pow(static_cast<double>(base + 1), exponent) *
+                                     static_cast<double>(JsonInt(rule, "goldPerLevelMultiple")));
+}
+
+/// The abilities that an ally's ranks grant, slot by slot, a later rank replacing an earlier one.
+boost::json::array AbilitiesAtRanks(const boost::json::object& content, std::int64_t shardRank,
+                                    std::int64_t trainingRank) {
+    std::vector<std::pair<std::string, std::string>> bySlot;
+    const auto apply = [&](const boost::json::value& effects) {
+        if (!effects.is_array()) return;
+        for (const auto& effect : effects.as_array()) {
+            if (!effect.is_object() || JsonText(effect.as_object(), "__serializedType") != "APE_Ability")
+                continue;
+            const std::string slot(JsonText(effect.as_object(), "abilitySlot"));
+            const std::string ability(JsonText(effect.as_object(), "abilityID"));
+            auto it = std::find_if(bySlot.begin(), bySlot.end(),
+                                   [&](const auto& entry) { return entry.first == slot; });
+            if (it == bySlot.end())
+                bySlot.emplace_back(slot, ability);
+            else
+                it->second = ability;
+        }
+    };
+    if (const auto* shards = content.if_contains("shardRankProgression"); shards && shards->is_array())
+        for (std::int64_t i = 0; i < shardRank && i < static_cast<std::int64_t>(shards->as_array().size());
+             ++i)
+            apply(shards->as_array()[static_cast<std::size_t>(i)]);
+    if (const auto* training = content.if_contains("trainingRankProgression");
+        training && training->is_array())
+        for (std::int64_t i = 0;
+             i <= trainingRank && i < static_cast<std::int64_t>(training->as_array().size()); ++i)
+            if (const auto* effects =
+                    training->as_array()[static_cast<std::size_t>(i)].as_object().if_contains(
+                        "progressionEffects"))
+                apply(*effects);
+    boost::json::array abilities;
+    for (const auto& [slot, ability] : bySlot) abilities.emplace_back(ability);
+    return abilities;
+}
+
+/// The stand-in's own figure for an ally's strength: its base stats at its level, weighed as the client
+/// weighs a character's.
+std::int64_t PowerLevel(const boost::json::object& content, std::int64_t level) {
+    const auto* stats = content.if_contains("baseStats");
+    if (!stats || !stats->is_object()) return 0;
+    const auto& base = stats->as_object();
+    const auto scaled = [&](std::string_view name) {
+        const auto value = static_cast<double>(JsonInt(base, name));
+        return level < 2 ? value : std::trunc(value + value * 0.02 * static_cast<double>(level - 1));
+    };
+    const double power = scaled("baseHealth") / 6 + scaled("baseLuck") * 0.07 +
+                         std::max(scaled("basePhysicalAttack"), scaled("baseMagicAttack")) +
+                         (scaled("basePhysicalDefense") + scaled("baseMagicDefense")) * 0.25;
+    return std::llround(power);
+}
+
+void Refresh(boost::json::object& ally, const boost::json::object& content) {
+    ally["abilities"] = AbilitiesAtRanks(content, JsonInt(ally, "shardRank"), JsonInt(ally, "trainingRank"));
+    ally["powerLevel"] = PowerLevel(content, JsonInt(ally, "level"));
+}
+
+boost::json::object& HeldAlly(Player& player, const std::string& id) {
+    auto* ally = player.FindItem("Ally", id);
+    if (!ally || JsonInt(*ally, "quantity") < 1)
+        throw CommandError(ErrorCodes::NOT_FOUND, "You have no such ally.");
+    return *ally;
+}
+
+VarnObject UnlockAlly(CommandContext& context, const VarnObject& parameters) {
+    auto& player = context.player;
+    const auto id = RequireText(parameters, "itm00");
+    const auto* content = player.Content().Item("Ally", id);
+    if (!content) throw CommandError(ErrorCodes::NOT_FOUND, "There is no such ally.");
+    if (player.Quantity("Ally", id) > 0)
+        throw CommandError(ErrorCodes::NOT_POSSIBLE, "The ally is with you already.");
+    // Unlocking pays the shards of every rank up to the starting one, but the gold of that rank alone.
+    const auto startingRank = JsonInt(*content, "startingShardRank");
+    std::int64_t shards = 0, gold = 0;
+    for (std::int64_t rank = 1; rank <= startingRank; ++rank) {
+        const auto* cost = RankCost(player.Content(), rank);
+        if (!cost) throw CommandError(ErrorCodes::NOT_POSSIBLE, "The ally's starting rank has no price.");
+        shards += JsonInt(*cost, "shardCost");
+        if (rank == startingRank) gold = JsonInt(*cost, "goldCost");
+    }
+    player.Spend({{"Shard", id, shards}, {"Currency", "gold", gold}});
+    player.Add("Ally", id, 1);
+    auto& ally = player.Item("Ally", id);
+    ally["shardRank"] = startingRank;
+    Refresh(ally, *content);
+    VarnObject answer;
+    PutJson(answer, "invsr", player.SaveResult());
+    return answer;
+}
+
+VarnObject PurchaseNextShardRank(CommandContext& context, const VarnObject& parameters) {
+    auto& player = context.player;
+    const auto id = RequireText(parameters, "itm00");
+    auto& ally = HeldAlly(player, id);
+    const auto current = parameters.GetInt("shrdrnk");
+    if (current != JsonInt(ally, "shardRank"))
+        throw CommandError(ErrorCodes::NOT_POSSIBLE, "The ally's rank has changed; look again.");
+    const auto* cost = RankCost(player.Content(), current + 1);
+    if (!cost) throw CommandError(ErrorCodes::NOT_POSSIBLE, "The ally has reached the highest rank.");
+    player.Spend(
+        {{"Shard", id, JsonInt(*cost, "shardCost")}, {"Currency", "gold", JsonInt(*cost, "goldCost")}});
+    ally["shardRank"] = current + 1;
+    Refresh(ally, *player.Content().Item("Ally", id));
+    player.Touch(ally);
+    VarnObject answer;
+    PutJson(answer, "invsr", player.SaveResult());
+    return answer;
+}
+
+VarnObject UseAllyExperience(CommandContext& context, const VarnObject& parameters) {
+    auto& player = context.player;
+    const auto allyID = RequireText(parameters, "ally");
+    const auto itemID = RequireText(parameters, "exp");
+    auto& ally = HeldAlly(player, allyID);
+    const auto* item = player.Content().Item("AllyExperience", itemID);
+    if (!item) throw CommandError(ErrorCodes::NOT_FOUND, "There is no such experience item.");
+    const auto& rule = Rule(player.Content(), "ally_level");
+    if (JsonInt(ally, "level") >= JsonInt(rule, "maxLevel"))
+        throw CommandError(ErrorCodes::NOT_POSSIBLE, "The ally cannot learn any more.");
+    player.Spend({{"AllyExperience", itemID, 1}});
+    ally["experience"] = JsonInt(ally, "experience") + JsonInt(*item, "expAmount");
+    player.Touch(ally);
+    VarnObject answer;
+    PutJson(answer, "itm", player.ChangedItems());
+    return answer;
+}
+
+VarnObject LevelUpAlly(CommandContext& context, const VarnObject& parameters) {
+    auto& player = context.player;
+    const auto id = RequireText(parameters, "ally01");
+    auto& ally = HeldAlly(player, id);
+    const auto& rule = Rule(player.Content(), "ally_level");
+    const auto level = JsonInt(ally, "level");
+    if (level >= JsonInt(rule, "maxLevel"))
+        throw CommandError(ErrorCodes::NOT_POSSIBLE, "The ally is at the top level.");
+    const auto needed = ExperienceToNextLevel(rule, level);
+    if (JsonInt(ally, "experience") < needed)
+        throw CommandError(ErrorCodes::NOT_POSSIBLE, "The ally needs more experience first.");
+    player.Spend({{"Currency", "gold", GoldForNextLevel(rule, level)}});
+    ally["experience"] = JsonInt(ally, "experience") - needed;
+    ally["level"] = level + 1;
+    Refresh(ally, *player.Content().Item("Ally", id));
+    player.Touch(ally);
+    VarnObject answer;
+    PutJson(answer, "invsr", player.SaveResult());
+    return answer;
+}
+
+}  // namespace
+
+void AddAllyCommands(CommandTable& table) {
+    table.Add("ally_unlk", UnlockAlly);
+    table.Add("pnsr", PurchaseNextShardRank);
+    table.Add("ally_use_exp", UseAllyExperience);
+    table.Add("ally_lvl_up", LevelUpAlly);
+}
+
+}  // namespace corvel::standin

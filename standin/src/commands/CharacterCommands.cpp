@@ -1,0 +1,134 @@
+// The hero: the profile, spending gained experience, stat points and consumables.
+#include <boost/json.hpp>
+
+#include "commands/Commands.h"
+#include "game/CommandTable.h"
+#include "game/Player.h"
+#include "game/World.h"
+
+namespace corvel::standin {
+
+namespace {
+
+constexpr std::string_view STAT_NAMES[] = {
+    "Health",         "PhysicalAttack", "PhysicalDefense", "MagicAttack",     "MagicDefense",
+    "Luck",           "PhysicalPierce", "MagicPierce",     "CritChance",      "CritDamage",
+    "CritMitigation", "GlanceChance",   "GlanceDamage",    "GlanceMitigation"};
+/// Stat points granted for each level the hero gains.
+constexpr std::int64_t STAT_POINTS_PER_LEVEL = 5;
+constexpr std::int64_t MAX_HERO_LEVEL = 100;
+
+/// The experience that a hero of the level needs for the next one: the level times 14, 15 from level 499,
+/// 16 from 999.
+std::int64_t ExperienceForNextLevel(std::int64_t level) {
+    const std::int64_t multiplier = level + 1 >= 1000 ? 16 : level + 1 >= 500 ? 15 : 14;
+    return multiplier * level;
+}
+
+/// The price of the stat point that brings a stat to the value: one more for every 500, one less for every
+/// 1000 hero levels, never below 1.
+std::int64_t PriceOfPoint(std::int64_t value, std::int64_t level) {
+    return std::max<std::int64_t>(1, value / 500 + 1 - level / 1000);
+}
+
+std::int64_t CostToRaise(std::int64_t from, std::int64_t to, std::int64_t level) {
+    std::int64_t total = 0;
+    while (from < to) {
+        const auto bandEnd = std::min(to, from + 500 - (from + 1) % 500);
+        total += (bandEnd - from) * PriceOfPoint(from + 1, level);
+        from = bandEnd;
+    }
+    return total;
+}
+
+VarnObject Profile(CommandContext& context, const VarnObject&) {
+    VarnObject answer;
+    PutJson(answer, "char", context.player.Character());
+    return answer;
+}
+
+VarnObject UseExperience(CommandContext& context, const VarnObject&) {
+    auto& player = context.player;
+    auto& character = player.Character();
+    const auto gained = player.Quantity("Currency", "exp");
+    auto level = std::max<std::int64_t>(1, JsonInt(character, "level"));
+    auto experience = JsonInt(character, "experience") + gained;
+    std::int64_t levelsGained = 0;
+    while (level < MAX_HERO_LEVEL && experience >= ExperienceForNextLevel(level)) {
+        experience -= ExperienceForNextLevel(level);
+        ++level;
+        ++levelsGained;
+    }
+    character["level"] = level;
+    character["experience"] = experience;
+    // Both pools are emptied, or the client would ask again after every answer. The guild's share has
+    // nowhere to go while there are no guilds.
+    if (gained != 0) player.Add("Currency", "exp", -gained);
+    if (const auto guild = player.Quantity("Currency", "guild_exp"); guild != 0)
+        player.Add("Currency", "guild_exp", -guild);
+    if (levelsGained > 0) player.Add("Currency", "sp", levelsGained * STAT_POINTS_PER_LEVEL);
+    player.MarkChanged();
+    VarnObject answer;
+    PutJson(answer, "invsr", player.SaveResult());
+    PutJson(answer, "char", character);
+    return answer;
+}
+
+VarnObject SpendStatPoints(CommandContext& context, const VarnObject& parameters) {
+    const auto increases = GetJson(parameters, "char04");
+    if (!increases || !increases->is_object())
+        throw CommandError(ErrorCodes::BAD_REQUEST, "No stat increases.");
+    auto& player = context.player;
+    auto& character = player.Character();
+    auto& stats = character["stats"];
+    if (!stats.is_object()) stats.emplace_object();
+    const auto level = JsonInt(character, "level");
+    std::int64_t cost = 0;
+    for (const auto& [name, value] : increases->as_object()) {
+        if (std::find(std::begin(STAT_NAMES), std::end(STAT_NAMES), std::string_view(name)) ==
+            std::end(STAT_NAMES))
+            throw CommandError(ErrorCodes::BAD_REQUEST, "Unknown stat " + std::string(name) + ".");
+        const auto increase = JsonInt(&value);
+        if (increase < 0 || increase > 100000)
+            throw CommandError(ErrorCodes::BAD_REQUEST, "Bad stat increase.");
+        const auto from = JsonInt(stats.as_object(), name);
+        cost += CostToRaise(from, from + increase, level);
+        stats.as_object()[name] = from + increase;
+    }
+    const auto expected = parameters.Find("cur05") ? parameters.GetLong("cur05") : -1;
+    if (expected != cost)
+        throw CommandError(ErrorCodes::NOT_POSSIBLE, "Those stats cost " + std::to_string(cost) +
+                                                         " stat points, not " + std::to_string(expected) +
+                                                         ".");
+    player.Spend({{"Currency", "sp", cost}});
+    player.MarkChanged();
+    VarnObject answer;
+    PutJson(answer, "char", character);
+    PutJson(answer, "itm", player.Item("Currency", "sp"));
+    return answer;
+}
+
+VarnObject UseConsumable(CommandContext& context, const VarnObject& parameters) {
+    const auto id = RequireText(parameters, "cnsm01");
+    const auto* content = context.player.Content().Item("PlayerConsumable", id);
+    if (!content) throw CommandError(ErrorCodes::NOT_FOUND, "There is no such consumable.");
+    const auto resource = std::string(JsonText(*content, "resourceType"));
+    if (!context.player.Content().Item("Resource", resource))
+        throw CommandError(ErrorCodes::NOT_FOUND, "The consumable refills nothing.");
+    context.player.Spend({{"PlayerConsumable", id, 1}});
+    context.player.Add("Resource", resource, JsonInt(*content, "valueToAdd"));
+    VarnObject answer;
+    PutJson(answer, "invsr", context.player.SaveResult());
+    return answer;
+}
+
+}  // namespace
+
+void AddCharacterCommands(CommandTable& table) {
+    table.Add("profile", Profile);
+    table.Add("char_use_exp", UseExperience);
+    table.Add("char_spn_stats", SpendStatPoints);
+    table.Add("char_use_con", UseConsumable);
+}
+
+}  // namespace corvel::standin

@@ -1,0 +1,22 @@
+#include "commands/Commands.h"
+
+#include "game/CommandTable.h"
+
+namespace corvel::standin {
+
+CommandTable MakeCommandTable() {
+    CommandTable table;
+    AddSessionCommands(table);
+    AddContentCommands(table);
+    AddCharacterCommands(table);
+    AddDialogueCommands(table);
+    AddItemCommands(table);
+    AddAllyCommands(table);
+    AddEquipmentCommands(table);
+    AddMapCommands(table);
+    AddDeveloperCommands(table);
+    AddDailyLoginCommands(table);
+    return table;
+}
+
+}  // namespace corvel::standin

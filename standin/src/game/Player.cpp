@@ -1,0 +1,185 @@
+#include "game/Player.h"
+
+#include <boost/json.hpp>
+
+#include "game/World.h"
+
+namespace corvel::standin {
+
+std::int64_t JsonInt(const boost::json::value* value) {
+    if (!value) return 0;
+    if (value->is_int64()) return value->as_int64();
+    if (value->is_uint64()) return static_cast<std::int64_t>(value->as_uint64());
+    if (value->is_double()) return static_cast<std::int64_t>(value->as_double());
+    return 0;
+}
+
+std::int64_t JsonInt(const boost::json::object& object, std::string_view key) {
+    return JsonInt(object.if_contains(key));
+}
+
+std::string_view JsonText(const boost::json::object& object, std::string_view key) {
+    const auto* value = object.if_contains(key);
+    return value && value->is_string() ? std::string_view(value->as_string()) : std::string_view();
+}
+
+Player::Player(boost::json::object& state, const World& world, std::int64_t nowMs)
+    : state(state), world(world), nowMs(nowMs) {}
+
+boost::json::object& Player::Character() {
+    auto& character = state["character"];
+    if (!character.is_object()) character.emplace_object();
+    return character.as_object();
+}
+
+boost::json::array& Player::Items() {
+    auto& items = state["items"];
+    if (!items.is_array()) items.emplace_array();
+    return items.as_array();
+}
+
+std::string_view Player::StateTag(std::string_view itemType) {
+    if (itemType == "Ally") return "AllyStateData";
+    if (itemType == "Equipment") return "EquipmentStateData";
+    if (itemType == "Formation") return "FormationStateData";
+    if (itemType == "Resource") return "ResourceStateData";
+    if (itemType == "InstanceConsumable") return "InstanceConsumableStateData";
+    return "ItemStateData";
+}
+
+std::string_view Player::TypeOf(const boost::json::object& item) {
+    const auto* ref = item.if_contains("itemRef");
+    return ref && ref->is_object() ? JsonText(ref->as_object(), "itemType") : std::string_view();
+}
+
+std::string_view Player::IdOf(const boost::json::object& item) {
+    const auto* ref = item.if_contains("itemRef");
+    return ref && ref->is_object() ? JsonText(ref->as_object(), "itemID") : std::string_view();
+}
+
+boost::json::object* Player::FindItem(std::string_view itemType, std::string_view itemID) {
+    for (auto& item : Items())
+        if (item.is_object() && TypeOf(item.as_object()) == itemType && IdOf(item.as_object()) == itemID)
+            return &item.as_object();
+    return nullptr;
+}
+
+boost::json::object Player::NewItem(std::string_view itemType, std::string_view itemID) const {
+    boost::json::object item;
+    item["__serializedType"] = StateTag(itemType);
+    item["quantity"] = 0;
+    item["dateAdded"] = nowMs;
+    item["itemRef"] = boost::json::object{{"itemType", itemType}, {"itemID", itemID}};
+    if (itemType == "Equipment") {
+        item["equippedIDs"] = boost::json::array();
+    } else if (itemType == "Formation") {
+        item["favorite"] = false;
+        item["allies"] = boost::json::array();
+        item["instanceLock"] = nullptr;
+    } else if (itemType == "Resource") {
+        item["lastUpdateDate"] = nowMs;
+        item["playerLevel"] = 1;
+    } else if (itemType == "InstanceConsumable") {
+        item["nonExpiringQuantity"] = 0;
+        item["quantityOverflow"] = boost::json::array();
+    } else if (itemType == "Ally") {
+        const auto* content = world.Item("Ally", itemID);
+        item["shardRank"] = content ? JsonInt(*content, "startingShardRank") : 0;
+        item["trainingRank"] = 0;
+        item["allyID"] = itemID;
+        item["level"] = 1;
+        item["experience"] = 0;
+        item["abilities"] = boost::json::array();
+        item["equipmentSlots"] = boost::json::object();
+        item["powerLevel"] = 0;
+        item["instanceLock"] = nullptr;
+    }
+    return item;
+}
+
+boost::json::object& Player::Item(std::string_view itemType, std::string_view itemID) {
+    if (auto* held = FindItem(itemType, itemID)) return *held;
+    if (!world.Item(itemType, itemID))
+        throw CommandError(ErrorCodes::NOT_FOUND,
+                           "There is no " + std::string(itemType) + " \"" + std::string(itemID) + "\".");
+    Items().push_back(NewItem(itemType, itemID));
+    return Items().back().as_object();
+}
+
+std::int64_t Player::ResourceMaximum(std::string_view resourceID) const {
+    const auto* content = world.Item("Resource", resourceID);
+    if (!content) return 0;
+    const auto& character = state.at("character").as_object();
+    const auto level = std::max<std::int64_t>(1, JsonInt(character, "level"));
+    return JsonInt(*content, "maxQuantityBase") + JsonInt(*content, "maxQuantityAddPerLevel") * (level - 1);
+}
+
+std::int64_t Player::ResourceQuantity(const boost::json::object& item) const {
+    // The client counts regeneration on a grid of whole periods from the epoch; so must the stand-in, or the
+    // two would disagree about what a player can pay.
+    const auto stored = JsonInt(item, "quantity");
+    const auto maximum = ResourceMaximum(IdOf(item));
+    if (stored >= maximum) return maximum;
+    const auto* content = world.Item("Resource", IdOf(item));
+    const auto period = content ? JsonInt(*content, "regenTimeSeconds") * 1000 : 0;
+    if (period <= 0) return stored;
+    const auto last = JsonInt(item, "lastUpdateDate");
+    const auto steps = (nowMs - (last - last % period)) / period;
+    return std::min(maximum, stored + std::max<std::int64_t>(0, steps) * JsonInt(*content, "regenAmount"));
+}
+
+std::int64_t Player::Quantity(std::string_view itemType, std::string_view itemID) {
+    auto* item = FindItem(itemType, itemID);
+    if (!item) return 0;
+    if (itemType == "Resource") return ResourceQuantity(*item);
+    if (itemType == "InstanceConsumable") return JsonInt(*item, "nonExpiringQuantity");
+    return JsonInt(*item, "quantity");
+}
+
+void Player::Add(std::string_view itemType, std::string_view itemID, std::int64_t delta) {
+    const auto now = Quantity(itemType, itemID);
+    if (now + delta < 0)
+        throw CommandError(ErrorCodes::CANNOT_AFFORD_TO_BUY, "Not enough " + std::string(itemID) + ": " +
+                                                                 std::to_string(-delta) + " needed, " +
+                                                                 std::to_string(now) + " held.");
+    auto& item = Item(itemType, itemID);
+    item["quantity"] = now + delta;
+    if (itemType == "Resource") {
+        item["lastUpdateDate"] = nowMs;
+        item["playerLevel"] = JsonInt(Character(), "level");
+    } else if (itemType == "InstanceConsumable") {
+        item["nonExpiringQuantity"] = now + delta;
+    }
+    Touch(item);
+}
+
+void Player::Spend(const std::vector<Cost>& costs) {
+    for (const auto& cost : costs)
+        if (Quantity(cost.itemType, cost.itemID) < cost.amount)
+            throw CommandError(ErrorCodes::CANNOT_AFFORD_TO_BUY,
+                               "Not enough " + cost.itemID + ": " + std::to_string(cost.amount) + " needed.");
+    for (const auto& cost : costs)
+        if (cost.amount != 0) Add(cost.itemType, cost.itemID, -cost.amount);
+}
+
+void Player::Touch(const boost::json::object& item) {
+    changed = true;
+    std::pair<std::string, std::string> key{std::string(TypeOf(item)), std::string(IdOf(item))};
+    for (const auto& seen : touched)
+        if (seen == key) return;
+    touched.push_back(std::move(key));
+}
+
+boost::json::array Player::ChangedItems() const {
+    boost::json::array items;
+    for (const auto& [type, id] : touched)
+        for (const auto& item : state.at("items").as_array())
+            if (TypeOf(item.as_object()) == type && IdOf(item.as_object()) == id) items.push_back(item);
+    return items;
+}
+
+boost::json::object Player::SaveResult() const {
+    return boost::json::object{{"items", ChangedItems()}};
+}
+
+}  // namespace corvel::standin

@@ -1,0 +1,119 @@
+#include "game/World.h"
+
+#include <boost/json.hpp>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "foundation/binary/Zip.h"
+#include "foundation/util/MD5.h"
+
+namespace corvel::standin {
+
+const std::array<std::string_view, 31> World::ENTRY_NAMES = {"Abilities",
+                                                             "SoloInstances",
+                                                             "GroupInstances",
+                                                             "GuildInstances",
+                                                             "InstanceConsumables",
+                                                             "Currencies",
+                                                             "Equipment",
+                                                             "FighterTemplates",
+                                                             "World",
+                                                             "Provinces",
+                                                             "Territories",
+                                                             "Allies",
+                                                             "Formations",
+                                                             "Resources",
+                                                             "Shards",
+                                                             "Seals",
+                                                             "AllyExperience",
+                                                             "Rules",
+                                                             "ShopPackages",
+                                                             "Raids",
+                                                             "RaidCalendar",
+                                                             "Towns",
+                                                             "Dialogues",
+                                                             "DialogueConversions",
+                                                             "NPCs",
+                                                             "Quests",
+                                                             "LootPools",
+                                                             "GuildSettings",
+                                                             "ProfanityFilter",
+                                                             "PlayerConsumables",
+                                                             "Avatars"};
+
+namespace {
+
+boost::json::value ReadJsonFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("the sample world lacks " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    boost::system::error_code error;
+    auto value = boost::json::parse(text.str(), error);
+    if (error) throw std::runtime_error(file.string() + " is not JSON: " + error.message());
+    return value;
+}
+
+}  // namespace
+
+World::World(const std::filesystem::path& contentFolder) {
+    entries.reserve(ENTRY_NAMES.size());
+    for (const auto name : ENTRY_NAMES) {
+        Entry entry;
+        entry.name = std::string(name);
+        entry.json = ReadJsonFile(contentFolder / "codex" / (entry.name + ".json"));
+        if (!entry.json.is_object())
+            throw std::runtime_error("the content entry " + entry.name + " is not a JSON object");
+        // The client reads the text whole; sending it compact keeps the packed bytes small.
+        const std::string text = boost::json::serialize(entry.json);
+        entry.packed = Zip::Compress(text);
+        entry.hash = MD5::MD5Sum(text);
+        entries.push_back(std::move(entry));
+    }
+    auto player = ReadJsonFile(contentFolder / "new-player.json");
+    if (!player.is_object()) throw std::runtime_error("new-player.json is not a JSON object");
+    newPlayer = std::move(player.as_object());
+}
+
+const World::Entry* World::FindEntry(std::string_view name) const {
+    for (const auto& entry : entries)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
+const boost::json::object* World::Book(std::string_view book) const {
+    const auto* entry = FindEntry(book);
+    return entry ? &entry->json.as_object() : nullptr;
+}
+
+const boost::json::object* World::Record(std::string_view book, std::string_view id) const {
+    const auto* records = Book(book);
+    if (!records) return nullptr;
+    const auto* record = records->if_contains(id);
+    return record && record->is_object() ? &record->as_object() : nullptr;
+}
+
+std::string_view World::BookOfItemType(std::string_view itemType) {
+    static constexpr std::pair<std::string_view, std::string_view> BOOKS[] = {
+        {"Currency", "Currencies"},
+        {"Equipment", "Equipment"},
+        {"Formation", "Formations"},
+        {"Ally", "Allies"},
+        {"Resource", "Resources"},
+        {"Shard", "Shards"},
+        {"Seal", "Seals"},
+        {"InstanceConsumable", "InstanceConsumables"},
+        {"AllyExperience", "AllyExperience"},
+        {"PlayerConsumable", "PlayerConsumables"}};
+    for (const auto& [type, book] : BOOKS)
+        if (type == itemType) return book;
+    return {};
+}
+
+const boost::json::object* World::Item(std::string_view itemType, std::string_view itemID) const {
+    const auto book = BookOfItemType(itemType);
+    return book.empty() ? nullptr : Record(book, itemID);
+}
+
+}  // namespace corvel::standin

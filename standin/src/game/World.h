@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvel::standin {
+
+/// The sample world: the 31 books and pages of game content, each as the JSON that the client reads,
+/// packed once for sending, with a hash that changes when its text does; and the state of a new player.
+class World {
+public:
+    /// The entry names, in the order in which the client keeps them.
+    static const std::array<std::string_view, 31> ENTRY_NAMES;
+
+    struct Entry {
+        std::string name;
+        boost::json::value json;
+        std::vector<std::uint8_t> packed;
+        std::string hash;
+    };
+
+    /// Reads codex/<name>.json for every entry and new-player.json from the folder. Throws
+    /// std::runtime_error naming the file when one is missing or is not JSON.
+    explicit World(const std::filesystem::path& contentFolder);
+
+    const std::vector<Entry>& Entries() const { return entries; }
+    const Entry* FindEntry(std::string_view name) const;
+
+    /// The record under the id in a book, or none.
+    const boost::json::object* Record(std::string_view book, std::string_view id) const;
+    /// The whole book, or none when the name is not a book.
+    const boost::json::object* Book(std::string_view book) const;
+    /// The content record of an item of the type ("Ally", "Currency", ...), or none.
+    const boost::json::object* Item(std::string_view itemType, std::string_view itemID) const;
+    /// The book that holds the items of the type, or empty when the type names none.
+    static std::string_view BookOfItemType(std::string_view itemType);
+
+    /// The state that a new player starts with, in the stand-in's own form.
+    const boost::json::object& NewPlayer() const { return newPlayer; }
+
+private:
+    std::vector<Entry> entries;
+    boost::json::object newPlayer;
+};
+
+}  // namespace corvel::standin

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <thread>
+
+#include "GameClient.h"
+
+namespace corvel::standin {
+namespace {
+
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+using testing::GameClient;
+
+std::uint16_t FreePort() {
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor(io, {asio::ip::address_v4::loopback(), 0});
+    return acceptor.local_endpoint().port();
+}
+
+/// One request over a fresh loopback connection, as the client's HTTP layer would send it.
+HttpAnswer Over(std::uint16_t port, const HttpRequest& request) {
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.connect({asio::ip::address_v4::loopback(), port});
+    std::string target = request.path;
+    for (auto separator = '?'; const auto& [key, value] : request.query) {
+        target += separator + key + "=" + value;
+        separator = '&';
+    }
+    http::request<http::string_body> message(http::string_to_verb(request.method), target, 11);
+    message.set(http::field::host, "127.0.0.1");
+    for (const auto& [name, value] : request.headers) message.set(name, value);
+    message.body() = request.body;
+    message.prepare_payload();
+    http::write(socket, message);
+    boost::beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(socket, buffer, response);
+    return {static_cast<int>(response.result_int()), std::string(response[http::field::content_type]),
+            response.body()};
+}
+
+/// The stand-in program itself, started on a free port and stopped with it.
+class Program {
+public:
+    Program(const std::filesystem::path& data, std::uint16_t port) : port(port) {
+        const auto binary = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "corvel-standin";
+        const auto content = testing::SourceFolder() / "standin";
+        pid = fork();
+        if (pid == 0) {
+            const auto portText = std::to_string(port);
+            execl(binary.c_str(), binary.c_str(), "--port", portText.c_str(), "--data-dir", data.c_str(),
+                  "--content-dir", content.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int attempt = 0; attempt < 200 && !Listening(); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ~Program() {
+        if (pid > 0) Kill(SIGTERM);
+    }
+    void Kill(int signal) {
+        ::kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+    }
+    bool Listening() const {
+        try {
+            asio::io_context io;
+            asio::ip::tcp::socket socket(io);
+            socket.connect({asio::ip::address_v4::loopback(), port});
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    GameClient Client() const {
+        return GameClient([port = port](const HttpRequest& request) { return Over(port, request); });
+    }
+
+    std::uint16_t port;
+    pid_t pid = -1;
+};
+
+TEST(StandInProgram, ServesTheGameOverHttpAndKeepsPlayersThroughAKill) {
+    testing::TemporaryFolder data("program");
+    const auto port = FreePort();
+    const auto equipment = [] {
+        auto piece = std::make_shared<VarnObject>();
+        piece->PutUtfString("itm01", "Equipment");
+        piece->PutUtfString("itm00", "oak_buckler");
+        VarnObject parameters;
+        parameters.PutVarnObject("equi", piece);
+        return parameters;
+    }();
+    {
+        Program program(data.path, port);
+        ASSERT_TRUE(program.Listening());
+        HttpRequest info;
+        info.method = "GET";
+        info.path = "/server-config";
+        const auto config = boost::json::parse(Over(port, info).body).as_object();
+        EXPECT_EQ(config.at("port").as_int64(), port);
+
+        auto client = program.Client();
+        ASSERT_EQ(client.Login("device-over-http").status, 200);
+        const auto start = client.Send("start");
+        ASSERT_EQ(start.status, 200);
+        EXPECT_EQ(start.payload->GetVarnObject("content")->GetVarnArray("js00")->Size(), 31);
+        ASSERT_FALSE(client.Send("equip", equipment).IsError());
+
+        auto intruder = program.Client();
+        intruder.id = client.id;
+        intruder.token = "forged";
+        EXPECT_EQ(intruder.Send("profile").status, 401);
+        program.Kill(SIGKILL);
+    }
+    Program again(data.path, port);
+    ASSERT_TRUE(again.Listening());
+    auto client = again.Client();
+    ASSERT_EQ(client.Login("device-over-http").status, 200);
+    const auto character = client.Send("profile").Json("char");
+    EXPECT_EQ(character.at("equipmentSlots").at("OffHand").as_string(), "oak_buckler");
+}
+
+}  // namespace
+}  // namespace corvel::standin

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "GameClient.h"
+#include "game/World.h"
+
+namespace corvel::standin {
+namespace {
+
+using boost::json::object;
+using boost::json::value;
+
+class SampleWorld : public ::testing::Test {
+protected:
+    SampleWorld() : world(testing::SampleWorld()) {}
+
+    const object& Book(std::string_view name) const { return *world.Book(name); }
+    bool Has(std::string_view book, std::string_view id) const { return world.Record(book, id) != nullptr; }
+
+    /// Calls visit on every object anywhere inside the value, the value included.
+    static void Walk(const value& json, const std::function<void(const object&)>& visit) {
+        if (json.is_object()) {
+            visit(json.as_object());
+            for (const auto& [key, member] : json.as_object()) Walk(member, visit);
+        } else if (json.is_array()) {
+            for (const auto& element : json.as_array()) Walk(element, visit);
+        }
+    }
+    void WalkAll(const std::function<void(std::string_view entry, const object&)>& visit) const {
+        for (const auto& entry : world.Entries())
+            Walk(entry.json, [&](const object& record) { visit(entry.name, record); });
+        Walk(world.NewPlayer(), [&](const object& record) { visit("new-player", record); });
+    }
+    static std::string Text(const object& record, std::string_view key) {
+        const auto* member = record.if_contains(key);
+        return member && member->is_string() ? std::string(member->as_string()) : std::string();
+    }
+
+    World world;
+};
+
+TEST_F(SampleWorld, HoldsEachOfTheThirtyOneEntriesOnceAndNothingElse) {
+    std::set<std::string> files;
+    for (const auto& file : std::filesystem::directory_iterator(testing::SampleWorld() / "codex"))
+        files.insert(file.path().stem().string());
+    const std::set<std::string> names(World::ENTRY_NAMES.begin(), World::ENTRY_NAMES.end());
+    EXPECT_EQ(files, names);
+    EXPECT_EQ(names.size(), 31u);
+}
+
+TEST_F(SampleWorld, FilesEachRecordUnderItsOwnId) {
+    const struct {
+        const char* book;
+        const char* idKey;
+    } books[] = {{"Abilities", "abilityID"},
+                 {"SoloInstances", "instanceID"},
+                 {"GroupInstances", "instanceID"},
+                 {"GuildInstances", "instanceID"},
+                 {"FighterTemplates", "fighterTemplateID"},
+                 {"Provinces", "provinceID"},
+                 {"Territories", "territoryID"},
+                 {"Rules", "ruleID"},
+                 {"ShopPackages", "pkgID"},
+                 {"Raids", "raidContentID"},
+                 {"Towns", "townID"},
+                 {"Dialogues", "id"},
+                 {"NPCs", "id"},
+                 {"Quests", "questContentID"},
+                 {"LootPools", "setID"},
+                 {"Avatars", "_id"},
+                 {"DialogueConversions", "target"}};
+    for (const auto& [book, idKey] : books)
+        for (const auto& [id, record] : Book(book)) EXPECT_EQ(Text(record.as_object(), idKey), id) << book;
+    for (const auto name : World::ENTRY_NAMES) {
+        const auto type = std::string_view(name);
+        for (const auto itemType : {"Currency", "Equipment", "Formation", "Ally", "Resource", "Shard", "Seal",
+                                    "InstanceConsumable", "AllyExperience", "PlayerConsumable"})
+            if (World::BookOfItemType(itemType) == type) {
+                EXPECT_FALSE(Book(type).empty()) << "no " << itemType;
+                for (const auto& [id, record] : Book(type)) {
+                    EXPECT_EQ(Text(record.as_object(), "itemID"), id) << type;
+                    EXPECT_EQ(Text(record.as_object(), "itemType"), itemType) << type << " " << id;
+                }
+            }
+    }
+}
+
+TEST_F(SampleWorld, HasTheIdsThatTheClientNamesItself) {
+    for (const auto id : {"gold", "guild", "premium", "exp", "guild_exp", "sp"})
+        EXPECT_TRUE(Has("Currencies", id)) << id;
+    for (const auto id : {"stamina", "honor"}) EXPECT_TRUE(Has("Resources", id)) << id;
+    const struct {
+        const char* id;
+        const char* tag;
+    } rules[] = {{"shard_rank", "ShardRankContentData"},
+                 {"train_rank", "TrainingRankContentData"},
+                 {"ally_level", "AllyLevelContentData"},
+                 {"iap_info", "IAPInfoContentData"}};
+    for (const auto& [id, tag] : rules) EXPECT_EQ(Text(*world.Record("Rules", id), "__serializedType"), tag);
+    EXPECT_TRUE(Has("Towns", "burdens_rest"));
+    EXPECT_TRUE(Has("Quests", "wolves_in_the_woods"));
+    EXPECT_EQ(Book("Provinces").size(), 2u);
+    EXPECT_EQ(Book("Territories").size(), 3u);
+    EXPECT_EQ(Book("Towns").size(), 2u);
+    EXPECT_EQ(Book("SoloInstances").size(), 4u);
+    EXPECT_GE(Book("Allies").size(), 12u);
+    EXPECT_GE(Book("FighterTemplates").size(), 12u);
+}
+
+TEST_F(SampleWorld, EveryItemReferenceNamesARecordOfItsBook) {
+    int references = 0;
+    WalkAll([&](std::string_view entry, const object& record) {
+        const auto type = Text(record, "itemType");
+        const auto id = Text(record, "itemID");
+        if (type.empty() || !record.contains("itemID")) return;
+        ++references;
+        EXPECT_TRUE(world.Item(type, id)) << entry << ": " << type << " " << id;
+    });
+    EXPECT_GT(references, 50);
+    for (const auto& [id, shard] : Book("Shards")) EXPECT_TRUE(Has("Allies", id)) << "shard " << id;
+    for (const auto& [id, ally] : Book("Allies"))
+        EXPECT_TRUE(Has("Shards", id)) << "ally without shards " << id;
+}
+
+TEST_F(SampleWorld, EveryOtherIdResolvesInTheBookItNames) {
+    // A member name, wherever it stands, and the book in which its value (or each value of its list) must be.
+    const struct {
+        const char* key;
+        const char* book;
+    } links[] = {{"abilityID", "Abilities"},
+                 {"abilities", "Abilities"},
+                 {"playerAbilities", "Abilities"},
+                 {"lesserSealID", "Seals"},
+                 {"greaterSealID", "Seals"},
+                 {"bossTemplateID", "FighterTemplates"},
+                 {"fighterTemplateIDs", "FighterTemplates"},
+                 {"earnedLootPoolID", "LootPools"},
+                 {"hundredPercentLootPoolID", "LootPools"},
+                 {"killBossLootPoolID", "LootPools"},
+                 {"lootPoolID", "LootPools"},
+                 {"raidContentID", "Raids"},
+                 {"npcID", "NPCs"},
+                 {"quests", "Quests"},
+                 {"questsRequired", "Quests"},
+                 {"territoriesUnlocked", "Territories"},
+                 {"territoryID", "Territories"},
+                 {"provinceID", "Provinces"},
+                 {"sourceInstanceID", "SoloInstances"},
+                 {"questInstanceID", "SoloInstances"},
+                 {"resourceType", "Resources"},
+                 {"resourceCostID", "Resources"},
+                 {"highestProvince", "Provinces"},
+                 {"highestTerritory", "Territories"},
+                 {"allyRestriction", "Allies"}};
+    int checked = 0;
+    WalkAll([&](std::string_view entry, const object& record) {
+        for (const auto& [key, book] : links) {
+            const auto* member = record.if_contains(key);
+            if (!member) continue;
+            std::vector<std::string> ids;
+            if (member->is_string()) ids.emplace_back(member->as_string());
+            if (member->is_array())
+                for (const auto& id : member->as_array())
+                    if (id.is_string()) ids.emplace_back(id.as_string());
+            // A non-player character lists its quests as a map from quest id to the quest's dialogue.
+            if (member->is_object())
+                for (const auto& [id, dialogue] : member->as_object()) ids.emplace_back(id);
+            for (const auto& id : ids) {
+                // The pool of loot and the restriction of a place are optional; an empty one names nothing.
+                if (id.empty() &&
+                    (std::string_view(key).ends_with("PoolID") || std::string_view(key) == "allyRestriction"))
+                    continue;
+                ++checked;
+                EXPECT_TRUE(Has(book, id)) << entry << ": " << key << " = \"" << id << "\"";
+            }
+        }
+        if (record.contains("setRefs"))
+            for (const auto& set : record.at("setRefs").as_array())
+                EXPECT_TRUE(Has("LootPools", Text(set.as_object(), "setID"))) << entry;
+    });
+    EXPECT_GT(checked, 100);
+}
+
+TEST_F(SampleWorld, MapNodesLinkToWhatTheirKindNames) {
+    const auto check = [&](const object& map, const std::map<std::string, std::string>& bookOfKind) {
+        for (const auto& node : map.at("nodes").as_array()) {
+            const auto kind = Text(node.as_object(), "nodeType");
+            ASSERT_TRUE(bookOfKind.contains(kind)) << kind;
+            EXPECT_TRUE(Has(bookOfKind.at(kind), Text(node.as_object(), "linkID")))
+                << Text(node.as_object(), "linkID");
+        }
+    };
+    check(Book("World"), {{"Province", "Provinces"}, {"Raid", "Raids"}});
+    for (const auto& [id, province] : Book("Provinces"))
+        check(province.as_object(), {{"Territory", "Territories"}, {"Raid", "Raids"}});
+    for (const auto& [id, territory] : Book("Territories"))
+        check(territory.as_object(),
+              {{"Town", "Towns"}, {"SoloInstance", "SoloInstances"}, {"GroupInstance", "GroupInstances"}});
+    for (const auto book : {"SoloInstances", "GroupInstances", "GuildInstances"})
+        for (const auto& [id, instance] : Book(book)) {
+            const auto& map = instance.at("instanceMap").as_object();
+            std::set<std::string> nodes;
+            for (const auto& node : map.at("nodes").as_array())
+                nodes.insert(Text(node.as_object(), "nodeID"));
+            EXPECT_TRUE(nodes.contains(Text(map, "startNode"))) << id;
+            EXPECT_TRUE(nodes.contains(Text(map, "bossNode"))) << id;
+            for (const auto& node : map.at("nodes").as_array())
+                for (const auto& next : node.at("nextNodes").as_array())
+                    EXPECT_TRUE(nodes.contains(std::string(next.as_string()))) << id;
+        }
+    for (const auto& [id, npc] : Book("NPCs")) {
+        std::set<std::string> titles;
+        for (const auto& dialogue : world.Record("Dialogues", id)->at("dialogues").as_array())
+            titles.insert(Text(dialogue.as_object(), "title"));
+        Walk(npc, [&](const object& record) {
+            for (const auto& [key, link] : record)
+                if (std::string_view(key).ends_with("Link") && link.is_string())
+                    EXPECT_TRUE(titles.contains(std::string(link.as_string()))) << id << " " << key;
+        });
+    }
+}
+
+TEST_F(SampleWorld, AbilitiesUseEveryEffectBuffAndTargetingKind) {
+    std::set<std::string> tags, buffs;
+    Walk(Book("Abilities"), [&](const object& record) {
+        tags.insert(Text(record, "__serializedType"));
+        if (Text(record, "__serializedType") == "BuffEffectData") buffs.insert(Text(record, "buffType"));
+        if (record.contains("statMod")) tags.insert(Text(record.at("statMod").as_object(), "type"));
+        if (record.contains("damageMod")) tags.insert(Text(record.at("damageMod").as_object(), "modType"));
+    });
+    for (const auto kind :
+         {"TargetedEffectsData", "MovementComponentData", "RandomTargetingData", "SelfTargetingData",
+          "ShapeTargetingData", "TeamTargetingData", "HealEffectData", "MagicDamageEffectData",
+          "PhysicalDamageEffectData", "MoveEffectData", "BuffEffectData", "ConditionalEffectData",
+          "AddStatModifier", "MultiplyStatModifier", "Attacker", "Defender"})
+        EXPECT_TRUE(tags.contains(kind)) << kind;
+    EXPECT_EQ(buffs, (std::set<std::string>{"Stun", "Taunt", "Heal", "Stat", "MagicDamage", "PhysicalDamage",
+                                            "DamageMod", "VsX"}));
+    std::set<std::string> slots;
+    for (const auto& [id, equipment] : Book("Equipment"))
+        slots.insert(Text(equipment.as_object(), "equipmentSlotType"));
+    EXPECT_EQ(slots.size(), 12u);
+}
+
+TEST_F(SampleWorld, ANewPlayerOwnsAFullFavouriteFormationAndWearsWhatItHolds) {
+    std::set<std::string> allies, equipment;
+    const object* formation = nullptr;
+    for (const auto& item : world.NewPlayer().at("items").as_array()) {
+        const auto& entry = item.as_object();
+        if (Text(entry, "itemType") == "Ally") allies.insert(Text(entry, "itemID"));
+        if (Text(entry, "itemType") == "Equipment") equipment.insert(Text(entry, "itemID"));
+        if (Text(entry, "itemType") == "Formation") formation = &entry;
+    }
+    ASSERT_TRUE(formation);
+    const auto& state = formation->at("state").as_object();
+    EXPECT_TRUE(state.at("favorite").as_bool());
+    EXPECT_EQ(state.at("allies").as_array().size(),
+              world.Item("Formation", Text(*formation, "itemID"))->at("restrictions").as_array().size());
+    for (const auto& ally : state.at("allies").as_array())
+        EXPECT_TRUE(allies.contains(std::string(ally.as_string())));
+    for (const auto& [slot, id] : world.NewPlayer().at("character").at("equipmentSlots").as_object()) {
+        EXPECT_TRUE(equipment.contains(std::string(id.as_string()))) << slot;
+        EXPECT_EQ(Text(*world.Item("Equipment", id.as_string()), "equipmentSlotType"), slot);
+    }
+    EXPECT_EQ(world.NewPlayer().at("tutorial").at("highestGuidedTutorial").as_string(), "Instance");
+}
+
+}  // namespace
+}  // namespace corvel::standin
