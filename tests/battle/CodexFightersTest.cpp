@@ -23,6 +23,7 @@ TEST(CodexFighters, EnemiesTakeTheirArtFromTheirTemplateAndAlliesTheirNamesFromT
     knight->itemID = "knight";
     knight->displayName = "Sir Aldric";
     knight->battleAssetID = "knight_art";
+    knight->race = FighterRace::Human;
     AllyBook::Content allies;
     allies.insert_or_assign("knight", knight);
     Codex::AllyBook().SetContent(std::move(allies));
@@ -49,6 +50,7 @@ TEST(CodexFighters, EnemiesTakeTheirArtFromTheirTemplateAndAlliesTheirNamesFromT
     const auto& knightFighter = *battle->CurrentAllies().at(0);
     EXPECT_EQ(knightFighter.DisplayName, "Sir Aldric");
     EXPECT_EQ(knightFighter.AssetID, "knight_art");
+    EXPECT_EQ(knightFighter.Races, FighterRaces{FighterRace::Human});
     const auto& enemies = *battle->Waves().at(0)->Enemies();
     EXPECT_EQ(enemies.at(0)->AssetID, "goblin_art");
     EXPECT_EQ(enemies.at(0)->Races, FighterRaces{FighterRace::Beastial});

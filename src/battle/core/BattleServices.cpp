@@ -18,7 +18,7 @@ BattleServices BattleServices::FromCodex(engine::Random& random, std::function<d
     services.findAlly = [](const std::string& allyID) -> std::optional<AllyBattleLook> {
         const auto ally = Codex::AllyBook().Lookup(allyID);
         if (!ally) return std::nullopt;
-        return AllyBattleLook{ally->battleAssetID, ally->displayName, FighterRace::None};
+        return AllyBattleLook{ally->battleAssetID, ally->displayName, ally->race};
     };
     services.findFighterTemplate = [](const std::string& templateID) {
         return Codex::FighterTemplateBook().Lookup(templateID);

@@ -29,8 +29,7 @@ struct BattleServices {
     /// The player's id, written into a cheat record.
     std::string playerID;
 
-    /// Allies and fighter templates from the codex's books, looked up when a fighter is built. Allies'
-    /// races are not in their content, so they fight with none.
+    /// Allies and fighter templates from the codex's books, looked up when a fighter is built.
     static BattleServices FromCodex(engine::Random& random, std::function<double()> realTime,
                                     std::string playerID);
 
