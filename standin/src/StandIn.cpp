@@ -87,9 +87,10 @@ HttpAnswer StandIn::ServerConfiguration() const {
 }
 
 HttpAnswer StandIn::VersionList() const {
-    // Platform 1 is the one the client reports as its own on the default platform.
+    // Platform 1 is the one the client reports as its own on the default platform, 10 the local log-in's.
+    const std::string id = JsonText(options.clientVersion);
     return HttpAnswer::Json(
-        fmt::format(R"([{{"version":[{{"id":{},"platform":1}}]}}])", JsonText(options.clientVersion)));
+        fmt::format(R"([{{"version":[{{"id":{0},"platform":1}},{{"id":{0},"platform":10}}]}}])", id));
 }
 
 HttpAnswer StandIn::Archive(std::string_view platform, std::string_view name) const {
