@@ -8,8 +8,8 @@
 #include "client/server/ServerResponseHandler.h"
 #include "client/tracking/TrackingController.h"
 #include "data/inventory/Inventory.h"
-#include "data/world/NodeResult.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Fields.h"
 #include "foundation/binary/VarnArray.h"
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
@@ -23,6 +23,18 @@ constexpr std::string_view WIN_BATTLE = "btl_win";
 constexpr std::string_view LOSE_BATTLE = "btl_lose";
 constexpr std::string_view QUIT_BATTLE = "btl_qt";
 constexpr std::string_view CHECK_INCOMPLETE_BATTLE = "btl_inc";
+
+/// The part of a travelled node's result that a won battle reads: what it gained. The instance folder,
+/// above the battle, has the whole record.
+struct NodeGains {
+    std::optional<std::vector<ItemQtyRef>> gainedLoot;
+    std::optional<std::vector<ItemQtyRef>> gainedRewards;
+
+    void Describe(engine::Fields& fields) {
+        fields("gainedLoot", gainedLoot);
+        fields("gainedRewards", gainedRewards);
+    }
+};
 
 std::shared_ptr<VarnObject> LogPayload(const std::optional<std::vector<BattleLogWireRecord>>& battleLogs) {
     auto payload = std::make_shared<VarnObject>();
@@ -91,7 +103,7 @@ void WinCurrentBattleRequest::HandleSuccessfulResponse(const VarnObject& payload
     if (auto* tracking = TrackingController::Instance()) tracking->UpdateBattlesCompleted(1);
     std::vector<ItemQtyRef> loot;
     std::vector<ItemQtyRef> rewards;
-    const auto results = VarnObjectExtensions::GetDeserializedObject<std::vector<NodeResult>>(
+    const auto results = VarnObjectExtensions::GetDeserializedObject<std::vector<NodeGains>>(
         payload, ParameterConstants::INSTANCE_RUN_TRAVELLED_NODES);
     for (const auto& result : results) {
         if (result.gainedLoot) loot.insert(loot.end(), result.gainedLoot->begin(), result.gainedLoot->end());
