@@ -8,6 +8,7 @@
 #include "battle/requests/GroupBattleRequests.h"
 #include "battle/requests/RaidAttackRequest.h"
 #include "battle/requests/ServerBattleReporter.h"
+#include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "client/server/ServerResponseHandler.h"
 #include "foundation/binary/VarnArray.h"
@@ -226,7 +227,20 @@ std::shared_ptr<VarnObject> StartAnswer() {
     return answer;
 }
 
-TEST_F(BattleRequests, StartAnswersBuildBattlesThatReportToTheServer) {
+class RecordedQuestEvents final : public QuestEventSink {
+public:
+    void ConnectionFlowCreated(ServerConnectionFlow&) override {}
+    void ConnectionFlowDestroyed(ServerConnectionFlow&) override {}
+    void BattleCreated(const std::shared_ptr<Battle>& battle) override { battles.push_back(battle); }
+    void InstanceCompleted(const std::string&, const std::vector<std::string>&) override {}
+    void PurchaseSucceeded(const std::string&) override {}
+    void PageVisited(const std::string&) override {}
+    std::vector<std::shared_ptr<Battle>> battles;
+};
+
+TEST_F(BattleRequests, StartAnswersBuildBattlesThatReportToTheServerAndThatTheQuestsFollow) {
+    auto quests = std::make_shared<RecordedQuestEvents>();
+    Corvel2::Instance().questEvents = quests;
     StartBattleRequest solo(InstanceRef(InstanceType::Solo, "65a1"), "n4");
     std::shared_ptr<Battle> started;
     solo.OnStartBattle.Add([&](const std::shared_ptr<Battle>& battle) { started = battle; });
@@ -250,6 +264,7 @@ TEST_F(BattleRequests, StartAnswersBuildBattlesThatReportToTheServer) {
     boss.HandleResponse(*answer);
     EXPECT_TRUE(started->IsGroupBattle());
     EXPECT_EQ(healths, (BossValues{{"e1", 900}, {"e2", 0}}));
+    EXPECT_EQ(quests->battles.size(), 2u);
 }
 
 TEST_F(BattleRequests, ARaidAnswerGivesTheDamageTheTotalAndTheItems) {

@@ -57,6 +57,9 @@ std::shared_ptr<Battle> MakeBattleFromAnswer(const VarnObject& payload, bool gro
                                            std::make_shared<NormalBattleCompleteStrategy>(), groupBattle,
                                            BattleServices::ForProgram());
     battle->Reporter = std::make_shared<ServerBattleReporter>();
+    // The quests follow every battle of the player's, to count its win.
+    if (Corvel2::InstanceExists())
+        if (const auto& quests = Corvel2::Instance().questEvents) quests->BattleCreated(battle);
     return battle;
 }
 

@@ -100,8 +100,8 @@ protected:
     void HandleSuccessfulResponse(const VarnObject& payload) override;
 };
 
-/// Builds a battle from a start answer's "bt" and "bts", reporting to the game server. Throws
-/// engine::NullReferenceError when either is missing.
+/// Builds a battle from a start answer's "bt" and "bts", reporting to the game server and followed by
+/// the quests. Throws engine::NullReferenceError when either is missing.
 std::shared_ptr<Battle> MakeBattleFromAnswer(const VarnObject& payload, bool groupBattle);
 
 }  // namespace corvel
