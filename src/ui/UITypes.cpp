@@ -19,6 +19,7 @@
 #include "ui/toasts/ToastController.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
+#include "ui/widgets/Tabs.h"
 #include "ui/widgets/WindowFrame.h"
 
 namespace corvel {
@@ -61,6 +62,11 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<CloseButtonTemplate>("CloseButtonTemplate");
     types.Register<LabelBannerTemplate>("LabelBannerTemplate");
     types.Register<LabelBannerSpawner>("LabelBannerSpawner");
+    types.Register<TabButton>("TabButton");
+    types.Register<Tabs>("Tabs");
+    types.Register<StandardCorvelTabbedContent>("StandardCorvelTabbedContent");
+    types.Register<TabbedBarTemplate>("TabbedBarTemplate");
+    types.Register<TabbedBarSpawner>("TabbedBarSpawner");
     types.Register<ToastSlideOut>("ToastSlideOut");
 
     app.Resources().AddLoader(".png", &Theme::LoadSprite);
