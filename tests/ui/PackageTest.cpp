@@ -145,6 +145,21 @@ TEST_F(StandardButtonTest, AStretchedAxisFillsTheHost) {
     EXPECT_FLOAT_EQ(instance->FlexibleWidth(), 1);
 }
 
+TEST_F(StandardButtonTest, ARowLaysOutSpawnersAtTheSizeOfTheirButtons) {
+    auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+          <Node name="Row" size="800 100">
+            <HorizontalLayoutGroup spacing="16" childForceExpandWidth="false" childForceExpandHeight="false"/>
+            <Node name="A"><StandardCorvelButtonSpawnerBehaviour source="Prefab/UI/Button" text="A"/></Node>
+            <Node name="B"><StandardCorvelButtonSpawnerBehaviour source="Prefab/UI/Button" text="B"/></Node>
+          </Node></Node></Scene>)");
+    Frames(3);
+    auto* a = root.FindInSubtree("A")->Rect();
+    auto* b = root.FindInSubtree("B")->Rect();
+    EXPECT_FLOAT_EQ(a->Size().x, 240);
+    EXPECT_FLOAT_EQ(b->Size().y, 64);
+    EXPECT_FLOAT_EQ(b->AnchoredPosition().x - a->AnchoredPosition().x, 240 + 16);
+}
+
 TEST_F(StandardButtonTest, ColourChangesFadeFromWhatIsShown) {
     auto& spawner = Spawn();
     auto* button = spawner.Instance()->Button();
