@@ -6,6 +6,7 @@
 #include "ui/ClickBlocker.h"
 #include "ui/UIManager.h"
 #include "ui/assets/UIAssetRoot.h"
+#include "ui/hud/LowerRightCornerPanelManager.h"
 #include "ui/loading/LoadingBarDisplay.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/messages/MessageBox.h"
@@ -62,6 +63,7 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<CloseButtonTemplate>("CloseButtonTemplate");
     types.Register<LabelBannerTemplate>("LabelBannerTemplate");
     types.Register<LabelBannerSpawner>("LabelBannerSpawner");
+    types.Register<LowerRightCornerPanelManager>("LowerRightCornerPanelManager");
     types.Register<TabButton>("TabButton");
     types.Register<Tabs>("Tabs");
     types.Register<StandardCorvelTabbedContent>("StandardCorvelTabbedContent");
