@@ -18,6 +18,7 @@
 #include "ui/templates/Transient.h"
 #include "ui/theme/Theme.h"
 #include "ui/toasts/ToastController.h"
+#include "ui/widgets/AspectRatioLayout.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/Tabs.h"
@@ -64,6 +65,10 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<LabelBannerTemplate>("LabelBannerTemplate");
     types.Register<LabelBannerSpawner>("LabelBannerSpawner");
     types.Register<LowerRightCornerPanelManager>("LowerRightCornerPanelManager");
+    types.Register<LayoutElementAspectRatioSizer>("LayoutElementAspectRatioSizer");
+    types.Register<AspectRatioLayoutElement>("AspectRatioLayoutElement");
+    types.Register<ImageAspectRatioFitter>("ImageAspectRatioFitter");
+    types.Register<AutoLayoutElement>("AutoLayoutElement");
     types.Register<TabButton>("TabButton");
     types.Register<Tabs>("Tabs");
     types.Register<StandardCorvelTabbedContent>("StandardCorvelTabbedContent");
