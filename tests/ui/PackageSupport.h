@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Boot.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -41,7 +42,8 @@ protected:
     explicit PackageTest(glm::ivec2 screen = {1280, 720}, std::vector<std::filesystem::path> extraRoots = {})
         : app(engine::Application::Options{WithRoots(std::move(extraRoots)), 11, true}) {
         engine::RegisterEngineTypes(app);
-        RegisterUITypes(app);
+        // The package holds every folder's scenes and templates, so every folder's types are needed.
+        RegisterGameTypes(app);
         Theme::Apply(app);
         Input().SetScreenSize(screen);
         engine::UISystem::Of(app);

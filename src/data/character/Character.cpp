@@ -10,6 +10,8 @@ void Character::SetData(CharacterData newData) {
     Appearance = newData.appearance;
     level = newData.level;
     Experience = newData.experience;
+    equipmentSlots = std::move(newData.equipmentSlots);
+    Stats = std::move(newData.stats).value_or(StatMap());
     DailyLoginCount = newData.dailyLoginCount;
     LastLoginRewards = newData.lastLoginRewards;
     OnChanged.Raise();
@@ -24,9 +26,16 @@ CharacterData Character::GetData() const {
     data.appearance = Appearance;
     data.level = level;
     data.experience = Experience;
+    data.equipmentSlots = equipmentSlots;
+    data.stats = Stats.empty() ? std::nullopt : std::optional<StatMap>(Stats);
     data.dailyLoginCount = DailyLoginCount;
     data.lastLoginRewards = LastLoginRewards;
     return data;
+}
+
+void Character::SetEquipmentSlots(corvel::EquippableSlots slots) {
+    equipmentSlots = std::move(slots);
+    OnChanged.Raise();
 }
 
 std::string Character::GuildID() const {

@@ -37,6 +37,12 @@ public:
     std::string GetName() const override { return Name.value_or(std::string()); }
     std::int32_t GetLevel() const override { return level; }
     std::optional<AppearanceData> GetAppearance() const override { return Appearance; }
+    EquippableSlots GetEquippableSlots() const override { return equipmentSlots; }
+    StatMap GetStats() const override { return Stats; }
+
+    const corvel::EquippableSlots& EquipmentSlots() const { return equipmentSlots; }
+    /// Replaces the slots, as the equip and loadout answers do, and raises OnChanged.
+    void SetEquipmentSlots(corvel::EquippableSlots slots);
 
     std::int32_t Level() const { return level; }
     void SetLevel(std::int32_t value) { level = value; }
@@ -56,12 +62,14 @@ public:
     std::int64_t Experience = 0;
     std::int32_t DailyLoginCount = 0;
     DateTime LastLoginRewards;
+    StatMap Stats;
 
     engine::Event<> OnChanged;
     engine::Event<std::int32_t> OnActiveLoadoutChanged;
 
 private:
     std::int32_t level = 0;
+    corvel::EquippableSlots equipmentSlots;
     std::shared_ptr<GuildMembership> guildMembership;
 };
 

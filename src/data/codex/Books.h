@@ -4,6 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "data/battle/AbilityRecords.h"
+#include "data/battle/FighterRecords.h"
+#include "data/character/CharacterData.h"
 #include "data/codex/Book.h"
 #include "data/codex/BookConstants.h"
 #include "data/items/ItemContentRecords.h"
@@ -34,6 +37,10 @@ public:
     NamedPage() : Page<T>(Name) {}
 };
 
+class AbilityBook final : public NamedBook<AbilityContentData, BookConstants::AbilityBook> {};
+class FighterTemplateBook final : public NamedBook<FighterTemplateData, BookConstants::FighterTemplateBook> {
+};
+class AvatarBook final : public NamedBook<AvatarContentData, BookConstants::AvatarBook> {};
 class SoloInstanceBook final : public NamedBook<SoloInstanceContentData, BookConstants::SoloInstanceBook> {};
 class GroupInstanceBook final : public NamedBook<GroupInstanceContentData, BookConstants::GroupInstanceBook> {
 };

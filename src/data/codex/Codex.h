@@ -22,18 +22,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// An entry whose records this client does not read yet: it keeps the JSON text and the hash, so that
-/// loads and content checks treat it like every other entry.
-class RawContentEntry final : public CodexEntry {
-public:
-    explicit RawContentEntry(std::string_view name) : CodexEntry(std::string(name)) {}
-    void Load(std::string_view json) override { text = std::string(json); }
-    const std::optional<std::string>& Text() const { return text; }
-
-private:
-    std::optional<std::string> text;
-};
-
 /// One element of the server's codex array, as the walk reads it.
 struct CodexElement {
     std::string name;
@@ -60,6 +48,9 @@ public:
 
     static Codex& Instance();
 
+    static corvel::AbilityBook& AbilityBook() { return Instance().abilities; }
+    static corvel::FighterTemplateBook& FighterTemplateBook() { return Instance().fighterTemplates; }
+    static corvel::AvatarBook& AvatarBook() { return Instance().avatars; }
     static corvel::SoloInstanceBook& SoloInstanceBook() { return Instance().soloInstances; }
     static corvel::GroupInstanceBook& GroupInstanceBook() { return Instance().groupInstances; }
     static corvel::GuildInstanceBook& GuildInstanceBook() { return Instance().guildInstances; }
@@ -116,14 +107,14 @@ public:
 private:
     static void RunLoad(std::size_t count, const ElementReader& element, bool expectAll);
 
-    RawContentEntry abilities{BookConstants::AbilityBook};
+    corvel::AbilityBook abilities;
     corvel::SoloInstanceBook soloInstances;
     corvel::GroupInstanceBook groupInstances;
     corvel::GuildInstanceBook guildInstances;
     corvel::InstanceConsumableBook instanceConsumables;
     corvel::CurrencyBook currencies;
     corvel::EquipmentBook equipment;
-    RawContentEntry fighterTemplates{BookConstants::FighterTemplateBook};
+    corvel::FighterTemplateBook fighterTemplates;
     corvel::WorldPage world;
     corvel::ProvinceBook provinces;
     corvel::TerritoryBook territories;
@@ -146,7 +137,7 @@ private:
     corvel::GuildSettings guildSettings;
     corvel::ProfanityFilter profanityFilter;
     corvel::PlayerConsumableBook playerConsumables;
-    RawContentEntry avatars{BookConstants::AvatarBook};
+    corvel::AvatarBook avatars;
 
     std::vector<CodexEntry*> entries;
     std::shared_ptr<ContentErrorPresenter> errorPresenter;

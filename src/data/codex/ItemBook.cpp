@@ -38,4 +38,12 @@ std::shared_ptr<ItemContentData> ItemBook::Lookup(const ItemContentRef& ref) {
     return Lookup(ref.itemType, ref.itemID.value_or(std::string()));
 }
 
+EquipmentLookup ItemBook::Equipment() {
+    return [](const std::string& itemID) -> std::optional<EquipmentPiece> {
+        const auto record = Codex::EquipmentBook().Lookup(itemID);
+        if (!record) return std::nullopt;
+        return EquipmentPiece{record->itemID, record->equipmentSlotType, record->baseStats};
+    };
+}
+
 }  // namespace corvel

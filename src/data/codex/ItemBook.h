@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "data/battle/Stats.h"
 #include "data/items/ItemType.h"
 
 namespace corvel {
@@ -17,6 +18,8 @@ public:
     /// fails with "Unknown item type: ".
     static std::shared_ptr<ItemContentData> Lookup(ItemType itemType, const std::string& itemID);
     static std::shared_ptr<ItemContentData> Lookup(const ItemContentRef& ref);
+    /// Finds equipment for the equipment slots in the codex's current equipment book.
+    static EquipmentLookup Equipment();
 };
 
 }  // namespace corvel

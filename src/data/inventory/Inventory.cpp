@@ -1,5 +1,7 @@
 #include "data/inventory/Inventory.h"
 
+#include <unordered_set>
+
 #include "data/inventory/ItemClasses.h"
 #include "engine/core/Object.h"
 
@@ -10,11 +12,10 @@ void InventorySaveResult::Describe(engine::Fields& fields) {
 }
 
 std::shared_ptr<Item> Inventory::FetchItem(ItemType itemType, std::string_view itemID) const {
-    const auto list = inventory.find(itemType);
-    if (list == inventory.end()) return nullptr;
-    for (const auto& item : list->second)
-        if (item->ItemRef().itemID == itemID) return item;
-    return nullptr;
+    const auto ofType = index.find(itemType);
+    if (ofType == index.end()) return nullptr;
+    const auto found = ofType->second.find(itemID);
+    return found == ofType->second.end() ? nullptr : found->second;
 }
 
 std::shared_ptr<Item> Inventory::GetItem(const ItemContentRef& itemRef) const {
@@ -64,13 +65,16 @@ Inventory::ItemList Inventory::Snapshot() const {
 }
 
 void Inventory::SetAllItems(const ItemList& updatedItems) {
-    auto absent = Snapshot();
+    const auto before = Snapshot();
+    std::unordered_set<const Item*> listed;
     for (const auto& item : updatedItems) {
         DoUpdateOrAddItem(item);
         CheckForAutospendExperience();
-        std::erase_if(absent, [&](const auto& held) { return held->ItemRef() == item->ItemRef(); });
+        const auto held = GetItem(item->ItemRef());
+        listed.insert(held ? held.get() : item.get());
     }
-    for (const auto& item : absent) {
+    for (const auto& item : before) {
+        if (listed.contains(item.get())) continue;
         auto emptied = item->StateData();
         emptied->quantity = 0;
         // An instance consumable counts by its non-expiring quantity and its overflow, so emptying only the
@@ -127,7 +131,10 @@ bool Inventory::UpdateItem(const std::shared_ptr<Item>& item) {
 
 void Inventory::AddItem(const std::shared_ptr<Item>& item) {
     RequireItem(item);
-    inventory[item->ItemRef().itemType].push_back(item);
+    const auto& ref = item->ItemRef();
+    inventory[ref.itemType].push_back(item);
+    // The first item of an id is the one that look-ups find, as a search of the list would.
+    if (ref.itemID) index[ref.itemType].try_emplace(*ref.itemID, item);
     OnItemUpdated.Raise(item);
 }
 

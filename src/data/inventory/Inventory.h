@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/inventory/Item.h"
@@ -90,7 +91,15 @@ private:
     static void RequireItem(const std::shared_ptr<Item>& item);
     ItemList Snapshot() const;
 
+    /// The held item of each type and id, so that a full list of thousands of items loads in linear time.
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+    };
+    using IdIndex = std::unordered_map<std::string, std::shared_ptr<Item>, IdHash, std::equal_to<>>;
+
     OrderedMap<ItemType, ItemList> inventory;
+    std::unordered_map<ItemType, IdIndex> index;
     std::shared_ptr<ExperienceSpender> experienceSpender;
 };
 

@@ -5,6 +5,7 @@
 
 #include "data/PlayerState.h"
 #include "data/formulas/Numbers.h"
+#include "data/formulas/PowerLevel.h"
 #include "data/time/ServerTime.h"
 
 namespace corvel {
@@ -104,6 +105,11 @@ bool PlayerConsumableItem::CanUse() const {
     if (!content) return false;
     const auto resource = PlayerState::Instance().inventory.GetItem<ResourceItem>(content->resourceType);
     return resource && resource->CurrentQuantity() != resource->CalcMaxQuantity();
+}
+
+std::int64_t EquipmentItem::PowerLevel() const {
+    const auto content = ItemContentData();
+    return content ? corvel::PowerLevel::CalculateBasePowerLevelForEquipment(*content, 0) : 0;
 }
 
 }  // namespace corvel

@@ -41,6 +41,8 @@ public:
     /// One id per equipped copy.
     const std::vector<std::string>& EquippedIDs() const { return equippedIDs; }
     std::int64_t QuantityUnequipped() const;
+    /// The content's rating at level 0; 0 when the codex lacks the equipment.
+    std::int64_t PowerLevel() const;
 
 private:
     std::vector<std::string> equippedIDs;

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "data/codex/ItemBook.h"
+#include "foundation/binary/VarnObject.h"
+#include "foundation/util/Enum.h"
 
 namespace corvel {
 
@@ -18,6 +20,12 @@ std::uint32_t TextHash(std::string_view text) {
 void ItemContentRef::Describe(engine::Fields& fields) {
     fields("itemType", itemType);
     fields("itemID", itemID);
+}
+
+void ItemContentRef::FromVarnObject(const VarnObject& object) {
+    const auto typeName = object.GetUtfString(ItemWireKeys::ITEM_TYPE);
+    itemType = typeName ? Enum<ItemType>::TryParse(*typeName, ItemType::None) : ItemType::None;
+    itemID = object.GetUtfString(ItemWireKeys::ITEM_ID);
 }
 
 std::shared_ptr<ItemContentData> ItemContentRef::GetItemContent() const {

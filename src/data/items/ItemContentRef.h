@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/items/ItemType.h"
 #include "engine/scene/Fields.h"
@@ -11,6 +12,14 @@
 namespace corvel {
 
 class ItemContentData;
+class VarnObject;
+
+/// The keys under which the game server's binary objects name an item and a quantity of it.
+struct ItemWireKeys {
+    static constexpr std::string_view ITEM_ID = "itm00";
+    static constexpr std::string_view ITEM_TYPE = "itm01";
+    static constexpr std::string_view ITEM_QTY = "itm02";
+};
 
 /// How every part of the game names an item: its type and its id in the codex book of that type.
 struct ItemContentRef {
@@ -20,6 +29,11 @@ struct ItemContentRef {
 
     ItemContentRef() = default;
     ItemContentRef(ItemType type, std::optional<std::string> id) : itemType(type), itemID(std::move(id)) {}
+    explicit ItemContentRef(const VarnObject& object) { FromVarnObject(object); }
+
+    /// The type from the type name under "itm01" in any letter case (None when missing or unknown) and the
+    /// id from "itm00" (none when missing).
+    void FromVarnObject(const VarnObject& object);
 
     void Describe(engine::Fields& fields);
 

@@ -5,12 +5,31 @@
 #include <fmt/format.h>
 
 #include "data/items/ItemContentData.h"
+#include "foundation/binary/VarnArray.h"
+#include "foundation/binary/VarnCodecError.h"
+#include "foundation/binary/VarnObject.h"
 
 namespace corvel {
 
 void ItemQtyRef::Describe(engine::Fields& fields) {
     fields("item", Item);
     fields("quantity", quantity);
+}
+
+void ItemQtyRef::FromVarnObject(const VarnObject& object) {
+    Item = ItemContentRef(object);
+    quantity = object.GetLong(ItemWireKeys::ITEM_QTY);
+}
+
+std::vector<ItemQtyRef> ItemQtyRef::GetItemListFromVarnArray(const VarnArray& array) {
+    std::vector<ItemQtyRef> items;
+    items.reserve(static_cast<std::size_t>(array.Size()));
+    for (int i = 0; i < array.Size(); ++i) {
+        const auto element = array.GetVarnObject(i);
+        if (!element) throw VarnCastError(fmt::format("item {} of the list is not an object", i));
+        items.emplace_back().FromVarnObject(*element);
+    }
+    return items;
 }
 
 std::vector<ItemQtyRef> ItemQtyRef::CondenseItems(const std::vector<ItemQtyRef>& items) {

@@ -5,19 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "data/core/IVarnObject.h"
 #include "data/items/ItemContentRef.h"
 #include "data/items/ItemDisplay.h"
 #include "engine/scene/Fields.h"
 
 namespace corvel {
 
+class VarnArray;
+
 /// A quantity of one item: the common currency of rewards, costs and inventory changes.
-class ItemQtyRef : public IItemDisplay {
+class ItemQtyRef : public IItemDisplay, public IVarnObject {
 public:
     ItemQtyRef() = default;
     ItemQtyRef(ItemContentRef item, std::int64_t quantity) : Item(std::move(item)), quantity(quantity) {}
 
     virtual void Describe(engine::Fields& fields);
+
+    /// The item as ItemContentRef reads it, and the quantity from the Long under "itm02" (0 when missing).
+    void FromVarnObject(const VarnObject& object) override;
+    /// One quantity for each object of the array, in order.
+    static std::vector<ItemQtyRef> GetItemListFromVarnArray(const VarnArray& array);
 
     /// Merges quantities of the same item in first-seen order. Allies and formations are never merged:
     /// each is one owned object.

@@ -66,6 +66,7 @@ void AllyStateData::Describe(engine::Fields& fields) {
     fields("level", level);
     fields("experience", experience);
     fields("abilities", abilities);
+    fields("equipmentSlots", equipmentSlots);
     fields("powerLevel", powerLevel);
     fields("instanceLock", instanceLock);
 }

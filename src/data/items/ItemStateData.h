@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/battle/Stats.h"
 #include "data/items/ItemContentRef.h"
 #include "data/world/InstanceRef.h"
 #include "engine/scene/Fields.h"
@@ -67,6 +68,7 @@ public:
     /// Experience within the current level.
     std::int32_t experience = 0;
     std::vector<std::string> abilities;
+    EquippableSlots equipmentSlots;
     /// The server's figure.
     std::int64_t powerLevel = 0;
     std::optional<FormationInstanceLock> instanceLock;

@@ -1,5 +1,7 @@
 #include "data/world/DeepLinkInstructionData.h"
 
+#include "data/shop/ShopContent.h"
+
 namespace corvel {
 
 void TownDeepLinkInstructionData::Describe(engine::Fields& fields) {
@@ -33,6 +35,7 @@ std::string PolymorphicTags<DeepLinkInstructionData>::Tag(const DeepLinkInstruct
     if (dynamic_cast<const InstanceDeepLinkInstructionData*>(&link)) return "InstanceDeepLinkInstructionData";
     if (dynamic_cast<const GoToPageDeepLinkInstructionData*>(&link)) return "GoToPageDeepLinkInstructionData";
     if (dynamic_cast<const NPCDeepLinkInstructionData*>(&link)) return "NPCDeepLinkInstructionData";
+    if (dynamic_cast<const ShopDeepLinkInstructionData*>(&link)) return "ShopDeepLinkInstructionData";
     return "DeepLinkInstructionData";
 }
 
@@ -44,6 +47,7 @@ std::shared_ptr<DeepLinkInstructionData> PolymorphicTags<DeepLinkInstructionData
     if (tag == "InstanceDeepLinkInstructionData") return std::make_shared<InstanceDeepLinkInstructionData>();
     if (tag == "GoToPageDeepLinkInstructionData") return std::make_shared<GoToPageDeepLinkInstructionData>();
     if (tag == "NPCDeepLinkInstructionData") return std::make_shared<NPCDeepLinkInstructionData>();
+    if (tag == "ShopDeepLinkInstructionData") return std::make_shared<ShopDeepLinkInstructionData>();
     return nullptr;
 }
 

@@ -312,10 +312,13 @@ void JsonReader::List(const engine::FieldInfo& info, const engine::ListField& va
 
 void JsonReader::Map(const engine::FieldInfo& info, const engine::MapField& value) {
     const auto* found = Find(info);
-    if (!found || found->is_null()) return;
-    if (!found->is_object()) Fail(info, fmt::format("expected an object, found {}", KindName(*found)));
-    Scope scope(*this, info);
+    if (!found) return;
+    if (!found->is_null() && !found->is_object())
+        Fail(info, fmt::format("expected an object, found {}", KindName(*found)));
+    // A map cannot be absent, so null reads as an empty one (the equipment slots rely on it).
     value.Clear();
+    if (found->is_null()) return;
+    Scope scope(*this, info);
     for (const auto& member : found->get_object()) {
         Scope entry(*this, Step{member.key()});
         current = &member.value();

@@ -39,8 +39,10 @@ public:
         other.clear();
     }
     OrderedMap& operator=(const OrderedMap& other) {
+        // The entries' keys are const, so a list cannot assign over them; build a fresh one instead.
         if (this != &other) {
-            entries = other.entries;
+            Entries copy(other.entries);
+            entries.swap(copy);
             Reindex();
         }
         return *this;

@@ -3,6 +3,9 @@
 #include "data/DataFixture.h"
 #include "data/items/ItemQtyRef.h"
 #include "data/items/LootPool.h"
+#include "foundation/binary/VarnArray.h"
+#include "foundation/binary/VarnCodecError.h"
+#include "foundation/binary/VarnObject.h"
 
 namespace corvel {
 namespace {
@@ -18,6 +21,27 @@ TEST(ItemContentRef, EqualsOnTypeAndExactIdWithMissingIdsEqual) {
     EXPECT_NE(ItemContentRef(ItemType::Seal, std::nullopt), ItemContentRef(ItemType::Seal, ""));
     EXPECT_EQ(GOLD.Hash(), ItemContentRef(ItemType::Currency, "gold").Hash());
     EXPECT_EQ(GOLD.ToString(), "[ Currency, gold ]");
+}
+
+TEST(ItemQtyRef, ReadsFromTheServersObjectsWithTheTypeInAnyCaseAndMissingKeysEmpty) {
+    auto gold = std::make_shared<VarnObject>();
+    gold->PutUtfString("itm00", "gold");
+    gold->PutUtfString("itm01", "currency");
+    gold->PutLong("itm02", 5'000'000'000);
+    auto unknown = std::make_shared<VarnObject>();
+    unknown->PutUtfString("itm01", "Trinket");
+    VarnArray list;
+    list.AddVarnObject(gold);
+    list.AddVarnObject(unknown);
+    list.AddVarnObject(std::make_shared<VarnObject>());
+    const auto items = ItemQtyRef::GetItemListFromVarnArray(list);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0], ItemQtyRef(GOLD, 5'000'000'000));
+    EXPECT_EQ(items[1], ItemQtyRef(ItemContentRef(ItemType::None, std::nullopt), 0));
+    EXPECT_EQ(items[2], items[1]);
+    auto shortQuantity = std::make_shared<VarnObject>();
+    shortQuantity->PutInt("itm02", 5);
+    EXPECT_THROW(ItemQtyRef().FromVarnObject(*shortQuantity), VarnCastError) << "widths never convert";
 }
 
 TEST(ItemQtyRef, CondensingMergesInFirstSeenOrderButNeverAlliesOrFormations) {
