@@ -4,6 +4,7 @@
 #include "battle/core/Battle.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
+#include "client/server/ServerConnectionFlow.h"
 #include "client/server/ServerResponseHandler.h"
 #include "data/inventory/Inventory.h"
 #include "data/inventory/ItemClasses.h"
@@ -218,6 +219,16 @@ TEST_F(QuestBatches, AVisitedPageSendsAtOnceWithEverythingPending) {
     ASSERT_EQ(Commands(), std::vector<std::string>{"update_quests"});
     EXPECT_NE(Batch(LastPayload()).find("GoToPageQuestActionData"), std::string::npos);
     EXPECT_NE(Batch(LastPayload()).find("UnlockOnQuestActionData"), std::string::npos);
+}
+
+TEST_F(QuestBatches, EveryEndOfTheConnectionFlowQueuesTheStartUpAction) {
+    auto* flow = ServerConnectionFlow::Instance();
+    const auto before = controller->PendingQuestActions().size();
+    flow->OnServerConnectionComplete.Raise(false);
+    flow->OnServerConnectionComplete.Raise(true);
+    ASSERT_EQ(controller->PendingQuestActions().size(), before + 2);
+    const IQuestActionData& last = *controller->PendingQuestActions().back();
+    EXPECT_EQ(typeid(last), typeid(StartupQuestActionData));
 }
 
 TEST_F(QuestBatches, ARepeatedItemListDoesNotCountAnItemTwice) {
