@@ -31,8 +31,8 @@ public:
         QuestController::Current()->LootQuest(quest->QuestID);
     }
     void ShowTerritoryUnlocked(const std::string&) override {}
-    void ShowDailyLogin(const std::vector<std::shared_ptr<DailyLoginRewards>>&, const std::vector<ItemQtyRef>&,
-                        const std::vector<ItemQtyRef>&) override {}
+    void ShowDailyLogin(const std::vector<std::shared_ptr<DailyLoginRewards>>&,
+                        const std::vector<ItemQtyRef>&, const std::vector<ItemQtyRef>&) override {}
 
     std::vector<std::string> windows;
 };
@@ -53,10 +53,11 @@ TEST(QuestJourney, WinningABattleEndsItsQuestWhoseRewardIsThenHeld) {
         QuestViews::Install(app, views);
         app.Resources().AddText(
             "Config/app-info",
-            fmt::format(R"({{"gameName":"Corvel","contentURL":"{0}/content/","phpURL":"{0}/","companyURL":"{0}/",
+            fmt::format(
+                R"({{"gameName":"Corvel","contentURL":"{0}/content/","phpURL":"{0}/","companyURL":"{0}/",
                 "serverURL":"{0}/server-config","chatConfig":{{"hostname":"http://127.0.0.1","port":1}},
                 "forumURL":"{0}/support","discordURL":"{0}/support"}})",
-                        driver.StandInUrl()));
+                driver.StandInUrl()));
     };
     GameDriver driver(options);
     Corvel2::Instance().loginConfig = LoginConfig{"device-quest-journey", ""};
