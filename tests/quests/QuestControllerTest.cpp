@@ -6,8 +6,10 @@
 #include "client/server/Server.h"
 #include "client/server/ServerConnectionFlow.h"
 #include "client/server/ServerResponseHandler.h"
+#include "data/caches/ContentCaches.h"
 #include "data/inventory/Inventory.h"
 #include "data/inventory/ItemClasses.h"
+#include "data/world/MapRecords.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "quests/Quest.h"
 #include "quests/QuestController.h"
@@ -212,6 +214,28 @@ TEST_F(QuestBatches, AReplyUnlockingMapsStoresThemAndAnnouncesTheTerritory) {
     EXPECT_EQ(root.UnlockedProvinces, (std::vector<std::string>{"p1", "p2"}));
     EXPECT_EQ(questViews->toasts, std::vector<std::string>{"t2"});
     EXPECT_EQ(unlocks, 1);
+}
+
+TEST_F(QuestBatches, OnlyTheShownProvincesStateReplacesTheCachedOne) {
+    auto& cache = StateCaches::Instance().ProvinceCache;
+    const auto answer = [this](std::string states) {
+        controller->FireOffRequests();
+        controller->AddPendingQuestActions({Action<StartupQuestActionData>()});
+        auto reply = States("[]");
+        VarnObjectExtensions::PutJsonText(*reply, "prss", std::move(states));
+        Answer("update_quests", reply);
+    };
+    answer(R"([{"provinceID":"p1","unlockedTerritories":[]}])");
+    EXPECT_FALSE(cache.HasCachedData()) << "no province is shown";
+
+    auto shown = std::make_shared<ProvinceStateData>();
+    shown->provinceID = "p1";
+    cache.StoreData(shown);
+    answer(R"([{"provinceID":"p2","unlockedTerritories":[]},
+               {"provinceID":"p1","unlockedTerritories":[{"territoryID":"t2"}]},
+               {"provinceID":"p1","unlockedTerritories":[]}])");
+    ASSERT_NE(cache.GetCachedData(), shown);
+    EXPECT_TRUE(cache.GetCachedData()->IsTerritoryUnlocked("t2")) << "the first state of the shown province";
 }
 
 TEST_F(QuestBatches, AVisitedPageSendsAtOnceWithEverythingPending) {
