@@ -49,16 +49,18 @@ std::filesystem::path MakeScratch() {
 void WriteAppInfo(const std::filesystem::path& root, const std::string& url, std::uint16_t port) {
     std::filesystem::create_directories(root / "Config");
     std::ofstream(root / "Config" / "app-info.json") << fmt::format(
-        R"({{"gameName": "Corvel", "contentURL": "{0}/", "phpURL": "{0}/", "companyURL": "{0}/",
-  "serverURL": "{0}/server.json", "chatConfig": {{"hostname": "http://127.0.0.1", "port": {1}}},
-  "forumURL": "{0}/forum", "discordURL": "{0}/community"}})",
+        R"({{"gameName": "Corvel", "contentURL": "{0}/content/", "phpURL": "{0}/", "companyURL": "{0}/support",
+  "serverURL": "{0}/server-config", "chatConfig": {{"hostname": "http://127.0.0.1", "port": {1}}},
+  "forumURL": "{0}/support", "discordURL": "{0}/support"}})",
         url, port);
 }
 
 bool EndsWithPath(const std::string& path, std::string_view suffix) {
     if (path.size() < suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
-    return path.size() == suffix.size() || path[path.size() - suffix.size() - 1] == '/';
+    // A path starts with its scene's name and a colon: "Startup:LandingPage/Status".
+    const char before = path.size() == suffix.size() ? '/' : path[path.size() - suffix.size() - 1];
+    return before == '/' || before == ':';
 }
 
 /// The rectangle a node covers on the screen, in pixels from the bottom left.

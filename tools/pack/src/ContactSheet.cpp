@@ -1,5 +1,10 @@
 #include "ContactSheet.h"
 
+#include "WorldParts.h"
+
+#include <fstream>
+#include <functional>
+
 #include "Text.h"
 
 #include <fmt/format.h>
@@ -114,6 +119,14 @@ public:
         int at = Px(x);
         if (align == Align::Centre) at -= font.Measure(line, pixels) / 2;
         font.Draw(image, line, at, Px(baseline), pixels, colour, shadow);
+    }
+    /// The largest size up to `size` at which a line fits `width` units.
+    float Fit(std::string_view line, float size, float width, bool bold) const {
+        const Text& font = bold ? title : body;
+        const int measured = font.Measure(line, Px(size));
+        return measured <= Px(width)
+                   ? size
+                   : std::max(10.0f, size * static_cast<float>(Px(width)) / static_cast<float>(measured));
     }
 
     void Waveform(const Sound& sound, Rect units, Colour colour) {
@@ -330,7 +343,13 @@ Image Gallery(const PackResult& result, std::string_view title, const WorldArt::
         const int h = std::max(1, static_cast<int>(static_cast<float>(picture.Height()) * fit));
         const int top = standing ? cell.y + 12 + room - h : cell.y + 12 + (room - h) / 2;
         sheet.IconAt(picture, {cell.x + (cellWidth - w) / 2, top, w, h});
-        sheet.Label(name, cell.x + cellWidth / 2.0f, static_cast<float>(cell.y + cellHeight - 14), 18,
+        // The family's prefix says nothing the sheet's title does not.
+        std::string label = name;
+        for (const std::string_view prefix : {"abilityIcons_", "monstericons_"}) {
+            if (label.starts_with(prefix)) label.erase(0, prefix.size());
+        }
+        const float size = sheet.Fit(label, 18, static_cast<float>(cellWidth - 8), true);
+        sheet.Label(label, cell.x + cellWidth / 2.0f, static_cast<float>(cell.y + cellHeight - 14), size,
                     c.parchment, true, Sheet::Align::Centre, 0.3f);
     }
     return std::move(sheet.image);
@@ -339,17 +358,33 @@ Image Gallery(const PackResult& result, std::string_view title, const WorldArt::
 }  // namespace
 
 void WriteContactSheets(const PackResult& result, const std::filesystem::path& folder) {
-    Overview(result).Save(folder / "overview.png");
-    Everything(result).Save(folder / "all.png");
     const WorldArt& world = result.world;
+    struct Job {
+        const char* file;
+        std::function<Image()> draw;
+    };
+    std::vector<Job> jobs = {{"overview.png", [&] { return Overview(result); }},
+                             {"all.png", [&] { return Everything(result); }}};
     if (!world.icons.empty())
-        Gallery(result, "Icons", world.icons, 136, 150, false).Save(folder / "icons.png");
+        jobs.push_back({"icons.png", [&] { return Gallery(result, "Icons", world.icons, 136, 150, false); }});
     if (!world.figures.empty())
-        Gallery(result, "Fighters", world.figures, 224, 260, true).Save(folder / "figures.png");
+        jobs.push_back(
+            {"figures.png", [&] { return Gallery(result, "Fighters", world.figures, 224, 260, true); }});
     if (!world.dolls.empty())
-        Gallery(result, "Paper dolls", world.dolls, 224, 380, true).Save(folder / "dolls.png");
+        jobs.push_back(
+            {"dolls.png", [&] { return Gallery(result, "Paper dolls", world.dolls, 224, 380, true); }});
     if (!world.scenery.empty())
-        Gallery(result, "Backdrops and maps", world.scenery, 392, 250, false).Save(folder / "scenery.png");
+        jobs.push_back({"scenery.png", [&] {
+                            return Gallery(result, "Backdrops and maps", world.scenery, 392, 250, false);
+                        }});
+    // Each sheet has its own fonts, so that they draw side by side.
+    RunInParallel(jobs.size(), [&](size_t i) {
+        const std::vector<uint8_t> png = jobs[i].draw().EncodePng();
+        std::filesystem::create_directories(folder);
+        std::ofstream out(folder / jobs[i].file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        if (!out) throw std::runtime_error(fmt::format("cannot write {}", (folder / jobs[i].file).string()));
+    });
 }
 
 }  // namespace corvel::pack

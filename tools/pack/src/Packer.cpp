@@ -3,6 +3,7 @@
 #include "IconShapes.h"
 #include "Painter.h"
 #include "Palette.h"
+#include "WorldParts.h"
 
 #include <fmt/format.h>
 #include <fmt/std.h>
@@ -129,10 +130,12 @@ PackResult Pack(const PackOptions& options) {
     std::map<std::string, std::vector<uint8_t>> zipped;
     if (drawWorld) {
         result.world = DrawWorld(options.art, palette, *shapes, painter);
-        for (const Archive& archive : result.world.archives) {
-            std::vector<uint8_t> bytes = archive.Zip();
-            result.hashes[archive.Name()] = ArchiveHash(bytes);
-            zipped.emplace(archive.Name(), std::move(bytes));
+        const std::vector<Archive>& archives = result.world.archives;
+        std::vector<std::vector<uint8_t>> bytes(archives.size());
+        RunInParallel(archives.size(), [&](size_t i) { bytes[i] = archives[i].Zip(); });
+        for (size_t i = 0; i < archives.size(); ++i) {
+            result.hashes[archives[i].Name()] = ArchiveHash(bytes[i]);
+            zipped.emplace(archives[i].Name(), std::move(bytes[i]));
         }
         std::vector<const Archive*> listed;
         for (const Archive& archive : result.world.archives) listed.push_back(&archive);

@@ -7,8 +7,13 @@
 #include <fmt/std.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <exception>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
+#include <thread>
 
 namespace corvel::pack {
 
@@ -46,6 +51,30 @@ std::vector<RosterEntry> ReadFamily(const JsonNode& root, std::string_view famil
 }
 
 }  // namespace
+
+void RunInParallel(size_t count, const std::function<void(size_t)>& job) {
+    const size_t workers =
+        std::min<size_t>(count, std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4));
+    std::atomic<size_t> next = 0;
+    std::vector<std::exception_ptr> failures(count);
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++) {
+            try {
+                job(i);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    // The first failure in job order, so that a broken source always reports the same error.
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+}
 
 bool IsArchiveSafe(std::string_view id) {
     if (id.empty() || id.size() > 64) return false;
@@ -155,11 +184,10 @@ WorldArt DrawWorld(const fs::path& art, const Palette& palette, const IconShapes
     const WorldContext context{art, palette, shapes, painter, looks, roster};
 
     WorldArt world;
-    DrawBattleIcons(context, world);
-    DrawIconArchives(context, world);
-    DrawFigures(context, world);
-    DrawAbilities(context, world);
-    DrawDolls(context, world);
+    for (const auto step : {DrawBattleIcons, DrawIconArchives, DrawFigures, DrawAbilities, DrawDolls,
+                            DrawScenery, DrawPeople}) {
+        step(context, world);
+    }
 
     std::set<std::string> names;
     for (const Archive& archive : world.archives) {

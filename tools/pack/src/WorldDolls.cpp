@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 namespace corvel::pack {
@@ -596,7 +597,11 @@ void DrawDolls(const WorldContext& context, WorldArt& world) {
          "mixed"},
     };
 
-    for (const Build& build : BUILDS) {
+    // Each body type is drawn on its own thread into its own part, joined in order.
+    std::array<WorldArt, BUILDS.size()> parts;
+    RunInParallel(BUILDS.size(), [&](size_t index) {
+        const Build& build = BUILDS[index];
+        WorldArt& world = parts[index];
         const std::string gender = build.gender;
         const std::string archiveName = "avatar_" + gender;
         Archive archive(archiveName);
@@ -725,6 +730,10 @@ void DrawDolls(const WorldContext& context, WorldArt& world) {
                                      doll.Cropped({60, 0, 680, CANVAS_H}));
             world.dolls.emplace_back(fmt::format("{} {} headshot", gender, look.title), std::move(headshot));
         }
+    });
+    for (WorldArt& part : parts) {
+        std::move(part.archives.begin(), part.archives.end(), std::back_inserter(world.archives));
+        std::move(part.dolls.begin(), part.dolls.end(), std::back_inserter(world.dolls));
     }
 }
 

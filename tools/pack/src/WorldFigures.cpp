@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 namespace corvel::pack {
@@ -41,7 +42,7 @@ Image DrawFigure(const WorldContext& context, const std::string& family, const s
 
 struct Parts {
     Image upper, lower;
-    float width = 0, height = 0, waist = 0;  ///< in units
+    float width = 0, height = 0, waist = 0, overlap = 0;  ///< in units
 };
 
 Parts Split(const Image& figure, float pixelsPerUnit) {
@@ -52,6 +53,7 @@ Parts Split(const Image& figure, float pixelsPerUnit) {
     parts.width = static_cast<float>(figure.Width()) / pixelsPerUnit;
     parts.height = static_cast<float>(figure.Height()) / pixelsPerUnit;
     parts.waist = static_cast<float>(figure.Height() - cut) / pixelsPerUnit;
+    parts.overlap = static_cast<float>(OVERLAP) / pixelsPerUnit;
     return parts;
 }
 
@@ -65,8 +67,8 @@ struct Motion {
 std::string SkeletonXml(const std::string& archive, const Parts& parts, const Motion& m) {
     const float lunge = 0.32f * m.facing, back = -0.08f * m.facing, recoil = -0.12f * m.facing;
     const float lean = -12 * m.facing;
-    const float upperHeight =
-        parts.height - parts.waist + static_cast<float>(OVERLAP) / FIGURE_PIXELS_PER_UNIT;
+    // The lower part reaches from the feet to just above the waist; the upper one from the waist up.
+    const float lowerHeight = parts.waist + parts.overlap, upperHeight = parts.height - parts.waist;
     std::string xml = fmt::format(
         "<Skeleton atlas=\"{0}/figure\">\n"
         "  <Bone name=\"root\"/>\n"
@@ -74,11 +76,8 @@ std::string SkeletonXml(const std::string& archive, const Parts& parts, const Mo
         "  <Bone name=\"chest\" parent=\"hips\" y=\"{1}\"/>\n"
         "  <Attachment bone=\"hips\" region=\"lower\" x=\"0\" y=\"{2}\" width=\"{3}\" height=\"{4}\"/>\n"
         "  <Attachment bone=\"chest\" region=\"upper\" x=\"0\" y=\"{5}\" width=\"{3}\" height=\"{6}\"/>\n",
-        archive, F(parts.waist),
-        F((parts.waist + 0.0f) / 2 + static_cast<float>(OVERLAP) / FIGURE_PIXELS_PER_UNIT / 2),
-        F(parts.width), F(parts.waist + static_cast<float>(OVERLAP) / FIGURE_PIXELS_PER_UNIT),
-        F((parts.height - parts.waist) / 2),
-        F(upperHeight - static_cast<float>(OVERLAP) / FIGURE_PIXELS_PER_UNIT));
+        archive, F(parts.waist), F(lowerHeight / 2), F(parts.width), F(lowerHeight), F(upperHeight / 2),
+        F(upperHeight));
     xml += fmt::format(
         "  <Animation name=\"idle\" duration=\"1.6\">\n"
         "    <Scale bone=\"chest\" time=\"0\" x=\"1\" y=\"1\"/> <Scale bone=\"chest\" time=\"0.8\" "
@@ -240,11 +239,34 @@ Image PortraitArt(const WorldContext& context, const Image& figure, int width, i
 }  // namespace
 
 void DrawFigures(const WorldContext& context, WorldArt& world) {
+    struct Job {
+        const RosterEntry* fighter;
+        bool ally;
+        Image figure;
+        std::vector<uint8_t> headshot, full;  ///< PNG
+    };
+    std::vector<Job> jobs;
     for (const std::string family : {"allies", "tutorialAllies", "monsters"}) {
-        const bool ally = family != "monsters";
-        for (const RosterEntry& fighter : context.roster.Family(family)) {
-            const std::string looks = ally ? "allies" : "monsters";
-            const Image figure = DrawFigure(context, looks, fighter.id);
+        for (const RosterEntry& fighter : context.roster.Family(family))
+            jobs.push_back({&fighter, family != "monsters", {}, {}, {}});
+    }
+    // Bosses stand taller than the fighters around them.
+    std::set<std::string> bosses;
+    for (const std::string family : {"instances", "raids"}) {
+        for (const RosterEntry& entry : context.roster.Family(family)) bosses.insert(entry.Field("boss"));
+    }
+    RunInParallel(jobs.size(), [&](size_t i) {
+        Job& job = jobs[i];
+        job.figure = DrawFigure(context, job.ally ? "allies" : "monsters", job.fighter->id);
+        if (!job.ally) return;
+        job.headshot = PortraitArt(context, job.figure, 512, 768).EncodePng();
+        job.full = PortraitArt(context, job.figure, 600, 900).EncodePng();
+    });
+    {
+        for (const Job& job : jobs) {
+            const RosterEntry& fighter = *job.fighter;
+            const bool ally = job.ally;
+            const Image& figure = job.figure;
             const bool boss =
                 fighter.id == "tide_warden" || fighter.id == "ember_colossus" || fighter.id == "mirefang";
             const float pixelsPerUnit = boss ? BOSS_PIXELS_PER_UNIT : FIGURE_PIXELS_PER_UNIT;
@@ -257,7 +279,7 @@ void DrawFigures(const WorldContext& context, WorldArt& world) {
 
             // Portrait art: the headshot is cut from the upper part of the full-frontal picture.
             Archive headshot("allyheadshot_" + fighter.id);
-            headshot.AddEntry("full.png", PortraitArt(context, figure, 512, 768).EncodePng());
+            headshot.AddEntry("full.png", job.headshot);
             headshot.AddAsset("full", "Texture", "full.png");
             headshot.AddDataAsset(
                 fighter.id, "AllyAsset",
@@ -267,7 +289,7 @@ void DrawFigures(const WorldContext& context, WorldArt& world) {
                             headshot.Name()));
             world.archives.push_back(std::move(headshot));
             Archive full("allyfulls_" + fighter.id);
-            full.AddEntry("full.png", PortraitArt(context, figure, 600, 900).EncodePng());
+            full.AddEntry("full.png", job.full);
             full.AddAsset("full", "Texture", "full.png");
             full.AddDataAsset(
                 fighter.id, "AllyFullLengthAsset",

@@ -13,6 +13,7 @@
 #include <boost/json/value.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -71,6 +72,9 @@ inline std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return text;
 }
+
+/// Runs job(0) .. job(count - 1) on a few threads; rethrows the first failure in job order.
+void RunInParallel(size_t count, const std::function<void(size_t)>& job);
 
 /// Ids and archive names are lower-case letters, digits and '_', so that they can never leave a folder.
 bool IsArchiveSafe(std::string_view id);

@@ -7,11 +7,16 @@
 #include <fmt/std.h>
 #include <CLI/CLI.hpp>
 
+#include <malloc.h>
 #include <cstdio>
 #include <exception>
 #include <fstream>
 
 int main(int argc, char** argv) {
+    // Pictures of tens of megabytes come and go by the hundred: keep them in the heap for reuse rather
+    // than mapping and zeroing fresh pages for each, which costs more than drawing them.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     corvel::pack::PackOptions options;
     std::filesystem::path stamp;
     CLI::App app("Draws Corvel's sample art and synthesises its sounds into the package");

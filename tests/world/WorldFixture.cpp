@@ -1,0 +1,94 @@
+#include "WorldFixture.h"
+
+#include <fmt/format.h>
+
+#include "client/root/Corvel2.h"
+#include "client/server/Server.h"
+#include "data/character/Character.h"
+#include "foundation/binary/VarnObjectExtensions.h"
+#include "world/WorldTypes.h"
+#include "world/records/InstanceTileData.h"
+
+namespace corvel::testing {
+
+void RecordedWorldViews::LoadSoloInstanceScene(std::shared_ptr<const SoloInstanceContentData> content,
+                                               std::shared_ptr<const SoloInstanceStateData> state,
+                                               bool tutorial) {
+    shown.push_back(fmt::format("solo scene {}{} at {}", content->instanceID, tutorial ? " (tutorial)" : "",
+                                state->currentRun ? state->currentRun->currentNode : "-"));
+}
+
+void RecordedWorldViews::LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstanceContentData> content,
+                                                std::shared_ptr<const BaseGroupInstanceStateData>) {
+    shown.push_back("group scene " + content->instanceID);
+}
+
+void RecordedWorldViews::ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
+                                               std::shared_ptr<const BaseInstanceContentData> content) {
+    shown.push_back("pre-instance " + (content ? content->instanceID : std::string("?")));
+}
+
+void RecordedWorldViews::ShowVictoryWindow(const InstanceRef&, const InstanceCompletionResults& results,
+                                           std::optional<float> percentage, std::function<void()> onClose) {
+    shown.push_back(fmt::format("victory {} items{}", results.RewardItems().size(),
+                                percentage ? fmt::format(" {:.2f}", *percentage) : ""));
+    lastWindowClose = std::move(onClose);
+}
+
+void RecordedWorldViews::ShowInstanceFailureWindow(const InstanceRef&,
+                                                   const InstanceCompletionResults& results,
+                                                   std::function<void()> onClose) {
+    shown.push_back(fmt::format("failure {} items", results.RewardItems().size()));
+    lastWindowClose = std::move(onClose);
+}
+
+WorldTest::WorldTest() {
+    RegisterWorldTypes(app);
+    WorldViews::Install(app, world);
+    LogIn();
+    Corvel2::Instance().character().ID = "me";
+    firstPost = transport->posts.size();
+}
+
+void WorldTest::Answer(std::shared_ptr<VarnObject> payload) {
+    auto& post = *transport->posts.back();
+    const auto body = VarnObject::FromByteArray(std::span<const std::uint8_t>(post.body));
+    post.Answer(
+        Envelope(body.GetUtfString("c").value_or(""), payload ? payload : std::make_shared<VarnObject>()));
+    Frame();
+}
+
+void WorldTest::AnswerError(std::int16_t code, std::string reason) {
+    auto payload = std::make_shared<VarnObject>();
+    payload->PutObj("err01", code, VarnDataType::Short);
+    payload->PutUtfString("err02", std::move(reason));
+    Answer(payload);
+}
+
+std::vector<std::string> WorldTest::Sent() const {
+    std::vector<std::string> commands;
+    for (std::size_t i = firstPost; i < transport->posts.size(); ++i) {
+        const auto body = VarnObject::FromByteArray(std::span<const std::uint8_t>(transport->posts[i]->body));
+        commands.push_back(body.GetUtfString("c").value_or(""));
+    }
+    return commands;
+}
+
+std::vector<std::string> WorldTest::SentOrQueued() const {
+    auto commands = Sent();
+    for (const auto& queued : Server::Instance()->MessageQueue()) commands.push_back(queued->Command());
+    return commands;
+}
+
+std::shared_ptr<VarnObject> WorldTest::LastParameters() const {
+    const auto body = VarnObject::FromByteArray(std::span<const std::uint8_t>(transport->posts.back()->body));
+    return body.GetVarnObject("p");
+}
+
+std::shared_ptr<VarnObject> JsonPayload(std::string_view key, const std::string& json) {
+    auto payload = std::make_shared<VarnObject>();
+    VarnObjectExtensions::PutJsonText(*payload, key, json);
+    return payload;
+}
+
+}  // namespace corvel::testing
