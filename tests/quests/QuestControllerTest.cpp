@@ -4,9 +4,12 @@
 #include "battle/core/Battle.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
+#include "client/server/ServerConnectionFlow.h"
 #include "client/server/ServerResponseHandler.h"
+#include "data/caches/ContentCaches.h"
 #include "data/inventory/Inventory.h"
 #include "data/inventory/ItemClasses.h"
+#include "data/world/MapRecords.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "quests/Quest.h"
 #include "quests/QuestController.h"
@@ -213,11 +216,43 @@ TEST_F(QuestBatches, AReplyUnlockingMapsStoresThemAndAnnouncesTheTerritory) {
     EXPECT_EQ(unlocks, 1);
 }
 
+TEST_F(QuestBatches, OnlyTheShownProvincesStateReplacesTheCachedOne) {
+    auto& cache = StateCaches::Instance().ProvinceCache;
+    const auto answer = [this](std::string states) {
+        controller->FireOffRequests();
+        controller->AddPendingQuestActions({Action<StartupQuestActionData>()});
+        auto reply = States("[]");
+        VarnObjectExtensions::PutJsonText(*reply, "prss", std::move(states));
+        Answer("update_quests", reply);
+    };
+    answer(R"([{"provinceID":"p1","unlockedTerritories":[]}])");
+    EXPECT_FALSE(cache.HasCachedData()) << "no province is shown";
+
+    auto shown = std::make_shared<ProvinceStateData>();
+    shown->provinceID = "p1";
+    cache.StoreData(shown);
+    answer(R"([{"provinceID":"p2","unlockedTerritories":[]},
+               {"provinceID":"p1","unlockedTerritories":[{"territoryID":"t2"}]},
+               {"provinceID":"p1","unlockedTerritories":[]}])");
+    ASSERT_NE(cache.GetCachedData(), shown);
+    EXPECT_TRUE(cache.GetCachedData()->IsTerritoryUnlocked("t2")) << "the first state of the shown province";
+}
+
 TEST_F(QuestBatches, AVisitedPageSendsAtOnceWithEverythingPending) {
     Corvel2::Instance().questEvents->PageVisited("quest_tracker");
     ASSERT_EQ(Commands(), std::vector<std::string>{"update_quests"});
     EXPECT_NE(Batch(LastPayload()).find("GoToPageQuestActionData"), std::string::npos);
     EXPECT_NE(Batch(LastPayload()).find("UnlockOnQuestActionData"), std::string::npos);
+}
+
+TEST_F(QuestBatches, EveryEndOfTheConnectionFlowQueuesTheStartUpAction) {
+    auto* flow = ServerConnectionFlow::Instance();
+    const auto before = controller->PendingQuestActions().size();
+    flow->OnServerConnectionComplete.Raise(false);
+    flow->OnServerConnectionComplete.Raise(true);
+    ASSERT_EQ(controller->PendingQuestActions().size(), before + 2);
+    const IQuestActionData& last = *controller->PendingQuestActions().back();
+    EXPECT_EQ(typeid(last), typeid(StartupQuestActionData));
 }
 
 TEST_F(QuestBatches, ARepeatedItemListDoesNotCountAnItemTwice) {

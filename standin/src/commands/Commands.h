@@ -15,5 +15,7 @@ void AddEquipmentCommands(CommandTable& table);
 void AddMapCommands(CommandTable& table);
 void AddDeveloperCommands(CommandTable& table);
 void AddDailyLoginCommands(CommandTable& table);
+void AddQuestCommands(CommandTable& table);
+void AddTutorialCommands(CommandTable& table);
 
 }  // namespace corvel::standin
