@@ -16,6 +16,9 @@ CommandTable MakeCommandTable() {
     AddMapCommands(table);
     AddDeveloperCommands(table);
     AddDailyLoginCommands(table);
+    AddInstanceCommands(table);
+    AddGroupInstanceCommands(table);
+    AddRaidCommands(table);
     return table;
 }
 

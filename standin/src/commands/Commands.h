@@ -15,5 +15,8 @@ void AddEquipmentCommands(CommandTable& table);
 void AddMapCommands(CommandTable& table);
 void AddDeveloperCommands(CommandTable& table);
 void AddDailyLoginCommands(CommandTable& table);
+void AddInstanceCommands(CommandTable& table);
+void AddGroupInstanceCommands(CommandTable& table);
+void AddRaidCommands(CommandTable& table);
 
 }  // namespace corvel::standin
