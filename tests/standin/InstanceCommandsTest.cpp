@@ -2,6 +2,7 @@
 
 #include "GameClient.h"
 #include "StandIn.h"
+#include "foundation/binary/VarnArray.h"
 #include "game/CommandTable.h"
 
 namespace corvel::standin {
@@ -49,6 +50,12 @@ protected:
     }
     static std::string RunNode(const GameAnswer& answer) {
         return std::string(answer.Json("insts").at("currentRun").at("currentNode").as_string());
+    }
+
+    static bool Contains(const boost::json::value& list, std::string_view id) {
+        for (const auto& entry : list.as_array())
+            if (entry.as_string() == id) return true;
+        return false;
     }
 
     testing::TemporaryFolder folder{"instances"};
@@ -239,6 +246,181 @@ TEST_F(Instances, RaidAttacksCostTheirResourceAndAddUpForEveryone) {
     EXPECT_EQ(first.Send("raid_attack", attack).ErrorCode(), 9) << "five honor left";
     now = RAID_START - 1;
     EXPECT_TRUE(first.Send("raid_ent", occurrence).IsError()) << "not before it starts";
+}
+
+/// A "bts02" log of hurt and heal records, each (type, target, amount).
+std::shared_ptr<VarnArray> Log(std::initializer_list<std::tuple<const char*, const char*, int>> records) {
+    auto log = std::make_shared<VarnArray>();
+    for (const auto& [type, target, amount] : records) {
+        auto record = std::make_shared<VarnObject>();
+        record->PutUtfString("btl01", type);
+        record->PutUtfString(
+            "btl02", std::string(R"({"s":"x","t":")") + target + R"(","h":)" + std::to_string(amount) + "}");
+        log->AddVarnObject(std::move(record));
+    }
+    return log;
+}
+
+class Battles : public Instances {
+protected:
+    /// A player standing in a fresh run of the wolfden; answers the instance id.
+    std::string StartRun(GameClient& player) {
+        const auto start =
+            player.Send("soloin_st", Params({{"inst01", "wolfden"}, {"for01", "line_of_three"}}));
+        return std::string(start.Json("insts").at("_id").as_string());
+    }
+    GameAnswer Travel(GameClient& player, const std::string& id, const std::string& node) {
+        auto parameters = Params({{"instn01", node}});
+        parameters.PutUtfString("instref", Ref("Solo", id));
+        return player.Send("soloin_node", parameters);
+    }
+    GameAnswer Fight(GameClient& player, const std::string& id, const std::string& node) {
+        auto parameters = Params({{"instn01", node}});
+        parameters.PutUtfString("instref", Ref("Solo", id));
+        return player.Send("btl_st", parameters);
+    }
+    static VarnObject Report(std::shared_ptr<VarnArray> log) {
+        VarnObject parameters;
+        parameters.PutVarnArray("bts02", std::move(log));
+        return parameters;
+    }
+    static std::int64_t AllyHealth(const GameAnswer& state, std::string_view allyID) {
+        const auto json = state.Json("insts");
+        for (const auto& ally : json.at("currentRun").at("allies").as_array())
+            if (ally.at("allyID").as_string() == allyID)
+                return ally.at("currentHealth").to_number<std::int64_t>();
+        return -1;
+    }
+    GameAnswer State(GameClient& player, const std::string& id) {
+        VarnObject byRef;
+        byRef.PutUtfString("instref", Ref("Solo", id));
+        return player.Send("soloin_get", byRef);
+    }
+};
+
+TEST_F(Battles, ASoloRunIsFoughtThroughItsBossCompletedAndOpensTheNextTerritory) {
+    auto player = Player("device-hero");
+    const auto id = StartRun(player);
+    Travel(player, id, "boss");
+    EXPECT_TRUE(Fight(player, id, "boss").IsError()) << "the party stands on the first fight";
+    const auto started = Fight(player, id, "fight_1");
+    ASSERT_FALSE(started.IsError()) << started.payload->GetUtfString("err02").value_or("");
+    const auto state = started.payload->GetVarnObject("bts");
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->GetVarnArray("bts04")->Size(), 3);
+    EXPECT_EQ(state->GetVarnArray("bts05")->Size(), 2);
+    EXPECT_TRUE(state->ContainsKey("bts07"));
+    EXPECT_TRUE(state->GetVarnObject("bts08"));
+    const auto content = started.payload->GetVarnObject("bt");
+    const auto enemy =
+        content->GetVarnArray("bt02")->GetVarnObject(0)->GetVarnArray("btw01")->GetVarnObject(0);
+    EXPECT_EQ(enemy->GetUtfString("fgh03"), "w1e1");
+    EXPECT_NE(enemy->GetUtfString("fgh09")->find("indexes"), std::string::npos) << "enemies have cells";
+
+    // The log's hurt and heal records on allies are replayed; a heal never passes the maximum.
+    const auto won = player.Send("btl_win", Report(Log({{"Hurt", "brannoc", 100},
+                                                        {"Heal", "brannoc", 30},
+                                                        {"Hurt", "w1e1", 500},
+                                                        {"Heal", "sefa", 999}})));
+    ASSERT_FALSE(won.IsError()) << won.payload->GetUtfString("err02").value_or("");
+    EXPECT_EQ(won.Json("instrt").as_array()[0].at("nodeID"), "fight_1");
+    const auto after = State(player, id);
+    EXPECT_EQ(AllyHealth(after, "brannoc"), 350);
+    EXPECT_EQ(AllyHealth(after, "sefa"),
+              after.Json("insts").at("currentRun").at("allies").as_array()[1].at("maxHealth"));
+    EXPECT_TRUE(player.Send("btl_win", Report(Log({}))).IsError()) << "one report per battle";
+
+    const auto toBoss = Travel(player, id, "boss");
+    ASSERT_FALSE(toBoss.IsError());
+    EXPECT_EQ(toBoss.Json("instrt").as_array().size(), 2u) << "through the treasure to the boss";
+    EXPECT_EQ(toBoss.Json("instrt").as_array()[0].at("gainedLoot").as_array().size(), 1u);
+    EXPECT_TRUE(player.Send("soloin_fin", Params({{"inst01", "wolfden"}})).IsError())
+        << "the boss still stands";
+    ASSERT_FALSE(Fight(player, id, "boss").IsError());
+    ASSERT_FALSE(player.Send("btl_win", Report(Log({}))).IsError());
+
+    VarnObject greywater;
+    greywater.PutUtfString("ter01", "greywater");
+    EXPECT_TRUE(player.Send("ter_get", greywater).IsError()) << "locked before the first completion";
+    const auto done = player.Send("soloin_fin", Params({{"inst01", "wolfden"}}));
+    ASSERT_FALSE(done.IsError()) << done.payload->GetUtfString("err02").value_or("");
+    EXPECT_EQ(done.Json("itmr").as_array().size(), 2u) << "the first completion's rewards";
+    EXPECT_FALSE(player.Send("ter_get", greywater).IsError()) << "the next territory opened";
+    const auto counters = State(player, id).Json("insts").at("nodeCompletionCounters");
+    EXPECT_EQ(counters.at("boss"), 1);
+    EXPECT_FALSE(State(player, id).Json("insts").as_object().contains("currentRun"));
+}
+
+TEST_F(Battles, ALostOrConcededBattleKeepsTheLogsHealthAndLeavesTheNodeToFightAgain) {
+    for (const char* ending : {"btl_lose", "btl_qt"}) {
+        auto player = Player(std::string("device-") + ending);
+        const auto id = StartRun(player);
+        Travel(player, id, "fight_1");
+        ASSERT_FALSE(Fight(player, id, "fight_1").IsError());
+        ASSERT_FALSE(
+            player.Send(ending, Report(Log({{"Hurt", "brannoc", 5000}, {"Hurt", "ilvaine", 40}}))).IsError());
+        const auto after = State(player, id);
+        EXPECT_EQ(AllyHealth(after, "brannoc"), 0) << ending;
+        EXPECT_GT(AllyHealth(after, "ilvaine"), 0) << ending;
+        EXPECT_EQ(after.Json("insts").at("currentRun").at("completedNodes").as_array().size(), 0u) << ending;
+        EXPECT_FALSE(Fight(player, id, "fight_1").IsError()) << ending << ": the node can be fought again";
+    }
+}
+
+TEST_F(Battles, ABattleLeftUnreportedIsNamedAtTheNextLogInOnce) {
+    auto player = Player("device-gone");
+    const auto id = StartRun(player);
+    Travel(player, id, "fight_1");
+    Fight(player, id, "fight_1");
+    auto again = Player("device-gone");
+    const auto first = again.Send("start").payload->GetVarnObject("btl_inc");
+    ASSERT_TRUE(first->ContainsKey("instref"));
+    EXPECT_EQ(first->GetUtfString("inst01"), "wolfden");
+    EXPECT_FALSE(again.Send("start").payload->GetVarnObject("btl_inc")->ContainsKey("instref"));
+    EXPECT_TRUE(again.Send("btl_win", Report(Log({}))).IsError()) << "it counts as lost";
+}
+
+TEST_F(Battles, TwoPlayersWearDownOneBossHealthTogether) {
+    auto lead = Player("device-boss-1");
+    auto mate = Player("device-boss-2");
+    const std::string id(
+        lead.Send("grpin_node", Params({{"inst01", "barrow_of_kings"}})).Json("insts").at("_id").as_string());
+    VarnObject ref;
+    ref.PutUtfString("instref", Ref("Group", id));
+    mate.Send("grpin_join", ref);
+    lead.Send("grpin_strt", ref);
+    auto run = ref;
+    run.PutUtfString("for01", "line_of_three");
+    auto travel = ref;
+    travel.PutUtfString("instn01", "gate");
+    auto boss = ref;
+    boss.PutUtfString("instn01", "gate");
+    std::int64_t full = 0;
+    for (auto* player : {&lead, &mate}) {
+        player->Send("grpin_run", run);
+        ASSERT_FALSE(player->Send("soloin_node", travel).IsError());
+        EXPECT_TRUE(player->Send("btl_st", boss).IsError()) << "a group fight is fought together";
+        const auto started = player->Send("grpin_strt_boss", boss);
+        ASSERT_FALSE(started.IsError()) << started.payload->GetUtfString("err02").value_or("");
+        const auto healths = started.Json("bts09").as_object();
+        ASSERT_EQ(healths.size(), 2u);
+        full = healths.at("w1e1").to_number<std::int64_t>();
+    }
+    const auto report = [](std::int64_t first, std::int64_t second) {
+        VarnObject parameters;
+        parameters.PutUtfString(
+            "bts10", R"({"w1e1":)" + std::to_string(first) + R"(,"w1e2":)" + std::to_string(second) + "}");
+        return parameters;
+    };
+    EXPECT_EQ(lead.Send("btlgrp_dmg", report(10, 0)).Json("bts09").at("w1e1"), full - 10);
+    EXPECT_EQ(mate.Send("btlgrp_dmg", report(15, 0)).Json("bts09").at("w1e1"), full - 25) << "reports add up";
+    EXPECT_TRUE(lead.Send("btl_win", Report(Log({}))).IsError()) << "not while the bosses stand";
+    const auto dead = mate.Send("btlgrp_dmg", report(100000, 100000)).Json("bts09");
+    EXPECT_EQ(dead.at("w1e1"), 0);
+    EXPECT_EQ(dead.at("w1e2"), 0);
+    ASSERT_FALSE(lead.Send("btl_win", Report(Log({}))).IsError());
+    EXPECT_TRUE(Contains(mate.Send("grpin_poll", ref).Json("instspll").at("completedNodes"), "gate"));
+    EXPECT_TRUE(mate.Send("grpin_strt_boss", boss).IsError()) << "the group has won it";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ CommandTable MakeCommandTable() {
     AddInstanceCommands(table);
     AddGroupInstanceCommands(table);
     AddRaidCommands(table);
+    AddBattleCommands(table);
     return table;
 }
 

@@ -18,5 +18,6 @@ void AddDailyLoginCommands(CommandTable& table);
 void AddInstanceCommands(CommandTable& table);
 void AddGroupInstanceCommands(CommandTable& table);
 void AddRaidCommands(CommandTable& table);
+void AddBattleCommands(CommandTable& table);
 
 }  // namespace corvel::standin

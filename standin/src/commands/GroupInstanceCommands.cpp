@@ -17,9 +17,7 @@ constexpr std::int64_t HOUR_MS = 3'600'000;
 constexpr std::int64_t LOBBY_HOURS = 24;
 
 boost::json::object& GroupInstances(SharedState& shared) {
-    auto& instances = shared.state["groupInstances"];
-    if (!instances.is_object()) instances.emplace_object();
-    return instances.as_object();
+    return ObjectMember(shared.state, "groupInstances");
 }
 
 std::string_view BookOf(std::string_view type) {
@@ -42,9 +40,7 @@ std::string CharID(Player& player) {
 }
 
 boost::json::array& ListOf(boost::json::object& object, std::string_view key) {
-    auto& list = object[key];
-    if (!list.is_array()) list.emplace_array();
-    return list.as_array();
+    return ArrayMember(object, key);
 }
 
 bool Contains(const boost::json::array& list, std::string_view id) {
@@ -66,7 +62,7 @@ void RemovePlayer(boost::json::object& record, std::string_view charID) {
             players.erase(it);
             break;
         }
-    record["runs"].as_object().erase(charID);
+    ObjectMember(record, "runs").erase(charID);
 }
 
 /// The player as teammates see them: their name is their own text, shown as it stands.
@@ -119,7 +115,7 @@ boost::json::object& Summon(CommandContext& context, std::string_view type, std:
     const auto& content = GroupContent(player.Content(), type, contentID);
     const auto id = NewInstanceID(player);
     auto& instances = GroupInstances(context.shared);
-    instances[id] =
+    Member(instances, id) =
         boost::json::object{{"instanceType", type},
                             {"_id", id},
                             {"summonerCharID", CharID(player)},
@@ -133,7 +129,7 @@ boost::json::object& Summon(CommandContext& context, std::string_view type, std:
                             {"traveledNodes", boost::json::array()},
                             {"completedNodes", boost::json::array()}};
     context.shared.changed = true;
-    return instances[id].as_object();
+    return instances.at(id).as_object();
 }
 
 boost::json::object& RequireSummoner(CommandContext& context, const VarnObject& parameters) {
@@ -217,8 +213,9 @@ VarnObject Start(CommandContext& context, const VarnObject& parameters) {
     if (JsonText(record, "phase") != "Lobby")
         throw CommandError(ErrorCodes::NOT_POSSIBLE, "It has started already.");
     const auto& content = ContentOf(context, record);
-    record["phase"] = "Running";
-    record["phaseExpirationDate"] = context.player.NowMs() + JsonInt(content, "timeToRunInHours") * HOUR_MS;
+    Member(record, "phase") = "Running";
+    Member(record, "phaseExpirationDate") =
+        context.player.NowMs() + JsonInt(content, "timeToRunInHours") * HOUR_MS;
     context.shared.changed = true;
     return StateOnly(record);
 }
@@ -227,7 +224,7 @@ VarnObject Disband(CommandContext& context, const VarnObject& parameters) {
     auto& record = RequireSummoner(context, parameters);
     if (JsonText(record, "phase") != "Lobby")
         throw CommandError(ErrorCodes::NOT_POSSIBLE, "Only a lobby can be disbanded.");
-    record["phase"] = "Abandoned";
+    Member(record, "phase") = "Abandoned";
     context.shared.changed = true;
     return {};
 }
@@ -252,7 +249,7 @@ VarnObject StartRun(CommandContext& context, const VarnObject& parameters) {
     const auto start = run.at("currentNode").as_string();
     auto& traveled = ListOf(record, "traveledNodes");
     if (!Contains(traveled, start)) traveled.emplace_back(start);
-    record["runs"].as_object()[charID] = std::move(run);
+    Member(ObjectMember(record, "runs"), charID) = std::move(run);
     context.shared.changed = true;
     VarnObject answer = StateOnly(record);
     PutJson(answer, "invsr", context.player.SaveResult());
@@ -262,17 +259,17 @@ VarnObject StartRun(CommandContext& context, const VarnObject& parameters) {
 VarnObject Poll(CommandContext& context, const VarnObject& parameters) {
     auto& record = GroupRecord(context, ReadInstanceReference(parameters));
     boost::json::object nodes;
-    for (const auto& [charID, run] : record["runs"].as_object())
+    for (const auto& [charID, run] : ObjectMember(record, "runs"))
         if (IsActive(record, charID)) nodes[charID] = JsonText(run.as_object(), "currentNode");
     VarnObject answer;
     PutJson(answer, "instspll",
-            boost::json::object{{"contentID", record["contentID"]},
-                                {"phase", record["phase"]},
-                                {"phaseExpirationDate", record["phaseExpirationDate"]},
-                                {"activePlayers", record["activePlayers"]},
+            boost::json::object{{"contentID", Member(record, "contentID")},
+                                {"phase", Member(record, "phase")},
+                                {"phaseExpirationDate", Member(record, "phaseExpirationDate")},
+                                {"activePlayers", Member(record, "activePlayers")},
                                 {"activePlayerCurrentNodes", std::move(nodes)},
-                                {"traveledNodes", record["traveledNodes"]},
-                                {"completedNodes", record["completedNodes"]}});
+                                {"traveledNodes", Member(record, "traveledNodes")},
+                                {"completedNodes", Member(record, "completedNodes")}});
     return answer;
 }
 
@@ -301,7 +298,7 @@ VarnObject Complete(CommandContext& context, const VarnObject& parameters) {
         if (completed.size() >= content.at("instanceMap").at("nodes").as_array().size() - 1)
             for (auto& item : GiveItems(player, content.at("hundredPercentLoot").as_array()))
                 rewards.push_back(item);
-        record["phase"] = "PostBoss";
+        Member(record, "phase") = "PostBoss";
     }
     ListOf(record, "lootedPlayers").emplace_back(charID);
     context.shared.changed = true;
@@ -317,7 +314,7 @@ VarnObject Quit(CommandContext& context, const VarnObject& parameters) {
     auto& record = GroupRecord(context, ReadInstanceReference(parameters));
     const auto charID = CharID(context.player);
     if (JsonText(record, "summonerCharID") == charID && JsonText(record, "phase") == "Lobby")
-        record["phase"] = "Abandoned";
+        Member(record, "phase") = "Abandoned";
     RemovePlayer(record, charID);
     context.shared.changed = true;
     VarnObject answer;
@@ -364,7 +361,7 @@ boost::json::object& GroupRecord(CommandContext& context, const InstanceReferenc
 
 boost::json::object& GroupRunOf(CommandContext& context, const InstanceReference& reference) {
     auto& record = GroupRecord(context, reference);
-    auto* run = record["runs"].as_object().if_contains(CharID(context.player));
+    auto* run = ObjectMember(record, "runs").if_contains(CharID(context.player));
     if (!run || !run->is_object())
         throw CommandError(InstanceErrors::NOT_IN_INSTANCE, "You are not in this instance.");
     return run->as_object();

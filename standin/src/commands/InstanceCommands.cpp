@@ -71,15 +71,15 @@ void UnlockNextTerritory(Player& player, std::string_view territoryID) {
         passed = JsonText(object, "linkID") == territoryID;
     }
     if (next.empty()) return;
-    auto& map = player.State()["map"].as_object();
-    for (auto& state : map["provinces"].as_array()) {
+    auto& map = ObjectMember(player.State(), "map");
+    for (auto& state : ArrayMember(map, "provinces")) {
         auto& object = state.as_object();
         if (JsonText(object, "provinceID") != provinceID) continue;
-        auto& unlocked = object["unlockedTerritories"].as_array();
+        auto& unlocked = ArrayMember(object, "unlockedTerritories");
         for (const auto& entry : unlocked)
             if (JsonText(entry.as_object(), "territoryID") == next) return;
         unlocked.push_back(boost::json::object{{"territoryID", next}, {"unlockTime", player.NowMs()}});
-        map["highestTerritory"] = next;
+        Member(map, "highestTerritory") = next;
         player.MarkChanged();
         return;
     }
@@ -101,7 +101,7 @@ VarnObject StartSoloInstance(CommandContext& context, const VarnObject& paramete
     const auto& content = SoloContent(player.Content(), id);
     auto& record = SoloRecord(player, id);
     // A new run replaces an active one: the old run is given up.
-    record["currentRun"] = NewRun(player, content, formationID);
+    Member(record, "currentRun") = NewRun(player, content, formationID);
     player.MarkChanged();
     VarnObject answer;
     PutJson(answer, "invsr", player.SaveResult());
@@ -147,10 +147,11 @@ VarnObject CompleteSoloInstance(CommandContext& context, const VarnObject& param
     if (!Contains(run.if_contains("completedNodes"), boss))
         throw CommandError(ErrorCodes::NOT_POSSIBLE, "The boss still stands.");
 
-    auto& counters = record["nodeCompletionCounters"].as_object();
+    const boost::json::array completed = run.at("completedNodes").as_array();
+    auto& counters = ObjectMember(record, "nodeCompletionCounters");
     const bool firstTime = JsonInt(counters, boss) == 0;
-    for (const auto& node : run.at("completedNodes").as_array())
-        counters[node.as_string()] = JsonInt(counters, node.as_string()) + 1;
+    for (const auto& node : completed)
+        Member(counters, node.as_string()) = JsonInt(counters, node.as_string()) + 1;
     boost::json::array rewards;
     if (firstTime) {
         rewards = GiveItems(player, content.at("firstTimeRewards").as_array());
@@ -195,7 +196,7 @@ VarnObject UseConsumable(CommandContext& context, const VarnObject& parameters) 
         throw CommandError(ErrorCodes::NOT_POSSIBLE,
                            revives ? "That ally has not fallen." : "That ally has fallen.");
     player.Add("InstanceConsumable", consumableID, -1);
-    (*ally)["currentHealth"] = std::min(
+    Member(*ally, "currentHealth") = std::min(
         JsonInt(*ally, "maxHealth"), std::max<std::int64_t>(0, health) + JsonInt(behaviour, "healthToAdd"));
     player.MarkChanged();
     context.shared.changed = context.shared.changed || reference.type != "Solo";

@@ -43,26 +43,25 @@ Occurrence RunningOccurrence(CommandContext& context, const VarnObject& paramete
 
 /// {"players": {charID: {"name", "damage", "firstTimeTiers": [...]}}} of one occurrence.
 boost::json::object& OccurrenceState(SharedState& shared, const Occurrence& occurrence) {
-    auto& raids = shared.state["raids"];
-    if (!raids.is_object()) raids.emplace_object();
-    auto& state = raids.as_object()[occurrence.raidID + "@" + std::to_string(occurrence.start)];
-    if (!state.is_object()) state = boost::json::object{{"players", boost::json::object()}};
-    return state.as_object();
+    auto& state = ObjectMember(ObjectMember(shared.state, "raids"),
+                               occurrence.raidID + "@" + std::to_string(occurrence.start));
+    ObjectMember(state, "players");
+    return state;
 }
 
 boost::json::object& Standing(CommandContext& context, const Occurrence& occurrence) {
-    auto& players = OccurrenceState(context.shared, occurrence)["players"].as_object();
+    auto& players = ObjectMember(OccurrenceState(context.shared, occurrence), "players");
     auto& character = context.player.Character();
-    auto& standing = players[JsonText(character, "_id")];
+    auto& standing = Member(players, JsonText(character, "_id"));
     if (!standing.is_object())
         standing = boost::json::object{{"damage", 0}, {"firstTimeTiers", boost::json::array()}};
-    standing.as_object()["name"] = JsonText(character, "name");
+    Member(standing.as_object(), "name") = JsonText(character, "name");
     return standing.as_object();
 }
 
 std::int64_t CommunityDamage(SharedState& shared, const Occurrence& occurrence) {
     std::int64_t total = 0;
-    for (const auto& [id, standing] : OccurrenceState(shared, occurrence)["players"].as_object())
+    for (const auto& [id, standing] : ObjectMember(OccurrenceState(shared, occurrence), "players"))
         total += JsonInt(standing.as_object(), "damage");
     return total;
 }
@@ -81,11 +80,11 @@ VarnObject EnterRaid(CommandContext& context, const VarnObject& parameters) {
     PutJson(answer, "raidplayerstate",
             boost::json::object{{"charID", charID},
                                 {"raidContentID", occurrence.raidID},
-                                {"damageContributed", standing["damage"]}});
+                                {"damageContributed", Member(standing, "damage")}});
     PutJson(answer, "raidfirsttimeplayerstate",
             boost::json::object{{"charID", charID},
                                 {"raidContentID", occurrence.raidID},
-                                {"firstTimeRewardsTiers", standing["firstTimeTiers"]}});
+                                {"firstTimeRewardsTiers", Member(standing, "firstTimeTiers")}});
     context.shared.changed = true;
     return answer;
 }
@@ -117,14 +116,14 @@ VarnObject Attack(CommandContext& context, const VarnObject& parameters) {
     auto& standing = Standing(context, occurrence);
     const auto before = JsonInt(standing, "damage");
     const auto after = before + damage;
-    standing["damage"] = after;
+    Member(standing, "damage") = after;
     boost::json::array earned;
     for (const auto& tier : Tiers(*occurrence.content, "personalDamageTiers")) {
         const auto minimum = JsonInt(tier.as_object(), "damageMinimum");
         if (before < minimum && minimum <= after)
             for (auto& item : GiveItems(player, tier.at("earnedLoot").as_array())) earned.push_back(item);
     }
-    auto& firstTime = standing["firstTimeTiers"].as_array();
+    auto& firstTime = ArrayMember(standing, "firstTimeTiers");
     for (const auto& tier : Tiers(*occurrence.content, "firstTimeDamageTiers")) {
         const auto minimum = JsonInt(tier.as_object(), "damageMinimum");
         const bool had =
@@ -165,7 +164,7 @@ VarnObject Leaderboard(CommandContext& context, const VarnObject& parameters) {
         std::int64_t points;
     };
     std::vector<Row> rows;
-    for (const auto& [id, standing] : OccurrenceState(context.shared, occurrence)["players"].as_object())
+    for (const auto& [id, standing] : ObjectMember(OccurrenceState(context.shared, occurrence), "players"))
         rows.push_back({std::string(id), std::string(JsonText(standing.as_object(), "name")),
                         JsonInt(standing.as_object(), "damage")});
     std::stable_sort(rows.begin(), rows.end(),

@@ -17,10 +17,8 @@ namespace corvel::standin {
 namespace {
 
 boost::json::object& Instances(Player& player) {
-    auto& instances = player.State()["instances"];
-    if (!instances.is_object()) instances.emplace_object();
-    auto& object = instances.as_object();
-    if (!object["solo"].is_object()) object["solo"].emplace_object();
+    auto& object = ObjectMember(player.State(), "instances");
+    ObjectMember(object, "solo");
     return object;
 }
 
@@ -37,9 +35,8 @@ bool Contains(const boost::json::array& list, std::string_view id) {
 }
 
 void AddOnce(boost::json::object& run, std::string_view key, std::string_view id) {
-    auto& list = run[key];
-    if (!list.is_array()) list.emplace_array();
-    if (!Contains(list.as_array(), id)) list.as_array().emplace_back(id);
+    auto& list = ArrayMember(run, key);
+    if (!Contains(list, id)) list.emplace_back(id);
 }
 
 /// The fewest-steps path from one node to another, both ends included; empty when none leads there.
@@ -70,6 +67,23 @@ std::vector<std::string> FindPath(const boost::json::object& content, std::strin
 
 }  // namespace
 
+boost::json::value& Member(boost::json::object& object, std::string_view key) {
+    if (auto* value = object.if_contains(key)) return *value;
+    return object[key];
+}
+
+boost::json::object& ObjectMember(boost::json::object& object, std::string_view key) {
+    auto& value = Member(object, key);
+    if (!value.is_object()) value.emplace_object();
+    return value.as_object();
+}
+
+boost::json::array& ArrayMember(boost::json::object& object, std::string_view key) {
+    auto& value = Member(object, key);
+    if (!value.is_array()) value.emplace_array();
+    return value.as_array();
+}
+
 InstanceReference ReadInstanceReference(const VarnObject& parameters) {
     const auto json = GetJson(parameters, "instref");
     if (!json || !json->is_object())
@@ -88,14 +102,14 @@ boost::json::object ToJson(const InstanceReference& reference) {
 std::string NewInstanceID(Player& player) {
     auto& instances = Instances(player);
     const auto count = JsonInt(instances, "made") + 1;
-    instances["made"] = count;
+    Member(instances, "made") = count;
     player.MarkChanged();
     return fmt::format("{:x}{}{:04x}", player.NowMs(), JsonText(player.Character(), "_id"), count);
 }
 
 boost::json::object& SoloRecord(Player& player, std::string_view contentID) {
-    auto& solo = Instances(player)["solo"].as_object();
-    auto& record = solo[contentID];
+    auto& solo = ObjectMember(Instances(player), "solo");
+    auto& record = Member(solo, contentID);
     if (!record.is_object()) {
         const auto id = NewInstanceID(player);
         record = boost::json::object{{"_id", id},
@@ -108,7 +122,7 @@ boost::json::object& SoloRecord(Player& player, std::string_view contentID) {
 }
 
 boost::json::object* FindSoloRecord(Player& player, std::string_view id) {
-    for (auto& [content, record] : Instances(player)["solo"].as_object())
+    for (auto& [content, record] : ObjectMember(Instances(player), "solo"))
         if (record.is_object() && JsonText(record.as_object(), "_id") == id) return &record.as_object();
     return nullptr;
 }
@@ -216,14 +230,13 @@ boost::json::array Travel(Player& player, boost::json::object& run, const boost:
         if (!IsBattleNode(JsonText(*node, "nodeType")) && !completed(id)) {
             AddOnce(run, "completedNodes", id);
             auto loot = GiveItems(player, ArrayOf(*node, "earnedLoot"));
-            auto& gained = run["lootGained"];
-            if (!gained.is_array()) gained.emplace_array();
-            for (const auto& item : loot) gained.as_array().push_back(item);
+            auto& gained = ArrayMember(run, "lootGained");
+            for (const auto& item : loot) gained.push_back(item);
             if (!loot.empty()) step["gainedLoot"] = std::move(loot);
         }
         results.push_back(std::move(step));
     }
-    run["currentNode"] = JsonText(*entered.back(), "nodeID");
+    Member(run, "currentNode") = JsonText(*entered.back(), "nodeID");
     player.MarkChanged();
     return results;
 }

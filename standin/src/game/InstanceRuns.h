@@ -20,6 +20,14 @@ inline constexpr std::int16_t OUT_OF_RESOURCE = 9;
 inline constexpr std::int16_t NOT_IN_INSTANCE = 12;
 }  // namespace InstanceErrors
 
+/// The value under the key, made (null) when missing. Unlike boost::json's operator[], which makes room
+/// before it looks and so may move every other value of the object, it leaves references to the
+/// object's other values intact whenever the key is already there.
+boost::json::value& Member(boost::json::object& object, std::string_view key);
+/// The object or array under the key, made empty when missing or of another kind.
+boost::json::object& ObjectMember(boost::json::object& object, std::string_view key);
+boost::json::array& ArrayMember(boost::json::object& object, std::string_view key);
+
 /// An instance reference as the client writes it: {"instanceType": "Solo", "mongoID": "..."}.
 struct InstanceReference {
     std::string type;
