@@ -4,4 +4,4 @@ target_link_libraries(corvel_engine
     PUBLIC fmt::fmt glm::glm pugixml::pugixml
     PRIVATE SDL2::SDL2 SDL2_image::SDL2_image CURL::libcurl Freetype::Freetype PkgConfig::HARFBUZZ
             PkgConfig::OPENAL PkgConfig::LIBSECRET PkgConfig::LIBZIP ICU::uc ICU::i18n
-            OpenSSL::Crypto ZLIB::ZLIB)
+            OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB Boost::json)

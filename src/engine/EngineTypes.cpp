@@ -4,12 +4,18 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/input/BoxCollider2D.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/controls/Dropdown.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Selectable.h"
+#include "engine/ui/controls/Slider.h"
+#include "engine/ui/controls/Toggle.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutGroup.h"
@@ -27,6 +33,14 @@ void RegisterUITypes(TypeRegistry& types) {
     types.Register<RawImage>("RawImage");
     types.Register<Text>("Text");
     types.Register<Button>("Button");
+    types.Register<Toggle>("Toggle");
+    types.Register<ToggleGroup>("ToggleGroup");
+    types.Register<Slider>("Slider");
+    types.Register<ScrollRect>("ScrollRect");
+    types.Register<Dropdown>("Dropdown");
+    types.Register<DropdownItem>("DropdownItem");
+    types.Register<InputField>("InputField");
+    types.Register<InputCaret>("InputCaret");
     types.Register<LayoutElement>("LayoutElement");
     types.Register<ContentSizeFitter>("ContentSizeFitter");
     types.Register<AspectRatioFitter>("AspectRatioFitter");
@@ -45,6 +59,7 @@ void RegisterEngineTypes(Application& app) {
     types.Register<SkeletonAnimation>("SkeletonAnimation");
     types.Register<AnimationPlayer>("AnimationPlayer");
     types.Register<CameraComponent>("Camera");
+    types.Register<BoxCollider2D>("BoxCollider2D");
     RegisterUITypes(types);
 
     auto& resources = app.Resources();

@@ -12,6 +12,7 @@
 #include "ui/hud/HUDBars.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/messages/MessageBoxUIAsset.h"
+#include "ui/toasts/ToastController.h"
 
 namespace corvel {
 
@@ -23,6 +24,7 @@ UIManager::~UIManager() = default;
 void UIManager::Describe(engine::Fields& fields) {
     Singleton::Describe(fields);
     fields.Optional("clickBlocker", clickBlocker);
+    fields.Optional("toastController", toastController);
 }
 
 engine::RoutineHandle UIManager::StartRoutine(Routine routine) {

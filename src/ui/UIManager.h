@@ -15,6 +15,7 @@
 namespace corvel {
 
 class ClickBlocker;
+class ToastController;
 class MessageBoxUIAsset;
 
 /// The single owner of what the player sees: the stack of game scenes with one window stack each, the
@@ -62,6 +63,7 @@ public:
     engine::Node* SceneOverlay() const { return sceneOverlay.Get(); }
     /// The template of the blockers made inside window canvases.
     ClickBlocker* ClickBlockerTemplate() const { return clickBlocker.Get(); }
+    ToastController* Toasts() const { return toastController.Get(); }
 
     /// The shown assets from the top: error windows, the current scene's windows, the current scene.
     std::vector<std::shared_ptr<IUIAsset>> FlattenedStack() const;
@@ -97,6 +99,7 @@ private:
 
     engine::Ref<engine::Node> sceneOverlay;
     engine::Ref<ClickBlocker> clickBlocker;
+    engine::Ref<ToastController> toastController;
     engine::Ref<engine::Node> windowStack;
     UIStack<GameScene> sceneStack{"Scenes"};
     UIStack<IWindowedUIAsset> errorStack{"Non-Scene Windows"};

@@ -1,18 +1,25 @@
 #include "ui/UITypes.h"
 
 #include "engine/core/Application.h"
+#include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
 #include "ui/ClickBlocker.h"
 #include "ui/UIManager.h"
 #include "ui/assets/UIAssetRoot.h"
 #include "ui/loading/LoadingBarDisplay.h"
 #include "ui/loading/LoadingScreen.h"
+#include "ui/messages/MessageBox.h"
 #include "ui/templates/Placeholders.h"
 #include "ui/templates/Spawners.h"
 #include "ui/templates/TemplateIDs.h"
 #include "ui/templates/TemplateLayers.h"
 #include "ui/templates/TemplateRectDriver.h"
 #include "ui/templates/Transient.h"
+#include "ui/theme/Theme.h"
+#include "ui/toasts/ToastController.h"
+#include "ui/widgets/SmallControls.h"
+#include "ui/widgets/StandardCorvelButton.h"
+#include "ui/widgets/WindowFrame.h"
 
 namespace corvel {
 
@@ -39,6 +46,24 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<SpawnedInstanceRootLayerParent>("SpawnedInstanceRootLayerParent");
     types.Register<TransientSceneObject>("TransientSceneObject");
     types.Register<TransientSceneObject::DontClone>("TransientSceneObject.DontClone");
+
+    types.Register<StandardCorvelButton>("StandardCorvelButton");
+    types.Register<StandardCorvelButtonTemplate>("StandardCorvelButtonTemplate");
+    types.Register<StandardCorvelButtonSpawnerBehaviour>("StandardCorvelButtonSpawnerBehaviour");
+
+    types.Register<WindowFrameTemplate>("WindowFrameTemplate");
+    types.Register<WindowFrameSpawner>("WindowFrameSpawner");
+    types.Register<WindowFrameInset>("WindowFrameInset");
+    types.Register<MessageBox>("MessageBox");
+    types.Register<Corvel2CanvasScaler>("Corvel2CanvasScaler");
+    types.Register<ToastController>("ToastController");
+    types.Register<CloseButton>("CloseButton");
+    types.Register<CloseButtonTemplate>("CloseButtonTemplate");
+    types.Register<LabelBannerTemplate>("LabelBannerTemplate");
+    types.Register<LabelBannerSpawner>("LabelBannerSpawner");
+    types.Register<ToastSlideOut>("ToastSlideOut");
+
+    app.Resources().AddLoader(".png", &Theme::LoadSprite);
 }
 
 }  // namespace corvel

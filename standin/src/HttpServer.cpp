@@ -3,9 +3,13 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
 #include <cctype>
 #include <chrono>
 #include <iostream>
+
+#include "chat/ChatHub.h"
+#include "chat/SocketUpgrade.h"
 
 namespace corvel::standin {
 
@@ -19,14 +23,16 @@ struct HttpServer::State {
     tcp::acceptor acceptor{io};
     Handler handler;
     std::size_t bodyLimit;
+    std::string socketPath;
+    ChatHub* sockets = nullptr;
 };
 
 namespace {
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket socket, const HttpServer::Handler& handler, std::size_t bodyLimit)
-        : stream(std::move(socket)), handler(handler), bodyLimit(bodyLimit) {}
+    Connection(tcp::socket socket, const HttpServer::State& server)
+        : stream(std::move(socket)), server(server), handler(server.handler), bodyLimit(server.bodyLimit) {}
 
     void Start() { Read(); }
 
@@ -56,7 +62,9 @@ private:
         }
         request.body = std::move(message.body());
         HttpAnswer answer;
-        if (!ParseTarget(message.target(), request)) {
+        const bool readable = ParseTarget(message.target(), request);
+        if (readable && server.sockets && request.path == server.socketPath) return Upgrade(request);
+        if (!readable) {
             answer = HttpAnswer::Text(400, "malformed address");
         } else {
             try {
@@ -67,6 +75,15 @@ private:
             }
         }
         Answer(std::move(answer), message.keep_alive());
+    }
+
+    /// Only the WebSocket transport of the protocol's fourth revision is served.
+    void Upgrade(const HttpRequest& request) {
+        if (!beast::websocket::is_upgrade(parser->get()) || request.Query("EIO") != "4" ||
+            request.Query("transport") != "websocket")
+            return Answer(HttpAnswer::Text(400, "only WebSocket connections of protocol 4 are served here"),
+                          false);
+        server.sockets->Accept(SocketUpgrade{stream.release_socket(), parser->release()});
     }
 
     void Answer(HttpAnswer answer, bool keepAlive) {
@@ -93,6 +110,7 @@ private:
     beast::tcp_stream stream;
     beast::flat_buffer buffer;
     std::optional<http::request_parser<http::string_body>> parser;
+    const HttpServer::State& server;
     const HttpServer::Handler& handler;
     std::size_t bodyLimit;
 };
@@ -100,7 +118,7 @@ private:
 void Accept(HttpServer::State& state) {
     state.acceptor.async_accept([&state](beast::error_code error, tcp::socket socket) {
         if (error == asio::error::operation_aborted) return;
-        if (!error) std::make_shared<Connection>(std::move(socket), state.handler, state.bodyLimit)->Start();
+        if (!error) std::make_shared<Connection>(std::move(socket), state)->Start();
         Accept(state);
     });
 }
@@ -124,6 +142,11 @@ HttpServer::~HttpServer() {
 
 std::uint16_t HttpServer::Port() const {
     return state->acceptor.local_endpoint().port();
+}
+
+void HttpServer::ServeSockets(std::string path, ChatHub& hub) {
+    state->socketPath = std::move(path);
+    state->sockets = &hub;
 }
 
 void HttpServer::Run() {

@@ -3,13 +3,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Http.h"
 
 namespace corvel::standin {
 
 /// Serves HTTP/1.1 on the loopback address only, one thread, each request handed whole to a handler.
-/// Requests with bodies over the limit are refused with 413 before they are read.
+/// Requests with bodies over the limit are refused with 413 before they are read. WebSocket upgrades
+/// of one path go to the chat hub, on the same port.
+class ChatHub;
+
 class HttpServer {
 public:
     using Handler = std::function<HttpAnswer(const HttpRequest&)>;
@@ -21,6 +25,9 @@ public:
     HttpServer& operator=(const HttpServer&) = delete;
 
     std::uint16_t Port() const;
+    /// Hands WebSocket upgrades of that path, "/chat/", to the hub, which must outlive the server.
+    /// Call before Run.
+    void ServeSockets(std::string path, ChatHub& hub);
     /// Serves until Stop, from this thread.
     void Run();
     /// Safe from any thread.

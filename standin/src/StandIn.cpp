@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "PlayerStore.h"
+#include "chat/ChatHub.h"
 #include "game/GameEndpoints.h"
 #include "game/World.h"
 
@@ -40,7 +41,8 @@ StandIn::StandIn(StandInOptions options)
       players(std::make_unique<PlayerStore>(this->options.dataFolder)),
       world(std::make_unique<corvel::standin::World>(this->options.worldFolder.empty()
                                                          ? this->options.contentFolder / "content"
-                                                         : this->options.worldFolder)) {
+                                                         : this->options.worldFolder)),
+      chat(std::make_unique<ChatHub>()) {
     if (!this->options.clock) this->options.clock = SystemClockMs;
     game = std::make_unique<GameEndpoints>(*players, *world, this->options.settings, this->options.clock);
 }
@@ -87,9 +89,10 @@ HttpAnswer StandIn::ServerConfiguration() const {
 }
 
 HttpAnswer StandIn::VersionList() const {
-    // Platform 1 is the one the client reports as its own on the default platform.
+    // Platform 1 is the one the client reports as its own on the default platform, 10 the local log-in's.
+    const std::string id = JsonText(options.clientVersion);
     return HttpAnswer::Json(
-        fmt::format(R"([{{"version":[{{"id":{},"platform":1}}]}}])", JsonText(options.clientVersion)));
+        fmt::format(R"([{{"version":[{{"id":{0},"platform":1}},{{"id":{0},"platform":10}}]}}])", id));
 }
 
 HttpAnswer StandIn::Archive(std::string_view platform, std::string_view name) const {

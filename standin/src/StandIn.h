@@ -11,6 +11,7 @@
 
 namespace corvel::standin {
 
+class ChatHub;
 class GameEndpoints;
 class PlayerStore;
 class World;
@@ -43,6 +44,8 @@ public:
     const StandInOptions& Options() const { return options; }
     PlayerStore& Players() { return *players; }
     const corvel::standin::World& World() const { return *world; }
+    /// The chat server's connections, served under "/chat/" on the same port.
+    ChatHub& Chat() { return *chat; }
 
     /// The address of the stand-in itself, "http://127.0.0.1:PORT".
     std::string BaseUrl() const;
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<PlayerStore> players;
     std::unique_ptr<corvel::standin::World> world;
     std::unique_ptr<GameEndpoints> game;
+    std::unique_ptr<ChatHub> chat;
 };
 
 }  // namespace corvel::standin

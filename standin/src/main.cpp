@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
         corvel::standin::StandIn standIn(options);
         corvel::standin::HttpServer server(port,
                                            [&](const auto& request) { return standIn.Handle(request); });
+        server.ServeSockets("/chat/", standIn.Chat());
         running = &server;
         std::signal(SIGINT, StopOnSignal);
         std::signal(SIGTERM, StopOnSignal);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "assets/audio/AudioPlayers.h"
+#include "client/platform/SaveState.h"
 #include "engine/core/Application.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Preferences.h"
@@ -14,8 +15,6 @@
 namespace corvel {
 
 namespace {
-constexpr std::string_view MUSIC_KEY = "MUSIC_VOLUME";
-constexpr std::string_view SFX_KEY = "SFX_VOLUME";
 
 engine::Preferences* StoredPreferences() {
     auto* services = engine::Application::Current().FindService<engine::PlatformServices>();
@@ -60,27 +59,25 @@ float AudioManager::Decibels(float volume) {
 }
 
 float AudioManager::MusicVolume() const {
-    auto* preferences = StoredPreferences();
-    return preferences ? preferences->GetFloat(MUSIC_KEY, DEFAULT_MUSIC_VOLUME) : musicVolume;
+    return StoredPreferences() ? SaveState::MusicVolume() : musicVolume;
 }
 
 void AudioManager::SetMusicVolume(float value) {
     // A NaN from a broken preference counts as the floor.
     value = std::isnan(value) ? MINIMUM_VOLUME : std::clamp(value, MINIMUM_VOLUME, 1.0f);
     musicVolume = value;
-    if (auto* preferences = StoredPreferences()) preferences->SetFloat(MUSIC_KEY, value);
+    if (StoredPreferences()) SaveState::SetMusicVolume(value);
     if (audioMixers.master) audioMixers.master->SetFloat("MusicVol", Decibels(value));
 }
 
 float AudioManager::SFXVolume() const {
-    auto* preferences = StoredPreferences();
-    return preferences ? preferences->GetFloat(SFX_KEY, DEFAULT_SFX_VOLUME) : sfxVolume;
+    return StoredPreferences() ? SaveState::SFXVolume() : sfxVolume;
 }
 
 void AudioManager::SetSFXVolume(float value) {
     value = std::isnan(value) ? MINIMUM_VOLUME : std::clamp(value, MINIMUM_VOLUME, 1.0f);
     sfxVolume = value;
-    if (auto* preferences = StoredPreferences()) preferences->SetFloat(SFX_KEY, value);
+    if (StoredPreferences()) SaveState::SetSFXVolume(value);
     if (!audioMixers.master) return;
     for (const char* parameter : {"UIVol", "CombatVol", "AmbienceVol"})
         audioMixers.master->SetFloat(parameter, Decibels(value));

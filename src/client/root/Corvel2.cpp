@@ -19,7 +19,22 @@ RootSlot& Slot() {
     return engine::Application::Current().Service<RootSlot>();
 }
 
+struct PartMakers {
+    std::vector<Corvel2::PartMaker> makers;
+};
+
 }  // namespace
+
+Corvel2::Corvel2() {
+    const auto makers = engine::Application::Current().Service<PartMakers>().makers;
+    for (const auto& make : makers) make(*this);
+}
+
+Corvel2::~Corvel2() = default;
+
+void Corvel2::AddPartMaker(PartMaker maker) {
+    engine::Application::Current().Service<PartMakers>().makers.push_back(std::move(maker));
+}
 
 Corvel2& Corvel2::Instance() {
     auto& slot = Slot();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,8 +15,10 @@
 
 namespace corvel {
 
+class Battle;
 class Character;
 class Inventory;
+class ServerConnectionFlow;
 class ConversationStateData;
 class ShopCalendarEntry;
 
@@ -42,11 +45,43 @@ public:
     virtual void Setup(Inventory& inventory) = 0;
 };
 
+/// What the quests hear from the folders that cannot see them: each of these calls the root's sink where
+/// the event happens, and the quest controller turns it into a quest action.
+class QuestEventSink {
+public:
+    virtual ~QuestEventSink() = default;
+    /// The connection flow was made or is being destroyed; its end queues the start-up action.
+    virtual void ConnectionFlowCreated(ServerConnectionFlow& flow) = 0;
+    virtual void ConnectionFlowDestroyed(ServerConnectionFlow& flow) = 0;
+    /// A battle of the player's was built; its win moves battle and kill quests.
+    virtual void BattleCreated(const std::shared_ptr<Battle>& battle) = 0;
+    /// A completed solo instance was closed, with the nodes that its run completed.
+    virtual void InstanceCompleted(const std::string& instanceID,
+                                   const std::vector<std::string>& completedNodeIDs) = 0;
+    /// A shop package was bought.
+    virtual void PurchaseSucceeded(const std::string& packageID) = 0;
+    /// A tracked page was opened.
+    virtual void PageVisited(const std::string& pageID) = 0;
+};
+
 /// The root of the player's state for the whole run: the hero and the items, the account used at log-in,
 /// the unlocked parts of the map, the app configuration, and the parts that feature folders keep here
 /// (guild and mail caches, conversation state, quests). Created on first use.
 class Corvel2 {
 public:
+    /// Builds one part of a new root; it runs inside the root's constructor and so must not ask for
+    /// Instance.
+    using PartMaker = std::function<void(Corvel2&)>;
+
+    /// Runs the makers that the feature folders registered, in registration order.
+    Corvel2();
+    ~Corvel2();
+    Corvel2(const Corvel2&) = delete;
+    Corvel2& operator=(const Corvel2&) = delete;
+
+    /// Lets a feature folder build its part of every root made in this application.
+    static void AddPartMaker(PartMaker maker);
+
     static Corvel2& Instance();
     static bool InstanceExists();
     /// Forgets the instance, disposing what its parts hold, so that the next Instance builds a fresh one.
@@ -84,6 +119,7 @@ public:
     std::shared_ptr<ConversationStateModel> conversationState;
     std::shared_ptr<ShopCalendarModel> shopCalendar;
     std::shared_ptr<CollectItemListener> collectItemListener;
+    std::shared_ptr<QuestEventSink> questEvents;
     std::vector<std::string> UnlockedTerritories;
     std::vector<std::string> UnlockedProvinces;
 

@@ -38,6 +38,7 @@ void ServerConnectionFlow::Awake() {
         if (auto* table = server->Response())
             table->OnFoundIncompleteBattle.Add(this, &ServerConnectionFlow::OnFoundIncompleteBattle);
     }
+    if (const auto& quests = Corvel2::Instance().questEvents) quests->ConnectionFlowCreated(*this);
 }
 
 void ServerConnectionFlow::HandleDestroyed() {
@@ -47,6 +48,8 @@ void ServerConnectionFlow::HandleDestroyed() {
         if (auto* table = server->Response())
             table->OnFoundIncompleteBattle.Remove(this, &ServerConnectionFlow::OnFoundIncompleteBattle);
     }
+    if (Corvel2::InstanceExists())
+        if (const auto& quests = Corvel2::Instance().questEvents) quests->ConnectionFlowDestroyed(*this);
     Singleton<ServerConnectionFlow>::HandleDestroyed();
 }
 

@@ -10,11 +10,13 @@
 #include "client/server/Server.h"
 #include "client/tracking/ItemRewardTracking.h"
 #include "data/character/Character.h"
+#include "data/codex/Codex.h"
 #include "data/formulas/Level.h"
 #include "data/inventory/AllyItem.h"
 #include "data/inventory/Inventory.h"
 #include "data/inventory/ItemClasses.h"
 #include "data/items/ItemQtyRef.h"
+#include "data/quests/QuestRecords.h"
 #include "engine/core/Application.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PlatformServices.h"
@@ -22,6 +24,7 @@
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "foundation/json/JsonUtilFacade.h"
+#include "foundation/util/Arithmetic.h"
 
 namespace corvel {
 
@@ -143,6 +146,37 @@ void TrackingController::TrackSessionStartStats() {
     auto properties = CreateDefaultProperties();
     properties.emplace_back("loading_time", static_cast<double>(RealSeconds()));
     TrackEvent("session_start_stats", properties);
+}
+
+void TrackingController::TrackQuestInteraction(const QuestStateData& questState) {
+    static const ItemContentRef GOLD_LOOKUP(ItemType::Currency, "gold");
+    static const ItemContentRef XP_LOOKUP(ItemType::Currency, "exp");
+    const auto quest = Codex::QuestBook().Lookup(questState.questID);
+    const auto* rewards = quest ? &quest->rewards : nullptr;
+    auto properties = CreateDefaultProperties();
+    properties.emplace_back("action_type", engine::EnumName(questState.phase));
+    properties.emplace_back("quest_name", quest ? quest->displayName : std::string());
+    properties.emplace_back("gold_reward", GetQuantityReceived(rewards, GOLD_LOOKUP));
+    properties.emplace_back("xp_reward", GetQuantityReceived(rewards, XP_LOOKUP));
+    TrackEvent("quest_interaction", properties);
+}
+
+void TrackingController::TrackTutorialStep(const std::string& tutorialType, std::int32_t stepNumber,
+                                           const std::string& stepName) {
+    auto properties = CreateDefaultProperties();
+    properties.emplace_back("tutorial_type", tutorialType);
+    properties.emplace_back("step_number", std::int64_t{stepNumber});
+    properties.emplace_back("step_name", stepName);
+    TrackEvent("tutorial_step", properties);
+}
+
+std::int64_t TrackingController::GetQuantityReceived(const std::vector<ItemQtyRef>* loot,
+                                                     const ItemContentRef& item) {
+    if (!loot) return 0;
+    std::int64_t total = 0;
+    for (const auto& entry : *loot)
+        if (entry.Item == item) total = SaturatingAdd(total, entry.quantity);
+    return total;
 }
 
 void TrackingController::TrackLevelUp(std::int32_t level) {

@@ -14,7 +14,9 @@
 
 namespace corvel {
 
+struct ItemContentRef;
 class ItemQtyRef;
+class QuestStateData;
 struct ItemRewardTracking;
 
 /// The account's lifetime counters, kept by the game server.
@@ -94,6 +96,14 @@ public:
                              std::int32_t quantity, const std::string& purchasedItem,
                              const std::string& location);
     void TrackReward(const ItemRewardTracking& cause, const std::vector<ItemQtyRef>& items);
+    /// "quest_interaction": the quest's new phase, its name and the gold and experience it gives.
+    void TrackQuestInteraction(const QuestStateData& questState);
+    /// "tutorial_step" of the type ("guided", "substep" or "triggered") with the step's number and name.
+    void TrackTutorialStep(const std::string& tutorialType, std::int32_t stepNumber,
+                           const std::string& stepName);
+
+    /// The summed quantity of the entries that name the item; 0 for no list.
+    static std::int64_t GetQuantityReceived(const std::vector<ItemQtyRef>* loot, const ItemContentRef& item);
 
     bool AnalyticsStarted() const { return analyticsStarted; }
 

@@ -186,6 +186,8 @@ public:
     void Describe(engine::Fields& fields) override;
 
     std::string instanceID;
+    /// For the client's own matching; not sent: the nodes that the finished run completed.
+    std::vector<std::string> completedNodeIDs;
 };
 
 class PurchaseQuestActionData final : public IQuestActionData {

@@ -82,16 +82,20 @@ void DrawList::AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawV
 }
 
 void DrawList::AddTriangles(std::span<const DrawVertex> corners) {
-    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
-        const auto* t = &corners[i];
-        if (!std::isfinite(t[0].position.x + t[0].position.y + t[1].position.x + t[1].position.y +
-                           t[2].position.x + t[2].position.y))
-            continue;
+    const std::size_t whole = corners.size() - corners.size() % 3;
+    bool finite = true;
+    for (std::size_t i = 0; i < whole && finite; ++i)
+        finite = std::isfinite(corners[i].position.x + corners[i].position.y);
+    if (finite) {
+        if (whole == 0) return;
+        // The common case, in one copy.
         EnsureItem();
-        vertices.insert(vertices.end(), t, t + 3);
-        items.back().count += 3;
+        vertices.insert(vertices.end(), corners.begin(), corners.begin() + std::ptrdiff_t(whole));
+        items.back().count += std::uint32_t(whole);
         finished = false;
+        return;
     }
+    for (std::size_t i = 0; i < whole; i += 3) AddTriangle(corners[i], corners[i + 1], corners[i + 2]);
 }
 
 void DrawList::AddItems(const DrawList& other, const DrawState& state) {

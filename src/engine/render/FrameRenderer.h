@@ -35,6 +35,7 @@ public:
     void SetDevice(RenderDevice* value) { device = value; }
     RenderDevice* Device() const { return device; }
     void SetBackground(const Color& value) { background = value; }
+    const Color& Background() const { return background; }
 
     /// The output's size in pixels: the device's, or the input's screen size without one.
     glm::ivec2 ScreenSize() const;

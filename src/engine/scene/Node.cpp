@@ -164,7 +164,11 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
         localPosition = newParent ? newParent->InverseTransformPoint(worldPosition) : worldPosition;
     }
     TransformChanged();
-    if (auto* rect = Rect()) rect->Apply();
+    if (auto* rect = Rect()) {
+        // Kept in place, the rectangle's anchored position follows the new local position.
+        if (keepWorld) rect->AdoptLocalPosition();
+        rect->Apply();
+    }
     Component::Notify(*this, &Component::OnParentChanged);
     ActivityChanged(wasActive);
 }

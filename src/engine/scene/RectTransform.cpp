@@ -247,13 +247,22 @@ void RectTransform::MarkLayoutDirty() {
     LayoutRebuilder::MarkLayoutForRebuild(*this);
 }
 
+glm::vec2 RectTransform::AnchorReference() const {
+    const glm::vec2 parentSize = ParentSize();
+    const glm::vec2 parentMin = -ParentPivot() * parentSize;
+    return parentMin + parentSize * (anchorMin + (anchorMax - anchorMin) * pivot);
+}
+
+void RectTransform::AdoptLocalPosition() {
+    const Node* node = OwnerOrNull();
+    if (!node) return;
+    anchoredPosition = glm::vec2(node->LocalPosition()) - AnchorReference();
+}
+
 void RectTransform::Apply() {
     Node* node = OwnerOrNull();
     if (!node) return;
-    const glm::vec2 parentSize = ParentSize();
-    const glm::vec2 parentMin = -ParentPivot() * parentSize;
-    const glm::vec2 reference = parentMin + parentSize * (anchorMin + (anchorMax - anchorMin) * pivot);
-    const glm::vec2 position = reference + anchoredPosition;
+    const glm::vec2 position = AnchorReference() + anchoredPosition;
     const glm::vec3 current = node->LocalPosition();
     if (current.x != position.x || current.y != position.y)
         node->SetLocalPosition({position.x, position.y, current.z});

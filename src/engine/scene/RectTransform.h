@@ -72,8 +72,11 @@ public:
 
     /// Places the node from the rectangle and its parent's, then its children's rectangles.
     void Apply();
+    /// Sets the anchored position so that the rectangle stays where the node's local x and y put it.
+    void AdoptLocalPosition();
 
 private:
+    glm::vec2 AnchorReference() const;
     glm::vec2 ParentSize() const;
     glm::vec2 ParentPivot() const;
 

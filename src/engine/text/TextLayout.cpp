@@ -10,48 +10,12 @@
 #include "engine/text/Font.h"
 #include "engine/text/FontSet.h"
 #include "engine/text/GlyphAtlas.h"
+#include "engine/text/Utf8.h"
 
 namespace corvel::engine {
 namespace {
 
-constexpr char32_t REPLACEMENT = 0xFFFD;
 constexpr float FIT_TOLERANCE = 0.01f;
-
-/// Appends the characters of UTF-8 text, each bad sequence as U+FFFD.
-void DecodeUtf8(std::string_view text, std::u32string& out) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        int length = lead < 0x80           ? 1
-                     : (lead >> 5) == 0x6  ? 2
-                     : (lead >> 4) == 0xe  ? 3
-                     : (lead >> 3) == 0x1e ? 4
-                                           : 0;
-        if (length == 0 || at + length > text.size()) {
-            out.push_back(REPLACEMENT);
-            ++at;
-            continue;
-        }
-        char32_t value = length == 1 ? lead : lead & (0x7f >> length);
-        bool valid = true;
-        for (int i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(text[at + i]);
-            if ((next >> 6) != 0x2) {
-                valid = false;
-                break;
-            }
-            value = (value << 6) | (next & 0x3f);
-        }
-        static constexpr char32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!valid || value < SMALLEST[length] || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) {
-            out.push_back(REPLACEMENT);
-            ++at;
-            continue;
-        }
-        out.push_back(value);
-        at += std::size_t(length);
-    }
-}
 
 bool IsBlank(char32_t c) {
     return c == ' ' || c == '\t' || c == 0x3000;

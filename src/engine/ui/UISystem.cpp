@@ -115,18 +115,23 @@ std::vector<UISystem::Root> UISystem::Roots(glm::ivec2 screen) {
     return roots;
 }
 
-void UISystem::Walk(Node& node, WalkState state,
-                    const std::function<void(Node&, const WalkState&)>& visit) const {
+template <class Visit>
+void UISystem::Walk(Node& node, WalkState state, const Visit& visit) const {
     if (!node.ActiveSelf() || node.IsDestroyed()) return;
     state.world = state.world * LocalMatrix(node);
     state.projection = state.view.Child(state.world);
     bool masks = false;
+    NodeGraphics found;
     for (const auto& component : node.Components()) {
         if (!component->Enabled() || component->IsDestroyed()) {
             if (dynamic_cast<const Canvas*>(component.get())) return;  // A switched-off canvas hides all.
             continue;
         }
-        if (auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+        // The walk only reaches active nodes, so an enabled, awake component here is active.
+        if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
+            if (graphic->HasAwoken() && found.count < NodeGraphics::CAPACITY)
+                found.graphics[found.count++] = graphic;
+        } else if (auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
             if (group->IgnoreParentGroups()) {
                 state.alpha = group->Alpha();
                 state.blocksRaycasts = group->BlocksRaycasts();
@@ -144,7 +149,7 @@ void UISystem::Walk(Node& node, WalkState state,
             masks = true;
         }
     }
-    visit(node, state);
+    visit(node, state, found);
     if (masks && node.Rect()) {
         auto bounds = ScreenBounds(*node.Rect(), state.projection);
         state.clip = state.clip ? state.clip->Intersect(*bounds) : *bounds;
@@ -155,15 +160,11 @@ void UISystem::Walk(Node& node, WalkState state,
 void UISystem::Collect(DrawList& list, glm::ivec2 screen) {
     nextGroup = 1;
     for (const auto& root : Roots(screen)) {
-        Walk(root.canvas->Owner(), root.state, [&](Node& node, const WalkState& state) {
-            if (!(state.alpha > 0)) return;
-            for (const auto& component : node.Components()) {
-                auto* graphic = dynamic_cast<Graphic*>(component.get());
-                if (!graphic || !graphic->IsActiveAndEnabled()) continue;
-                const UIDrawContext context{
-                    list, state.projection, state.alpha, state.clip, state.sortingOrder, 0, state.group};
-                graphic->Draw(context);
-            }
+        Walk(root.canvas->Owner(), root.state, [&](Node&, const WalkState& state, const NodeGraphics& found) {
+            if (!(state.alpha > 0) || found.count == 0) return;
+            const UIDrawContext context{list, state.projection, state.alpha, state.clip, state.sortingOrder,
+                                        0,    state.group};
+            for (std::size_t i = 0; i < found.count; ++i) found.graphics[i]->Draw(context);
         });
     }
 }
@@ -177,19 +178,16 @@ void UISystem::RaycastCanvas(Canvas& canvas, glm::vec2 screenPoint, std::vector<
         const Ray ray = camera ? camera->ScreenPointToRay(screenPoint) : Ray{{screenPoint, -1e6f}, {0, 0, 1}};
         const long long base = canvas.Mode() == CanvasMode::ScreenSpaceOverlay ? (1LL << 50) : (1LL << 40);
         long long index = 0;
-        Walk(canvas.Owner(), root.state, [&](Node& node, const WalkState& state) {
+        Walk(canvas.Owner(), root.state, [&](Node& node, const WalkState& state, const NodeGraphics& found) {
             ++index;
             if (!state.blocksRaycasts) return;
             if (state.clip && !state.clip->Contains(screenPoint)) return;
-            for (const auto& component : node.Components()) {
-                auto* graphic = dynamic_cast<Graphic*>(component.get());
-                if (!graphic || !graphic->IsActiveAndEnabled() || !graphic->RaycastTarget()) continue;
+            for (std::size_t i = 0; i < found.count; ++i) {
+                Graphic* graphic = found.graphics[i];
+                if (!graphic->RaycastTarget()) continue;
                 auto* rect = node.Rect();
                 if (!rect) continue;
-                const glm::vec3 normal = node.WorldRotation() * glm::vec3(0, 0, 1);
-                const auto hit = ray.HitPlane(node.WorldPosition(), normal);
-                const auto back = ray.HitPlane(node.WorldPosition(), -normal);
-                const auto at = hit ? hit : back;
+                const auto at = ray.HitPlane(node.WorldPosition(), node.WorldRotation() * glm::vec3(0, 0, 1));
                 if (!at || !rect->ContainsWorldPoint(*at)) continue;
                 if (!graphic->IsRaycastLocationValid(glm::vec2(node.InverseTransformPoint(*at)))) continue;
                 hits.push_back({&node, base + (long long)(state.sortingOrder) * (1LL << 24) + index, *at});
@@ -197,6 +195,26 @@ void UISystem::RaycastCanvas(Canvas& canvas, glm::vec2 screenPoint, std::vector<
             }
         });
     }
+}
+
+}  // namespace corvel::engine
+
+namespace corvel::engine {
+
+std::optional<glm::vec2> UISystem::ScreenPointToLocal(const RectTransform& rect, glm::vec2 screenPoint) {
+    const Node& node = rect.Owner();
+    const Canvas* canvas = Canvas::Of(node);
+    if (!canvas) return std::nullopt;
+    std::optional<Camera> camera;
+    if (const_cast<Canvas*>(canvas)->RootCanvas().Mode() == CanvasMode::WorldSpace) {
+        camera = CameraFor(FrameRenderer::Of(Application::Current()).ScreenSize());
+        if (!camera) return std::nullopt;
+    }
+    const Ray ray = camera ? camera->ScreenPointToRay(screenPoint) : Ray{{screenPoint, -1e6f}, {0, 0, 1}};
+    const glm::vec3 normal = node.WorldRotation() * glm::vec3(0, 0, 1);
+    const auto hit = ray.HitPlane(node.WorldPosition(), normal);
+    if (!hit) return std::nullopt;
+    return glm::vec2(node.InverseTransformPoint(*hit));
 }
 
 }  // namespace corvel::engine

@@ -15,6 +15,7 @@ namespace corvel::engine {
 
 class Canvas;
 class Graphic;
+class RectTransform;
 
 /// The UI's part of the frame: at the layout step it moves the running cross-fades, fits the root overlay
 /// canvases to the screen and lays out what was marked; at the drawing step it adds every canvas to the
@@ -43,6 +44,10 @@ public:
     /// in the frame it built something.
     void LayoutNow();
 
+    /// The point of a rectangle's plane under a screen point, in the rectangle's local space; none when the
+    /// pointer's ray misses the plane or no canvas shows the rectangle.
+    std::optional<glm::vec2> ScreenPointToLocal(const RectTransform& rect, glm::vec2 screenPoint);
+
     /// How the screen sees a world-space canvas; the main camera unless set.
     void SetWorldCamera(std::optional<Camera> camera) { worldCamera = std::move(camera); }
 
@@ -61,13 +66,20 @@ public:
     };
 
 private:
+    struct NodeGraphics {
+        static constexpr std::size_t CAPACITY = 8;
+        Graphic* graphics[CAPACITY];
+        std::size_t count = 0;
+    };
     struct Root {
         Canvas* canvas;
         WalkState state;
     };
     std::vector<Root> Roots(glm::ivec2 screen);
     std::optional<Camera> CameraFor(glm::ivec2 screen) const;
-    void Walk(Node& node, WalkState state, const std::function<void(Node&, const WalkState&)>& visit) const;
+    /// Visits the node and its subtree with the state above each, and each node's enabled graphics.
+    template <class Visit>
+    void Walk(Node& node, WalkState state, const Visit& visit) const;
 
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<Graphic>> fading;

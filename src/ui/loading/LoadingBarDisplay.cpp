@@ -12,6 +12,17 @@ namespace corvel {
 void LoadingBarDisplay::Describe(engine::Fields& fields) {
     Component::Describe(fields);
     fields.Optional("progressNoise", progressNoise);
+    fields.Optional("fillImage", fillImage);
+    fields.Optional("labelText", labelText);
+}
+
+void LoadingBarDisplay::ShowFill() {
+    if (auto* image = fillImage.Get()) image->SetFillAmount(fill);
+    // Download descriptions name archives from the content server: shown as written.
+    if (auto* text = labelText.Get(); text && text->GetText() != label) {
+        text->SetRichTextEnabled(false);
+        text->SetText(label);
+    }
 }
 
 void LoadingBarDisplay::Show() {
@@ -41,11 +52,13 @@ void LoadingBarDisplay::Update() {
     if (isMarkedComplete) {
         fill = 1;
         label = "Finished!";
+        ShowFill();
         return;
     }
     lastProgressValue = std::max(lastProgressValue, AddNoise(progressiveLoader->Progress()));
     fill = lastProgressValue;
     label = progressiveLoader->Description();
+    ShowFill();
 }
 
 }  // namespace corvel

@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/Text.h"
 
 namespace corvel {
 
@@ -35,7 +38,11 @@ protected:
     void Update() override;
 
 private:
+    void ShowFill();
+
     std::shared_ptr<ProgressGroupLoader> progressiveLoader;
+    engine::Ref<engine::Image> fillImage;
+    engine::Ref<engine::Text> labelText;
     std::string label;
     float fill = 0;
     float progressNoise = 0.15f;

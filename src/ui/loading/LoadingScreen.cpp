@@ -33,6 +33,10 @@ DownloadAnnouncements& DownloadAnnouncements::Of() {
 
 void LoadingScreen::Describe(engine::Fields& fields) {
     Component::Describe(fields);
+    fields.Optional("vignetteImage", vignetteImage);
+    fields.Optional("vignetteGroup", vignetteGroup);
+    fields.Optional("fillGroup", fillGroup);
+    fields.Optional("spinnerCoverGroup", spinnerCoverGroup);
     fields.Optional("spinner", spinner);
     fields.Optional("loadingBarDisplay", loadingBarDisplay);
     fields.Optional("speed", speed);
@@ -72,6 +76,12 @@ LoadingScreen& LoadingScreen::Instance() {
 }
 
 void LoadingScreen::Awake() {
+    // A copy of its own, so that the gamma changes no other picture drawn with the shared material.
+    if (auto* image = vignetteImage.Get()) {
+        auto* shared = image->GetMaterial();
+        vignetteMaterial = shared ? shared->Copy() : engine::Material::Create();
+        image->SetMaterial(vignetteMaterial);
+    }
     if (Owner().Parent() == nullptr) Application::Current().KeepAcrossLoads(Owner());
 }
 
@@ -163,6 +173,13 @@ void LoadingScreen::SetBGTime(float value) {
     if (value < 1 && old >= 1) RunAll(onLeaveSolidBlackAction);
     fillAlpha = std::min(1.0f, (1.25f * bgTime) * (1.25f * bgTime));
     vignetteGamma = 1 - bgTime * bgTime;
+    ApplyLook();
+}
+
+void LoadingScreen::ApplyLook() {
+    if (vignetteMaterial) vignetteMaterial->SetGamma(vignetteGamma);
+    if (auto* group = fillGroup.Get()) group->SetAlpha(fillAlpha);
+    if (auto* group = spinnerCoverGroup.Get()) group->SetAlpha(spinnerCoverAlpha);
 }
 
 void LoadingScreen::SetSpinnerTime(float value) {
@@ -174,6 +191,7 @@ void LoadingScreen::SetSpinnerAlpha(float alpha) {
     spinnerAlpha = alpha;
     if (auto* node = spinner.Get()) node->SetActive(alpha > 0);
     spinnerCoverAlpha = 1 - alpha;
+    ApplyLook();
 }
 
 std::vector<std::string> LoadingScreen::Requestors() const {

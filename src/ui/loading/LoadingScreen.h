@@ -8,8 +8,11 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/graphics/Image.h"
 
 namespace corvel {
 
@@ -87,6 +90,9 @@ public:
 
     // What the cover shows; the fade groups and the vignette read them.
     float VignetteGamma() const { return vignetteGamma; }
+    void SetVignetteAlpha(float alpha) {
+        if (auto* group = vignetteGroup.Get()) group->SetAlpha(alpha);
+    }
     float FillAlpha() const { return fillAlpha; }
     float SpinnerAlpha() const { return spinnerAlpha; }
     float SpinnerCoverAlpha() const { return spinnerCoverAlpha; }
@@ -112,6 +118,13 @@ private:
     void OnDownloadStarted(std::shared_ptr<IProgressiveLoader> download);
     static void RunAll(std::vector<std::function<void()>>& callbacks);
 
+    void ApplyLook();
+
+    engine::Ref<engine::Image> vignetteImage;
+    std::shared_ptr<engine::Material> vignetteMaterial;
+    engine::Ref<engine::CanvasGroup> vignetteGroup;
+    engine::Ref<engine::CanvasGroup> fillGroup;
+    engine::Ref<engine::CanvasGroup> spinnerCoverGroup;
     engine::Ref<engine::Node> spinner;
     engine::Ref<LoadingBarDisplay> loadingBarDisplay;
     std::map<std::weak_ptr<const void>, std::string, std::owner_less<>> requestors;

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/text/RichText.h"
 #include "ui/assets/SceneTransitionHandler.h"
+#include "ui/messages/MessageBox.h"
 
 namespace corvel {
 
@@ -89,6 +90,34 @@ void MessageBoxUIAsset::Close() {
     auto keep = shared_from_this();
     AbstractWindowedUIAsset::Close();
     CallOnCloseEvent();
+}
+
+void MessageBoxUIAsset::SetTitleText(std::string value) {
+    titleText = std::move(value);
+    Refresh();
+}
+
+void MessageBoxUIAsset::SetMessageText(std::string value) {
+    messageText = std::move(value);
+    Refresh();
+}
+
+void MessageBoxUIAsset::SetButton(std::optional<std::string> value) {
+    button = std::move(value);
+    Refresh();
+}
+
+void MessageBoxUIAsset::SetCancelButton(std::optional<std::string> value) {
+    cancelButton = std::move(value);
+    Refresh();
+}
+
+void MessageBoxUIAsset::BindMessageBox(MessageBox* content) {
+    messageBox = engine::Ref<engine::Component>(content);
+}
+
+void MessageBoxUIAsset::Refresh() {
+    if (auto* content = dynamic_cast<MessageBox*>(messageBox.Get())) content->Setup(SharedWindow());
 }
 
 }  // namespace corvel

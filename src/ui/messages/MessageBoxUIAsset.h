@@ -16,6 +16,8 @@ namespace corvel {
 /// scene "MessageBox". Error boxes go on the error stack, others on the current scene's windows. Every
 /// show returns the box so that the caller can follow its OK, cancel and close events; a box is never
 /// reused, and a caller tests CurrentState() == Disposed to learn that it is gone.
+class MessageBox;
+
 class MessageBoxUIAsset final : public AbstractWindowedUIAsset {
 public:
     static constexpr std::string_view ERROR_TITLE = "Error";
@@ -41,11 +43,13 @@ public:
     const std::string& MessageText() const { return messageText; }
     const std::optional<std::string>& Button() const { return button; }
     const std::optional<std::string>& CancelButton() const { return cancelButton; }
-    // Texts take effect when the content is next set up.
-    void SetTitleText(std::string value) { titleText = std::move(value); }
-    void SetMessageText(std::string value) { messageText = std::move(value); }
-    void SetButton(std::optional<std::string> value) { button = std::move(value); }
-    void SetCancelButton(std::optional<std::string> value) { cancelButton = std::move(value); }
+    // Texts show at once when a content is bound, else when the content is next set up.
+    void SetTitleText(std::string value);
+    void SetMessageText(std::string value);
+    void SetButton(std::optional<std::string> value);
+    void SetCancelButton(std::optional<std::string> value);
+    /// The content that shows this box; its set-up runs again after each text write.
+    void BindMessageBox(MessageBox* content);
 
     void CallOnOkayEvent() { OnOkayEvent.Raise(); }
     void CallOnCancelEvent() { OnCancelEvent.Raise(); }
@@ -64,6 +68,9 @@ private:
     static std::shared_ptr<MessageBoxUIAsset> Make(std::string title, std::string message,
                                                    std::optional<std::string> button,
                                                    std::optional<std::string> cancelButton);
+    void Refresh();
+
+    engine::Ref<engine::Component> messageBox;  // A MessageBox.
     std::string titleText;
     std::string messageText;
     std::optional<std::string> button = "OK";

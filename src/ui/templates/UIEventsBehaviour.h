@@ -2,6 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/layout/LayoutInterfaces.h"
 
 namespace corvel {
 
@@ -9,13 +10,13 @@ namespace corvel {
 /// into public events, so that companion objects that are not components (a spawner, a rect driver) can
 /// follow the life of their host by subscribing, and the host's class knows nothing of them. A subclass
 /// that overrides a callback raises its event by calling the base.
-class UIEventsBehaviour : public engine::Component {
+class UIEventsBehaviour : public engine::Component, public engine::ILayoutController {
 public:
     bool NeedsRect() const override { return true; }
 
     /// The layout pass calls these for the component, horizontal first.
-    virtual void SetLayoutHorizontal() { HorizontalLayoutEvent.Raise(); }
-    virtual void SetLayoutVertical() { VerticalLayoutEvent.Raise(); }
+    void SetLayoutHorizontal() override { HorizontalLayoutEvent.Raise(); }
+    void SetLayoutVertical() override { VerticalLayoutEvent.Raise(); }
 
     engine::Event<> OnDestroyedEvent;
     engine::Event<> OnDeactivatedEvent;

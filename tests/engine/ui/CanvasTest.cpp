@@ -104,6 +104,21 @@ TEST_F(Drawing, WorldSpaceCanvasIsSeenThroughTheMainCamera) {
     EXPECT_NEAR(vertices[0].position.y, 335, 0.01);
 }
 
+TEST_F(Drawing, ARectangleMovedToAnotherParentKeepingItsPlaceStaysWhereItWas) {
+    Node& canvas = MakeCanvas();
+    Node& panel = Child(canvas, "Panel", {400, 300}, {100, 50});
+    Node& badge = Child(panel, "Badge", {20, 20}, {30, 40});
+    badge.Rect()->SetAnchors({1, 1}, {1, 1});
+    Frame();
+    const auto before = badge.Rect()->GetWorldCorners();
+    badge.SetParent(&canvas, true);
+    Frame();
+    EXPECT_EQ(badge.Rect()->GetWorldCorners().bottomLeft, before.bottomLeft);
+    badge.SetParent(&panel, false);
+    EXPECT_NE(badge.Rect()->GetWorldCorners().bottomLeft, before.bottomLeft)
+        << "keeping local values instead";
+}
+
 class Images : public UIFixture {
 protected:
     Image& Make(glm::vec2 size) {

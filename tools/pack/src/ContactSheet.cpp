@@ -1,5 +1,10 @@
 #include "ContactSheet.h"
 
+#include "WorldParts.h"
+
+#include <fstream>
+#include <functional>
+
 #include "Text.h"
 
 #include <fmt/format.h>
@@ -114,6 +119,14 @@ public:
         int at = Px(x);
         if (align == Align::Centre) at -= font.Measure(line, pixels) / 2;
         font.Draw(image, line, at, Px(baseline), pixels, colour, shadow);
+    }
+    /// The largest size up to `size` at which a line fits `width` units.
+    float Fit(std::string_view line, float size, float width, bool bold) const {
+        const Text& font = bold ? title : body;
+        const int measured = font.Measure(line, Px(size));
+        return measured <= Px(width)
+                   ? size
+                   : std::max(10.0f, size * static_cast<float>(Px(width)) / static_cast<float>(measured));
     }
 
     void Waveform(const Sound& sound, Rect units, Colour colour) {
@@ -309,11 +322,69 @@ Image Everything(const PackResult& result) {
     return std::move(sheet.image);
 }
 
+/// One family of the sample world's art on cards, the way a reviewer compares them: alike in size,
+/// each named, standing on a common floor where they are figures.
+Image Gallery(const PackResult& result, std::string_view title, const WorldArt::Named& items, int cellWidth,
+              int cellHeight, bool standing) {
+    const int columns = std::max(1, 1216 / (cellWidth + 16));
+    const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
+    Sheet sheet(result, 1280, 96 + rows * (cellHeight + 16) + 16, 1);
+    const Colours& c = sheet.colours;
+    sheet.Label(title, 32, 56, 32, c.gold, true);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto& [name, picture] = items[i];
+        const int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+        const Rect cell{32 + column * (cellWidth + 16), 80 + row * (cellHeight + 16), cellWidth, cellHeight};
+        sheet.Frame(standing ? "inset" : "card", cell);
+        const int room = cellHeight - 44;
+        const float fit = std::min(static_cast<float>(cellWidth - 24) / static_cast<float>(picture.Width()),
+                                   static_cast<float>(room) / static_cast<float>(picture.Height()));
+        const int w = std::max(1, static_cast<int>(static_cast<float>(picture.Width()) * fit));
+        const int h = std::max(1, static_cast<int>(static_cast<float>(picture.Height()) * fit));
+        const int top = standing ? cell.y + 12 + room - h : cell.y + 12 + (room - h) / 2;
+        sheet.IconAt(picture, {cell.x + (cellWidth - w) / 2, top, w, h});
+        // The family's prefix says nothing the sheet's title does not.
+        std::string label = name;
+        for (const std::string_view prefix : {"abilityIcons_", "monstericons_"}) {
+            if (label.starts_with(prefix)) label.erase(0, prefix.size());
+        }
+        const float size = sheet.Fit(label, 18, static_cast<float>(cellWidth - 8), true);
+        sheet.Label(label, cell.x + cellWidth / 2.0f, static_cast<float>(cell.y + cellHeight - 14), size,
+                    c.parchment, true, Sheet::Align::Centre, 0.3f);
+    }
+    return std::move(sheet.image);
+}
+
 }  // namespace
 
 void WriteContactSheets(const PackResult& result, const std::filesystem::path& folder) {
-    Overview(result).Save(folder / "overview.png");
-    Everything(result).Save(folder / "all.png");
+    const WorldArt& world = result.world;
+    struct Job {
+        const char* file;
+        std::function<Image()> draw;
+    };
+    std::vector<Job> jobs = {{"overview.png", [&] { return Overview(result); }},
+                             {"all.png", [&] { return Everything(result); }}};
+    if (!world.icons.empty())
+        jobs.push_back({"icons.png", [&] { return Gallery(result, "Icons", world.icons, 136, 150, false); }});
+    if (!world.figures.empty())
+        jobs.push_back(
+            {"figures.png", [&] { return Gallery(result, "Fighters", world.figures, 224, 260, true); }});
+    if (!world.dolls.empty())
+        jobs.push_back(
+            {"dolls.png", [&] { return Gallery(result, "Paper dolls", world.dolls, 224, 380, true); }});
+    if (!world.scenery.empty())
+        jobs.push_back({"scenery.png", [&] {
+                            return Gallery(result, "Backdrops and maps", world.scenery, 392, 250, false);
+                        }});
+    // Each sheet has its own fonts, so that they draw side by side.
+    RunInParallel(jobs.size(), [&](size_t i) {
+        const std::vector<uint8_t> png = jobs[i].draw().EncodePng();
+        std::filesystem::create_directories(folder);
+        std::ofstream out(folder / jobs[i].file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        if (!out) throw std::runtime_error(fmt::format("cannot write {}", (folder / jobs[i].file).string()));
+    });
 }
 
 }  // namespace corvel::pack

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <fmt/format.h>
 #include <fmt/std.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -268,6 +269,86 @@ void Image::Save(const std::filesystem::path& path) const {
     if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
         throw std::runtime_error(fmt::format("cannot write {}: {}", path, IMG_GetError()));
     }
+}
+
+Image Image::Cropped(Rect area) const {
+    const int x0 = std::clamp(area.x, 0, width), y0 = std::clamp(area.y, 0, height);
+    const int x1 = std::clamp(area.x + area.w, x0, width), y1 = std::clamp(area.y + area.h, y0, height);
+    Image part(x1 - x0, y1 - y0);
+    for (int y = y0; y < y1; ++y) {
+        std::copy_n(&At(x0, y), x1 - x0, &part.At(0, y - y0));
+    }
+    return part;
+}
+
+Rect Image::OpaqueBounds(float threshold) const {
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (At(x, y).a <= threshold) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return {};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+Image Image::Mirrored() const {
+    Image flipped(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) flipped.At(width - 1 - x, y) = At(x, y);
+    }
+    return flipped;
+}
+
+namespace {
+
+void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+    PutBigEndian(out, static_cast<uint32_t>(data.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    const uLong crc = crc32(0, out.data() + start, static_cast<uInt>(out.size() - start));
+    PutBigEndian(out, static_cast<uint32_t>(crc));
+}
+
+}  // namespace
+
+std::vector<uint8_t> Image::EncodePng() const {
+    const std::vector<uint8_t> rgba = ToStraightRgba();
+    // Each row goes through the "up" filter: the difference from the row above packs flat art well.
+    const size_t stride = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> filtered;
+    filtered.reserve((stride + 1) * height);
+    for (int y = 0; y < height; ++y) {
+        filtered.push_back(2);
+        const size_t row = y * stride;
+        for (size_t i = 0; i < stride; ++i) {
+            filtered.push_back(static_cast<uint8_t>(rgba[row + i] - (y > 0 ? rgba[row + i - stride] : 0)));
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
+    std::vector<uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()), 6) !=
+        Z_OK) {
+        throw std::runtime_error("cannot compress a picture");
+    }
+    packed.resize(packedSize);
+
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<uint8_t> header;
+    PutBigEndian(header, static_cast<uint32_t>(width));
+    PutBigEndian(header, static_cast<uint32_t>(height));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", packed);
+    PutChunk(png, "IEND", {});
+    return png;
 }
 
 }  // namespace corvel::pack

@@ -65,11 +65,19 @@ public:
     Image Resized(int newWidth, int newHeight) const;
     /// Multiplies every channel, alpha included, by `factor`.
     void Fade(float factor);
+    /// The part `area` of the picture (rows counted from the top), clipped to it.
+    Image Cropped(Rect area) const;
+    /// The smallest rectangle holding every pixel more opaque than `threshold`; empty when none is.
+    Rect OpaqueBounds(float threshold = 0.004f) const;
+    /// The picture flipped left to right.
+    Image Mirrored() const;
 
     /// Reads a PNG (or any format the image library reads).
     static Image Load(const std::filesystem::path& path);
     /// Writes a PNG; throws with the path when it cannot.
     void Save(const std::filesystem::path& path) const;
+    /// The PNG file's bytes (8-bit RGBA, straight alpha).
+    std::vector<uint8_t> EncodePng() const;
 
     /// From and to straight-alpha RGBA bytes, four to a pixel, rows top to bottom.
     static Image FromStraightRgba(const uint8_t* bytes, int width, int height, int pitch);

@@ -21,6 +21,8 @@ public:
     const std::string& Where() const { return where; }
     bool Has(std::string_view key) const;
     bool IsNumber() const { return value->is_number(); }
+    bool IsString() const { return value->is_string(); }
+    bool IsBool() const { return value->is_bool(); }
     JsonNode operator[](std::string_view key) const;
     std::vector<JsonNode> Items() const;
     std::vector<std::pair<std::string, JsonNode>> Members() const;

@@ -3,6 +3,7 @@
 #include "IconShapes.h"
 #include "Painter.h"
 #include "Palette.h"
+#include "WorldParts.h"
 
 #include <fmt/format.h>
 #include <fmt/std.h>
@@ -42,6 +43,13 @@ void WriteText(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     out << text;
+    if (!out) throw std::runtime_error(fmt::format("cannot write {}", path));
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error(fmt::format("cannot write {}", path));
 }
 
@@ -106,8 +114,9 @@ PackResult Pack(const PackOptions& options) {
         Claim(claimed, fs::path(recipe.folder) / recipe.name, recipe.where);
     for (const PackedSound& sound : sounds) Claim(claimed, sound.score.out, sound.score.where);
 
+    const bool drawWorld = !options.archives.empty() && fs::exists(options.art / "roster.json");
     std::optional<IconShapes> shapes;
-    if (!icons.empty()) shapes = IconShapes::Load(options.iconSet);
+    if (!icons.empty() || drawWorld) shapes = IconShapes::Load(options.iconSet);
     const Painter painter(options.art, palette, shapes ? &*shapes : nullptr);
 
     PackResult result;
@@ -117,6 +126,20 @@ PackResult Pack(const PackOptions& options) {
     for (PackedSound& sound : sounds) {
         sound.sound = Synthesise(sound.score);
         result.sounds.push_back(std::move(sound));
+    }
+    std::map<std::string, std::vector<uint8_t>> zipped;
+    if (drawWorld) {
+        result.world = DrawWorld(options.art, palette, *shapes, painter);
+        const std::vector<Archive>& archives = result.world.archives;
+        std::vector<std::vector<uint8_t>> bytes(archives.size());
+        RunInParallel(archives.size(), [&](size_t i) { bytes[i] = archives[i].Zip(); });
+        for (size_t i = 0; i < archives.size(); ++i) {
+            result.hashes[archives[i].Name()] = ArchiveHash(bytes[i]);
+            zipped.emplace(archives[i].Name(), std::move(bytes[i]));
+        }
+        std::vector<const Archive*> listed;
+        for (const Archive& archive : result.world.archives) listed.push_back(&archive);
+        zipped.emplace(options.platform, ManifestArchive(options.platform, listed, result.hashes).Zip());
     }
 
     for (const PackedPicture& picture : result.pictures) {
@@ -143,6 +166,20 @@ PackResult Pack(const PackOptions& options) {
         const fs::path wav = options.out / sound.score.out;
         SaveWav(sound.sound, wav);
         result.written.push_back(wav);
+    }
+    if (drawWorld) {
+        // Both folders hold nothing but archives of this run: one left from an earlier run would be
+        // found first and shadow the other road.
+        const fs::path packaged = options.out / "AssetBundles";
+        const fs::path served = options.archives / options.platform;
+        fs::remove_all(packaged);
+        fs::remove_all(served);
+        for (const auto& [name, bytes] : zipped) {
+            const bool ships = result.world.shipped.contains(name);
+            const fs::path file = (ships ? packaged : served) / name;
+            WriteBytes(file, bytes);
+            result.written.push_back(file);
+        }
     }
     return result;
 }

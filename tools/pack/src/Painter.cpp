@@ -149,6 +149,7 @@ Image Painter::Paint(const IconRecipe& recipe) const {
     const int at = (size - pixels) / 2;
     Image shape(size, size);
     shape.Composite(DrawShape(recipe, recipe.fill, pixels), at, at);
+    if (recipe.mirrored) shape = shape.Mirrored();
 
     const Image outline = shape.Silhouette(recipe.outlineColour).Dilated(recipe.outline);
     const Shadow& shadow = recipe.shadow;

@@ -62,6 +62,7 @@ struct IconRecipe {
     Colour outlineColour;
     Shadow shadow;
     bool sheen = true;
+    bool mirrored = false;  ///< the shape turned to face the other way
 };
 
 /// Reads a pictures file: {"folder", "pixelsPerUnit", "pictures": [...]}, expanding each picture's

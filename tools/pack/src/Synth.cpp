@@ -137,26 +137,25 @@ Sound Synthesise(const Score& score, int sampleRate) {
     return sound;
 }
 
-void SaveWav(const Sound& sound, const std::filesystem::path& path) {
+std::vector<uint8_t> EncodeWav(const Sound& sound) {
     const auto channels = static_cast<uint16_t>(sound.channels.size());
     const size_t frames = sound.Frames();
     const uint64_t dataBytes = frames * channels * 2;
-    if (channels == 0 || dataBytes > 0x7fffffff)
-        throw std::runtime_error(fmt::format("{}: cannot hold the sound", path));
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    if (!out) throw std::runtime_error(fmt::format("cannot write {}", path));
+    if (channels == 0 || dataBytes > 0x7fffffff) throw std::runtime_error("a WAV file cannot hold the sound");
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    auto text = [&](const char* t) { out.insert(out.end(), t, t + 4); };
     auto u32 = [&](uint32_t v) {
-        const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-        out.write(b, 4);
+        for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
     };
     auto u16 = [&](uint16_t v) {
-        const char b[2] = {char(v), char(v >> 8)};
-        out.write(b, 2);
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
     };
-    out.write("RIFF", 4);
+    text("RIFF");
     u32(static_cast<uint32_t>(36 + dataBytes));
-    out.write("WAVEfmt ", 8);
+    text("WAVE");
+    text("fmt ");
     u32(16);
     u16(1);  // PCM
     u16(channels);
@@ -164,19 +163,22 @@ void SaveWav(const Sound& sound, const std::filesystem::path& path) {
     u32(static_cast<uint32_t>(sound.sampleRate) * channels * 2);
     u16(static_cast<uint16_t>(channels * 2));
     u16(16);
-    out.write("data", 4);
+    text("data");
     u32(static_cast<uint32_t>(dataBytes));
-    std::vector<char> bytes(static_cast<size_t>(dataBytes));
     for (size_t i = 0; i < frames; ++i) {
         for (size_t c = 0; c < channels; ++c) {
             const float clamped = std::clamp(sound.channels[c][i], -1.0f, 1.0f);
-            const auto value = static_cast<int16_t>(std::lround(clamped * 32767.0f));
-            const size_t at = (i * channels + c) * 2;
-            bytes[at] = static_cast<char>(value & 0xff);
-            bytes[at + 1] = static_cast<char>((value >> 8) & 0xff);
+            u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(clamped * 32767.0f))));
         }
     }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return out;
+}
+
+void SaveWav(const Sound& sound, const std::filesystem::path& path) {
+    const std::vector<uint8_t> bytes = EncodeWav(sound);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error(fmt::format("cannot write {}", path));
 }
 

@@ -2,6 +2,7 @@
 
 #include "NoteList.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -23,7 +24,8 @@ struct Sound {
 /// runs on into its first without a click.
 Sound Synthesise(const Score& score, int sampleRate = 44100);
 
-/// Writes 16-bit PCM WAV.
+/// 16-bit PCM WAV, as a file's bytes or written to a file.
+std::vector<uint8_t> EncodeWav(const Sound& sound);
 void SaveWav(const Sound& sound, const std::filesystem::path& path);
 
 }  // namespace corvel::pack

@@ -7,11 +7,16 @@
 #include <fmt/std.h>
 #include <CLI/CLI.hpp>
 
+#include <malloc.h>
 #include <cstdio>
 #include <exception>
 #include <fstream>
 
 int main(int argc, char** argv) {
+    // Pictures of tens of megabytes come and go by the hundred: keep them in the heap for reuse rather
+    // than mapping and zeroing fresh pages for each, which costs more than drawing them.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     corvel::pack::PackOptions options;
     std::filesystem::path stamp;
     CLI::App app("Draws Corvel's sample art and synthesises its sounds into the package");
@@ -19,6 +24,7 @@ int main(int argc, char** argv) {
     app.add_option("--icon-set", options.iconSet, "the icon set's icons.json")->required();
     app.add_option("--out", options.out, "the package folder to write into")->required();
     app.add_option("--sheets", options.sheets, "where to write the contact sheets");
+    app.add_option("--archives", options.archives, "where the content server's archives go");
     app.add_option("--stamp", stamp, "a file touched when everything was written");
     CLI11_PARSE(app, argc, argv);
     try {

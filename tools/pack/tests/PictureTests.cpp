@@ -120,7 +120,13 @@ protected:
         std::ofstream(root / relative) << text;
     }
 
-    PackOptions Options() const { return {root / "art", root / "icons.json", root / "package", {}}; }
+    PackOptions Options() const {
+        PackOptions options;
+        options.art = root / "art";
+        options.iconSet = root / "icons.json";
+        options.out = root / "package";
+        return options;
+    }
 
     fs::path root;
 };

@@ -146,13 +146,19 @@ TEST(SaveWav, WritesA16BitPcmHeaderThatMatchesItsData) {
     EXPECT_EQ(u32(40), sound.Frames() * 2);
 }
 
-/// The game's own note lists: each plays, its loops close cleanly and every sound is soft enough to leave on.
+/// The game's own note lists, music and ability effects: each plays, its loops close cleanly and every
+/// sound is soft enough to leave on.
 TEST(ArtSounds, AreSoftAndLoopCleanly) {
     const char* source = std::getenv("CORVEL_SOURCE_DIR");
-    const std::filesystem::path folder = std::filesystem::path(source ? source : ".") / "art" / "sound";
-    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    const std::filesystem::path art = std::filesystem::path(source ? source : ".") / "art";
+    ASSERT_TRUE(std::filesystem::is_directory(art / "sound")) << art;
+    ASSERT_TRUE(std::filesystem::is_directory(art / "effects")) << art;
     int checked = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::vector<std::filesystem::directory_entry> files;
+    for (const char* folder : {"sound", "effects"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(art / folder)) files.push_back(entry);
+    }
+    for (const auto& entry : files) {
         if (entry.path().extension() != ".notes") continue;
         std::ifstream in(entry.path());
         std::stringstream text;
@@ -170,7 +176,7 @@ TEST(ArtSounds, AreSoftAndLoopCleanly) {
         }
         ++checked;
     }
-    EXPECT_GE(checked, 3);
+    EXPECT_GE(checked, 18);
 }
 
 }  // namespace

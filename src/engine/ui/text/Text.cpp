@@ -208,6 +208,11 @@ void Text::Draw(const UIDrawContext& context) {
     context.list.AddItems(cache, context.State(nullptr));
 }
 
+float Text::MeasureLiteral(std::string_view literal) const {
+    const TextStyle current = CurrentStyle();
+    return current.fonts ? TextLayout::PreferredWidth(RichText::Literal(literal), current) : 0;
+}
+
 float Text::PreferredWidth() const {
     if (!preferredWidth) {
         auto* self = const_cast<Text*>(this);

@@ -74,6 +74,8 @@ public:
     const TextLayout& Layout();
     /// The text as read, runs and links.
     const RichText& Parsed();
+    /// The width of text on one line in the label's look, read as written; for carets.
+    float MeasureLiteral(std::string_view literal) const;
     /// The link under a world point on the label's plane (a pointer event's world position), or null.
     const TextLink* LinkAt(const glm::vec3& worldPoint);
 

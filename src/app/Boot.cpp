@@ -1,0 +1,89 @@
+#include "app/Boot.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/AppTypes.h"
+#include "app/views/AppClientViews.h"
+#include "app/views/InstanceNames.h"
+#include "assets/archives/AssetManager.h"
+#include "assets/archives/AssetManagerUtil.h"
+#include "assets/audio/AudioTypes.h"
+#include "assets/loading/AssetDownloadProgress.h"
+#include "client/ClientTypes.h"
+#include "client/ClientViews.h"
+#include "client/platform/PlatformLogin.h"
+#include "client/platform/PlayerPlatform.h"
+#include "client/root/AppInfo.h"
+#include "client/root/Corvel2.h"
+#include "client/server/ServerConnectionFlow.h"
+#include "data/DataTypes.h"
+#include "engine/archive/DownloadCache.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/scene/ResourceStore.h"
+#include "ui/UITypes.h"
+
+namespace corvel {
+
+namespace {
+
+std::string ReadConfigFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read the configuration file " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void ChoosePlatform(const std::optional<std::string>& name) {
+    if (!name) {
+        PlayerPlatform::SetRequested(std::nullopt);
+        return;
+    }
+    const auto platform = PlayerPlatform::Parse(*name);
+    if (!platform || *platform == Platform::None)
+        throw std::runtime_error("there is no platform \"" + *name + "\"");
+    PlayerPlatform::SetRequested(platform);
+}
+
+/// Archives come from the installed package when it holds them, else from the content server; the
+/// downloads are kept in the data folder and shown on the loading screen's bar.
+void WireArchives(engine::Application& app, engine::PlatformServices& services) {
+    app.AddSystem(std::make_shared<engine::DownloadCache>(*services.dataFolder, *services.http));
+    const auto& roots = app.Resources().Roots();
+    AssetManagerUtil::Configure({Corvel2::Instance().appInfo().contentURL,
+                                 // The built package, with the packed archives, is the last place searched.
+                                 roots.empty() ? std::filesystem::path() : roots.back(),
+                                 RuntimePlatform::LinuxPlayer});
+    AssetDownloadProgress::AnnounceDownloadsOf(*AssetManager::Instance());
+}
+
+}  // namespace
+
+void RegisterGameTypes(engine::Application& app) {
+    RegisterDataTypes(app);
+    RegisterClientTypes(app);
+    RegisterUITypes(app);
+    RegisterAudioTypes(app);
+    RegisterAppTypes(app);
+}
+
+void Boot(engine::Application& app, const BootOptions& options) {
+    engine::Log::SetVerbose(options.verbose);
+    ChoosePlatform(options.platform);
+    if (options.config)
+        app.Resources().AddText(std::string(AppInfo::RESOURCE), ReadConfigFile(*options.config));
+    auto& services = engine::PlatformServices::Install(app, options.dataDir);
+
+    RegisterGameTypes(app);
+    ClientViews::Install(app, std::make_shared<AppClientViews>());
+    InstanceNameLookup::Current() = InstanceNames::Lookup;
+    WireArchives(app, services);
+
+    app.LoadScene("Startup", engine::Application::LoadMode::Single);
+}
+
+}  // namespace corvel

@@ -1,0 +1,168 @@
+#include "app/startup/AutoStart.h"
+
+#include "app/startup/ControlScheme.h"
+#include "app/startup/StartupServices.h"
+#include "assets/archives/AssetManager.h"
+#include "assets/content/SystemAssets.h"
+#include "client/platform/PlatformLogin.h"
+#include "client/platform/PlayerPlatform.h"
+#include "client/root/Corvel2.h"
+#include "client/root/VersionCheck.h"
+#include "client/server/ServerConnectionFlow.h"
+#include "client/tracking/TrackingController.h"
+#include "data/PlayerState.h"
+#include "data/character/Character.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Cloner.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
+#include "foundation/async/AsyncUtil.h"
+#include "foundation/scene/SceneExtensions.h"
+#include "screens/world/start/LandingPage.h"
+#include "ui/UIManager.h"
+#include "ui/loading/ResourceCache.h"
+#include "ui/messages/MessageBoxUIAsset.h"
+
+namespace corvel {
+
+StartupServices& StartupServices::Current() {
+    return engine::Application::Current().Service<StartupServices>();
+}
+
+void AutoStart::Describe(engine::Fields& fields) {
+    fields("landingPageTemplate", landingPageTemplate);
+    fields("autoConnect", autoConnect);
+    fields("autoLoadLevel", autoLoadLevel);
+}
+
+void AutoStart::Awake() {
+    try {
+        PlayerPlatform::Setup();
+    } catch (const std::logic_error& refused) {
+        // A second start-up in one run: the scheme and analytics of the first stay.
+        engine::Log::Info("{}", refused.what());
+        return;
+    }
+    ControlScheme::SetupControlScheme();
+    if (auto* tracking = TrackingController::Instance()) tracking->Init();
+}
+
+void AutoStart::Start() {
+    if (landingPageTemplate) landingPage = &engine::Instantiate(*landingPageTemplate, nullptr);
+    if (auto* assets = AssetManager::Instance()) {
+        assets->SetAssetBundleManifest(nullptr);
+        assets->UnloadBundles(true);
+    }
+    AsyncUtil::RunAsynchronously(LoginFlow());
+}
+
+void AutoStart::OnDestroy() {
+    if (serverConnection) {
+        serverConnection->OnServerConnectionComplete.Remove(this, &AutoStart::OnAutoConnect);
+        if (ServerConnectionFlow::InstanceExists() &&
+            ServerConnectionFlow::Instance() == serverConnection.get())
+            ServerConnectionFlow::ClearInstance();
+    }
+    if (landingPage) SceneObjectExtensions::Dispose(landingPage->Owner());
+}
+
+void AutoStart::UpdateStatus(const std::string& status) {
+    if (landingPage) landingPage->UpdateStatus(status);
+}
+
+engine::Task<> AutoStart::LoginFlow() {
+    co_await AsyncUtil::AsAsyncRoutineTask(GetAssetManifest());
+    UpdateStatus("Getting login info...");
+    co_await AsyncUtil::AsAsyncRoutineTask(GetLoginInfo());
+    UpdateStatus("Loading assets...");
+    co_await AsyncUtil::AsAsyncRoutineTask(PreloadAssetBundlesRoutine({}));
+    UpdateStatus("Checking version...");
+    auto versionCheck = std::make_shared<VersionCheck>();
+    co_await versionCheck->DoCheck();
+    if (!versionCheck->IsValid) {
+        MessageBoxUIAsset::ShowAsError("Error", "Please update the newest version of the game.", "OK");
+        co_return;
+    }
+    if (autoConnect && !connected && !serverConnection) {
+        UpdateStatus("Logging into server...");
+        auto* flow = ServerConnectionFlow::Instance();
+        serverConnection = std::static_pointer_cast<ServerConnectionFlow>(flow->shared_from_this());
+        serverConnection->OnServerConnectionComplete.Add(this, &AutoStart::OnAutoConnect);
+        co_await serverConnection->Run();
+    }
+    if (IsDestroyed()) co_return;
+    if (autoLoadLevel) {
+        UpdateStatus("Entering game...");
+        co_await LoadLevel();
+    }
+    if (!IsDestroyed()) SceneObjectExtensions::Dispose(Owner());
+}
+
+engine::Routine AutoStart::GetAssetManifest() {
+    auto request = AssetManager::Instance()->InitializeManifest();
+    while (!request->IsDone()) co_yield engine::NextFrame{};
+    SystemAssets::Instance().Init();
+}
+
+engine::Routine AutoStart::GetLoginInfo() {
+    auto login = LoginFactory::GetLogin();
+    while (!login->IsDone()) co_yield engine::NextFrame{};
+    Corvel2::Instance().loginConfig = login->LoginConfig();
+}
+
+engine::Routine AutoStart::PreloadAssetBundlesRoutine(std::vector<std::string> bundleNames) {
+    auto* assets = AssetManager::Instance();
+    for (const auto& name : bundleNames) {
+        assets->LoadBundle(name, false);
+        assets->SetBundleExpiration(name, AssetManager::NEVER);
+    }
+    while (assets->IsActivelyLoadingBundles()) co_yield engine::NextFrame{};
+}
+
+void AutoStart::OnAutoConnect(bool success) {
+    if (serverConnection)
+        serverConnection->OnServerConnectionComplete.Remove(this, &AutoStart::OnAutoConnect);
+    if (!success) {
+        Utility::Startup();
+        SceneObjectExtensions::Dispose(Owner());
+        return;
+    }
+    connected = true;
+}
+
+engine::Task<> AutoStart::LoadLevel() {
+    ResourceCache::Clear();
+    auto& entry = StartupServices::Current();
+    if (entry.setupStore)
+        entry.setupStore(entry.storeProductIDs ? entry.storeProductIDs() : std::vector<std::string>{});
+    if (auto* tracking = TrackingController::Instance()) {
+        tracking->SetInfo(Corvel2::Instance().character().ID.value_or(""));
+        tracking->StartTracking();
+    }
+    const bool tutorialComplete = !entry.guidedTutorialComplete || entry.guidedTutorialComplete();
+    if (tutorialComplete || !entry.startGuidedTutorial) {
+        auto goHome = entry.goHome;
+        if (entry.loadGuildIfInGuild)
+            entry.loadGuildIfInGuild(goHome);
+        else if (goHome)
+            goHome();
+        if (entry.connectChat) entry.connectChat();
+        if (entry.openDailyLoginWindow) entry.openDailyLoginWindow();
+    } else {
+        if (entry.preloadGuidedTutorial) co_await entry.preloadGuidedTutorial();
+        entry.startGuidedTutorial([] {
+            const auto& services = StartupServices::Current();
+            if (services.connectChat) services.connectChat();
+            if (services.openDailyLoginWindowAfterTutorial) services.openDailyLoginWindowAfterTutorial();
+        });
+    }
+    UIManager::StartRoutine(DisplayPendingUIResponses(serverConnection));
+}
+
+engine::Routine AutoStart::DisplayPendingUIResponses(std::shared_ptr<ServerConnectionFlow> connection) {
+    while (!UIManager::Instance()->CurrentScene()) co_yield engine::NextFrame{};
+    if (connection) connection->DisplayPendingUIResponses();
+}
+
+}  // namespace corvel

@@ -1,0 +1,146 @@
+#include "quests/QuestListeners.h"
+
+#include "battle/core/Battle.h"
+#include "client/server/ServerConnectionFlow.h"
+#include "data/inventory/Inventory.h"
+#include "data/inventory/Item.h"
+#include "quests/Quest.h"
+#include "quests/QuestController.h"
+#include "quests/QuestStorage.h"
+#include "quests/dialogue/ConversationState.h"
+
+namespace corvel {
+
+namespace {
+
+template <class T>
+std::vector<std::shared_ptr<IQuestActionData>> One(std::shared_ptr<T> action) {
+    return {std::move(action)};
+}
+
+}  // namespace
+
+template <class T>
+void BaseQuestListener<T>::Send(std::vector<std::shared_ptr<IQuestActionData>> actions) {
+    if (const auto owner = controller.lock()) owner->AddPendingQuestActions(std::move(actions));
+}
+
+template class BaseQuestListener<ServerConnectionFlow>;
+template class BaseQuestListener<Battle>;
+template class BaseQuestListener<QuestStorage>;
+template class BaseQuestListener<Inventory>;
+template class BaseQuestListener<ConversationState>;
+
+void StartupQuestListener::Setup(ServerConnectionFlow& flow) {
+    flow.OnServerConnectionComplete.Add(this, &StartupQuestListener::OnServerConnectionComplete);
+}
+
+void StartupQuestListener::Cleanup(ServerConnectionFlow& flow) {
+    flow.OnServerConnectionComplete.Remove(this, &StartupQuestListener::OnServerConnectionComplete);
+}
+
+void StartupQuestListener::OnServerConnectionComplete(bool) {
+    // Queued whether the flow succeeded or not: the next bundle's quests take it either way.
+    Send(One(std::make_shared<StartupQuestActionData>()));
+}
+
+void PurchaseQuestListener::OnPurchaseSuccessful(const std::string& packageID) {
+    auto action = std::make_shared<PurchaseQuestActionData>();
+    action->packageID = packageID;
+    if (const auto owner = controller.lock()) owner->AddPendingQuestActions(One(std::move(action)));
+}
+
+void CompleteBattleQuestListener::Setup(Battle& battle) {
+    battle.OnBattleWon.Add(this, &CompleteBattleQuestListener::OnBattleWon);
+}
+
+void CompleteBattleQuestListener::Cleanup(Battle& battle) {
+    battle.OnBattleWon.Remove(this, &CompleteBattleQuestListener::OnBattleWon);
+}
+
+void CompleteBattleQuestListener::Follow(const std::shared_ptr<Battle>& battle) {
+    _currentBattle = battle;
+    Setup(*battle);
+}
+
+void CompleteBattleQuestListener::OnBattleWon(const std::vector<ItemQtyRef>&,
+                                              const std::vector<ItemQtyRef>&) {
+    const auto battle = _currentBattle.lock();
+    if (!battle) return;
+    auto action = std::make_shared<CompleteBattleQuestActionData>();
+    action->battleID = battle->BattleID().value_or(std::string());
+    Send(One(std::move(action)));
+}
+
+void KillCompletionQuestListener::Setup(Battle& battle) {
+    battle.OnBattleWon.Add(this, &KillCompletionQuestListener::OnBattleWon);
+}
+
+void KillCompletionQuestListener::Cleanup(Battle& battle) {
+    battle.OnBattleWon.Remove(this, &KillCompletionQuestListener::OnBattleWon);
+}
+
+void KillCompletionQuestListener::Follow(const std::shared_ptr<Battle>& battle) {
+    _currentBattle = battle;
+    Setup(*battle);
+}
+
+void KillCompletionQuestListener::OnBattleWon(const std::vector<ItemQtyRef>&,
+                                              const std::vector<ItemQtyRef>&) {
+    const auto battle = _currentBattle.lock();
+    if (!battle) return;
+    auto action = std::make_shared<KillCompletionQuestActionData>();
+    action->battleID = battle->BattleID().value_or(std::string());
+    action->fighterTemplateIDs = battle->GetEnemyTemplateIDs();
+    Send(One(std::move(action)));
+}
+
+void InstanceCompleteQuestListener::OnInstanceCompleteQuest(
+    const std::string& instanceID, const std::vector<std::string>& completedNodeIDs) {
+    auto action = std::make_shared<InstanceCompleteQuestActionData>();
+    action->instanceID = instanceID;
+    action->completedNodeIDs = completedNodeIDs;
+    if (const auto owner = controller.lock()) owner->AddPendingQuestActions(One(std::move(action)));
+}
+
+void UnlockOnQuestListener::Setup(QuestStorage& storage) {
+    storage.OnQuestPhaseChanged.Add(this, &UnlockOnQuestListener::OnQuestPhaseChanged);
+}
+
+void UnlockOnQuestListener::Cleanup(QuestStorage& storage) {
+    storage.OnQuestPhaseChanged.Remove(this, &UnlockOnQuestListener::OnQuestPhaseChanged);
+}
+
+void UnlockOnQuestListener::OnQuestPhaseChanged(const std::shared_ptr<Quest>& quest, bool) {
+    if (!QuestProgressionPhase_EXT::isOrIsAfter(quest->Phase, QuestProgressionPhase::Ended)) return;
+    auto action = std::make_shared<UnlockOnQuestActionData>();
+    action->questID = quest->QuestID;
+    Send(One(std::move(action)));
+}
+
+void CollectItemQuestListener::Setup(Inventory& inventory) {
+    inventory.OnItemUpdated.Remove(this, &CollectItemQuestListener::OnItemUpdated);
+    inventory.OnItemUpdated.Add(this, &CollectItemQuestListener::OnItemUpdated);
+}
+
+void CollectItemQuestListener::Cleanup(Inventory& inventory) {
+    inventory.OnItemUpdated.Remove(this, &CollectItemQuestListener::OnItemUpdated);
+}
+
+void CollectItemQuestListener::OnItemUpdated(const std::shared_ptr<Item>& item) {
+    if (!item) return;
+    auto action = std::make_shared<CollectItemQuestActionData>();
+    action->itemQtyRef = ItemQtyRef(item->ItemRef(), item->Quantity());
+    Send(One(std::move(action)));
+}
+
+void GoToPageQuestListener::OnGoToPageQuest(const std::string& pageID) {
+    const auto owner = controller.lock();
+    if (!owner) return;
+    auto action = std::make_shared<GoToPageQuestActionData>();
+    action->pageID = pageID;
+    owner->AddPendingQuestActions(One(std::move(action)));
+    if (!owner->IsWaitingOnServer()) owner->FireOffRequests();
+}
+
+}  // namespace corvel

@@ -1,0 +1,72 @@
+#include "quests/QuestTypes.h"
+
+#include "battle/core/Battle.h"
+#include "client/requests/RequestConstants.h"
+#include "client/root/Corvel2.h"
+#include "client/server/ServerResponseHandler.h"
+#include "quests/QuestController.h"
+#include "quests/QuestListeners.h"
+#include "quests/dialogue/ConversationState.h"
+#include "quests/tutorial/TutorialRequests.h"
+
+namespace corvel {
+
+namespace {
+
+/// The root's ears for the quests: each event goes to its listener of the controller.
+class QuestSink final : public QuestEventSink, public CollectItemListener {
+public:
+    explicit QuestSink(std::weak_ptr<QuestController> controller) : controller(std::move(controller)) {}
+
+    void ConnectionFlowCreated(ServerConnectionFlow& flow) override {
+        if (const auto quests = controller.lock()) quests->startupQuestListener->Setup(flow);
+    }
+    void ConnectionFlowDestroyed(ServerConnectionFlow& flow) override {
+        if (const auto quests = controller.lock()) quests->startupQuestListener->Cleanup(flow);
+    }
+    void BattleCreated(const std::shared_ptr<Battle>& battle) override {
+        const auto quests = controller.lock();
+        if (!quests || !battle) return;
+        quests->completeBattleQuestListener->Follow(battle);
+        quests->killCompletionQuestListener->Follow(battle);
+    }
+    void InstanceCompleted(const std::string& instanceID,
+                           const std::vector<std::string>& completedNodeIDs) override {
+        if (const auto quests = controller.lock())
+            quests->instanceCompleteQuestListener->OnInstanceCompleteQuest(instanceID, completedNodeIDs);
+    }
+    void PurchaseSucceeded(const std::string& packageID) override {
+        if (const auto quests = controller.lock())
+            quests->purchaseQuestListener->OnPurchaseSuccessful(packageID);
+    }
+    void PageVisited(const std::string& pageID) override {
+        if (const auto quests = controller.lock()) quests->goToPageQuestListener->OnGoToPageQuest(pageID);
+    }
+    void Setup(Inventory& inventory) override {
+        if (const auto quests = controller.lock()) quests->collectItemQuestListener->Setup(inventory);
+    }
+
+private:
+    std::weak_ptr<QuestController> controller;
+};
+
+void MakeQuestParts(Corvel2& root) {
+    auto controller = QuestController::Create(true);
+    auto sink = std::make_shared<QuestSink>(controller);
+    root.questEvents = sink;
+    root.collectItemListener = sink;
+    auto conversation = std::make_shared<ConversationState>();
+    root.conversationState = conversation;
+    root.SetPart(std::move(conversation));
+    root.SetPart(std::move(controller));
+}
+
+}  // namespace
+
+void RegisterQuestTypes(engine::Application&) {
+    Corvel2::AddPartMaker(&MakeQuestParts);
+    ServerResponseHandler::RegisterStartRequest(std::string(RequestConstants::GET_TUTORIAL),
+                                                [] { return std::make_shared<GetTutorialRequest>(); });
+}
+
+}  // namespace corvel

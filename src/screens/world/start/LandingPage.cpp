@@ -1,0 +1,36 @@
+#include "screens/world/start/LandingPage.h"
+
+#include "client/root/AppInfo.h"
+#include "client/server/Server.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/text/Text.h"
+
+namespace corvel {
+
+void LandingPage::Describe(engine::Fields& fields) {
+    fields("versionText", versionText);
+    fields("serverText", serverText);
+    fields("statusText", statusText);
+}
+
+void LandingPage::Awake() {
+    versionText->SetText("Ver: " + BuildInfo::Version);
+    if (auto* server = Server::Instance()) server->OnLoginEvent.Add(this, &LandingPage::OnServerLogin);
+    serverText->SetRichTextEnabled(false);  // The server names its own version.
+    serverText->SetText("");
+    statusText->SetText("");
+}
+
+void LandingPage::OnDestroy() {
+    if (Server::InstanceExists()) Server::Instance()->OnLoginEvent.Remove(this, &LandingPage::OnServerLogin);
+}
+
+void LandingPage::UpdateStatus(const std::string& status) {
+    statusText->SetText(status);
+}
+
+void LandingPage::OnServerLogin(bool, const std::string&) {
+    if (auto* server = Server::Instance()) serverText->SetText("Server: " + server->ServerVersion());
+}
+
+}  // namespace corvel

@@ -1,0 +1,200 @@
+#include "ui/toasts/ToastController.h"
+
+#include <stdexcept>
+
+#include "data/codex/Codex.h"
+#include "data/items/ItemContentData.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Cloner.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
+
+namespace corvel {
+
+// ---- Records ----
+
+namespace {
+std::shared_ptr<const ItemContentData> Required(std::shared_ptr<const ItemContentData> item) {
+    if (!item) throw std::invalid_argument("Item content data may not be null!");
+    return item;
+}
+}  // namespace
+
+AbstractItemToastData::AbstractItemToastData(std::string title, std::shared_ptr<const ItemContentData> item) {
+    Item = Required(std::move(item));
+    TitleText = std::move(title);
+    FlavorText = Item->displayName;
+}
+
+ItemLootToastData::ItemLootToastData(std::shared_ptr<const ItemContentData> item)
+    : AbstractItemToastData("New Loot", std::move(item)) {}
+
+ItemRewardToastData::ItemRewardToastData(std::shared_ptr<const ItemContentData> item)
+    : AbstractItemToastData("New Reward", std::move(item)) {}
+
+UnlockTerritoryToastData::UnlockTerritoryToastData(const std::string& territoryID) {
+    TitleText = std::string(TITLE);
+    auto territory = Codex::TerritoryBook().Lookup(territoryID);
+    if (!territory) {
+        FlavorText = "";
+        return;
+    }
+    std::string text = territory->displayName;
+    if (auto province = Codex::ProvinceBook().Lookup(territory->provinceID))
+        text += " in " + province->displayName + "!";
+    FlavorText = std::move(text);
+}
+
+// ---- The panel ----
+
+void ToastSlideOut::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields("titleText", titleText);
+    fields("flavorText", flavorText);
+    fields.Optional("iconImage", iconImage);
+    fields.Optional("itemHolder", itemHolder);
+    fields.Optional("textHolder", textHolder);
+}
+
+float ToastSlideOut::Width() const {
+    return Owner().Rect() ? Owner().Rect()->SizeDelta().x : 0;
+}
+
+void ToastSlideOut::Setup(const AbstractToastData& toastData) {
+    const bool isItem = dynamic_cast<const AbstractItemToastData*>(&toastData) != nullptr;
+    if (!isItem) {
+        if (auto* holder = itemHolder.Get()) holder->SetActive(false);
+        if (auto* holder = textHolder.Get()) holder->SetAnchorMin({0.055f, holder->AnchorMin().y});
+        if (dynamic_cast<const UnlockTerritoryToastData*>(&toastData)) {
+            for (auto* label : {titleText.Get(), flavorText.Get()}) {
+                if (!label) continue;
+                label->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
+            }
+            if (auto* title = titleText.Get()) title->SetBold(true);
+        }
+    }
+    if (auto* title = titleText.Get()) title->SetText(toastData.TitleText);
+    // Item, territory and province names come from the content server: shown as written.
+    if (auto* flavor = flavorText.Get()) {
+        flavor->SetRichTextEnabled(false);
+        flavor->SetText(toastData.FlavorText.value_or(""));
+    }
+}
+
+// ---- The controller ----
+
+namespace {
+struct ToastControllerSlot {
+    engine::Ref<ToastController> instance;
+};
+}  // namespace
+
+void ToastController::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields("spawnLocation", spawnLocation);
+    fields("toastTemplate", toastTemplate);
+    fields.Optional("slideDuration", slideDuration);
+    fields.Optional("waitDuration", waitDuration);
+    fields.Optional("nextDuration", nextDuration);
+}
+
+ToastController* ToastController::Instance() {
+    if (!engine::Application::HasCurrent()) return nullptr;
+    auto* slot = engine::Application::Current().FindService<ToastControllerSlot>();
+    return slot ? slot->instance.Get() : nullptr;
+}
+
+void ToastController::Awake() {
+    auto& slot = engine::Application::Current().Service<ToastControllerSlot>();
+    if (slot.instance && slot.instance.Get() != this) {
+        engine::Application::Current().Destroy(Owner());
+        return;
+    }
+    slot.instance = engine::Ref<ToastController>(this);
+}
+
+void ToastController::ShowToast(std::shared_ptr<const AbstractToastData> toastData) {
+    if (!toastData) return;
+    queue.push_back(std::move(toastData));
+    if (!current) StartNext();
+}
+
+void ToastController::ShowToast(const std::vector<std::shared_ptr<const AbstractToastData>>& toastDatas) {
+    for (const auto& toastData : toastDatas) ShowToast(toastData);
+}
+
+void ToastController::StartNext() {
+    current.reset();
+    panel.Reset();
+    if (queue.empty()) return;
+    current = queue.front();
+    queue.pop_front();
+    auto* original = toastTemplate.Get();
+    auto* parent = spawnLocation.Get();
+    if (!original || !parent) return;
+    auto clone = engine::Instantiate(original->Owner(), nullptr);
+    clone->SetParent(&parent->Owner(), true);
+    clone->SetLocalPosition({0, 0, 0});
+    clone->SetLocalScale({1, 1, 1});
+    clone->SetActive(true);
+    auto* toast = clone->GetComponent<ToastSlideOut>();
+    if (!toast) {
+        engine::Application::Current().Destroy(*clone);
+        return;
+    }
+    toast->Setup(*current);
+    panel = engine::Ref<ToastSlideOut>(toast);
+    BeginPhase(Phase::In);
+}
+
+void ToastController::BeginPhase(Phase next) {
+    phase = next;
+    elapsed = 0;
+    if (auto* toast = panel.Get()) {
+        from = toast->Owner().LocalPosition();
+        to = next == Phase::In ? glm::vec3(-toast->Width(), 0, 0) : glm::vec3(0);
+    }
+}
+
+void ToastController::Update() {
+    if (!current) {
+        StartNext();
+        return;
+    }
+    Step(engine::Application::Current().Time().deltaTime);
+}
+
+void ToastController::Step(float deltaTime) {
+    auto* toast = panel.Get();
+    if (!toast) {
+        StartNext();
+        return;
+    }
+    // A slide moves linearly and reports exactly its end on its last step, like every tween of the UI.
+    auto slide = [&](float duration) {
+        const float t = duration > 0 ? std::min(elapsed / duration, 1.0f) : 1.0f;
+        toast->Owner().SetLocalPosition(from + (to - from) * t);
+        return elapsed > duration;
+    };
+    switch (phase) {
+        case Phase::In:
+            if (slide(slideDuration)) BeginPhase(Phase::Wait);
+            break;
+        case Phase::Wait:
+            if (elapsed >= waitDuration) BeginPhase(Phase::Out);
+            break;
+        case Phase::Out:
+            if (slide(slideDuration)) BeginPhase(Phase::Pause);
+            break;
+        case Phase::Pause:
+            if (elapsed >= nextDuration) {
+                engine::Application::Current().Destroy(toast->Owner());
+                StartNext();
+                return;
+            }
+            break;
+    }
+    elapsed += deltaTime;
+}
+
+}  // namespace corvel

@@ -1,0 +1,134 @@
+#include "ui/widgets/SmallControls.h"
+
+#include "assets/audio/AudioManager.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Cloner.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ResourceStore.h"
+#include "ui/assets/IUIAsset.h"
+#include "ui/assets/UIAssetRoot.h"
+#include "ui/stacks/IUIStack.h"
+
+namespace corvel {
+
+// ---- Close button ----
+
+void CloseButtonTemplate::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields("button", button);
+}
+
+void CloseButton::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields.Optional("buttonStyle", buttonStyle);
+}
+
+void CloseButton::Awake() {
+    OnClicked.Add([] {});
+}
+
+void CloseButton::OnEnable() {
+    if (!buttonStyle) {
+        auto original = engine::Application::Current().Resources().Template(TEMPLATE_PATH);
+        if (auto* style = original ? original->GetComponent<CloseButtonTemplate>() : nullptr)
+            buttonStyle = engine::Ref<CloseButtonTemplate>(style);
+    }
+    auto* style = buttonStyle.Get();
+    if (!style) return;
+    if (!buttonStyleInstance) {
+        auto clone = engine::Instantiate(style->Owner(), &Owner());
+        TransientSceneObject::MarkAsTransient(this, clone.get());
+        buttonStyleInstance = engine::Ref<CloseButtonTemplate>(clone->GetComponent<CloseButtonTemplate>());
+    }
+    auto* instance = buttonStyleInstance.Get();
+    if (!instance) return;
+    instance->Owner().SetActive(true);
+    if (auto* button = instance->Button()) {
+        button->OnClick.Remove(this, &CloseButton::CallOnClicked);
+        button->OnClick.Add(this, &CloseButton::CallOnClicked);
+    }
+}
+
+void CloseButton::Start() {
+    OnClicked.Add(this, &CloseButton::Close);
+}
+
+void CloseButton::CallOnClicked() {
+    AudioUtil::PlayButtonClick();
+    OnClicked.Raise();
+}
+
+void CloseButton::Close() {
+    if (closeBehaviourOverride) {
+        closeBehaviourOverride();
+        return;
+    }
+    IUIAssetRoot* root = nullptr;
+    for (engine::Node* node = &Owner(); node && !root; node = node->Parent())
+        for (auto* candidate : node->GetComponents<IUIAssetRoot>())
+            if (!root) root = candidate;
+    auto asset = root ? root->Asset() : nullptr;
+    if (!asset) return;
+    if (auto* window = dynamic_cast<IWindowedUIAsset*>(asset.get())) {
+        window->Close();
+    } else if (auto* stack = asset->EnclosingStack()) {
+        stack->Remove(*asset);
+    }
+}
+
+// ---- Label banner ----
+
+void LabelBannerTemplate::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields.Optional("buttonParent", buttonParent);
+    fields.Optional("horns", horns);
+    fields.Optional("bottomFlourish", bottomFlourish);
+    fields.Optional("frameImages", frameImages);
+}
+
+void LabelBannerTemplate::SetFrameMaterial(engine::Material* material) {
+    for (auto& image : frameImages) {
+        auto* target = image.Get();
+        if (!target) continue;
+        target->SetMaterial(
+            material ? std::static_pointer_cast<engine::Material>(material->shared_from_this()) : nullptr);
+    }
+}
+
+bool LabelBannerTemplate::HornsVisible() const {
+    return horns && horns->ActiveSelf();
+}
+void LabelBannerTemplate::SetHornsVisible(bool value) {
+    if (auto* node = horns.Get()) node->SetActive(value);
+}
+bool LabelBannerTemplate::BottomFlourishVisible() const {
+    return bottomFlourish && bottomFlourish->ActiveSelf();
+}
+void LabelBannerTemplate::SetBottomFlourishVisible(bool value) {
+    if (auto* node = bottomFlourish.Get()) node->SetActive(value);
+}
+
+void LabelBannerSpawner::Describe(engine::Fields& fields) {
+    SpawnerBehaviour::Describe(fields);
+    fields.Optional("frameMaterial", frameMaterial);
+    fields.Optional("hornsVisible", hornsVisible);
+    fields.Optional("bottomFlourishVisible", bottomFlourishVisible);
+}
+
+void LabelBannerSpawner::SetFrameMaterial(engine::Material* value) {
+    frameMaterial = engine::Ref<engine::Material>(value);
+    if (OnSetMaterial) OnSetMaterial();
+}
+
+void LabelBannerSpawner::InstanceSetup(LabelBannerTemplate& instance) {
+    const engine::Ref<LabelBannerTemplate> clone(&instance);
+    OnSetMaterial = [this, clone] {
+        if (auto* target = clone.Get()) target->SetFrameMaterial(frameMaterial.Get());
+    };
+    OnSetMaterial();
+    SpawnerBehaviour::InstanceSetup(instance);
+    instance.SetHornsVisible(hornsVisible);
+    instance.SetBottomFlourishVisible(bottomFlourishVisible);
+}
+
+}  // namespace corvel

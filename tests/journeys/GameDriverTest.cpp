@@ -1,0 +1,113 @@
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/HttpRequest.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/TypeRegistry.h"
+#include "support/GameDriver.h"
+
+namespace corvel::testing {
+namespace {
+
+/// Shows the node it names when clicked.
+class Opener final : public engine::Component, public engine::IPointerClickHandler {
+public:
+    void Describe(engine::Fields& fields) override { fields("target", target); }
+    void OnPointerClick(engine::PointerEventData&) override { target->SetActive(true); }
+
+private:
+    engine::Ref<engine::Node> target;
+};
+
+constexpr std::string_view CAMP = R"(<Scene>
+  <Node name="Canvas"><Canvas/>
+    <Node name="Camp" size="560 320">
+      <Image color="0.15 0.13 0.2 1"/>
+      <Node name="Rest" size="200 64" position="0 -100"><Image color="0.89 0.71 0.36 1"/><Opener target="#Rested"/>
+        <Node name="Label" anchor="stretch"><Text style="body" horizontal="Center">Rest</Text></Node>
+      </Node>
+      <Node name="Rested" size="400 40" position="0 40" active="false">
+        <Text style="body" horizontal="Center">Rested until dawn.</Text>
+      </Node>
+    </Node>
+  </Node>
+</Scene>)";
+
+GameDriver::Options CampOptions(std::string_view scene = CAMP) {
+    GameDriver::Options options;
+    options.standIn = false;
+    options.boot = [scene](engine::Application& app, GameDriver&) {
+        app.Types().Register<Opener>("Opener");
+        for (auto& root : engine::SceneLoader(app.Resources()).LoadSceneText(scene, "camp.xml"))
+            app.ActiveScene().AddRoot(root);
+    };
+    return options;
+}
+
+TEST(GameDriver, ClicksWhereANamedNodeIsDrawnAndSavesACleanSnapshot) {
+    GameDriver driver(CampOptions());
+    EXPECT_EQ(driver.Find("Rested"), nullptr) << "an inactive node is not found";
+    driver.Click("Camp/Rest");
+    ASSERT_NE(driver.Find("Camp/Rested"), nullptr);
+    EXPECT_TRUE(driver.Snapshot("camp").empty());
+    EXPECT_EQ(driver.LastSnapshot().filename(), "camp-1280x720.png");
+    EXPECT_GT(std::filesystem::file_size(driver.LastSnapshot()), 1000u);
+}
+
+TEST(GameDriver, FindsWhatAPlayerWouldSeeAsBroken) {
+    GameDriver driver(CampOptions(R"(<Scene>
+  <Node name="Canvas"><Canvas/>
+    <Node name="Cramped" size="60 30"><Text style="body" wrap="false">A title far too long for its box</Text></Node>
+    <Node name="Unfilled" size="400 40" position="0 100"><Text style="body">Costs {0} gold</Text></Node>
+    <Node name="Away" size="100 60" position="900 0"><Image/><Button/></Node>
+  </Node>
+</Scene>)"));
+    driver.Frame();
+    const auto problems = driver.Problems();
+    ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("Cramped\" overflows"), std::string::npos);
+    EXPECT_NE(problems[1].find("Unfilled\" shows a place holder"), std::string::npos);
+    EXPECT_NE(problems[2].find("Away\" lies outside the screen"), std::string::npos);
+}
+
+TEST(GameDriver, FailsOnAnErrorThatTheTestDidNotAnnounce) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            GameDriver driver(CampOptions());
+            engine::Log::Error("the camp burned down");
+        },
+        "an error was logged: the camp burned down");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            GameDriver driver(CampOptions());
+            driver.ExpectError("rain");
+        },
+        "the expected error never came: rain");
+    GameDriver driver(CampOptions());
+    driver.ExpectError("burned");
+    engine::Log::Error("the camp burned down");
+}
+
+TEST(GameDriver, RunsAStandInThatAnswersOverRealHttp) {
+    GameDriver::Options options;
+    GameDriver driver(options);
+    ASSERT_FALSE(driver.StandInUrl().empty());
+    auto http = std::make_shared<engine::HttpClient>();
+    driver.App().AddSystem(http);
+    auto request = http->Get(driver.StandInUrl() + "/app-info.json");
+    ASSERT_TRUE(driver.WaitUntil([&] { return request->IsDone(); }, "the app-info answer"));
+    EXPECT_TRUE(request->Succeeded()) << request->Error();
+    EXPECT_NE(request->Text().find(driver.StandInUrl()), std::string_view::npos);
+}
+
+}  // namespace
+}  // namespace corvel::testing

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+namespace corvel::engine {
+class Node;
+class RenderDevice;
+}  // namespace corvel::engine
+
+namespace corvel::testing {
+
+class StandInServer;
+
+/// Plays the game the way a player does: it boots the application on a virtual clock beside a stand-in
+/// server of its own on a loopback port, steps frames, and presses, drags and types with real pointer and
+/// key events at the place where a named node is drawn. Any error in the log that the test did not
+/// announce fails the test, and Snapshot saves the picture and fails on what a player would see as broken.
+class GameDriver {
+public:
+    struct Options {
+        /// The screen in pixels; the canvas is 720 units high whatever its size.
+        glm::ivec2 screen{1280, 720};
+        std::uint64_t seed = 1;
+        /// Whether to run a stand-in server; its address is in StandInUrl and in the app-info resource.
+        bool standIn = true;
+        /// Sets the application up after the driver's own services: registration and the start-up of
+        /// what the test plays. The engine's types and the UI are registered before it runs.
+        std::function<void(engine::Application&, GameDriver&)> boot;
+    };
+
+    explicit GameDriver(Options options);
+    ~GameDriver();
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    engine::Application& App() { return *app; }
+    engine::Input& Input();
+    /// "http://127.0.0.1:PORT" of the stand-in, or empty without one.
+    std::string StandInUrl() const;
+    /// A folder of the test's own that the run may write into (preferences, downloads, the stand-in's saves).
+    const std::filesystem::path& Scratch() const { return scratch; }
+
+    void Frame();
+    void Frames(int count);
+    /// Steps frames until the condition holds. After maxFrames it fails the test, naming what it waited
+    /// for, and returns false.
+    bool WaitUntil(const std::function<bool()>& condition, std::string_view what, int maxFrames = 600);
+
+    /// The first active node whose path ends with the given one ("Camp/Rest" or "Rest"), or null.
+    engine::Node* Find(std::string_view path) const;
+    /// Waits until such a node is active, then returns it; null (and a failed test) if it never is.
+    engine::Node* WaitFor(std::string_view path, int maxFrames = 600);
+    /// The screen point, in pixels from the bottom left, at the centre of where the node is drawn.
+    glm::vec2 ScreenPointOf(const engine::Node& node) const;
+
+    /// Waits for the node, then presses and releases the pointer at its centre.
+    void Click(std::string_view path);
+    void ClickAt(glm::vec2 screenPoint);
+    /// Presses at the first node, moves in steps to the second and releases there.
+    void Drag(std::string_view from, std::string_view to, int steps = 8);
+    void DragBetween(glm::vec2 from, glm::vec2 to, int steps = 8);
+    void Scroll(std::string_view path, float amount);
+    void Press(engine::Key key);
+    /// Types text into whatever has the keyboard.
+    void Type(std::string_view text);
+
+    /// Lets one logged error that contains the text pass; the test fails if it never comes.
+    void ExpectError(std::string text);
+    const std::vector<std::string>& Errors() const { return errors; }
+
+    /// Resizes the screen; the canvases follow in the next frame.
+    void SetScreen(glm::ivec2 size);
+    /// Draws the present frame and saves it as build/screens/<test>/<name>.png. Fails the test on what a
+    /// player would see as broken: text that overflows its box, a picture whose sprite is missing, a
+    /// control outside the screen, or a place holder such as {0} left in a text. Returns the problems.
+    std::vector<std::string> Snapshot(std::string_view name);
+    /// The file that the last Snapshot wrote.
+    const std::filesystem::path& LastSnapshot() const { return lastSnapshot; }
+    /// The problems that Snapshot would report, without drawing.
+    std::vector<std::string> Problems() const;
+
+private:
+    void Record(engine::LogLevel level, std::string_view message);
+    void CheckErrors();
+
+    Options options;
+    std::filesystem::path scratch;
+    std::filesystem::path lastSnapshot;
+    std::unique_ptr<StandInServer> server;
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<engine::RenderDevice> device;
+    std::unique_ptr<engine::ScopedLogSink> sink;
+    std::vector<std::string> expected;
+    std::vector<std::string> errors;
+    std::vector<std::string> unexpected;
+};
+
+}  // namespace corvel::testing

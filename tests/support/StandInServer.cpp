@@ -1,0 +1,34 @@
+#include "support/StandInServer.h"
+
+#include <fmt/format.h>
+
+#include "BuildInfo.h"
+#include "HttpServer.h"
+#include "StandIn.h"
+
+namespace corvel::testing {
+
+StandInServer::StandInServer(std::filesystem::path dataFolder) {
+    // The listener comes first, so that the stand-in can be told the port it was given.
+    server = std::make_unique<standin::HttpServer>(
+        0, [this](const standin::HttpRequest& request) { return standIn->Handle(request); });
+    port = server->Port();
+    standin::StandInOptions options;
+    options.port = port;
+    options.dataFolder = std::move(dataFolder);
+    options.contentFolder = CORVEL_STANDIN_CONTENT;
+    options.clientVersion = build::VERSION;
+    standIn = std::make_unique<standin::StandIn>(options);
+    thread = std::thread([this] { server->Run(); });
+}
+
+StandInServer::~StandInServer() {
+    server->Stop();
+    if (thread.joinable()) thread.join();
+}
+
+std::string StandInServer::Url() const {
+    return fmt::format("http://127.0.0.1:{}", port);
+}
+
+}  // namespace corvel::testing

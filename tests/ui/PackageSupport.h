@@ -1,0 +1,101 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Boot.h"
+#include "engine/EngineTypes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/input/EventSystem.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/UISystem.h"
+#include "ui/UITypes.h"
+#include "ui/theme/Theme.h"
+
+namespace corvel::testing {
+
+/// The package as the game reads it: the scene files and theme of the source tree, and the pictures
+/// and sounds that the build draws beside the test program.
+inline std::vector<std::filesystem::path> PackageRoots() {
+    const char* source = std::getenv("CORVEL_SOURCE_DIR");
+    const auto sourceRoot = source ? std::filesystem::path(source) : std::filesystem::current_path();
+    const auto program = std::filesystem::read_symlink("/proc/self/exe");
+    return {sourceRoot / "package", program.parent_path().parent_path() / "package"};
+}
+
+/// An application on a virtual clock that reads the real package, on a screen of a given size, with a
+/// pointer, and a log that records every error and warning so that a test can fail on any.
+class PackageTest : public ::testing::Test {
+protected:
+    explicit PackageTest(glm::ivec2 screen = {1280, 720})
+        : app(engine::Application::Options{PackageRoots(), 11, true}) {
+        engine::RegisterEngineTypes(app);
+        // The package holds every folder's scenes and templates, so every folder's types are needed.
+        RegisterGameTypes(app);
+        Theme::Apply(app);
+        Input().SetScreenSize(screen);
+        engine::UISystem::Of(app);
+    }
+
+    engine::Input& Input() { return engine::EventSystem::Of(app).GetInput(); }
+
+    /// Loads the nodes of a scene file's text into the active scene; returns the first root.
+    engine::Node& Load(std::string_view xml) {
+        auto roots = engine::SceneLoader(app.Resources()).LoadSceneText(xml, "test.xml");
+        for (auto& root : roots) app.ActiveScene().AddRoot(root);
+        return *roots.front();
+    }
+
+    void Frames(int count = 1) {
+        for (int i = 0; i < count; ++i) app.Step(1.0 / 60);
+    }
+
+    /// The screen point at the middle of a node's rectangle (an overlay canvas's world is the screen).
+    static glm::vec2 CentreOf(const engine::Node& node) {
+        const auto corners = node.Rect()->GetWorldCorners();
+        return (glm::vec2(corners.bottomLeft) + glm::vec2(corners.topRight)) * 0.5f;
+    }
+
+    void Click(const engine::Node& node) {
+        const auto at = CentreOf(node);
+        Input().PressPointer(0, at);
+        Frames();
+        Input().ReleasePointer(0, at);
+        Frames();
+    }
+
+    /// Draws the last frame and saves it as build/screens/ui/<name>-WxH.png, to be looked at.
+    void Snapshot(const std::string& name) {
+        const auto screen = Input().ScreenSize();
+        auto device = engine::RenderDevice::Offscreen(screen.x, screen.y);
+        device->DrawFrame(engine::FrameRenderer::Of(app).Frame(), {0.09f, 0.075f, 0.12f, 1});
+        const auto folder = PackageRoots().back().parent_path().parent_path() / "screens" / "ui";
+        std::filesystem::create_directories(folder);
+        device->CaptureFrame()->SavePng(folder / fmt::format("{}-{}x{}.png", name, screen.x, screen.y));
+    }
+
+    std::vector<std::string> problems;
+
+private:
+    engine::ScopedLogSink sink{[this](engine::LogLevel level, std::string_view message) {
+        if (level == engine::LogLevel::Error || level == engine::LogLevel::Warning)
+            problems.emplace_back(message);
+    }};
+
+protected:
+    engine::Application app;
+};
+
+}  // namespace corvel::testing
