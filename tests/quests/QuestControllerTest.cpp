@@ -15,6 +15,9 @@
 #include "quests/QuestController.h"
 #include "quests/QuestListeners.h"
 #include "quests/QuestStorage.h"
+#include "world/WorldQuestHooks.h"
+#include "world/controllers/SoloInstanceController.h"
+#include "world/model/InstanceRun.h"
 
 namespace corvel::testing {
 namespace {
@@ -253,6 +256,36 @@ TEST_F(QuestBatches, EveryEndOfTheConnectionFlowQueuesTheStartUpAction) {
     ASSERT_EQ(controller->PendingQuestActions().size(), before + 2);
     const IQuestActionData& last = *controller->PendingQuestActions().back();
     EXPECT_EQ(typeid(last), typeid(StartupQuestActionData));
+}
+
+TEST_F(QuestBatches, TheWorldHearsOfQuestPhasesAndQueuesEachClosedInstanceWithItsCompletedNodes) {
+    auto* hooks = WorldQuestHooks::Current();
+    ASSERT_NE(hooks, nullptr);
+    const auto started = hooks->QuestsByPhases({QuestProgressionPhase::Started});
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0].questID, "wolves_in_the_woods");
+
+    auto instances = std::make_shared<SoloInstanceController>();
+    hooks->SetupInstanceCompleteListener(*instances);
+    hooks->SetupInstanceCompleteListener(*instances);
+    InstanceRunStateData record;
+    record.completedNodes = {"1", "boss"};
+    auto content = std::make_shared<SoloInstanceContentData>();
+    content->instanceID = "p1_t1_a2";
+    SoloInstanceStateData instanceState;
+    instanceState.id = "run-1";
+    const auto instance = SoloInstance::Create(content, instanceState);
+    const auto run = std::make_shared<InstanceRun>(record, instance);
+    const auto before = controller->PendingQuestActions().size();
+    instances->onInstanceCompleteQuest.Raise("p1_t1_a2", run);
+    ASSERT_EQ(controller->PendingQuestActions().size(), before + 1) << "set up twice, heard once";
+    const auto& closed =
+        dynamic_cast<const InstanceCompleteQuestActionData&>(*controller->PendingQuestActions().back());
+    EXPECT_EQ(closed.instanceID, "p1_t1_a2");
+    EXPECT_EQ(closed.completedNodeIDs, (std::vector<std::string>{"1", "boss"}));
+    hooks->CleanupInstanceCompleteListener(*instances);
+    instances->onInstanceCompleteQuest.Raise("p1_t1_a2", run);
+    EXPECT_EQ(controller->PendingQuestActions().size(), before + 1);
 }
 
 TEST_F(QuestBatches, ARepeatedItemListDoesNotCountAnItemTwice) {
