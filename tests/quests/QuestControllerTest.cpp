@@ -6,6 +6,7 @@
 #include "client/server/Server.h"
 #include "client/server/ServerConnectionFlow.h"
 #include "client/server/ServerResponseHandler.h"
+#include "client/tracking/TrackingController.h"
 #include "data/caches/ContentCaches.h"
 #include "data/inventory/Inventory.h"
 #include "data/inventory/ItemClasses.h"
@@ -130,6 +131,7 @@ TEST_F(QuestBatches, ActionsQueuedWhileARequestIsUnansweredLeaveTogetherAfterThe
 }
 
 TEST_F(QuestBatches, WinningABattleEndsTheQuestAndItsLootIsHeldAfterTheRewardWindow) {
+    TrackingController::Instance()->SetInfo("p1");
     controller->FireOffRequests();
     Answer("update_quests", States("[]"));
     const auto battle = WonBattle("b1");
@@ -145,6 +147,14 @@ TEST_F(QuestBatches, WinningABattleEndsTheQuestAndItsLootIsHeldAfterTheRewardWin
     Answer("update_quests", States("[" + State("wolves_in_the_woods", 4) + "]"));
     EXPECT_EQ(ByID("wolves_in_the_woods").Phase, QuestProgressionPhase::Ended);
     EXPECT_EQ(questViews->lootWindows, std::vector<std::string>{"wolves_in_the_woods"});
+    ASSERT_FALSE(AnalyticsClients::Current().events.empty());
+    const auto& [event, properties] = AnalyticsClients::Current().events.back();
+    EXPECT_EQ(event, "quest_interaction");
+    EXPECT_EQ(properties.back(), (std::pair<std::string, TrackingValue>{"xp_reward", std::int64_t{0}}));
+    EXPECT_EQ(properties[properties.size() - 2],
+              (std::pair<std::string, TrackingValue>{"gold_reward", std::int64_t{50}}));
+    EXPECT_EQ(properties[properties.size() - 4],
+              (std::pair<std::string, TrackingValue>{"action_type", std::string("Ended")}));
 
     controller->LootQuest("wolves_in_the_woods");  // The window's accept button.
     Frame();
