@@ -18,6 +18,10 @@ CommandTable MakeCommandTable() {
     AddDailyLoginCommands(table);
     AddQuestCommands(table);
     AddTutorialCommands(table);
+    AddInstanceCommands(table);
+    AddGroupInstanceCommands(table);
+    AddRaidCommands(table);
+    AddBattleCommands(table);
     return table;
 }
 
