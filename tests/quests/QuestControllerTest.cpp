@@ -6,6 +6,7 @@
 #include "client/server/Server.h"
 #include "client/server/ServerConnectionFlow.h"
 #include "client/server/ServerResponseHandler.h"
+#include "client/tracking/TrackingController.h"
 #include "data/caches/ContentCaches.h"
 #include "data/inventory/Inventory.h"
 #include "data/inventory/ItemClasses.h"
@@ -15,6 +16,9 @@
 #include "quests/QuestController.h"
 #include "quests/QuestListeners.h"
 #include "quests/QuestStorage.h"
+#include "world/WorldQuestHooks.h"
+#include "world/controllers/SoloInstanceController.h"
+#include "world/model/InstanceRun.h"
 
 namespace corvel::testing {
 namespace {
@@ -127,6 +131,7 @@ TEST_F(QuestBatches, ActionsQueuedWhileARequestIsUnansweredLeaveTogetherAfterThe
 }
 
 TEST_F(QuestBatches, WinningABattleEndsTheQuestAndItsLootIsHeldAfterTheRewardWindow) {
+    TrackingController::Instance()->SetInfo("p1");
     controller->FireOffRequests();
     Answer("update_quests", States("[]"));
     const auto battle = WonBattle("b1");
@@ -142,6 +147,14 @@ TEST_F(QuestBatches, WinningABattleEndsTheQuestAndItsLootIsHeldAfterTheRewardWin
     Answer("update_quests", States("[" + State("wolves_in_the_woods", 4) + "]"));
     EXPECT_EQ(ByID("wolves_in_the_woods").Phase, QuestProgressionPhase::Ended);
     EXPECT_EQ(questViews->lootWindows, std::vector<std::string>{"wolves_in_the_woods"});
+    ASSERT_FALSE(AnalyticsClients::Current().events.empty());
+    const auto& [event, properties] = AnalyticsClients::Current().events.back();
+    EXPECT_EQ(event, "quest_interaction");
+    EXPECT_EQ(properties.back(), (std::pair<std::string, TrackingValue>{"xp_reward", std::int64_t{0}}));
+    EXPECT_EQ(properties[properties.size() - 2],
+              (std::pair<std::string, TrackingValue>{"gold_reward", std::int64_t{50}}));
+    EXPECT_EQ(properties[properties.size() - 4],
+              (std::pair<std::string, TrackingValue>{"action_type", std::string("Ended")}));
 
     controller->LootQuest("wolves_in_the_woods");  // The window's accept button.
     Frame();
@@ -253,6 +266,36 @@ TEST_F(QuestBatches, EveryEndOfTheConnectionFlowQueuesTheStartUpAction) {
     ASSERT_EQ(controller->PendingQuestActions().size(), before + 2);
     const IQuestActionData& last = *controller->PendingQuestActions().back();
     EXPECT_EQ(typeid(last), typeid(StartupQuestActionData));
+}
+
+TEST_F(QuestBatches, TheWorldHearsOfQuestPhasesAndQueuesEachClosedInstanceWithItsCompletedNodes) {
+    auto* hooks = WorldQuestHooks::Current();
+    ASSERT_NE(hooks, nullptr);
+    const auto started = hooks->QuestsByPhases({QuestProgressionPhase::Started});
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0].questID, "wolves_in_the_woods");
+
+    auto instances = std::make_shared<SoloInstanceController>();
+    hooks->SetupInstanceCompleteListener(*instances);
+    hooks->SetupInstanceCompleteListener(*instances);
+    InstanceRunStateData record;
+    record.completedNodes = {"1", "boss"};
+    auto content = std::make_shared<SoloInstanceContentData>();
+    content->instanceID = "p1_t1_a2";
+    SoloInstanceStateData instanceState;
+    instanceState.id = "run-1";
+    const auto instance = SoloInstance::Create(content, instanceState);
+    const auto run = std::make_shared<InstanceRun>(record, instance);
+    const auto before = controller->PendingQuestActions().size();
+    instances->onInstanceCompleteQuest.Raise("p1_t1_a2", run);
+    ASSERT_EQ(controller->PendingQuestActions().size(), before + 1) << "set up twice, heard once";
+    const auto& closed =
+        dynamic_cast<const InstanceCompleteQuestActionData&>(*controller->PendingQuestActions().back());
+    EXPECT_EQ(closed.instanceID, "p1_t1_a2");
+    EXPECT_EQ(closed.completedNodeIDs, (std::vector<std::string>{"1", "boss"}));
+    hooks->CleanupInstanceCompleteListener(*instances);
+    instances->onInstanceCompleteQuest.Raise("p1_t1_a2", run);
+    EXPECT_EQ(controller->PendingQuestActions().size(), before + 1);
 }
 
 TEST_F(QuestBatches, ARepeatedItemListDoesNotCountAnItemTwice) {
