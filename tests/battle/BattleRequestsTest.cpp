@@ -232,7 +232,6 @@ public:
     void ConnectionFlowCreated(ServerConnectionFlow&) override {}
     void ConnectionFlowDestroyed(ServerConnectionFlow&) override {}
     void BattleCreated(const std::shared_ptr<Battle>& battle) override { battles.push_back(battle); }
-    void InstanceCompleted(const std::string&, const std::vector<std::string>&) override {}
     void PurchaseSucceeded(const std::string&) override {}
     void PageVisited(const std::string&) override {}
     std::vector<std::shared_ptr<Battle>> battles;
