@@ -646,22 +646,17 @@ void DrawDolls(const WorldContext& context, WorldArt& world) {
          1,
          7,
          2,
-         {"wayfarer_jerkin", "wool_breeches", "riding_boots", "leather_gloves", "leather_mantle",
-          "silver_circlet", "ash_staff", "ember_tome"},
+         {"traveller_breeches", "mudwalker_boots", "tanned_gloves", "boarhide_mantle", "gnomish_goggles",
+          "ashwood_staff"},
          "wayfarer"},
         {8,
          2,
          11,
          5,
-         {"iron_cuirass", "iron_greaves", "iron_sabatons", "iron_gauntlets", "iron_pauldrons", "iron_helm",
-          "arming_sword", "heater_shield", "crimson_cloak"},
-         "ironward"},
-        {6,
-         4,
-         3,
-         7,
-         {"wayfarer_jerkin", "iron_greaves", "riding_boots", "crimson_cloak", "arming_sword"},
-         "mixed"},
+         {"ringmail_vest", "traveller_breeches", "mudwalker_boots", "tanned_gloves", "wanderers_hood",
+          "ember_blade", "oak_buckler", "grey_cloak"},
+         "ringmail"},
+        {6, 4, 3, 7, {"ringmail_vest", "mudwalker_boots", "grey_cloak", "ember_blade"}, "cloaked"},
     };
 
     // Each body type is drawn on its own thread into its own part, joined in order.
@@ -767,7 +762,7 @@ void DrawDolls(const WorldContext& context, WorldArt& world) {
             for (const std::string& item : look.outfit) {
                 for (const auto& [layer, piece] : worn.at(item)) layers[layer] = &piece;
                 if (worn.at(item).contains("EquipWaist")) legs = true;
-                if (item == "iron_helm") hairShown = false;
+                if (item == "wanderers_hood") hairShown = false;
             }
             if (legs) layers.erase("ClothesShorts"), layers.erase("ClothesShirt");
             if (!hairShown) layers.erase("HairFront"), layers.erase("HairBack");

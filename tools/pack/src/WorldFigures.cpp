@@ -272,8 +272,7 @@ void DrawFigures(const WorldContext& context, WorldArt& world) {
             const RosterEntry& fighter = *job.fighter;
             const bool ally = job.ally;
             const Image& figure = job.figure;
-            const bool boss =
-                fighter.id == "tide_warden" || fighter.id == "ember_colossus" || fighter.id == "mirefang";
+            const bool boss = bosses.contains(fighter.id);
             const float pixelsPerUnit = boss ? BOSS_PIXELS_PER_UNIT : FIGURE_PIXELS_PER_UNIT;
             const std::string prefix = ally ? "ally_" : "monster_";
             world.archives.push_back(FigureArchive(prefix + fighter.id, fighter.id,

@@ -83,7 +83,8 @@ void DrawIconArchives(const WorldContext& context, WorldArt& world) {
         world.archives.push_back(
             SpriteAssetArchive("raidbossicons_" + boss, boss, Portrait(context, "monsters", boss)));
         // A raid's three abilities draw on the effects of the boss's own attacks.
-        Archive abilities("raidability_" + raid.id);
+        const std::string abilityIcon = raid.Field("abilityIcon", raid.id);
+        Archive abilities("raidability_" + abilityIcon);
         static const char* effects[] = {"water", "poison", "claw"};
         std::string fields;
         for (int i = 0; i < 3; ++i) {
@@ -93,7 +94,7 @@ void DrawIconArchives(const WorldContext& context, WorldArt& world) {
             abilities.AddPicture(name, context.painter.Paint(recipe));
             fields += fmt::format(" {0}=\"{0}.png\"", name);
         }
-        abilities.AddDataAsset(raid.id, "<RaidAbilityAsset" + fields + "/>\n");
+        abilities.AddDataAsset(abilityIcon, "<RaidAbilityAsset" + fields + "/>\n");
         world.archives.push_back(std::move(abilities));
     }
 }

@@ -19,16 +19,14 @@ struct Dressing {
 
 Dressing DressingOf(const std::string& id) {
     // A few fixed looks, so that the townsfolk differ from one another and from a new hero.
-    if (id == "elder_maren")
-        return {2, 3, 0, 4, {"wayfarer_jerkin", "wool_breeches", "riding_boots", "ash_staff"}};
-    if (id == "smith_dorrin")
-        return {7, 4, 11, 8, {"iron_gauntlets", "wool_breeches", "iron_sabatons", "leather_mantle"}};
-    return {
-        5,
-        2,
-        6,
-        6,
-        {"iron_cuirass", "iron_greaves", "iron_sabatons", "iron_pauldrons", "arming_sword", "crimson_cloak"}};
+    if (id == "npc_mother_brisk")
+        return {2, 3, 0, 4, {"traveller_breeches", "mudwalker_boots", "boarhide_mantle", "ashwood_staff"}};
+    return {5,
+            2,
+            6,
+            6,
+            {"ringmail_vest", "traveller_breeches", "mudwalker_boots", "tanned_gloves", "ember_blade",
+             "grey_cloak"}};
 }
 
 void CheckGender(const std::string& gender) {

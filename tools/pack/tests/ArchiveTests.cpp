@@ -91,12 +91,13 @@ TEST(ArchiveNames, AreLowerCaseWordsThatCannotLeaveAFolder) {
 }
 
 TEST(ArchiveNames, ShipTheStartOfTheGameAndServeTheWorldBeyond) {
-    for (const char* shipped : {"battleicons", "avatar_female", "equipment_iron_helm_male",
-                                "item_currency_gold", "monster_dummy", "town_burdens_rest", "world_vellmark"})
+    for (const char* shipped :
+         {"battleicons", "avatar_female", "equipment_iron_helm_male", "item_currency_gold", "monster_dummy",
+          "town_town_burdens_rest", "world_map_world"})
         EXPECT_TRUE(ShipsInPackage(shipped)) << shipped;
     for (const char* served :
-         {"monster_ash_wolf", "ability_fire_bolt", "abilitysfx_fire", "allyheadshot_maelis", "dungeon_crypt",
-          "town_lanternholm", "npc_elder_maren", "raid_mirefang"})
+         {"monster_ash_wolf", "ability_fx_fire", "abilitysfx_fire", "allyheadshot_maelis",
+          "dungeon_bg_wolfden", "town_town_tidewatch", "npc_npc_warden_holt", "raid_raid_old_ember"})
         EXPECT_FALSE(ShipsInPackage(served)) << served;
 }
 
