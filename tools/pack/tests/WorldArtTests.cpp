@@ -226,6 +226,68 @@ TEST_F(PackedWorld, EveryIdOfTheRosterHasItsArchiveAndAsset) {
     }
 }
 
+/// Every asset id that the stand-in's sample world names, with the archive and asset the game will ask for.
+void CollectContentAssets(const json::value& value, const std::string& file,
+                          std::set<std::pair<std::string, std::string>>& wanted) {
+    if (value.is_array()) {
+        for (const json::value& item : value.as_array()) CollectContentAssets(item, file, wanted);
+        return;
+    }
+    if (!value.is_object()) return;
+    const json::object& record = value.as_object();
+    auto text = [&](const char* key) -> std::string {
+        const auto found = record.find(key);
+        return found != record.end() && found->value().is_string() ? std::string(found->value().as_string())
+                                                                   : std::string();
+    };
+    const std::string asset = text("assetID"), type = text("itemType");
+    const std::map<std::string, std::vector<std::string>> families = {
+        {"FighterTemplates.json", {"monster_", "monstericons_"}},
+        {"Abilities.json", {"ability_"}},
+        {"NPCs.json", {"npc_"}},
+        {"Towns.json", {"town_"}},
+        {"World.json", {"world_"}},
+        {"Provinces.json", {"province_"}},
+        {"Territories.json", {"territory_"}},
+        {"Raids.json", {"raid_"}},
+        {"ShopPackages.json", {"shop_"}},
+        {"LootPools.json", {"itemset_"}},
+        {"battles.json", {"dungeon_"}}};
+    if (!asset.empty()) {
+        if (!type.empty()) {
+            wanted.insert({Lower("item_" + type + "_" + asset), asset});
+        } else if (const auto family = families.find(file); family != families.end()) {
+            for (const std::string& prefix : family->second) wanted.insert({prefix + asset, asset});
+        }
+    }
+    if (const std::string id = text("battleAssetID"); !id.empty()) wanted.insert({"allyheadshot_" + id, id});
+    if (const std::string id = text("backgroundID"); !id.empty()) wanted.insert({"town_" + id, id});
+    if (const std::string id = text("backgroundAssetID"); !id.empty()) {
+        wanted.insert({"map_" + id, id});
+        wanted.insert({"dungeon_" + id, id});
+    }
+    if (const std::string id = text("bossIconAssetID"); !id.empty())
+        wanted.insert({"raidbossicons_" + id, id});
+    if (const std::string id = text("abilityIconAssetID"); !id.empty())
+        wanted.insert({"raidability_" + id, id});
+    for (const auto& [key, member] : record) CollectContentAssets(member, file, wanted);
+}
+
+TEST_F(PackedWorld, EveryAssetIdOfTheSampleWorldHasItsArt) {
+    const fs::path content = FromEnvironment("CORVEL_SOURCE_DIR") / "standin" / "content";
+    std::set<std::pair<std::string, std::string>> wanted;
+    for (const auto& file : fs::recursive_directory_iterator(content)) {
+        if (file.path().extension() != ".json") continue;
+        std::ifstream in(file.path());
+        std::ostringstream text;
+        text << in.rdbuf();
+        CollectContentAssets(json::parse(text.str()), file.path().filename().string(), wanted);
+    }
+    EXPECT_GT(wanted.size(), 100u);
+    for (const auto& [archive, asset] : wanted)
+        EXPECT_TRUE(AssetType(archive, asset).has_value()) << "no art for " << archive << " / " << asset;
+}
+
 TEST_F(PackedWorld, TheManifestNamesEveryArchiveOnceWithTheHashOfItsBytes) {
     ASSERT_TRUE(fromServer.contains("Linux")) << "the manifest always comes from the content server";
     const std::string& text = archives.at("Linux").at("AssetBundleManifest.xml");
