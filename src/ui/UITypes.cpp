@@ -64,6 +64,10 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<CloseButtonTemplate>("CloseButtonTemplate");
     types.Register<LabelBannerTemplate>("LabelBannerTemplate");
     types.Register<LabelBannerSpawner>("LabelBannerSpawner");
+    types.Register<HorizontalIncrementalNumberInput>("HorizontalIncrementalNumberInput");
+    types.Register<SortingIndicator>("SortingIndicator");
+    types.Register<ColumnHeader>("ColumnHeader");
+    types.Register<ClickListener>("ClickListener");
     types.Register<LowerRightCornerPanelManager>("LowerRightCornerPanelManager");
     types.Register<LayoutElementAspectRatioSizer>("LayoutElementAspectRatioSizer");
     types.Register<AspectRatioLayoutElement>("AspectRatioLayoutElement");
