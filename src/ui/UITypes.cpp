@@ -19,6 +19,7 @@
 #include "ui/theme/Theme.h"
 #include "ui/toasts/ToastController.h"
 #include "ui/widgets/AspectRatioLayout.h"
+#include "ui/widgets/LayoutGroups.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/Tabs.h"
@@ -73,6 +74,10 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<AspectRatioLayoutElement>("AspectRatioLayoutElement");
     types.Register<ImageAspectRatioFitter>("ImageAspectRatioFitter");
     types.Register<AutoLayoutElement>("AutoLayoutElement");
+    types.Register<VarnHorizontalLayoutGroup>("VarnHorizontalLayoutGroup");
+    types.Register<VarnVerticalLayoutGroup>("VarnVerticalLayoutGroup");
+    types.Register<DrivenHorizontalOrVerticalLayout>("DrivenHorizontalOrVerticalLayout");
+    types.Register<FlexibleGridLayoutGroup>("FlexibleGridLayoutGroup");
     types.Register<TabButton>("TabButton");
     types.Register<Tabs>("Tabs");
     types.Register<StandardCorvelTabbedContent>("StandardCorvelTabbedContent");
