@@ -20,6 +20,7 @@
 #include "ui/toasts/ToastController.h"
 #include "ui/widgets/AspectRatioLayout.h"
 #include "ui/widgets/LayoutGroups.h"
+#include "ui/widgets/ScrollWidgets.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/Tabs.h"
@@ -78,6 +79,8 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<VarnVerticalLayoutGroup>("VarnVerticalLayoutGroup");
     types.Register<DrivenHorizontalOrVerticalLayout>("DrivenHorizontalOrVerticalLayout");
     types.Register<FlexibleGridLayoutGroup>("FlexibleGridLayoutGroup");
+    types.Register<BottomLockingScrollRect>("BottomLockingScrollRect");
+    types.Register<TextUnsafeRegion>("TextUnsafeRegion");
     types.Register<TabButton>("TabButton");
     types.Register<Tabs>("Tabs");
     types.Register<StandardCorvelTabbedContent>("StandardCorvelTabbedContent");
