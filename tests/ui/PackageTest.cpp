@@ -1,10 +1,12 @@
 #include "PackageSupport.h"
 #include "UITestSupport.h"
 
+#include "engine/render/CameraComponent.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "ui/CameraManager.h"
 #include "ui/hud/LowerRightCornerPanelManager.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/messages/MessageBox.h"
@@ -824,6 +826,24 @@ TEST(TextUnsafeRegion, GivesItsCornersInAnotherObjectsSpace) {
     const auto corners = region.GetCornersInLocalSpaceOf(other);
     EXPECT_EQ(corners[0], glm::vec3(85, 35, 0));
     EXPECT_EQ(corners[2], glm::vec3(95, 55, 0));
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST_F(PackageTest, TheCameraManagerFindsTheScenesMainCameraOrMakesOneFromItsTemplate) {
+    EXPECT_EQ(CameraManager::GetMainCameraInCurrentScene(), nullptr);
+    auto* made = CameraManager::Main();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(CameraManager::Main(), made) << "made once and kept";
+
+    auto& root = Load(R"(<Scene><Node name="Map"><Node name="Other"><Camera/></Node>
+          <Node name="Eye" tag="MainCamera" active="false"><Camera/></Node></Node></Scene>)");
+    EXPECT_EQ(CameraManager::GetMainCameraInCurrentScene(),
+              root.FindInSubtree("Eye")->GetComponent<engine::CameraComponent>());
 }
 
 }  // namespace
