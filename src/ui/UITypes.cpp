@@ -19,6 +19,7 @@
 #include "ui/theme/Theme.h"
 #include "ui/toasts/ToastController.h"
 #include "ui/widgets/AspectRatioLayout.h"
+#include "ui/widgets/Graphics.h"
 #include "ui/widgets/LayoutGroups.h"
 #include "ui/widgets/ScrollWidgets.h"
 #include "ui/widgets/SmallControls.h"
@@ -81,6 +82,8 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<FlexibleGridLayoutGroup>("FlexibleGridLayoutGroup");
     types.Register<BottomLockingScrollRect>("BottomLockingScrollRect");
     types.Register<TextUnsafeRegion>("TextUnsafeRegion");
+    types.Register<MultiImageButton>("MultiImageButton");
+    types.Register<SpriteToBoxCollider2DBoundsMapper>("SpriteToBoxCollider2DBoundsMapper");
     types.Register<TabButton>("TabButton");
     types.Register<Tabs>("Tabs");
     types.Register<StandardCorvelTabbedContent>("StandardCorvelTabbedContent");

@@ -12,6 +12,7 @@
 #include "ui/messages/MessageBox.h"
 #include "ui/toasts/ToastController.h"
 #include "ui/widgets/AspectRatioLayout.h"
+#include "ui/widgets/Graphics.h"
 #include "ui/widgets/LayoutGroups.h"
 #include "ui/widgets/ScrollWidgets.h"
 #include "ui/widgets/SmallControls.h"
@@ -844,6 +845,43 @@ TEST_F(PackageTest, TheCameraManagerFindsTheScenesMainCameraOrMakesOneFromItsTem
           <Node name="Eye" tag="MainCamera" active="false"><Camera/></Node></Node></Scene>)");
     EXPECT_EQ(CameraManager::GetMainCameraInCurrentScene(),
               root.FindInSubtree("Eye")->GetComponent<engine::CameraComponent>());
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST_F(PackageTest, AMultiImageButtonTintsEveryGraphicBesideItsTarget) {
+    auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+          <Node name="Ability" size="96 96">
+            <Node name="Back" anchor="stretch"><Image/></Node>
+            <Node name="Icon" anchor="stretch"><Image raycastTarget="false"/></Node>
+            <Node name="Hidden" anchor="stretch" active="false"><Image/></Node>
+          </Node>
+          <Node name="Press" size="96 96"><MultiImageButton targetGraphic="#Back">
+            <colors pressedColor="#804020"/></MultiImageButton></Node>
+        </Node></Scene>)");
+    Frames();
+    auto* button = root.FindInSubtree("Press")->GetComponent<MultiImageButton>();
+    EXPECT_EQ(button->Graphics().size(), 3u);
+    button->ColorTween({0.5f, 0.25f, 0.125f, 1}, true);
+    for (const char* name : {"Back", "Icon", "Hidden"}) {
+        const auto fade = root.FindInSubtree(name)->GetComponent<engine::Image>()->FadeColor();
+        EXPECT_NEAR(fade.g, 0.25f, 1e-3f) << name;
+    }
+}
+
+TEST_F(PackageTest, TheColliderMapperSizesTheBoxToTheSprite) {
+    auto& root = Load(R"(<Scene><Node name="Coin"><SpriteRenderer sprite="UI/Icons/gold"/>
+          <SpriteToBoxCollider2DBoundsMapper/></Node></Scene>)");
+    Frames();
+    auto* box = root.GetComponent<engine::BoxCollider2D>();
+    ASSERT_TRUE(box);
+    auto* sprite = root.GetComponent<engine::SpriteRenderer>()->Sprite();
+    EXPECT_EQ(box->Size(), sprite->Size());
+    EXPECT_EQ(box->Offset(), glm::vec2(0));
 }
 
 }  // namespace
