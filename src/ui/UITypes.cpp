@@ -19,6 +19,7 @@
 #include "ui/theme/Theme.h"
 #include "ui/toasts/ToastController.h"
 #include "ui/widgets/AspectRatioLayout.h"
+#include "ui/widgets/BoundedCanvasViewer.h"
 #include "ui/widgets/CustomSlicedImage.h"
 #include "ui/widgets/Graphics.h"
 #include "ui/widgets/LayoutGroups.h"
@@ -84,6 +85,7 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<BottomLockingScrollRect>("BottomLockingScrollRect");
     types.Register<TextUnsafeRegion>("TextUnsafeRegion");
     types.Register<MultiImageButton>("MultiImageButton");
+    types.Register<BoundedCanvasViewer>("BoundedCanvasViewer");
     types.Register<CustomSlicedImage>("CustomSlicedImage");
     types.Register<SpriteToBoxCollider2DBoundsMapper>("SpriteToBoxCollider2DBoundsMapper");
     types.Register<TabButton>("TabButton");
