@@ -84,6 +84,7 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<FlexibleGridLayoutGroup>("FlexibleGridLayoutGroup");
     types.Register<BottomLockingScrollRect>("BottomLockingScrollRect");
     types.Register<TextUnsafeRegion>("TextUnsafeRegion");
+    types.Register<KeepOnCanvas>("KeepOnCanvas");
     types.Register<MultiImageButton>("MultiImageButton");
     types.Register<BoundedCanvasViewer>("BoundedCanvasViewer");
     types.Register<CustomSlicedImage>("CustomSlicedImage");

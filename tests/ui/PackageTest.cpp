@@ -994,3 +994,25 @@ TEST_F(PackageTest, TheMapViewerKeepsTheCameraInsideItsBoundsWhilePanningAndZoom
 
 }  // namespace
 }  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST_F(PackageTest, APopUpPlacedPastTheCanvasEdgeIsPushedBackByItsOverhang) {
+    auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+          <Node name="Tip" size="200 100"><KeepOnCanvas/><Image/></Node>
+          <Node name="Huge" size="2000 100"><KeepOnCanvas/></Node></Node></Scene>)");
+    Frames();
+    auto* tip = root.FindInSubtree("Tip")->GetComponent<KeepOnCanvas>();
+    tip->Setup({1280, 360}, {0, 0.5f});  // The right edge of a 1280-pixel screen.
+    const auto corners = root.FindInSubtree("Tip")->Rect()->GetWorldCorners();
+    EXPECT_NEAR(corners.Min().x, 1080, 1e-3f);
+    EXPECT_NEAR(corners.Min().y, 310, 1e-3f);
+
+    root.FindInSubtree("Huge")->GetComponent<KeepOnCanvas>()->Setup({0, 360}, {0, 0.5f});
+    const auto huge = root.FindInSubtree("Huge")->Rect()->GetWorldCorners();
+    EXPECT_NEAR((huge.Min().x + huge.Max().x) / 2, 640, 1e-3f) << "wider than the canvas: centred";
+}
+
+}  // namespace
+}  // namespace corvel::testing

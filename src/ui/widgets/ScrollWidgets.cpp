@@ -6,6 +6,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/canvas/Canvas.h"
 
 namespace corvel {
 
@@ -88,6 +89,48 @@ std::array<glm::vec3, 4> TextUnsafeRegion::GetCornersInLocalSpaceOf(const engine
     for (std::size_t i = 0; i < corners.size(); ++i)
         corners[i] = local.InverseTransformPoint(Owner().TransformPoint({flat[i], 0}));
     return corners;
+}
+
+void KeepOnCanvas::Setup(glm::vec2 worldPosition, glm::vec2 anchoring) {
+    goal = GoalPosition{worldPosition, anchoring};
+    UpdatePosition();
+}
+
+void KeepOnCanvas::UpdatePosition() {
+    auto* rect = Owner().Rect();
+    if (!rect || updating) return;
+    updating = true;  // Moving the pivot calls back through the size-change notice.
+    auto flatten = [&] {
+        glm::vec3 local = Owner().LocalPosition();
+        local.z = 0;
+        Owner().SetLocalPosition(local);
+    };
+    if (goal) {
+        rect->SetPivot(goal->Anchoring);
+        rect->SetAnchors(goal->Anchoring, goal->Anchoring);
+        Owner().SetWorldPosition({goal->WorldPosition, 0});
+        flatten();
+    }
+    if (auto* canvas = engine::Canvas::Of(Owner()); canvas && canvas->Owner().Rect()) {
+        const auto own = rect->GetWorldCorners();
+        const auto area = canvas->Owner().Rect()->GetWorldCorners();
+        glm::vec3 position = Owner().WorldPosition();
+        for (int axis = 0; axis < 2; ++axis) {
+            const float lo = own.Min()[axis] - area.Min()[axis];
+            const float hi = area.Max()[axis] - own.Max()[axis];
+            if (lo + hi >= 0) {
+                if (lo < 0)
+                    position[axis] -= lo;
+                else if (hi < 0)
+                    position[axis] += hi;
+            } else {
+                position[axis] += (hi - lo) * 0.5f;  // Larger than the canvas: centred on it.
+            }
+        }
+        Owner().SetWorldPosition(position);
+        flatten();
+    }
+    updating = false;
 }
 
 }  // namespace corvel

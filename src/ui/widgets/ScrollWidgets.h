@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/scene/Component.h"
 #include "engine/ui/controls/ScrollRect.h"
@@ -52,6 +53,28 @@ public:
 private:
     glm::vec2 min{0};
     glm::vec2 max{0};
+};
+
+/// Places a pop-up at a world point by a chosen point of its own rectangle, and pushes it back inside
+/// its canvas where it would stick out (centring it on an axis where it is larger than the canvas).
+class KeepOnCanvas final : public engine::Component {
+public:
+    struct GoalPosition {
+        glm::vec2 WorldPosition{0};
+        glm::vec2 Anchoring{0.5f};
+    };
+
+    bool NeedsRect() const override { return true; }
+    void Setup(glm::vec2 worldPosition, glm::vec2 anchoring);
+    void UpdatePosition();
+
+protected:
+    void OnEnable() override { UpdatePosition(); }
+    void OnRectSizeChanged() override { UpdatePosition(); }
+
+private:
+    std::optional<GoalPosition> goal;
+    bool updating = false;
 };
 
 }  // namespace corvel
