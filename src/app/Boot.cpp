@@ -27,6 +27,7 @@
 #include "engine/scene/ResourceStore.h"
 #include "quests/QuestTypes.h"
 #include "ui/UITypes.h"
+#include "ui/theme/Theme.h"
 #include "world/WorldTypes.h"
 
 namespace corvel {
@@ -85,6 +86,7 @@ void Boot(engine::Application& app, const BootOptions& options) {
     auto& services = engine::PlatformServices::Install(app, options.dataDir);
 
     RegisterGameTypes(app);
+    Theme::Apply(app);
     ClientViews::Install(app, std::make_shared<AppClientViews>());
     InstanceNameLookup::Current() = InstanceNames::Lookup;
     WireArchives(app, services);

@@ -34,6 +34,10 @@ public:
         std::uint64_t seed = 1;
         /// Whether to run a stand-in server; its address is in StandInUrl and in the app-info resource.
         bool standIn = true;
+        /// A folder to keep the run's files in (the stand-in's saves under standin/), kept afterwards, so
+        /// that a test can play a second run on the same machine. A fresh folder, removed at the end, when
+        /// empty.
+        std::filesystem::path scratch;
         /// Sets the application up after the driver's own services: registration and the start-up of
         /// what the test plays. The engine's types and the UI are registered before it runs.
         std::function<void(engine::Application&, GameDriver&)> boot;
@@ -78,6 +82,8 @@ public:
     /// Lets one logged error that contains the text pass; the test fails if it never comes.
     void ExpectError(std::string text);
     const std::vector<std::string>& Errors() const { return errors; }
+    /// Every line that the run logged, at any level.
+    const std::vector<std::string>& LogLines() const { return lines; }
 
     /// Resizes the screen; the canvases follow in the next frame.
     void SetScreen(glm::ivec2 size);
@@ -96,6 +102,7 @@ private:
 
     Options options;
     std::filesystem::path scratch;
+    bool keepScratch = false;
     std::filesystem::path lastSnapshot;
     std::unique_ptr<StandInServer> server;
     std::unique_ptr<engine::Application> app;
@@ -103,6 +110,7 @@ private:
     std::unique_ptr<engine::ScopedLogSink> sink;
     std::vector<std::string> expected;
     std::vector<std::string> errors;
+    std::vector<std::string> lines;
     std::vector<std::string> unexpected;
 };
 
