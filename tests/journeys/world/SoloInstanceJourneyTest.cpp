@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "app/Boot.h"
+#include "app/startup/AutoStart.h"
+#include "client/requests/ClientRequestWithResponseHandler.h"
+#include "client/root/Corvel2.h"
+#include "client/server/Server.h"
+#include "data/battle/BattleRecords.h"
+#include "data/inventory/Inventory.h"
+#include "foundation/binary/VarnArray.h"
+#include "foundation/binary/VarnObject.h"
+#include "foundation/binary/VarnObjectExtensions.h"
+#include "support/GameDriver.h"
+#include "world/WorldTypes.h"
+#include "world/WorldViews.h"
+#include "world/controllers/SoloInstanceController.h"
+#include "world/flows/InstanceUtil.h"
+#include "world/model/InstanceRun.h"
+#include "world/records/InstanceTileData.h"
+
+namespace corvel::testing {
+namespace {
+
+/// The instance screens as a script: opening the instance scene makes its model and controller, the
+/// party walks at once, and every other screen only notes that it was asked for.
+class ScriptedWorld final : public WorldViews {
+public:
+    void ShowMessageBoxAsError(const std::string& title, const std::string& message,
+                               const std::string&) override {
+        shown.push_back("box " + title + ": " + message);
+    }
+    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string&,
+                              const std::string&, std::function<void()>, std::function<void()>) override {
+        shown.push_back("box " + title + ": " + message);
+    }
+    void HoldLoadingScreen(const void* requestor) override { holders.push_back(requestor); }
+    void ReleaseLoadingScreen(const void* requestor) override { std::erase(holders, requestor); }
+    void ShowLoadingScreen() override {}
+    void HideLoadingScreen() override { holders.clear(); }
+    void LoadWorldScene() override {}
+    void LoadProvinceScene(const std::string&) override {}
+    void LoadTerritoryScene(const std::string& id) override { shown.push_back("territory " + id); }
+    void LoadTownScene(const std::string& id) override { shown.push_back("town " + id); }
+    void LoadGuildSceneIfInGuild(std::function<void()> elseCallback) override {
+        if (elseCallback) elseCallback();
+    }
+    void LoadSoloInstanceScene(std::shared_ptr<const SoloInstanceContentData> content,
+                               std::shared_ptr<const SoloInstanceStateData> state, bool) override {
+        if (controller) controller->Dispose();
+        controller = std::make_shared<SoloInstanceController>();
+        controller->OnPlayerTravel().Add([this](const std::vector<NodeResult>& path) {
+            for (const auto& step : path) {
+                walked.push_back(step.nodeID);
+                controller->OnNodeArrival(step);
+            }
+        });
+        shown.push_back("instance " + content->instanceID);
+        controller->Setup(SoloInstance::Create(content, *state));
+    }
+    void LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstanceContentData>,
+                                std::shared_ptr<const BaseGroupInstanceStateData>) override {}
+    void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
+                               std::shared_ptr<const BaseInstanceContentData> content) override {
+        shown.push_back("pre-instance " + (content ? content->instanceID : std::string("?")));
+    }
+    void ShowGroupInstanceLobby(const InstanceRef&, const std::string&, const std::string&) override {}
+    void ShowInstancesWindow(InstanceType) override {}
+    void ShowPlayerConsumableWindow(const std::string&) override {}
+    void ShowVictoryWindow(const InstanceRef&, const InstanceCompletionResults& results,
+                           std::optional<float> percentage, std::function<void()> onClose) override {
+        shown.push_back("victory " + std::to_string(results.RewardItems().size()));
+        completion = percentage.value_or(-1);
+        closeVictory = std::move(onClose);
+    }
+    void ShowInstanceFailureWindow(const InstanceRef&, const InstanceCompletionResults&,
+                                   std::function<void()>) override {}
+    void LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>&,
+                                    const std::string& nodeID) override {
+        shown.push_back("battle " + nodeID);
+    }
+    void LoadGroupBattleFromInstanceNode(const std::shared_ptr<BaseInstance>&, const std::string&) override {}
+    void LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData>,
+                             std::shared_ptr<const FirstTimeRaidPlayerData>) override {}
+
+    std::shared_ptr<SoloInstanceController> controller;
+    std::vector<std::string> shown;
+    std::vector<std::string> walked;
+    std::vector<const void*> holders;
+    std::function<void()> closeVictory;
+    float completion = 0;
+};
+
+/// A command whose answer the test reads itself: the battle's own requests stand in for the battle.
+class RawCommand final : public ClientRequestWithResponseHandler {
+public:
+    using ClientRequestWithResponseHandler::ClientRequestWithResponseHandler;
+    std::shared_ptr<VarnObject> answer;
+    std::optional<std::int16_t> error;
+
+protected:
+    void HandleSuccessfulResponse(const VarnObject& payload) override {
+        answer = std::make_shared<VarnObject>(payload);
+    }
+    void HandleErrorResponse(std::int16_t code, const Reason&) override { error = code; }
+};
+
+class SoloJourney : public ::testing::Test {
+protected:
+    SoloJourney() {
+        GameDriver::Options options;
+        options.boot = [this](engine::Application& app, GameDriver& driver) {
+            BootOptions boot;
+            boot.dataDir = driver.Scratch() / "data";
+            Boot(app, boot);
+            RegisterWorldTypes(app);
+            WorldViews::Install(app, world);
+        };
+        driver = std::make_unique<GameDriver>(options);
+        // The packaged loading screen names a theme colour that its loader does not find once the
+        // start-up scene has gone; the lead knows of it. Remove this when the screen loads.
+        driver->ExpectError("\"shade\" is not a colour");
+        driver->WaitUntil([this] { return driver->App().FindObjectOfType<AutoStart>() == nullptr; },
+                          "the start-up to hand over", 1200);
+    }
+
+    std::shared_ptr<RawCommand> Send(std::string command, std::shared_ptr<VarnObject> parameters) {
+        auto request = std::make_shared<RawCommand>(std::move(command), std::move(parameters));
+        Server::Instance()->SendRequest(request);
+        driver->WaitUntil([&] { return request->answer || request->error; }, request->Command());
+        return request;
+    }
+    /// Fights the battle of the node the party stands on and reports a win with an empty log.
+    void WinBattleAt(const std::string& nodeID) {
+        auto start = std::make_shared<VarnObject>();
+        VarnObjectExtensions::PutSerializedObject(*start, "instref", world->controller->InstanceRef());
+        start->PutUtfString("instn01", nodeID);
+        const auto started = Send("btl_st", start);
+        ASSERT_TRUE(started->answer) << "btl_st failed with " << started->error.value_or(0);
+        // The client's records read what the stand-in built.
+        const auto content = BattleContentData::FromVarnObject(*started->answer->GetVarnObject("bt"));
+        const auto state = BattleStateData::FromVarnObject(*started->answer->GetVarnObject("bts"));
+        EXPECT_FALSE(content->waves.empty());
+        EXPECT_EQ(state->allies->size(), 3u);
+        EXPECT_EQ(state->instanceNodeID, nodeID);
+
+        auto report = std::make_shared<VarnObject>();
+        report->PutVarnArray("bts02", std::make_shared<VarnArray>());
+        auto orders = std::make_shared<VarnArray>();
+        orders->AddByteArray({});
+        orders->AddByteArray({});
+        report->PutVarnArray("bts05", orders);
+        ASSERT_TRUE(Send("btl_win", report)->answer);
+    }
+    void WaitForScene(std::size_t scenes) {
+        driver->WaitUntil(
+            [&] {
+                return std::ranges::count_if(world->shown, [](const auto& line) {
+                           return line.starts_with("instance");
+                       }) >= static_cast<long>(scenes);
+            },
+            "the instance scene");
+    }
+
+    std::shared_ptr<ScriptedWorld> world = std::make_shared<ScriptedWorld>();
+    std::unique_ptr<GameDriver> driver;
+};
+
+TEST_F(SoloJourney, StartsARunTravelsWinsEachBattleAndTheBossAndCompletesWithItsRewards) {
+    EXPECT_EQ(Corvel2::Instance().highestUnlockedTerritory(), "hollowfen")
+        << "the start bundle's unlocked ids";
+    InstanceUtil::OpenSoloInstanceWithContent("wolfden");
+    driver->WaitUntil([&] { return !world->shown.empty(); }, "the pre-instance window");
+    ASSERT_EQ(world->shown.back(), "pre-instance wolfden");
+
+    InstanceUtil::DoStartSoloInstanceRunFlow("wolfden", "line_of_three");
+    WaitForScene(1);
+    EXPECT_TRUE(world->holders.empty());
+    world->controller->TravelToNode("boss");
+    driver->WaitUntil([&] { return world->shown.back() == "battle fight_1"; }, "the first fight");
+    EXPECT_EQ(world->controller->GetCurrentNode()->NodeID(), "fight_1");
+
+    WinBattleAt("fight_1");
+    // The battle scene reopens the instance by its reference.
+    InstanceUtil::OpenInstance(world->controller->InstanceRef());
+    WaitForScene(2);
+    world->controller->TravelToNode("boss");
+    driver->WaitUntil([&] { return world->shown.back() == "battle boss"; }, "the boss");
+    EXPECT_EQ(world->walked, (std::vector<std::string>{"fight_1", "cache", "boss"}));
+    const auto gold = Corvel2::Instance().inventory().GetCurrency("gold");
+    WinBattleAt("boss");
+    InstanceUtil::OpenInstance(world->controller->InstanceRef());
+    WaitForScene(3);
+    driver->WaitUntil([&] { return world->closeVictory != nullptr; }, "the victory window");
+    EXPECT_EQ(world->shown.back(), "victory 2");
+    EXPECT_FLOAT_EQ(world->completion, 3.0f / 4.0f);
+    // The boss's loot pool may add gold too; the report's answer is the battle's to apply.
+    EXPECT_GE(Corvel2::Instance().inventory().GetCurrency("gold"), gold + 150)
+        << "the first completion's gold";
+    world->closeVictory();
+    driver->WaitUntil([&] { return world->shown.back() == "territory hollowfen"; }, "the territory");
+    world->controller->Dispose();
+}
+
+}  // namespace
+}  // namespace corvel::testing
