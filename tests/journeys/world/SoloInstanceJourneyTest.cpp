@@ -2,6 +2,8 @@
 
 #include "app/Boot.h"
 #include "app/startup/AutoStart.h"
+#include "battle/RandomBattle.h"
+#include "battle/fighters/AllyFighter.h"
 #include "client/requests/ClientRequestWithResponseHandler.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
@@ -104,6 +106,16 @@ protected:
     void HandleErrorResponse(std::int16_t code, const Reason&) override { error = code; }
 };
 
+/// Keeps the report of a battle played here, for the test to send.
+class KeptReport final : public IBattleReporter {
+public:
+    void SendBattleResult(const std::shared_ptr<Battle>&, const BattleReport& sent,
+                          const BattleWonEvent&) override {
+        report = sent;
+    }
+    std::optional<BattleReport> report;
+};
+
 class SoloJourney : public ::testing::Test {
 protected:
     SoloJourney() {
@@ -151,6 +163,49 @@ protected:
         report->PutVarnArray("bts05", orders);
         ASSERT_TRUE(Send("btl_win", report)->answer);
     }
+    /// Starts the battle of the node, plays it with random legal choices in the client's battle engine
+    /// and reports its real log; answers the allies' health as the battle left it.
+    std::map<std::string, std::int32_t> PlayBattleAt(const std::string& nodeID, std::uint64_t seed,
+                                                     BattleResultType& result) {
+        auto start = std::make_shared<VarnObject>();
+        VarnObjectExtensions::PutSerializedObject(*start, "instref", world->controller->InstanceRef());
+        start->PutUtfString("instn01", nodeID);
+        const auto started = Send("btl_st", start);
+        EXPECT_TRUE(started->answer) << "btl_st failed with " << started->error.value_or(0);
+        if (!started->answer) return {};
+        engine::Random battleRandom(seed);
+        engine::Random choices(seed * 7);
+        double clock = 0;
+        BattleServices services;
+        services.random = &battleRandom;
+        services.realTime = [&clock] { return clock; };
+        auto reporter = std::make_shared<KeptReport>();
+        auto battle =
+            std::make_shared<Battle>(BattleContentData::FromVarnObject(*started->answer->GetVarnObject("bt")),
+                                     BattleStateData::FromVarnObject(*started->answer->GetVarnObject("bts")),
+                                     std::make_shared<NormalBattleCompleteStrategy>(), false, services);
+        battle->Reporter = reporter;
+        EXPECT_GE(PlayRandomly(*battle, choices, clock, 20000), 0)
+            << "the battle at " << nodeID << " never ended";
+        if (!reporter->report) return {};
+        result = reporter->report->result;
+        auto report = std::make_shared<VarnObject>();
+        report->PutVarnArray("bts02", ToVarnArray(reporter->report->logs));
+        if (result == BattleResultType::Win) {
+            auto orders = std::make_shared<VarnArray>();
+            orders->AddByteArray(reporter->report->playerAbilityOrder);
+            orders->AddByteArray(reporter->report->allyAbilityOrder);
+            report->PutVarnArray("bts05", orders);
+        }
+        const char* command = result == BattleResultType::Win    ? "btl_win"
+                              : result == BattleResultType::Quit ? "btl_qt"
+                                                                 : "btl_lose";
+        EXPECT_TRUE(Send(command, report)->answer);
+        std::map<std::string, std::int32_t> healths;
+        for (const auto& ally : *battle->Player().Allies()) healths[ally->FighterID] = ally->Health();
+        return healths;
+    }
+
     void WaitForScene(std::size_t scenes) {
         driver->WaitUntil(
             [&] {
@@ -198,6 +253,34 @@ TEST_F(SoloJourney, StartsARunTravelsWinsEachBattleAndTheBossAndCompletesWithIts
         << "the first completion's gold";
     world->closeVictory();
     driver->WaitUntil([&] { return world->shown.back() == "territory hollowfen"; }, "the territory");
+    world->controller->Dispose();
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST_F(SoloJourney, AFightPlayedInTheClientsBattleEngineLeavesTheAlliesWithTheHealthItsLogTellsTheServer) {
+    InstanceUtil::DoStartSoloInstanceRunFlow("wolfden", "line_of_three");
+    WaitForScene(1);
+    world->controller->TravelToNode("fight_1");
+    driver->WaitUntil([&] { return world->shown.back() == "battle fight_1"; }, "the first fight");
+    BattleResultType result = BattleResultType::None;
+    const auto healths = PlayBattleAt("fight_1", 5, result);
+    ASSERT_EQ(healths.size(), 3u);
+    InstanceUtil::OpenInstance(world->controller->InstanceRef());
+    WaitForScene(2);
+    EXPECT_NE(result, BattleResultType::None);
+    int hurt = 0;
+    for (const auto& ally : world->controller->GetInstance()->Run()->Allies()) {
+        EXPECT_EQ(ally->CurrentHealth(), std::max(0, healths.at(ally->FighterID()))) << ally->AllyID();
+        hurt += ally->CurrentHealth() < ally->MaxHealth();
+    }
+    EXPECT_GT(hurt, 0) << "the enemies struck back";
+    EXPECT_EQ(world->controller->GetInstance()->Run()->HasCompletedNode("fight_1"),
+              result == BattleResultType::Win);
     world->controller->Dispose();
 }
 
