@@ -3,8 +3,13 @@
 #include <boost/beast/http.hpp>
 
 #include "WorldJourney.h"
+#include "data/codex/Books.h"
+#include "data/rules/RaidCalendar.h"
+#include "foundation/util/TimeUtil.h"
 #include "standin/GameClient.h"
+#include "world/flows/RaidUtil.h"
 #include "world/requests/InstanceEntryRequests.h"
+#include "world/requests/RaidRequests.h"
 
 namespace corvel::testing {
 namespace {
@@ -132,6 +137,40 @@ TEST_F(GroupJourney, TwoPlayersGoThroughOneGroupInstanceAndKillItsBossTogether) 
         bossDown = bossDown || node.as_string() == "boss";
     EXPECT_TRUE(bossDown) << "the teammate sees the boss fallen";
     world->group->Dispose();
+}
+
+TEST_F(GroupJourney, ARaidAttackCostsItsResourceAndShowsInEveryonesTotals) {
+    const auto entry = RaidCalendarPage::GetActiveRaidByRaidID("old_ember_wakes");
+    ASSERT_TRUE(entry) << "the sample raid runs";
+    RaidUtil::EnterRaid("old_ember_wakes");
+    driver->WaitUntil(
+        [&] { return std::ranges::count(world->shown, std::string("raid old_ember_wakes")) > 0; },
+        "the raid scene");
+
+    auto attack = std::make_shared<VarnObject>();
+    attack->PutUtfString("raidid", "old_ember_wakes");
+    attack->PutLong("raiddate", TimeUtil::DateTimeToMilliseconds(entry->startTime));
+    attack->PutUtfString("raidability", "hew");
+    const auto hit = Send("raid_attack", attack);
+    ASSERT_TRUE(hit->answer) << "raid_attack failed with " << hit->error.value_or(0);
+    EXPECT_EQ(hit->answer->GetLong("raidtotdmg"), hit->answer->GetLong("raiddmg"));
+    const auto saved = VarnObjectExtensions::GetJsonText(*hit->answer, "invsr").value_or("");
+    EXPECT_NE(saved.find(R"("itemID":"honor")"), std::string::npos) << "the attack spent honor";
+
+    auto mate = OtherPlayer(driver->StandInUrl());
+    ASSERT_EQ(mate.Login("device-raider").status, 200);
+    VarnObject theirs = *attack;
+    ASSERT_FALSE(mate.Send("raid_ent", theirs).IsError());
+    const auto their = mate.Send("raid_attack", theirs);
+    ASSERT_FALSE(their.IsError());
+
+    auto info = std::make_shared<RequestGetRaidLootInfo>("old_ember_wakes", entry->startTime);
+    std::shared_ptr<RaidDamageInfo> totals;
+    info->OnDamageInfo.Add([&](const std::shared_ptr<RaidDamageInfo>& damage) { totals = damage; });
+    Server::Instance()->SendRequest(info);
+    driver->WaitUntil([&] { return totals != nullptr; }, "the raid's totals");
+    EXPECT_EQ(totals->playerDamage, hit->answer->GetLong("raiddmg"));
+    EXPECT_EQ(totals->communityDamage, hit->answer->GetLong("raiddmg") + their.payload->GetLong("raiddmg"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "client/server/Server.h"
 #include "data/battle/BattleRecords.h"
 #include "data/inventory/Inventory.h"
+#include "data/world/RaidRecords.h"
 #include "foundation/binary/VarnArray.h"
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
@@ -105,8 +106,10 @@ public:
                                          const std::string& nodeID) override {
         shown.push_back("group battle " + nodeID);
     }
-    void LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData>,
-                             std::shared_ptr<const FirstTimeRaidPlayerData>) override {}
+    void LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData> player,
+                             std::shared_ptr<const FirstTimeRaidPlayerData>) override {
+        shown.push_back("raid " + (player ? player->raidContentID : std::string("?")));
+    }
 
     std::shared_ptr<SoloInstanceController> controller;
     std::shared_ptr<GroupInstanceController> group;
