@@ -41,6 +41,45 @@ TEST_F(SoloJourney, StartsARunTravelsWinsEachBattleAndTheBossAndCompletesWithIts
     world->controller->Dispose();
 }
 
+TEST_F(SoloJourney, AConcededFightWaitsToBeFoughtAgainAndALostOneLeavesAFallenPartyThatGoesNowhere) {
+    InstanceUtil::DoStartSoloInstanceRunFlow("wolfden", "line_of_three");
+    WaitForScene(1);
+    world->controller->TravelToNode("fight_1");
+    driver->WaitUntil([&] { return world->shown.back() == "battle fight_1"; }, "the first fight");
+    const auto report = [&](const char* command, bool killEveryone) {
+        auto start = std::make_shared<VarnObject>();
+        VarnObjectExtensions::PutSerializedObject(*start, "instref", world->controller->InstanceRef());
+        start->PutUtfString("instn01", "fight_1");
+        ASSERT_TRUE(Send("btl_st", start)->answer);
+        auto log = std::make_shared<VarnArray>();
+        if (killEveryone)
+            for (const char* ally : {"brannoc", "sefa", "ilvaine"}) {
+                auto hurt = std::make_shared<VarnObject>();
+                hurt->PutUtfString("btl01", "Hurt");
+                hurt->PutUtfString("btl02", std::string(R"({"s":"w1e1","t":")") + ally + R"(","h":9999})");
+                log->AddVarnObject(hurt);
+            }
+        auto parameters = std::make_shared<VarnObject>();
+        parameters->PutVarnArray("bts02", log);
+        ASSERT_TRUE(Send(command, parameters)->answer);
+        InstanceUtil::OpenInstance(world->controller->InstanceRef());
+    };
+
+    report("btl_qt", false);
+    WaitForScene(2);
+    EXPECT_FALSE(world->controller->GetInstance()->Run()->HasCompletedNode("fight_1"));
+    world->controller->TravelToNode("fight_1");
+    EXPECT_EQ(world->shown.back(), "battle fight_1") << "tapping the fight starts it again";
+
+    report("btl_lose", true);
+    WaitForScene(3);
+    EXPECT_TRUE(world->controller->IsTeamDead());
+    const auto before = world->shown.size();
+    world->controller->TravelToNode("fight_1");
+    EXPECT_EQ(world->shown.size(), before) << "a fallen party goes nowhere";
+    world->controller->Dispose();
+}
+
 }  // namespace
 }  // namespace corvel::testing
 
