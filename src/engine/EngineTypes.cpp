@@ -6,6 +6,11 @@
 #include "engine/core/Application.h"
 #include "engine/input/BoxCollider2D.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
@@ -60,6 +65,11 @@ void RegisterEngineTypes(Application& app) {
     types.Register<AnimationPlayer>("AnimationPlayer");
     types.Register<CameraComponent>("Camera");
     types.Register<BoxCollider2D>("BoxCollider2D");
+    types.Register<SpriteRenderer>("SpriteRenderer");
+    types.Register<SortingGroup>("SortingGroup");
+    types.Register<MeshRenderer>("MeshRenderer");
+    types.Register<LineRenderer>("LineRenderer");
+    types.Register<ParticleEmitter>("ParticleEmitter");
     RegisterUITypes(types);
 
     auto& resources = app.Resources();

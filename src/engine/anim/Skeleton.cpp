@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include "engine/text/RichText.h"
+
 namespace corvel::engine {
 
 namespace {
@@ -76,6 +78,11 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, const s
         attachment.position = {node.attribute("x").as_float(), node.attribute("y").as_float()};
         attachment.rotation = node.attribute("rotation").as_float();
         attachment.size = {node.attribute("width").as_float(1), node.attribute("height").as_float(1)};
+        if (auto color = node.attribute("color")) {
+            const auto parsed = RichText::ParseColor(color.value());
+            if (!parsed) fail(fmt::format("\"{}\" is no colour", color.value()));
+            attachment.color = *parsed;
+        }
         data->attachments.push_back(std::move(attachment));
     }
     for (auto node : root.children("Animation")) {

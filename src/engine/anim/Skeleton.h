@@ -12,15 +12,17 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Fields.h"
 
 namespace corvel::engine {
 
 /// A figure made of rigid pictures on a tree of bones, with named keyframed animations and events.
+/// Attachments draw in the order listed, the first at the back; each region names a sprite of the atlas.
 /// Files are XML:
 ///
 ///   <Skeleton atlas="Figures/Wolf">
 ///     <Bone name="root"/> <Bone name="head" parent="root" x="0.4" y="0.6" rotation="10"/>
-///     <Attachment bone="head" region="head" x="0" y="0" width="0.5" height="0.4"/>
+///     <Attachment bone="head" region="head" x="0" y="0" width="0.5" height="0.4" color="#ffffff"/>
 ///     <Animation name="attack" duration="0.8">
 ///       <Rotate bone="head" time="0.2" angle="-25"/> <Translate bone="root" time="0.4" x="0.3" y="0"/>
 ///       <Scale bone="root" time="0.4" x="1.1" y="0.9"/> <Event name="effect" time="0.35"/>
@@ -41,6 +43,7 @@ public:
         glm::vec2 position{0};
         float rotation = 0;
         glm::vec2 size{1};
+        Color color;
     };
     struct Key {
         float time = 0;

@@ -1,7 +1,10 @@
 #include "engine/anim/SkeletonAnimation.h"
 
 #include "engine/core/Application.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/ResourceStore.h"
 
 namespace corvel::engine {
 
@@ -23,7 +26,71 @@ void SkeletonAnimation::SetData(std::shared_ptr<SkeletonData> value) {
 
 void SkeletonAnimation::Awake() {
     if (!data && dataAsset) SetData(dataAsset.Lock());
+    auto* renderer = Owner().GetComponent<engine::MeshRenderer>();
+    if (!renderer) {
+        renderer = &Owner().AddComponent<engine::MeshRenderer>();
+        renderer->SetSortingOrder(sortingOrder);
+        renderer->SetEnabled(rendererEnabled);
+    }
+    meshRenderer = Ref<engine::MeshRenderer>(renderer);
+    renderer->SetMesh(mesh);
     if (state && !startAnimation.empty()) state->SetAnimation(0, startAnimation, startLooping);
+    RebuildMesh();
+}
+
+bool SkeletonAnimation::RendererEnabled() const {
+    const auto* renderer = meshRenderer.Get();
+    return renderer ? renderer->Enabled() : rendererEnabled;
+}
+
+void SkeletonAnimation::SetRendererEnabled(bool value) {
+    rendererEnabled = value;
+    if (auto* renderer = meshRenderer.Get()) renderer->SetEnabled(value);
+}
+
+int SkeletonAnimation::SortingOrder() const {
+    const auto* renderer = meshRenderer.Get();
+    return renderer ? renderer->SortingOrder() : sortingOrder;
+}
+
+void SkeletonAnimation::SetSortingOrder(int value) {
+    sortingOrder = value;
+    if (auto* renderer = meshRenderer.Get()) renderer->SetSortingOrder(value);
+}
+
+void SkeletonAnimation::SetRegions(std::map<std::string, std::shared_ptr<Sprite>, std::less<>> value) {
+    regions = std::move(value);
+    texture = nullptr;
+    RebuildMesh();
+}
+
+const Sprite* SkeletonAnimation::Region(const std::string& name) {
+    auto found = regions.find(name);
+    if (found == regions.end()) {
+        // Looked up once; a missing one stays missing.
+        std::shared_ptr<Sprite> sprite;
+        if (data && !data->Atlas().empty() && Application::HasCurrent())
+            sprite = Application::Current().Resources().Load<Sprite>(data->Atlas() + "/" + name);
+        found = regions.emplace(name, std::move(sprite)).first;
+    }
+    return found->second.get();
+}
+
+void SkeletonAnimation::RebuildMesh() {
+    mesh->Clear();
+    if (!state) return;
+    const auto quads = Quads();
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const Sprite* sprite = Region(*quads[i].region);
+        if (!sprite) continue;
+        if (!texture) texture = sprite->SourceTexture();
+        if (sprite->SourceTexture() != texture) continue;
+        const auto& corners = quads[i].corners;
+        mesh->AddQuad({glm::vec3(corners[0], 0), glm::vec3(corners[1], 0), glm::vec3(corners[2], 0),
+                       glm::vec3(corners[3], 0)},
+                      sprite->OuterUv(), data->Attachments()[i].color);
+    }
+    if (auto* renderer = meshRenderer.Get()) renderer->SetTexture(texture);
 }
 
 void SkeletonAnimation::Update() {
@@ -32,6 +99,7 @@ void SkeletonAnimation::Update() {
 
 void SkeletonAnimation::Advance(float deltaSeconds) {
     if (state) state->Update(deltaSeconds * timeScale);
+    RebuildMesh();
 }
 
 std::optional<glm::vec2> SkeletonAnimation::BonePosition(std::string_view bone) const {

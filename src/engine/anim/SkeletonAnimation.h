@@ -1,17 +1,27 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Skeleton.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 
 namespace corvel::engine {
 
-/// A skeletal figure on a node: plays its data's animations on tracks and poses its pictures.
+class Sprite;
+class Texture;
+
+/// A skeletal figure on a node: plays its data's animations on tracks and poses its pictures. It draws
+/// through the mesh renderer on its node (added when missing), rebuilding the mesh after each pose: one
+/// quad per attachment in the listed order, with the sprite of the attachment's region. The regions are
+/// sprites of one atlas texture, found as resources under the atlas's path ("Figures/Wolf/head") unless
+/// set; an attachment whose region is missing or on another texture is left out.
 class SkeletonAnimation final : public Component {
 public:
     /// One picture of the figure: its atlas region and its corners in the node's space.
@@ -29,10 +39,22 @@ public:
 
     float TimeScale() const { return timeScale; }
     void SetTimeScale(float value) { timeScale = value; }
-    bool RendererEnabled() const { return rendererEnabled; }
-    void SetRendererEnabled(bool value) { rendererEnabled = value; }
-    int SortingOrder() const { return sortingOrder; }
-    void SetSortingOrder(int value) { sortingOrder = value; }
+    /// The mesh renderer's flag and order, once there is one.
+    bool RendererEnabled() const;
+    void SetRendererEnabled(bool value);
+    int SortingOrder() const;
+    void SetSortingOrder(int value);
+    /// The renderer that draws the figure; null until awake.
+    engine::MeshRenderer* MeshRenderer() const { return meshRenderer.Get(); }
+
+    /// Sprites by region name, in place of the atlas's resources.
+    void SetRegions(std::map<std::string, std::shared_ptr<Sprite>, std::less<>> value);
+    /// The figure's triangles as last posed, and the atlas texture they are drawn with (null until a
+    /// region was found), for a UI graphic that shows the figure.
+    const std::shared_ptr<Mesh>& CurrentMesh() const { return mesh; }
+    const std::shared_ptr<Texture>& CurrentTexture() const { return texture; }
+    /// Poses the mesh now, as after each advance.
+    void RebuildMesh();
 
     /// A bone's position in the figure's own space, as posed now; none for an unknown bone.
     std::optional<glm::vec2> BonePosition(std::string_view bone) const;
@@ -46,6 +68,8 @@ protected:
     void Update() override;
 
 private:
+    const Sprite* Region(const std::string& name);
+
     Ref<SkeletonData> dataAsset;
     std::shared_ptr<SkeletonData> data;
     std::unique_ptr<AnimationState> state;
@@ -54,6 +78,10 @@ private:
     float timeScale = 1;
     bool rendererEnabled = true;
     int sortingOrder = 0;
+    Ref<engine::MeshRenderer> meshRenderer;
+    std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+    std::shared_ptr<Texture> texture;
+    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> regions;
 };
 
 }  // namespace corvel::engine

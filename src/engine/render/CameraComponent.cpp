@@ -1,6 +1,10 @@
 #include "engine/render/CameraComponent.h"
 
+#include <stdexcept>
+
 #include "engine/core/Application.h"
+#include "engine/render/Texture.h"
+#include "engine/render/WorldRenderer.h"
 #include "engine/scene/Fields.h"
 
 namespace corvel::engine {
@@ -13,6 +17,41 @@ void CameraComponent::Describe(Fields& fields) {
     fields.Optional("nearClip", nearClip);
     fields.Optional("farClip", farClip);
     fields.Optional("background", background);
+    fields.Optional("depth", depth);
+    fields.Optional("cullingMask", cullingMask);
+    fields.Optional("targetTexture", targetRef);
+}
+
+bool CameraComponent::Sees(const Node& node) const {
+    const int layer = node.Layer();
+    return layer >= 0 && layer < 32 && (cullingMask >> layer & 1u) != 0;
+}
+
+void CameraComponent::SetTargetTexture(std::shared_ptr<Texture> value) {
+    if (value && !value->IsRenderTarget())
+        throw std::invalid_argument("a camera draws only into a render target");
+    targetTexture = std::move(value);
+    targetRef = Ref<Texture>(targetTexture);
+}
+
+Camera CameraComponent::TargetView(glm::ivec2 screen) const {
+    if (const auto* target = targetRef.Get()) return View({target->Width(), target->Height()});
+    return View(screen);
+}
+
+void CameraComponent::Render() const {
+    auto* target = targetRef.Get();
+    if (!target)
+        throw std::logic_error("camera '" + Owner().Path() + "' has no target texture to render into");
+    WorldRenderer::Of(Application::Current()).Render(*this, *target);
+}
+
+void CameraComponent::OnEnable() {
+    WorldRenderer::Of(Application::Current()).AddCamera(*this);
+}
+
+void CameraComponent::OnDisable() {
+    WorldRenderer::Of(Application::Current()).RemoveCamera(*this);
 }
 
 CameraComponent* CameraComponent::Main() {

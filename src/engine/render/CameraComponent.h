@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include <glm/glm.hpp>
 
 #include "engine/render/Camera.h"
@@ -9,7 +12,11 @@ namespace corvel::engine {
 
 /// A camera placed in a scene: its node gives where it stands and how it is turned, its fields how it
 /// projects. The main camera is the first enabled one on an active node tagged "MainCamera"; world-space
-/// canvases, sprites and colliders are seen and picked through it.
+/// canvases, sprites and colliders are seen and picked through it. Cameras draw to the screen in the order
+/// of their depths, the deepest on top, each seeing the node layers in its culling mask. A camera with a
+/// target texture draws only into it, and only when told to Render.
+class Texture;
+
 class CameraComponent final : public Component {
 public:
     static constexpr std::string_view MAIN_CAMERA_TAG = "MainCamera";
@@ -36,6 +43,26 @@ public:
     }
     const Color& Background() const { return background; }
     void SetBackground(const Color& value) { background = value; }
+    float Depth() const { return depth; }
+    void SetDepth(float value) { depth = value; }
+    /// One bit for each node layer that the camera sees.
+    std::uint32_t CullingMask() const { return cullingMask; }
+    void SetCullingMask(std::uint32_t value) { cullingMask = value; }
+    bool Sees(const Node& node) const;
+
+    /// The render target drawn into instead of the screen, or null.
+    Texture* TargetTexture() const { return targetRef.Get(); }
+    /// Throws std::invalid_argument for a texture that is not a render target.
+    void SetTargetTexture(std::shared_ptr<Texture> value);
+    /// Draws what the camera sees into its target texture now, and reads the pixels back into it, so that
+    /// they can be copied into a picture that outlives the target. Throws std::logic_error without a target.
+    void Render() const;
+    /// The camera as plain values for its target texture, or for the screen without one.
+    Camera TargetView(glm::ivec2 screen) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     bool orthographic = true;
@@ -44,6 +71,10 @@ private:
     float nearClip = 0.3f;
     float farClip = 1000;
     Color background{0, 0, 0, 1};
+    float depth = 0;
+    std::uint32_t cullingMask = ~0u;
+    Ref<Texture> targetRef;
+    std::shared_ptr<Texture> targetTexture;
 };
 
 }  // namespace corvel::engine

@@ -54,19 +54,19 @@ struct MeshVertex {
 
 /// Items of one group sort as a single item at the group's place, and among themselves by their own keys:
 /// an effect's particles stay above the board around it, whatever their own orders say.
-struct SortingGroup {
+struct DrawGroup {
     /// Tells groups apart; any number unique in the frame but 0.
     std::uint64_t id = 0;
     int sortingOrder = 0;
     float distance = 0;
-    bool operator==(const SortingGroup&) const = default;
+    bool operator==(const DrawGroup&) const = default;
 };
 
 /// What the triangles of one item share: their texture (none for plain colour), their place in the
 /// painter's order, an optional clip rectangle in screen pixels, and the sorting group they belong to.
 struct DrawState {
     DrawState(std::shared_ptr<Texture> texture = nullptr, int sortingOrder = 0, float distance = 0,
-              std::optional<Rect> clip = std::nullopt, std::optional<SortingGroup> group = std::nullopt)
+              std::optional<Rect> clip = std::nullopt, std::optional<DrawGroup> group = std::nullopt)
         : texture(std::move(texture)),
           sortingOrder(sortingOrder),
           distance(distance),
@@ -78,7 +78,7 @@ struct DrawState {
     /// Distance from the camera along its view; farther items draw first within a sorting order.
     float distance = 0;
     std::optional<Rect> clip;
-    std::optional<SortingGroup> group;
+    std::optional<DrawGroup> group;
 };
 
 /// The frame's picture as one list of textured, coloured triangles. Renderers add items in any order;

@@ -105,7 +105,7 @@ std::vector<UISystem::Root> UISystem::Roots(glm::ivec2 screen) {
             state.view = (*camera)->Projection();
             state.sortingOrder = canvas->SortingOrder();
             state.group =
-                SortingGroup{nextGroup++, canvas->SortingOrder(), (*camera)->Depth(node.WorldPosition())};
+                DrawGroup{nextGroup++, canvas->SortingOrder(), (*camera)->Depth(node.WorldPosition())};
         }
         roots.push_back({canvas, state});
     }

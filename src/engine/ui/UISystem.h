@@ -62,7 +62,7 @@ public:
         bool blocksRaycasts = true;
         std::optional<Rect> clip;
         int sortingOrder = 0;
-        std::optional<SortingGroup> group;
+        std::optional<DrawGroup> group;
     };
 
 private:

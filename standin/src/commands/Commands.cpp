@@ -16,6 +16,8 @@ CommandTable MakeCommandTable() {
     AddMapCommands(table);
     AddDeveloperCommands(table);
     AddDailyLoginCommands(table);
+    AddQuestCommands(table);
+    AddTutorialCommands(table);
     AddInstanceCommands(table);
     AddGroupInstanceCommands(table);
     AddRaidCommands(table);

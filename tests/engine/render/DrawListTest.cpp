@@ -37,9 +37,9 @@ TEST(DrawList, SortsBySortingOrderThenFarthestFirstKeepingAdditionOrderAmongEqua
 }
 
 TEST(DrawList, SortsAGroupAsOneItemAndItsMembersAmongThemselves) {
-    const SortingGroup effect{7, 12, 0};
+    const DrawGroup effect{7, 12, 0};
     DrawList list;
-    auto add = [&](float mark, int order, std::optional<SortingGroup> group = {}) {
+    auto add = [&](float mark, int order, std::optional<DrawGroup> group = {}) {
         list.Begin({nullptr, order, 0, {}, group});
         list.AddRect({}, {{0, 0}, {1, 1}}, UNIT, {mark, 0, 0, 1});
     };

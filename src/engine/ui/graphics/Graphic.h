@@ -25,7 +25,7 @@ struct UIDrawContext {
     std::optional<Rect> clip;
     int sortingOrder = 0;
     float distance = 0;
-    std::optional<SortingGroup> group;
+    std::optional<DrawGroup> group;
 
     DrawState State(std::shared_ptr<Texture> texture) const {
         return DrawState(std::move(texture), sortingOrder, distance, clip, group);

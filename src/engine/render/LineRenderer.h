@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace corvel::engine {
+
+/// A band of even width through a list of points, in world space or in its node's space: the paths between
+/// map nodes and their shadows. The band lies in the x-y plane; at a bend its edges meet in a mitre, which
+/// is cut short at sharp turns. The texture (its material's) runs once along the whole length.
+class LineRenderer final : public Renderer {
+public:
+    /// A mitre reaches at most this many half widths from its point.
+    static constexpr float MITRE_LIMIT = 2;
+
+    void Describe(Fields& fields) override;
+
+    std::size_t PositionCount() const { return positions.size(); }
+    /// Grows with points at the origin, or drops the last ones.
+    void SetPositionCount(std::size_t count) { positions.resize(count); }
+    /// Throws std::out_of_range for an index past the count.
+    void SetPosition(std::size_t index, const glm::vec3& position);
+    const glm::vec3& GetPosition(std::size_t index) const { return positions.at(index); }
+    void SetPositions(std::vector<glm::vec3> value) { positions = std::move(value); }
+    const std::vector<glm::vec3>& Positions() const { return positions; }
+
+    float Width() const { return width; }
+    void SetWidth(float value) { width = value; }
+    const Color& GetColor() const { return color; }
+    void SetColor(const Color& value) { color = value; }
+    bool UseWorldSpace() const { return useWorldSpace; }
+    void SetUseWorldSpace(bool value) { useWorldSpace = value; }
+
+    std::optional<WorldBounds> Bounds() const override;
+    void Draw(const WorldDrawContext& context) override;
+
+private:
+    std::vector<glm::vec3> positions;
+    float width = 0.1f;
+    Color color;
+    bool useWorldSpace = true;
+};
+
+}  // namespace corvel::engine
