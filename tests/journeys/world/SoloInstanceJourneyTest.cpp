@@ -1,4 +1,6 @@
 #include "WorldJourney.h"
+#include "client/server/ServerRequestHandler.h"
+#include "client/server/ServerResponseHandler.h"
 
 namespace corvel::testing {
 namespace {
@@ -26,8 +28,8 @@ TEST_F(SoloJourney, StartsARunTravelsWinsEachBattleAndTheBossAndCompletesWithIts
     world->controller->TravelToNode("boss");
     driver->WaitUntil([&] { return world->shown.back() == "battle boss"; }, "the boss");
     EXPECT_EQ(world->walked, (std::vector<std::string>{"fight_1", "cache", "boss"}));
-    const auto gold = Corvel2::Instance().inventory().GetCurrency("gold");
     WinBattleAt("boss");
+    const auto gold = Corvel2::Instance().inventory().GetCurrency("gold");
     InstanceUtil::OpenInstance(world->controller->InstanceRef());
     WaitForScene(3);
     driver->WaitUntil([&] { return world->closeVictory != nullptr; }, "the victory window");
@@ -77,6 +79,30 @@ TEST_F(SoloJourney, AConcededFightWaitsToBeFoughtAgainAndALostOneLeavesAFallenPa
     const auto before = world->shown.size();
     world->controller->TravelToNode("fight_1");
     EXPECT_EQ(world->shown.size(), before) << "a fallen party goes nowhere";
+    world->controller->Dispose();
+}
+
+TEST_F(SoloJourney, ABattleLeftUnfinishedIsReportedAtTheNextLogIn) {
+    InstanceUtil::DoStartSoloInstanceRunFlow("wolfden", "line_of_three");
+    WaitForScene(1);
+    world->controller->TravelToNode("fight_1");
+    driver->WaitUntil([&] { return world->shown.back() == "battle fight_1"; }, "the first fight");
+    auto start = std::make_shared<StartBattleRequest>(world->controller->InstanceRef(), "fight_1");
+    bool started = false;
+    start->OnStartBattle.Add([&](const auto&) { started = true; });
+    Server::Instance()->SendRequest(start);
+    driver->WaitUntil([&] { return started; }, "the battle's start");
+
+    // The player leaves without a report; the start bundle of the next log-in names the battle. (The
+    // full log-in would show the loading screen, which the packaged theme cannot load yet.)
+    std::optional<std::string> found;
+    Server::Response()->OnFoundIncompleteBattle.Add(
+        [&](const InstanceRef& instanceRef, const std::string& contentID) {
+            found = contentID + " " + instanceRef.ToString();
+        });
+    Server::Request()->StartUp();
+    driver->WaitUntil([&] { return found.has_value(); }, "the unfinished battle", 1200);
+    EXPECT_EQ(*found, "wolfden " + world->controller->InstanceRef().ToString());
     world->controller->Dispose();
 }
 

@@ -10,9 +10,11 @@
 #include "app/startup/AutoStart.h"
 #include "battle/RandomBattle.h"
 #include "battle/fighters/AllyFighter.h"
+#include "battle/requests/BattleRequests.h"
 #include "client/requests/ClientRequestWithResponseHandler.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
+#include "client/tracking/ItemRewardTracking.h"
 #include "data/battle/BattleRecords.h"
 #include "data/inventory/Inventory.h"
 #include "data/world/RaidRecords.h"
@@ -153,7 +155,6 @@ protected:
             BootOptions boot;
             boot.dataDir = driver.Scratch() / "data";
             Boot(app, boot);
-            RegisterWorldTypes(app);
             WorldViews::Install(app, world);
         };
         driver = std::make_unique<GameDriver>(options);
@@ -171,26 +172,23 @@ protected:
         return request;
     }
     /// Fights the battle of the node the party stands on and reports a win with an empty log.
+    /// Starts the node's battle with the battle's own request and reports a win with its own request;
+    /// the win's answer applies its loot to the inventory.
     void WinBattleAt(const std::string& nodeID) {
-        auto start = std::make_shared<VarnObject>();
-        VarnObjectExtensions::PutSerializedObject(*start, "instref", world->controller->InstanceRef());
-        start->PutUtfString("instn01", nodeID);
-        const auto started = Send("btl_st", start);
-        ASSERT_TRUE(started->answer) << "btl_st failed with " << started->error.value_or(0);
-        // The client's records read what the stand-in built.
-        const auto content = BattleContentData::FromVarnObject(*started->answer->GetVarnObject("bt"));
-        const auto state = BattleStateData::FromVarnObject(*started->answer->GetVarnObject("bts"));
-        EXPECT_FALSE(content->waves.empty());
-        EXPECT_EQ(state->allies->size(), 3u);
-        EXPECT_EQ(state->instanceNodeID, nodeID);
+        auto start = std::make_shared<StartBattleRequest>(world->controller->InstanceRef(), nodeID);
+        std::shared_ptr<Battle> battle;
+        start->OnStartBattle.Add([&](const std::shared_ptr<Battle>& started) { battle = started; });
+        Server::Instance()->SendRequest(start);
+        ASSERT_TRUE(driver->WaitUntil([&] { return battle != nullptr; }, "the battle's start"));
+        EXPECT_EQ(battle->Player().Allies()->size(), 3u);
 
-        auto report = std::make_shared<VarnObject>();
-        report->PutVarnArray("bts02", std::make_shared<VarnArray>());
-        auto orders = std::make_shared<VarnArray>();
-        orders->AddByteArray({});
-        orders->AddByteArray({});
-        report->PutVarnArray("bts05", orders);
-        ASSERT_TRUE(Send("btl_win", report)->answer);
+        auto win = std::make_shared<WinCurrentBattleRequest>(
+            std::vector<BattleLogWireRecord>{}, std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{},
+            ItemRewardTracking::BATTLE_WIN);
+        bool won = false;
+        win->OnCompleteBattle.Add([&](const auto&, const auto&) { won = true; });
+        Server::Instance()->SendRequest(win);
+        ASSERT_TRUE(driver->WaitUntil([&] { return won; }, "the win's answer"));
     }
     /// Starts the battle of the node, plays it with random legal choices in the client's battle engine
     /// and reports its real log; answers the allies' health as the battle left it.
