@@ -11,6 +11,7 @@
 #include "assets/archives/AssetManagerUtil.h"
 #include "assets/audio/AudioTypes.h"
 #include "assets/loading/AssetDownloadProgress.h"
+#include "battle/BattleTypes.h"
 #include "client/ClientTypes.h"
 #include "client/ClientViews.h"
 #include "client/platform/PlatformLogin.h"
@@ -81,10 +82,11 @@ void BringUpInterface(engine::Application& app) {
 void RegisterGameTypes(engine::Application& app) {
     RegisterDataTypes(app);
     RegisterClientTypes(app);
-    RegisterUITypes(app);
-    RegisterAudioTypes(app);
+    RegisterBattleTypes(app);
     RegisterWorldTypes(app);
     RegisterQuestTypes(app);
+    RegisterUITypes(app);
+    RegisterAudioTypes(app);
     RegisterAppTypes(app);
 }
 

@@ -33,9 +33,12 @@ struct Build {
     const char* gender;
     float shoulder, waist, hip;  ///< half widths
     float arm, thigh;            ///< widths at the top
+    float neck;                  ///< half width
+    float chest;                 ///< how far the shading of the chest curves (0 for a flat line)
 };
-constexpr std::array<Build, 3> BUILDS = {
-    {{"male", 150, 108, 112, 66, 104}, {"female", 124, 88, 122, 56, 98}, {"neutral", 137, 98, 116, 61, 101}}};
+constexpr std::array<Build, 3> BUILDS = {{{"male", 150, 108, 112, 66, 104, 36, 0},
+                                          {"female", 124, 88, 122, 56, 98, 28, 26},
+                                          {"neutral", 137, 98, 116, 61, 101, 32, 10}}};
 
 std::string F(float v) {
     return fmt::format("{:.1f}", v);
@@ -163,9 +166,19 @@ std::map<std::string, std::string> BodyParts(const Build& b) {
             F(FOOT_Y - 12), F(FOOT_Y + 8), F(FOOT_Y + 28), F(side.FootX()), F(side.AnkleX() - 40),
             F(side.AnkleX() - 34)));
     }
-    parts["Torso"] = SkinShape(TorsoPath(b));
-    parts["Neck"] = SkinShape(fmt::format("M{0} 280 L{0} 372 Q{1} 392 {2} 372 L{2} 280 Z", F(HEAD_X - 34),
-                                          F(HEAD_X), F(HEAD_X + 34)));
+    // The torso is lit from the front; soft lines give the chest, the collarbones and the navel.
+    const std::string shade =
+        R"~(fill="none" stroke="#a89fb0" stroke-width="3" stroke-linecap="round" opacity="0.7")~";
+    parts["Torso"] =
+        SkinShape(TorsoPath(b)) +
+        fmt::format(R"~(<path d="M{0} 468 Q{1} {2} {3} 468 M{4} 468 Q{5} {2} {6} 468" {7}/>)~"
+                    R"~(<path d="M{8} 380 Q{9} 396 {10} 386 M{11} 386 Q{12} 396 {13} 380" {7}/>)~"
+                    R"~(<circle cx="{10}" cy="600" r="4" fill="#b4acbc"/>)~",
+                    F(HEAD_X - b.shoulder + 46), F(HEAD_X - 46), F(468 + b.chest), F(HEAD_X - 8),
+                    F(HEAD_X + 8), F(HEAD_X + 46), F(HEAD_X + b.shoulder - 46), shade, F(HEAD_X - 90),
+                    F(HEAD_X - 40), F(HEAD_X - 10), F(HEAD_X + 10), F(HEAD_X + 40), F(HEAD_X + 90));
+    parts["Neck"] = SkinShape(fmt::format("M{0} 280 L{0} 372 Q{1} 392 {2} 372 L{2} 280 Z", F(HEAD_X - b.neck),
+                                          F(HEAD_X), F(HEAD_X + b.neck)));
     parts["HeadBase"] =
         SkinShape(fmt::format("M{0} {1} C{0} {2} {3} {4} {5} {4} C{6} {4} {7} {2} {7} {1} "
                               "C{7} {8} {9} {10} {5} {10} C{11} {10} {0} {8} {0} {1} Z",
@@ -323,10 +336,10 @@ Dressed Cut(const std::string& cut, const Build& b, bool toggle, const std::stri
                     F(x - rx * 0.8f), F(y + ry * 0.2f), F(x), F(y - ry * 0.3f), F(x + rx * 0.8f),
                     F(y + ry * 0.2f));
             } else {
-                shape += fmt::format(
-                    R"~(<path d="M{} {} Q{} {} {} {}" fill="none" stroke="#f3e9d2" stroke-width="2.5" stroke-dasharray="8 7" opacity="0.7"/>)~",
-                    F(x - rx * 0.75f), F(y + ry * 0.1f), F(x), F(y - ry * 0.55f), F(x + rx * 0.75f),
-                    F(y + ry * 0.1f));
+                // Stitches along the mantle's edge.
+                shape += DashedCurve(x - rx * 0.75f, y + ry * 0.1f, x, y - ry * 0.55f, x + rx * 0.75f,
+                                     y + ry * 0.1f, 8, 7,
+                                     R"~(stroke="#f3e9d2" stroke-width="2.5" opacity="0.7")~");
             }
             d.pieces[n + "Shoulder"] = shape;
         });
@@ -694,7 +707,13 @@ void DrawDolls(const WorldContext& context, WorldArt& world) {
         }
 
         // Previews: each look dressed and tinted as the game will, and its headshot as the camera sees it.
-        for (const Look& look : looks) {
+        // Each body type shows the looks with other faces, hair and colours, so that the sheet shows many.
+        const int turn = static_cast<int>(index);
+        for (Look look : looks) {
+            look.skin = (look.skin + 3 * turn) % static_cast<int>(std::size(SKIN));
+            look.head = (look.head + turn) % static_cast<int>(FACES.size());
+            look.hair = (look.hair + 3 * turn) % static_cast<int>(HAIRS.size());
+            look.hairColour = (look.hairColour + 5 * turn) % static_cast<int>(std::size(HAIR_COLOURS));
             Image doll(CANVAS_W, CANVAS_H);
             std::map<std::string, const Piece*> layers;
             for (const auto& [name, piece] : own) layers[name] = &piece;

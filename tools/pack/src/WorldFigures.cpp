@@ -250,10 +250,16 @@ void DrawFigures(const WorldContext& context, WorldArt& world) {
         for (const RosterEntry& fighter : context.roster.Family(family))
             jobs.push_back({&fighter, family != "monsters", {}, {}, {}});
     }
-    // Bosses stand taller than the fighters around them.
-    std::set<std::string> bosses;
+    // Bosses stand taller than the fighters around them; a raid's boss is played by its skeleton.
+    std::set<std::string> bosses, raidBosses;
     for (const std::string family : {"instances", "raids"}) {
         for (const RosterEntry& entry : context.roster.Family(family)) bosses.insert(entry.Field("boss"));
+    }
+    for (const RosterEntry& raid : context.roster.Family("raids")) raidBosses.insert(raid.Field("boss"));
+    for (const Job& job : jobs) {
+        if (raidBosses.contains(job.fighter->id) && job.fighter->Field("figure") != "skeletal")
+            throw std::runtime_error(
+                fmt::format("roster.json: the raid boss {} needs a skeletal figure", job.fighter->id));
     }
     RunInParallel(jobs.size(), [&](size_t i) {
         Job& job = jobs[i];

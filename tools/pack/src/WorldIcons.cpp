@@ -26,7 +26,7 @@ Image Portrait(const WorldContext& context, const std::string& family, const std
 }  // namespace
 
 std::string SpriteRef(const std::string& archive, const std::string& sheet, const std::string& sprite) {
-    return fmt::format("{}/{}:{}", archive, sheet, sprite);
+    return fmt::format("{}/{}/{}", archive, sheet, sprite);
 }
 
 Archive SpriteAssetArchive(const std::string& archive, const std::string& asset, const Image& icon) {

@@ -1,5 +1,6 @@
 #include "Archive.h"
 #include "Image.h"
+#include "WorldParts.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -82,6 +83,25 @@ TEST(Archive, ManifestListsEveryArchiveWithItsHashAndDependencies) {
     EXPECT_NE(text.find(R"("battleicons": {"hash": "aa", "dependencies": []})"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("ability_bite": {"hash": "bb", "dependencies": ["abilitysfx_claw"]})"),
               std::string::npos);
+}
+
+TEST(ArchiveNames, AreLowerCaseWordsThatCannotLeaveAFolder) {
+    for (const char* good :
+         {"battleicons", "monster_ash_wolf", "item_currency_gold", "equipment_iron_helm_female", "a1"})
+        EXPECT_TRUE(IsArchiveSafe(good)) << good;
+    for (const char* bad : {"", "../x", "a/b", "a\\b", ".", "Ash_Wolf", "wolf ", "x\n", "monster-wolf"})
+        EXPECT_FALSE(IsArchiveSafe(bad)) << bad;
+    EXPECT_FALSE(IsArchiveSafe(std::string(65, 'a'))) << "too long for a file name on every system";
+}
+
+TEST(ArchiveNames, ShipTheStartOfTheGameAndServeTheWorldBeyond) {
+    for (const char* shipped : {"battleicons", "avatar_female", "equipment_iron_helm_male",
+                                "item_currency_gold", "monster_dummy", "town_burdens_rest", "world_vellmark"})
+        EXPECT_TRUE(ShipsInPackage(shipped)) << shipped;
+    for (const char* served :
+         {"monster_ash_wolf", "ability_fire_bolt", "abilitysfx_fire", "allyheadshot_maelis", "dungeon_crypt",
+          "town_lanternholm", "npc_elder_maren", "raid_mirefang"})
+        EXPECT_FALSE(ShipsInPackage(served)) << served;
 }
 
 TEST(PackSheet, PlacesEverySpriteWhereItsRectangleSaysCountedFromTheBottom) {

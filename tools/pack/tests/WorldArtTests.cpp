@@ -261,8 +261,8 @@ TEST_F(PackedWorld, FightersLungeTowardsTheOtherSideAndFallWhenTheyDie) {
 }
 
 TEST_F(PackedWorld, EveryReferenceInsideAnArchiveFindsItsSpriteOrFile) {
-    // "archive/sheet:sprite" names a sprite of a sheet; "archive/file.ext" a file; "archive/asset" an asset.
-    const std::regex reference(R"~("([a-z0-9_]+)/([A-Za-z0-9_.]+)(?::([A-Za-z0-9_]+))?")~");
+    // "archive/sheet/sprite" names a sprite of a sheet; "archive/file.ext" a file; "archive/asset" an asset.
+    const std::regex reference(R"~("([a-z0-9_]+)/([A-Za-z0-9_.]+)(?:/([A-Za-z0-9_]+))?")~");
     int checked = 0;
     for (const auto& [archive, entries] : archives) {
         const json::value index = json::parse(entries.at("index.json"));
