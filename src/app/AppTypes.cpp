@@ -9,7 +9,9 @@
 #include "screens/shop/currency/CurrencyBarTile.h"
 #include "screens/world/navigation/MainNavigation.h"
 #include "screens/world/navigation/PlayerNavBar.h"
+#include "screens/world/start/CreateLogin.h"
 #include "screens/world/start/LandingPage.h"
+#include "screens/world/start/LocalLogin.h"
 
 namespace corvel {
 
@@ -21,6 +23,8 @@ void RegisterAppTypes(engine::Application& app) {
     types.Register<IosControlScheme>("IosControlScheme");
     types.Register<AndroidControlScheme>("AndroidControlScheme");
     types.Register<LandingPage>("LandingPage");
+    types.Register<LocalLogin>("LocalLogin");
+    types.Register<CreateLogin>("CreateLogin");
     types.Register<CurrencyBar>("CurrencyBar");
     types.Register<CurrencyBarTile>("CurrencyBarTile");
     types.Register<CurrencyBarSpawner>("CurrencyBarSpawner");

@@ -6,6 +6,7 @@
 
 #include "app/AppTypes.h"
 #include "app/views/AppClientViews.h"
+#include "app/views/AppLocalLogin.h"
 #include "app/views/InstanceNames.h"
 #include "assets/archives/AssetManager.h"
 #include "assets/archives/AssetManagerUtil.h"
@@ -101,6 +102,7 @@ void Boot(engine::Application& app, const BootOptions& options) {
     Theme::Apply(app);
     ClientViews::Install(app, std::make_shared<AppClientViews>());
     InstanceNameLookup::Current() = InstanceNames::Lookup;
+    IdentityServices::Current().localLogin = std::make_shared<AppLocalLogin>();
     WireArchives(app, services);
 
     BringUpInterface(app);

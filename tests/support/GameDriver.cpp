@@ -109,13 +109,15 @@ bool ClippedAway(const engine::Node& node, const ScreenRect& rect, glm::ivec2 sc
 
 }  // namespace
 
-GameDriver::GameDriver(Options givenOptions) : options(std::move(givenOptions)), scratch(MakeScratch()) {
+GameDriver::GameDriver(Options givenOptions)
+    : options(std::move(givenOptions)), scratch(options.scratch.empty() ? MakeScratch() : options.scratch) {
+    std::filesystem::create_directories(scratch);
     sink = std::make_unique<engine::ScopedLogSink>(
         [this](engine::LogLevel level, std::string_view message) { Record(level, message); });
 
     const auto overrides = scratch / "package";
     if (options.standIn) {
-        server = std::make_unique<StandInServer>(scratch / "standin");
+        server = std::make_unique<StandInServer>(scratch / "standin", options.standInAdminPassword);
         WriteAppInfo(overrides, server->Url(), server->Port());
     }
     engine::Application::Options appOptions;
@@ -137,6 +139,7 @@ GameDriver::~GameDriver() {
     server.reset();
     sink.reset();
     CheckErrors();
+    if (!options.scratch.empty()) return;
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
 }

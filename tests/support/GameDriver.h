@@ -34,6 +34,11 @@ public:
         std::uint64_t seed = 1;
         /// Whether to run a stand-in server; its address is in StandInUrl and in the app-info resource.
         bool standIn = true;
+        /// The stand-in's administrator password, which lets the game make accounts; none refuses them.
+        std::string standInAdminPassword;
+        /// A folder that a later launch in the same test reuses (its saves and the stand-in's); kept
+        /// when the driver ends. By default each driver has a fresh folder of its own, removed at the end.
+        std::filesystem::path scratch;
         /// Sets the application up after the driver's own services: registration and the start-up of
         /// what the test plays. The engine's types and the UI are registered before it runs.
         std::function<void(engine::Application&, GameDriver&)> boot;

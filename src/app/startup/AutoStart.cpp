@@ -51,12 +51,20 @@ void AutoStart::Awake() {
 }
 
 void AutoStart::Start() {
-    if (landingPageTemplate) landingPage = &engine::Instantiate(*landingPageTemplate, nullptr);
+    if (landingPageTemplate) ShowLandingPage();
     if (auto* assets = AssetManager::Instance()) {
         assets->SetAssetBundleManifest(nullptr);
         assets->UnloadBundles(true);
     }
     AsyncUtil::RunAsynchronously(LoginFlow());
+}
+
+void AutoStart::ShowLandingPage() {
+    // Beneath everything the interface shows, so that the log-in screen, the loading screen and the
+    // error boxes come over it.
+    engine::Node* interface = UIManager::InstanceExists() ? &UIManager::Instance()->Owner() : nullptr;
+    landingPage = &engine::Instantiate(*landingPageTemplate, interface);
+    landingPage->Owner().SetAsFirstSibling();
 }
 
 void AutoStart::OnDestroy() {

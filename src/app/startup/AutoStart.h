@@ -41,6 +41,7 @@ private:
     engine::Task<> LoadLevel();
     static engine::Routine DisplayPendingUIResponses(std::shared_ptr<ServerConnectionFlow> connection);
     void UpdateStatus(const std::string& status);
+    void ShowLandingPage();
 
     engine::Ref<LandingPage> landingPageTemplate;
     bool autoConnect = true;
