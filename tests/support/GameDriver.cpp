@@ -119,7 +119,7 @@ GameDriver::GameDriver(Options givenOptions)
 
     const auto overrides = scratch / "package";
     if (options.standIn) {
-        server = std::make_unique<StandInServer>(scratch / "standin");
+        server = std::make_unique<StandInServer>(scratch / "standin", options.standInAdminPassword);
         WriteAppInfo(overrides, server->Url(), server->Port());
     }
     engine::Application::Options appOptions;

@@ -34,9 +34,10 @@ public:
         std::uint64_t seed = 1;
         /// Whether to run a stand-in server; its address is in StandInUrl and in the app-info resource.
         bool standIn = true;
-        /// A folder to keep the run's files in (the stand-in's saves under standin/), kept afterwards, so
-        /// that a test can play a second run on the same machine. A fresh folder, removed at the end, when
-        /// empty.
+        /// The stand-in's administrator password, which lets the game make accounts; none refuses them.
+        std::string standInAdminPassword;
+        /// A folder that a later launch in the same test reuses (its saves and the stand-in's); kept
+        /// when the driver ends. By default each driver has a fresh folder of its own, removed at the end.
         std::filesystem::path scratch;
         /// Sets the application up after the driver's own services: registration and the start-up of
         /// what the test plays. The engine's types and the UI are registered before it runs.
