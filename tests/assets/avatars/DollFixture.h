@@ -1,8 +1,12 @@
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "../../engine/platform/TemporaryFolder.h"
 #include "assets/avatars/AvatarAppearance.h"
 #include "assets/avatars/AvatarEquipment.h"
 #include "assets/avatars/AvatarTypes.h"
@@ -18,6 +22,15 @@
 #include "engine/scene/SceneLoader.h"
 
 namespace corvel::testing {
+
+/// The bytes of a small PNG of one colour.
+inline std::string Png(int width = 8, int height = 8) {
+    engine::testing::TemporaryFolder folder;
+    const auto file = folder.Path() / "picture.png";
+    engine::Texture::Solid(width, height, engine::Color{1, 1, 1, 1})->SavePng(file);
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 inline std::shared_ptr<engine::Sprite> Named(const std::string& name) {
     return engine::Sprite::Create(engine::Texture::Solid(4, 4, engine::Color{}), {{0, 0}, {4, 4}},
