@@ -1,7 +1,9 @@
 #include "assets/avatars/AvatarTypes.h"
 
 #include "assets/avatars/AvatarAppearance.h"
+#include "assets/avatars/AvatarDisplay.h"
 #include "assets/avatars/AvatarEquipment.h"
+#include "assets/avatars/SpriteCanvasRender.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -11,6 +13,9 @@ void RegisterAvatarTypes(engine::Application& app) {
     auto& types = app.Types();
     types.Register<AvatarAppearance>("AvatarAppearance");
     types.Register<AvatarEquipment>("AvatarEquipment");
+    types.Register<AvatarDisplay>("AvatarDisplay");
+    types.Register<AvatarDressUp>("AvatarDressUp");
+    types.Register<SpriteCanvasRender>("SpriteCanvasRender");
 }
 
 }  // namespace corvel

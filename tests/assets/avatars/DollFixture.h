@@ -37,13 +37,37 @@ inline std::shared_ptr<engine::Sprite> Named(const std::string& name) {
                                   {0.5f, 0.5f}, 100, {}, name);
 }
 
-/// A small paper doll loaded from a scene file as the packed dolls are: body and highlight layers, face,
-/// hair in front and behind, a few equipment layers and one piece of clothing. Its head sheet holds
-/// "Head1" to "Head5" and its hair asset "Hair1" to "Hair8": "Hair9" is missing on purpose.
-struct Doll {
-    explicit Doll(engine::Application& app) {
+/// A small paper doll's template, as the packed dolls are made: body and highlight layers, face, hair in
+/// front and behind, a few equipment layers and one piece of clothing.
+inline constexpr std::string_view DOLL_XML = R"(<Scene>
+  <Node name="Doll">
+    <AvatarAppearance hairAssets="doll/hair" headAssets="doll/heads" face="#Face" hair="#HairFront"
+        hairBack="#HairBack" bodySprites="#Torso #Arm" highlightSprites="#Eyes"/>
+    <AvatarEquipment head="#EquipHead" body="#EquipBody" mainHand="#MainHand" mainHandOver="#MainHandOver"
+        waist="#EquipWaist" leftLegUpper="#EquipLeftLeg" rightLegUpper="#EquipRightLeg" clothes="#Shorts"/>
+    <Node name="Torso"><SpriteRenderer sortingOrder="1"/></Node>
+    <Node name="Arm"><SpriteRenderer sortingOrder="3"/></Node>
+    <Node name="Eyes"><SpriteRenderer sortingOrder="5"/></Node>
+    <Node name="Face"><SpriteRenderer sortingOrder="4"/></Node>
+    <Node name="HairFront"><SpriteRenderer sortingOrder="6"/></Node>
+    <Node name="HairBack"><SpriteRenderer/></Node>
+    <Node name="Shorts"><SpriteRenderer sortingOrder="2"/></Node>
+    <Node name="EquipHead"><SpriteRenderer sortingOrder="7"/></Node>
+    <Node name="EquipBody"><SpriteRenderer sortingOrder="2"/></Node>
+    <Node name="EquipWaist"><SpriteRenderer sortingOrder="2"/></Node>
+    <Node name="EquipLeftLeg"><SpriteRenderer sortingOrder="2"/></Node>
+    <Node name="EquipRightLeg"><SpriteRenderer sortingOrder="2"/></Node>
+    <Node name="MainHand"><SpriteRenderer/></Node>
+    <Node name="MainHandOver"><SpriteRenderer sortingOrder="8"/></Node>
+  </Node>
+</Scene>)";
+
+/// Registers the avatar types and adds the head sheet ("Head1" to "Head5") and the hair asset ("Hair1"
+/// to "Hair8": "Hair9" is missing on purpose) that DOLL_XML names.
+struct DollArt {
+    explicit DollArt(engine::Application& app) {
         RegisterAvatarTypes(app);
-        auto heads = std::make_shared<SpritesheetAsset>();
+        heads = std::make_shared<SpritesheetAsset>();
         for (int i = 1; i <= 5; ++i) heads->sprites.push_back(Named("Head" + std::to_string(i)));
         hairs = std::make_shared<HairAsset>();
         for (int i = 1; i <= 8; ++i) {
@@ -54,32 +78,16 @@ struct Doll {
         }
         app.Resources().AddObject("doll/heads", heads);
         app.Resources().AddObject("doll/hair", hairs);
-        this->heads = heads;
-        const auto nodes = engine::SceneLoader(app.Resources())
-                               .LoadSceneText(R"(<Scene>
-  <Node name="Doll">
-    <AvatarAppearance hairAssets="doll/hair" headAssets="doll/heads" face="#Face" hair="#HairFront"
-        hairBack="#HairBack" bodySprites="#Torso #Arm" highlightSprites="#Eyes"/>
-    <AvatarEquipment head="#EquipHead" body="#EquipBody" mainHand="#MainHand" mainHandOver="#MainHandOver"
-        waist="#EquipWaist" leftLegUpper="#EquipLeftLeg" rightLegUpper="#EquipRightLeg" clothes="#Shorts"/>
-    <Node name="Torso"><SpriteRenderer/></Node>
-    <Node name="Arm"><SpriteRenderer/></Node>
-    <Node name="Eyes"><SpriteRenderer/></Node>
-    <Node name="Face"><SpriteRenderer/></Node>
-    <Node name="HairFront"><SpriteRenderer/></Node>
-    <Node name="HairBack"><SpriteRenderer/></Node>
-    <Node name="Shorts"><SpriteRenderer/></Node>
-    <Node name="EquipHead"><SpriteRenderer/></Node>
-    <Node name="EquipBody"><SpriteRenderer/></Node>
-    <Node name="EquipWaist"><SpriteRenderer/></Node>
-    <Node name="EquipLeftLeg"><SpriteRenderer/></Node>
-    <Node name="EquipRightLeg"><SpriteRenderer/></Node>
-    <Node name="MainHand"><SpriteRenderer/></Node>
-    <Node name="MainHandOver"><SpriteRenderer/></Node>
-  </Node>
-</Scene>)",
-                                              "doll.xml");
-        root = nodes.at(0);
+    }
+
+    std::shared_ptr<SpritesheetAsset> heads;
+    std::shared_ptr<HairAsset> hairs;
+};
+
+/// The doll loaded into the scene.
+struct Doll : DollArt {
+    explicit Doll(engine::Application& app) : DollArt(app) {
+        root = engine::SceneLoader(app.Resources()).LoadSceneText(DOLL_XML, "doll.xml").at(0);
         app.ActiveScene().AddRoot(root);
         appearance = root->GetComponent<AvatarAppearance>();
         equipment = root->GetComponent<AvatarEquipment>();
@@ -94,8 +102,6 @@ struct Doll {
     }
     bool Shown(const std::string& name) const { return root->Find(name)->ActiveSelf(); }
 
-    std::shared_ptr<SpritesheetAsset> heads;
-    std::shared_ptr<HairAsset> hairs;
     std::shared_ptr<engine::Node> root;
     AvatarAppearance* appearance = nullptr;
     AvatarEquipment* equipment = nullptr;
