@@ -4,10 +4,12 @@
 #include "assets/archives/AssetManager.h"
 #include "assets/avatars/AvatarDisplay.h"
 #include "assets/avatars/AvatarEquipment.h"
+#include "assets/avatars/SkeletalAnimationGraphic.h"
 #include "assets/avatars/SpriteCanvasRender.h"
 #include "data/character/CharacterData.h"
 #include "data/codex/Codex.h"
 #include "data/items/ItemContentRecords.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Node.h"
@@ -78,6 +80,17 @@ engine::Task<> AvatarUtil::LoadAndInstantiateSkeletalFighter(std::string bundleN
     if (!holder || !figure) co_return;
     const auto copy = engine::Instantiate(*figure, holder.Get(), false);
     copy->SetLocalPosition({0, 0, 0});
+    // A fighter figure's idle animation is the battle view's to start.
+    if (!asGraphic || !parent) co_return;
+    auto* skeleton = copy->GetComponentInChildren<engine::SkeletonAnimation>(engine::Search::IncludeInactive);
+    if (!skeleton) co_return;
+    // A later sibling of the holder, so that it draws over it.
+    const auto graphicNode = engine::Node::Create("SkeletalGraphic");
+    graphicNode->AddComponent<engine::RectTransform>();
+    graphicNode->SetParent(parent.Get(), false);
+    auto& graphic = graphicNode->AddComponent<SkeletalAnimationGraphic>();
+    graphic.SetRaycastTarget(false);
+    graphic.Setup(skeleton);
 }
 
 }  // namespace corvel
