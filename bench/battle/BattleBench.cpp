@@ -64,7 +64,10 @@ void BM_FrameCostAsTheLogGrows(benchmark::State& state) {
         auto battle = std::make_shared<Battle>(
             battleContent, battleState, std::make_shared<NormalBattleCompleteStrategy>(), false, services);
         battle->Reporter = std::make_shared<NullReporter>();
-        for (std::int64_t i = 0; i < state.range(0); ++i) battle->BattleLogger().LogWaveEnd();
+        // One record, logged many times: the log is long, but the heap is left as a real battle leaves it,
+        // without the hundreds of thousands of freed records of the last iteration to sift through.
+        const auto filler = std::make_shared<BattleLogMarker>(BattleLogType::WaveEnd, std::nullopt);
+        for (std::int64_t i = 0; i < state.range(0); ++i) battle->BattleLogger().Log(filler);
         const auto begin = std::chrono::steady_clock::now();
         // Stops short of the last frame, which sends the report.
         const int played = PlayRandomly(*battle, choices, clock, 100000, /*stopBeforeReport=*/true);

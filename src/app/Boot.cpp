@@ -11,6 +11,7 @@
 #include "assets/archives/AssetManagerUtil.h"
 #include "assets/audio/AudioTypes.h"
 #include "assets/loading/AssetDownloadProgress.h"
+#include "battle/BattleTypes.h"
 #include "client/ClientTypes.h"
 #include "client/ClientViews.h"
 #include "client/platform/PlatformLogin.h"
@@ -24,7 +25,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/scene/ResourceStore.h"
+#include "quests/QuestTypes.h"
 #include "ui/UITypes.h"
+#include "world/WorldTypes.h"
 
 namespace corvel {
 
@@ -66,6 +69,9 @@ void WireArchives(engine::Application& app, engine::PlatformServices& services) 
 void RegisterGameTypes(engine::Application& app) {
     RegisterDataTypes(app);
     RegisterClientTypes(app);
+    RegisterBattleTypes(app);
+    RegisterWorldTypes(app);
+    RegisterQuestTypes(app);
     RegisterUITypes(app);
     RegisterAudioTypes(app);
     RegisterAppTypes(app);

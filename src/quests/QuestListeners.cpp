@@ -8,6 +8,8 @@
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
 #include "quests/dialogue/ConversationState.h"
+#include "world/controllers/SoloInstanceController.h"
+#include "world/model/InstanceRun.h"
 
 namespace corvel {
 
@@ -29,6 +31,7 @@ template class BaseQuestListener<ServerConnectionFlow>;
 template class BaseQuestListener<Battle>;
 template class BaseQuestListener<QuestStorage>;
 template class BaseQuestListener<Inventory>;
+template class BaseQuestListener<SoloInstanceController>;
 template class BaseQuestListener<ConversationState>;
 
 void StartupQuestListener::Setup(ServerConnectionFlow& flow) {
@@ -95,12 +98,24 @@ void KillCompletionQuestListener::OnBattleWon(const std::vector<ItemQtyRef>&,
     Send(One(std::move(action)));
 }
 
-void InstanceCompleteQuestListener::OnInstanceCompleteQuest(
-    const std::string& instanceID, const std::vector<std::string>& completedNodeIDs) {
+void InstanceCompleteQuestListener::Setup(SoloInstanceController& instances) {
+    instances.onInstanceCompleteQuest.Remove(this, &InstanceCompleteQuestListener::OnInstanceCompleteQuest);
+    instances.onInstanceCompleteQuest.Add(this, &InstanceCompleteQuestListener::OnInstanceCompleteQuest);
+}
+
+void InstanceCompleteQuestListener::Cleanup(SoloInstanceController& instances) {
+    instances.onInstanceCompleteQuest.Remove(this, &InstanceCompleteQuestListener::OnInstanceCompleteQuest);
+}
+
+void InstanceCompleteQuestListener::OnInstanceCompleteQuest(const std::string& instanceID,
+                                                            const std::shared_ptr<InstanceRun>& run) {
     auto action = std::make_shared<InstanceCompleteQuestActionData>();
     action->instanceID = instanceID;
-    action->completedNodeIDs = completedNodeIDs;
-    if (const auto owner = controller.lock()) owner->AddPendingQuestActions(One(std::move(action)));
+    if (run) {
+        const auto& completed = run->GetCompletedNodes();
+        action->completedNodeIDs.assign(completed.begin(), completed.end());
+    }
+    Send(One(std::move(action)));
 }
 
 void UnlockOnQuestListener::Setup(QuestStorage& storage) {

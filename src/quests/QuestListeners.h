@@ -10,11 +10,13 @@ namespace corvel {
 
 class Battle;
 class Inventory;
+class InstanceRun;
 class Item;
 class Quest;
 class QuestController;
 class QuestStorage;
 class ServerConnectionFlow;
+class SoloInstanceController;
 
 /// Turns the events of one kind of source into quest actions for the controller's next batch.
 template <class T>
@@ -80,16 +82,13 @@ private:
     std::weak_ptr<Battle> _currentBattle;
 };
 
-/// A completed solo instance, closed. The instance controller calls it through the root's quest sink.
-class InstanceCompleteQuestListener final {
+/// A completed solo instance, closed, with the nodes that its run completed.
+class InstanceCompleteQuestListener final : public BaseQuestListener<SoloInstanceController> {
 public:
-    explicit InstanceCompleteQuestListener(std::weak_ptr<QuestController> controller)
-        : controller(std::move(controller)) {}
-    void OnInstanceCompleteQuest(const std::string& instanceID,
-                                 const std::vector<std::string>& completedNodeIDs);
-
-private:
-    std::weak_ptr<QuestController> controller;
+    using BaseQuestListener::BaseQuestListener;
+    void Setup(SoloInstanceController& controller) override;
+    void Cleanup(SoloInstanceController& controller) override;
+    void OnInstanceCompleteQuest(const std::string& instanceID, const std::shared_ptr<InstanceRun>& run);
 };
 
 /// Every quest that reaches Ended or Looted, also while the storage fills: quests that unlock on it.

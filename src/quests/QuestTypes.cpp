@@ -1,20 +1,26 @@
 #include "quests/QuestTypes.h"
 
+#include <algorithm>
+
 #include "battle/core/Battle.h"
 #include "client/requests/RequestConstants.h"
 #include "client/root/Corvel2.h"
 #include "client/server/ServerResponseHandler.h"
+#include "quests/Quest.h"
 #include "quests/QuestController.h"
 #include "quests/QuestListeners.h"
+#include "quests/QuestStorage.h"
 #include "quests/dialogue/ConversationState.h"
+#include "quests/tutorial/TutorialController.h"
 #include "quests/tutorial/TutorialRequests.h"
+#include "world/WorldQuestHooks.h"
 
 namespace corvel {
 
 namespace {
 
 /// The root's ears for the quests: each event goes to its listener of the controller.
-class QuestSink final : public QuestEventSink, public CollectItemListener {
+class QuestSink final : public QuestEventSink, public CollectItemListener, public WorldQuestHooks {
 public:
     explicit QuestSink(std::weak_ptr<QuestController> controller) : controller(std::move(controller)) {}
 
@@ -30,11 +36,6 @@ public:
         quests->completeBattleQuestListener->Follow(battle);
         quests->killCompletionQuestListener->Follow(battle);
     }
-    void InstanceCompleted(const std::string& instanceID,
-                           const std::vector<std::string>& completedNodeIDs) override {
-        if (const auto quests = controller.lock())
-            quests->instanceCompleteQuestListener->OnInstanceCompleteQuest(instanceID, completedNodeIDs);
-    }
     void PurchaseSucceeded(const std::string& packageID) override {
         if (const auto quests = controller.lock())
             quests->purchaseQuestListener->OnPurchaseSuccessful(packageID);
@@ -46,6 +47,34 @@ public:
         if (const auto quests = controller.lock()) quests->collectItemQuestListener->Setup(inventory);
     }
 
+    std::vector<QuestStateData> QuestsByPhases(const std::vector<QuestProgressionPhase>& phases) override {
+        std::vector<QuestStateData> states;
+        const auto quests = controller.lock();
+        if (!quests) return states;
+        for (const auto& quest : quests->questStorage().All()) {
+            if (std::ranges::find(phases, quest->Phase) == phases.end()) continue;
+            QuestStateData state;
+            state.questID = quest->QuestID;
+            state.charID = quest->CharID;
+            state.phase = quest->Phase;
+            state.dateCreated = quest->DateCreated;
+            state.completionCriteriaProgress = quest->CompletionCriteriaProgress;
+            state.viewed = quest->IsViewed();
+            states.push_back(std::move(state));
+        }
+        return states;
+    }
+    bool IsTutorialInstanceActive(const std::string& contentID) override {
+        auto* tutorial = TutorialController::Instance();
+        return tutorial && tutorial->IsTutorialInstanceActive(contentID);
+    }
+    void SetupInstanceCompleteListener(SoloInstanceController& instances) override {
+        if (const auto quests = controller.lock()) quests->instanceCompleteQuestListener->Setup(instances);
+    }
+    void CleanupInstanceCompleteListener(SoloInstanceController& instances) override {
+        if (const auto quests = controller.lock()) quests->instanceCompleteQuestListener->Cleanup(instances);
+    }
+
 private:
     std::weak_ptr<QuestController> controller;
 };
@@ -55,6 +84,7 @@ void MakeQuestParts(Corvel2& root) {
     auto sink = std::make_shared<QuestSink>(controller);
     root.questEvents = sink;
     root.collectItemListener = sink;
+    root.SetPart<WorldQuestHooks>(sink);
     auto conversation = std::make_shared<ConversationState>();
     root.conversationState = conversation;
     root.SetPart(std::move(conversation));

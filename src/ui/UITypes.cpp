@@ -6,6 +6,7 @@
 #include "ui/ClickBlocker.h"
 #include "ui/UIManager.h"
 #include "ui/assets/UIAssetRoot.h"
+#include "ui/hud/LowerRightCornerPanelManager.h"
 #include "ui/loading/LoadingBarDisplay.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/messages/MessageBox.h"
@@ -17,8 +18,10 @@
 #include "ui/templates/Transient.h"
 #include "ui/theme/Theme.h"
 #include "ui/toasts/ToastController.h"
+#include "ui/widgets/AspectRatioLayout.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
+#include "ui/widgets/Tabs.h"
 #include "ui/widgets/WindowFrame.h"
 
 namespace corvel {
@@ -61,6 +64,16 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<CloseButtonTemplate>("CloseButtonTemplate");
     types.Register<LabelBannerTemplate>("LabelBannerTemplate");
     types.Register<LabelBannerSpawner>("LabelBannerSpawner");
+    types.Register<LowerRightCornerPanelManager>("LowerRightCornerPanelManager");
+    types.Register<LayoutElementAspectRatioSizer>("LayoutElementAspectRatioSizer");
+    types.Register<AspectRatioLayoutElement>("AspectRatioLayoutElement");
+    types.Register<ImageAspectRatioFitter>("ImageAspectRatioFitter");
+    types.Register<AutoLayoutElement>("AutoLayoutElement");
+    types.Register<TabButton>("TabButton");
+    types.Register<Tabs>("Tabs");
+    types.Register<StandardCorvelTabbedContent>("StandardCorvelTabbedContent");
+    types.Register<TabbedBarTemplate>("TabbedBarTemplate");
+    types.Register<TabbedBarSpawner>("TabbedBarSpawner");
     types.Register<ToastSlideOut>("ToastSlideOut");
 
     app.Resources().AddLoader(".png", &Theme::LoadSprite);

@@ -50,6 +50,7 @@ PlayerStore::PlayerStore(const std::filesystem::path& folder) {
         "CREATE TABLE IF NOT EXISTS players (id TEXT PRIMARY KEY, name TEXT UNIQUE NOT NULL, digest TEXT NOT "
         "NULL, "
         "token TEXT NOT NULL, state TEXT NOT NULL)");
+    Execute("CREATE TABLE IF NOT EXISTS shared (id INTEGER PRIMARY KEY CHECK (id = 1), state TEXT NOT NULL)");
 }
 
 PlayerStore::~PlayerStore() {
@@ -85,6 +86,16 @@ std::optional<PlayerRecord> PlayerStore::FindWhere(const char* column, std::stri
 }
 
 void PlayerStore::Save(const PlayerRecord& record) {
+    Save(record, std::nullopt);
+}
+
+std::string PlayerStore::SharedState() const {
+    auto statement = Prepare(database, "SELECT state FROM shared WHERE id = 1");
+    if (sqlite3_step(statement.get()) != SQLITE_ROW) return "{}";
+    return Column(statement.get(), 0);
+}
+
+void PlayerStore::Save(const PlayerRecord& record, const std::optional<std::string>& sharedState) {
     Execute("BEGIN IMMEDIATE");
     try {
         auto statement =
@@ -99,6 +110,15 @@ void PlayerStore::Save(const PlayerRecord& record) {
         if (sqlite3_step(statement.get()) != SQLITE_DONE)
             throw std::runtime_error(std::string("cannot save the player: ") + sqlite3_errmsg(database));
         statement.reset();
+        if (sharedState) {
+            auto shared = Prepare(
+                database,
+                "INSERT INTO shared (id, state) VALUES (1, ?1) ON CONFLICT(id) DO UPDATE SET state = ?1");
+            Bind(shared.get(), 1, *sharedState);
+            if (sqlite3_step(shared.get()) != SQLITE_DONE)
+                throw std::runtime_error(std::string("cannot save the shared state: ") +
+                                         sqlite3_errmsg(database));
+        }
         Execute("COMMIT");
     } catch (...) {
         sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -34,6 +34,10 @@ public:
     std::optional<PlayerRecord> FindById(std::string_view id) const;
     /// Inserts or replaces the whole record.
     void Save(const PlayerRecord& record);
+    /// Saves the record and, when given, the state that players share, in one transaction.
+    void Save(const PlayerRecord& record, const std::optional<std::string>& sharedState);
+    /// The state that players share, as last saved; "{}" before the first save.
+    std::string SharedState() const;
 
 private:
     std::optional<PlayerRecord> FindWhere(const char* column, std::string_view value) const;

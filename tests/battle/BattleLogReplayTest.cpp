@@ -3,6 +3,7 @@
 
 #include "BattleBuilder.h"
 #include "battle/fighters/BattlePlayer.h"
+#include "battle/fighters/EnemyFighter.h"
 #include "battle/phases/EndPhases.h"
 #include "battle/phases/TurnPhases.h"
 #include "foundation/binary/ByteArray.h"
@@ -127,6 +128,10 @@ TEST(BattleLogReplay, AConcessionEndsTheBattleAtTheNextFrameAndIsReportedOnce) {
     rig.battle->StartBattle();
     StepToChoice(rig);
     rig.battle->ConcedeBattle();
+    // A boss confirmation between the concession and its first step finds the enemy dead, and changes
+    // nothing: the concession stands.
+    rig.battle->CurrentEnemies()->at(0)->SetBossCurrentHealth(0);
+    rig.battle->CheckForTeamDeaths();
     rig.battle->Update();
     EXPECT_EQ(rig.Wire(), (std::vector<std::string>{"WaveStart {}", "BattleEnd {}"}));
     ASSERT_EQ(rig.reporter->reports.size(), 1u);

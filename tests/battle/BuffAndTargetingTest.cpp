@@ -65,6 +65,35 @@ TEST(Buffs, StatModifiersApplyInOrderAndCollideBySign) {
     (void)times;
 }
 
+TEST(Buffs, StatTotalsAreSinglePrecisionInTheOrderTheModifiersCame) {
+    // The base as a float, each modifier applied in turn in single precision, then truncated. Where
+    // double precision parts from it, the same buff would give another integer.
+    const struct {
+        std::int32_t base;
+        float add;
+        double times;  // As content writes it; the modifier holds the nearest float.
+        std::int32_t total;
+        bool doubleDiffers;
+    } cases[] = {
+        {100, 0.f, 0.29, 29, true}, {100, 0.f, 1.15, 115, true}, {100, 0.f, 1.05, 104, true},
+        {57, 3.f, 1.05, 62, true},  {100, 0.f, 0.57, 57, true},  {10, 5.f, 1.5, 22, false},
+        {33, 0.f, 1.2, 39, false},
+    };
+    for (const auto& row : cases) {
+        Board3 b;
+        auto fighter = b.Make("f", {.physicalAttack = row.base});
+        if (row.add != 0.f)
+            fighter->StatMods.AddStatModifier(
+                std::make_shared<AddStatModifier>(StatType::PhysicalAttack, row.add));
+        fighter->StatMods.AddStatModifier(
+            std::make_shared<MultiplyStatModifier>(StatType::PhysicalAttack, static_cast<float>(row.times)));
+        EXPECT_EQ(fighter->TotalPhysicalAttack(), row.total) << row.base << " x " << row.times;
+        const double inDouble = (row.base + static_cast<double>(row.add)) * row.times;
+        EXPECT_EQ(static_cast<std::int32_t>(inDouble) != row.total, row.doubleDiffers)
+            << row.base << " x " << row.times;
+    }
+}
+
 TEST(Buffs, CountDownBySourceAndEndWhenTheCasterDies) {
     Board3 b;
     auto target = b.Make("t");

@@ -4,9 +4,12 @@
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "client/server/ServerResponseHandler.h"
+#include "data/character/CharacterData.h"
+#include "data/codex/Codex.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "quests/QuestController.h"
 #include "quests/dialogue/ConversationState.h"
+#include "quests/dialogue/DialogueUtil.h"
 
 namespace corvel::testing {
 namespace {
@@ -73,6 +76,25 @@ TEST_F(Conversation, ATalkWaitsForTheBatchAndAFirstTalkIsRecordedByTheServerFirs
     ConversationRecord(R"({"npcsTalkedTo": []})");
     conversation->TrackTalkedToNPC("M");
     EXPECT_EQ(controller->PendingQuestActions().size(), 3u) << "a second record does not attach twice";
+}
+
+TEST_F(Conversation, DialogueTextTakesTheNameAndThePronounsWordInThreeCases) {
+    DialogueConversionBook::Content conversions;
+    conversions.insert_or_assign(
+        "they", std::make_shared<DialogueConversionContentData>("$they", "they", "he", "she"));
+    conversions.insert_or_assign("empty", std::make_shared<DialogueConversionContentData>("", "x", "y", "z"));
+    Codex::DialogueConversionBook().SetContent(std::move(conversions));
+    CharacterData hero;
+    hero.name = "Ada";
+    const struct {
+        Pronoun pronoun;
+        std::string text;
+    } cases[] = {{Pronoun::She, "Well met, Ada (ADA): she, SHE, $They."},
+                 {Pronoun::None, "Well met, Ada (ADA): they, THEY, $They."}};
+    for (const auto& [pronoun, text] : cases) {
+        hero.pronoun = pronoun;
+        EXPECT_EQ(DialogueUtil::Convert("Well met, %Name% (%NAME%): $they, $THEY, $They.", hero), text);
+    }
 }
 
 }  // namespace

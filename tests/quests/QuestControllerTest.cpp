@@ -4,14 +4,21 @@
 #include "battle/core/Battle.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
+#include "client/server/ServerConnectionFlow.h"
 #include "client/server/ServerResponseHandler.h"
+#include "client/tracking/TrackingController.h"
+#include "data/caches/ContentCaches.h"
 #include "data/inventory/Inventory.h"
 #include "data/inventory/ItemClasses.h"
+#include "data/world/MapRecords.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "quests/Quest.h"
 #include "quests/QuestController.h"
 #include "quests/QuestListeners.h"
 #include "quests/QuestStorage.h"
+#include "world/WorldQuestHooks.h"
+#include "world/controllers/SoloInstanceController.h"
+#include "world/model/InstanceRun.h"
 
 namespace corvel::testing {
 namespace {
@@ -124,6 +131,7 @@ TEST_F(QuestBatches, ActionsQueuedWhileARequestIsUnansweredLeaveTogetherAfterThe
 }
 
 TEST_F(QuestBatches, WinningABattleEndsTheQuestAndItsLootIsHeldAfterTheRewardWindow) {
+    TrackingController::Instance()->SetInfo("p1");
     controller->FireOffRequests();
     Answer("update_quests", States("[]"));
     const auto battle = WonBattle("b1");
@@ -139,6 +147,14 @@ TEST_F(QuestBatches, WinningABattleEndsTheQuestAndItsLootIsHeldAfterTheRewardWin
     Answer("update_quests", States("[" + State("wolves_in_the_woods", 4) + "]"));
     EXPECT_EQ(ByID("wolves_in_the_woods").Phase, QuestProgressionPhase::Ended);
     EXPECT_EQ(questViews->lootWindows, std::vector<std::string>{"wolves_in_the_woods"});
+    ASSERT_FALSE(AnalyticsClients::Current().events.empty());
+    const auto& [event, properties] = AnalyticsClients::Current().events.back();
+    EXPECT_EQ(event, "quest_interaction");
+    EXPECT_EQ(properties.back(), (std::pair<std::string, TrackingValue>{"xp_reward", std::int64_t{0}}));
+    EXPECT_EQ(properties[properties.size() - 2],
+              (std::pair<std::string, TrackingValue>{"gold_reward", std::int64_t{50}}));
+    EXPECT_EQ(properties[properties.size() - 4],
+              (std::pair<std::string, TrackingValue>{"action_type", std::string("Ended")}));
 
     controller->LootQuest("wolves_in_the_woods");  // The window's accept button.
     Frame();
@@ -213,11 +229,73 @@ TEST_F(QuestBatches, AReplyUnlockingMapsStoresThemAndAnnouncesTheTerritory) {
     EXPECT_EQ(unlocks, 1);
 }
 
+TEST_F(QuestBatches, OnlyTheShownProvincesStateReplacesTheCachedOne) {
+    auto& cache = StateCaches::Instance().ProvinceCache;
+    const auto answer = [this](std::string states) {
+        controller->FireOffRequests();
+        controller->AddPendingQuestActions({Action<StartupQuestActionData>()});
+        auto reply = States("[]");
+        VarnObjectExtensions::PutJsonText(*reply, "prss", std::move(states));
+        Answer("update_quests", reply);
+    };
+    answer(R"([{"provinceID":"p1","unlockedTerritories":[]}])");
+    EXPECT_FALSE(cache.HasCachedData()) << "no province is shown";
+
+    auto shown = std::make_shared<ProvinceStateData>();
+    shown->provinceID = "p1";
+    cache.StoreData(shown);
+    answer(R"([{"provinceID":"p2","unlockedTerritories":[]},
+               {"provinceID":"p1","unlockedTerritories":[{"territoryID":"t2"}]},
+               {"provinceID":"p1","unlockedTerritories":[]}])");
+    ASSERT_NE(cache.GetCachedData(), shown);
+    EXPECT_TRUE(cache.GetCachedData()->IsTerritoryUnlocked("t2")) << "the first state of the shown province";
+}
+
 TEST_F(QuestBatches, AVisitedPageSendsAtOnceWithEverythingPending) {
     Corvel2::Instance().questEvents->PageVisited("quest_tracker");
     ASSERT_EQ(Commands(), std::vector<std::string>{"update_quests"});
     EXPECT_NE(Batch(LastPayload()).find("GoToPageQuestActionData"), std::string::npos);
     EXPECT_NE(Batch(LastPayload()).find("UnlockOnQuestActionData"), std::string::npos);
+}
+
+TEST_F(QuestBatches, EveryEndOfTheConnectionFlowQueuesTheStartUpAction) {
+    auto* flow = ServerConnectionFlow::Instance();
+    const auto before = controller->PendingQuestActions().size();
+    flow->OnServerConnectionComplete.Raise(false);
+    flow->OnServerConnectionComplete.Raise(true);
+    ASSERT_EQ(controller->PendingQuestActions().size(), before + 2);
+    const IQuestActionData& last = *controller->PendingQuestActions().back();
+    EXPECT_EQ(typeid(last), typeid(StartupQuestActionData));
+}
+
+TEST_F(QuestBatches, TheWorldHearsOfQuestPhasesAndQueuesEachClosedInstanceWithItsCompletedNodes) {
+    auto* hooks = WorldQuestHooks::Current();
+    ASSERT_NE(hooks, nullptr);
+    const auto started = hooks->QuestsByPhases({QuestProgressionPhase::Started});
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0].questID, "wolves_in_the_woods");
+
+    auto instances = std::make_shared<SoloInstanceController>();
+    hooks->SetupInstanceCompleteListener(*instances);
+    hooks->SetupInstanceCompleteListener(*instances);
+    InstanceRunStateData record;
+    record.completedNodes = {"1", "boss"};
+    auto content = std::make_shared<SoloInstanceContentData>();
+    content->instanceID = "p1_t1_a2";
+    SoloInstanceStateData instanceState;
+    instanceState.id = "run-1";
+    const auto instance = SoloInstance::Create(content, instanceState);
+    const auto run = std::make_shared<InstanceRun>(record, instance);
+    const auto before = controller->PendingQuestActions().size();
+    instances->onInstanceCompleteQuest.Raise("p1_t1_a2", run);
+    ASSERT_EQ(controller->PendingQuestActions().size(), before + 1) << "set up twice, heard once";
+    const auto& closed =
+        dynamic_cast<const InstanceCompleteQuestActionData&>(*controller->PendingQuestActions().back());
+    EXPECT_EQ(closed.instanceID, "p1_t1_a2");
+    EXPECT_EQ(closed.completedNodeIDs, (std::vector<std::string>{"1", "boss"}));
+    hooks->CleanupInstanceCompleteListener(*instances);
+    instances->onInstanceCompleteQuest.Raise("p1_t1_a2", run);
+    EXPECT_EQ(controller->PendingQuestActions().size(), before + 1);
 }
 
 TEST_F(QuestBatches, ARepeatedItemListDoesNotCountAnItemTwice) {

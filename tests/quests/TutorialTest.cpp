@@ -3,6 +3,7 @@
 #include "QuestFixture.h"
 #include "client/server/Server.h"
 #include "client/server/ServerResponseHandler.h"
+#include "client/tracking/TrackingController.h"
 #include "data/codex/Codex.h"
 #include "engine/scene/ResourceStore.h"
 #include "foundation/binary/VarnObjectExtensions.h"
@@ -60,6 +61,7 @@ TEST_F(Tutorial, ScreenKindsWaitForTheWholeGuidedTutorialAndBattleKindsForItsBat
 }
 
 TEST_F(Tutorial, ADueScreenTutorialIsShownAndReportedAndItsReplyStored) {
+    TrackingController::Instance()->SetInfo("p1");
     Record(R"({"highestGuidedTutorial": "Instance"})");
     controller.TriggeredTutorial().ShowAndCompleteIfNeeded(TriggeredTutorialType::World);
     controller.TriggeredTutorial().ShowAndCompleteIfNeeded(TriggeredTutorialType::Shop);
@@ -69,6 +71,16 @@ TEST_F(Tutorial, ADueScreenTutorialIsShownAndReportedAndItsReplyStored) {
     EXPECT_EQ(LastPayload().GetUtfString("tut_trig_st"), "World");
     Answer("tut_up", JsonPayload("tut_state", R"({"highestGuidedTutorial":4,"triggeredTutorial":[5]})"));
     EXPECT_FALSE(controller.TriggeredTutorial().NeedToShow(TriggeredTutorialType::World));
+    const auto& [event, properties] = AnalyticsClients::Current().events.back();
+    EXPECT_EQ(event, "tutorial_step");
+    const auto property = [&properties](std::string_view name) {
+        for (const auto& [key, value] : properties)
+            if (key == name) return value;
+        return TrackingValue{};
+    };
+    EXPECT_EQ(property("tutorial_type"), TrackingValue{std::string("triggered")});
+    EXPECT_EQ(property("step_number"), TrackingValue{std::int64_t{5}});
+    EXPECT_EQ(property("step_name"), TrackingValue{std::string("World")});
     EXPECT_EQ(LastPayload().GetUtfString("tut_trig_st"), "Shop");
     Answer("tut_up", std::make_shared<VarnObject>());
     EXPECT_TRUE(controller.GetData().HasTriggered(TriggeredTutorialType::World)) << "no record, nothing lost";

@@ -39,8 +39,8 @@ inline std::vector<std::filesystem::path> PackageRoots() {
 /// pointer, and a log that records every error and warning so that a test can fail on any.
 class PackageTest : public ::testing::Test {
 protected:
-    explicit PackageTest(glm::ivec2 screen = {1280, 720})
-        : app(engine::Application::Options{PackageRoots(), 11, true}) {
+    explicit PackageTest(glm::ivec2 screen = {1280, 720}, std::vector<std::filesystem::path> extraRoots = {})
+        : app(engine::Application::Options{WithRoots(std::move(extraRoots)), 11, true}) {
         engine::RegisterEngineTypes(app);
         // The package holds every folder's scenes and templates, so every folder's types are needed.
         RegisterGameTypes(app);
@@ -83,11 +83,24 @@ protected:
         device->DrawFrame(engine::FrameRenderer::Of(app).Frame(), {0.09f, 0.075f, 0.12f, 1});
         const auto folder = PackageRoots().back().parent_path().parent_path() / "screens" / "ui";
         std::filesystem::create_directories(folder);
-        device->CaptureFrame()->SavePng(folder / fmt::format("{}-{}x{}.png", name, screen.x, screen.y));
+        auto picture = device->CaptureFrame();
+        // What a window shows is opaque; the render target keeps the coverage of the last layers instead.
+        std::vector<std::uint8_t> pixels(picture->Pixels().begin(), picture->Pixels().end());
+        for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+        picture->SetPixels(std::move(pixels));
+        picture->SavePng(folder / fmt::format("{}-{}x{}.png", name, screen.x, screen.y));
     }
 
     std::vector<std::string> problems;
 
+private:
+    static std::vector<std::filesystem::path> WithRoots(std::vector<std::filesystem::path> extra) {
+        auto roots = PackageRoots();
+        roots.insert(roots.end(), extra.begin(), extra.end());
+        return roots;
+    }
+
+public:
 private:
     engine::ScopedLogSink sink{[this](engine::LogLevel level, std::string_view message) {
         if (level == engine::LogLevel::Error || level == engine::LogLevel::Warning)

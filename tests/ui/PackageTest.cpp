@@ -5,11 +5,14 @@
 #include "engine/scene/Cloner.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "ui/hud/LowerRightCornerPanelManager.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/messages/MessageBox.h"
 #include "ui/toasts/ToastController.h"
+#include "ui/widgets/AspectRatioLayout.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
+#include "ui/widgets/Tabs.h"
 
 namespace corvel::testing {
 namespace {
@@ -142,6 +145,21 @@ TEST_F(StandardButtonTest, AStretchedAxisFillsTheHost) {
     EXPECT_EQ(instance->Owner().Rect()->Size(), glm::vec2(600, 64));
     EXPECT_FLOAT_EQ(instance->PreferredWidth(), -1);
     EXPECT_FLOAT_EQ(instance->FlexibleWidth(), 1);
+}
+
+TEST_F(StandardButtonTest, ARowLaysOutSpawnersAtTheSizeOfTheirButtons) {
+    auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+          <Node name="Row" size="800 100">
+            <HorizontalLayoutGroup spacing="16" childForceExpandWidth="false" childForceExpandHeight="false"/>
+            <Node name="A"><StandardCorvelButtonSpawnerBehaviour source="Prefab/UI/Button" text="A"/></Node>
+            <Node name="B"><StandardCorvelButtonSpawnerBehaviour source="Prefab/UI/Button" text="B"/></Node>
+          </Node></Node></Scene>)");
+    Frames(3);
+    auto* a = root.FindInSubtree("A")->Rect();
+    auto* b = root.FindInSubtree("B")->Rect();
+    EXPECT_FLOAT_EQ(a->Size().x, 240);
+    EXPECT_FLOAT_EQ(b->Size().y, 64);
+    EXPECT_FLOAT_EQ(b->AnchoredPosition().x - a->AnchoredPosition().x, 240 + 16);
 }
 
 TEST_F(StandardButtonTest, ColourChangesFadeFromWhatIsShown) {
@@ -385,6 +403,196 @@ TEST_F(SmallControlsTest, TheLabelBannerSpawnerSwitchesTheDecorationsOfItsClone)
     EXPECT_FALSE(spawner->Instance()->HornsVisible());
     EXPECT_TRUE(spawner->Instance()->BottomFlourishVisible());
     EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+constexpr std::string_view TABBED_WINDOW = R"(<Scene><Node name="Canvas"><Canvas/><Corvel2CanvasScaler/>
+  <Node name="Window" size="760 440">
+    <WindowFrameSpawner source="Prefab/UI/WindowFrame" title="Hero"/>
+    <Tabs>
+      <tabs><item standardTabButtonSpawner="#InfoTab" tabContent="#Info"/>
+            <item standardTabButtonSpawner="#GearTab" tabContent="#Gear"/>
+            <item standardTabButtonSpawner="#BagTab" tabContent="#Bag"/></tabs>
+    </Tabs>
+    <Node name="Bar" anchor="stretch-top" size="0 84" position="0 -56">
+      <TabbedBarSpawner source="Prefab/UI/TabbedBar" tabList="#Row"/>
+      <Node name="Row" anchor="stretch"><HorizontalLayoutGroup/>
+        <Node name="InfoTab" size="180 72"><StandardCorvelButtonSpawnerBehaviour source="Prefab/UI/Button" text="Info" color="Purple" useFrame="false" useStandardWidth="false" useStandardHeight="false"/></Node>
+        <Node name="GearTab" size="180 72"><StandardCorvelButtonSpawnerBehaviour source="Prefab/UI/Button" text="Gear" color="Purple" useFrame="false" useStandardWidth="false" useStandardHeight="false"/></Node>
+        <Node name="BagTab" size="180 72"><StandardCorvelButtonSpawnerBehaviour source="Prefab/UI/Button" text="Bag" color="Purple" useFrame="false" useStandardWidth="false" useStandardHeight="false"/></Node>
+      </Node>
+    </Node>
+    <Node name="Pages" anchor="stretch" inset="48 160 48 40">
+      <Node name="Info" anchor="stretch"><Text style="body" text="Level 12 ranger of the northern marches."/></Node>
+      <Node name="Gear" anchor="stretch"><Text style="body" text="A yew bow and a cloak of grey wool."/></Node>
+      <Node name="Bag" anchor="stretch"><Text style="body" text="Three potions and a wolf pelt."/></Node>
+    </Node>
+  </Node></Node></Scene>)";
+
+class TabsTest : public PackageTest, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    TabsTest() : PackageTest(GetParam()) {}
+};
+
+TEST_P(TabsTest, ClickingATabShowsItsPageAndTurnsItsButtonOn) {
+    auto& root = Load(TABBED_WINDOW);
+    auto* tabs = root.FindInSubtree("Window")->GetComponent<Tabs>();
+    int changes = 0;
+    tabs->Group()->OnTabChanged.Add([&] { ++changes; });
+    Frames(3);
+    auto page = [&](const char* name) { return root.FindInSubtree(name)->ActiveSelf(); };
+    auto style = [&](const char* name) {
+        return root.FindInSubtree(name)
+            ->GetComponent<StandardCorvelButtonSpawnerBehaviour>()
+            ->GetOnOffState();
+    };
+    // The first tab starts current.
+    EXPECT_TRUE(page("Info"));
+    EXPECT_FALSE(page("Gear"));
+    EXPECT_EQ(style("InfoTab"), OnOffState::On);
+    EXPECT_EQ(style("BagTab"), OnOffState::Off);
+
+    auto* gear = root.FindInSubtree("GearTab")->GetComponent<StandardCorvelButtonSpawnerBehaviour>();
+    Click(gear->Instance()->Button()->Owner());
+    EXPECT_TRUE(page("Gear"));
+    EXPECT_FALSE(page("Info"));
+    EXPECT_EQ(style("GearTab"), OnOffState::On);
+    EXPECT_EQ(style("InfoTab"), OnOffState::Off);
+    EXPECT_EQ(changes, 1);
+    Frames(10);
+    Snapshot("tabs");
+
+    Click(gear->Instance()->Button()->Owner());  // The current tab again: nothing changes.
+    EXPECT_EQ(changes, 1);
+    tabs->SetCurrentTab(nullptr);  // An empty selection is not allowed here.
+    EXPECT_TRUE(page("Gear"));
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TabsTest,
+                         ::testing::Values(glm::ivec2{960, 720}, glm::ivec2{1280, 720},
+                                           glm::ivec2{2400, 1080}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
+
+TEST(TabGroup, AllowsAnEmptySelectionOnlyWhenAskedAndBindsEachTabOnce) {
+    engine::Application app(engine::Application::Options{{}, 1, true});
+    auto a = std::make_shared<TabGroup::Tab>();
+    auto b = std::make_shared<TabGroup::Tab>();
+    TabGroup optional({a, b}, nullptr, true);
+    EXPECT_FALSE(optional.CurrentTab());
+    int changes = 0;
+    optional.OnTabChanged.Add([&] { ++changes; });
+    optional.SetCurrentTab(b);
+    EXPECT_TRUE(b->IsCurrentTab());
+    optional.SetCurrentTab(nullptr);
+    EXPECT_FALSE(optional.CurrentTab());
+    EXPECT_EQ(changes, 2);
+    optional.SetCurrentTab(std::make_shared<TabGroup::Tab>());  // Not in the group.
+    EXPECT_EQ(changes, 2);
+
+    TabGroup strict({a, b}, nullptr, false);
+    EXPECT_EQ(strict.CurrentTab(), a);
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST_F(PackageTest, TheCornerPanelsCrossFadeWhileACardIsDraggedAndOnlyTheShownOneTakesInput) {
+    auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+          <Node name="Corner" size="300 200"><LowerRightCornerPanelManager allies="#Allies" discard="#Discard"/>
+            <Node name="Allies" anchor="stretch"><CanvasGroup/></Node>
+            <Node name="Discard" anchor="stretch"><CanvasGroup/></Node>
+          </Node></Node></Scene>)");
+    Frames();
+    auto* corner = root.FindInSubtree("Corner")->GetComponent<LowerRightCornerPanelManager>();
+    auto* allies = root.FindInSubtree("Allies")->GetComponent<engine::CanvasGroup>();
+    auto* discard = root.FindInSubtree("Discard")->GetComponent<engine::CanvasGroup>();
+    EXPECT_FLOAT_EQ(allies->Alpha(), 1);
+    EXPECT_FLOAT_EQ(discard->Alpha(), 0);
+
+    corner->OnStartCardDrag();
+    EXPECT_FALSE(allies->Interactable());
+    EXPECT_TRUE(discard->BlocksRaycasts());
+    Frames(6);  // A tenth of a second of a quarter-second fade.
+    EXPECT_NEAR(discard->Alpha(), 0.4f, 0.01f);
+    corner->OnEndCardDrag();  // Turns back mid-fade, from where it is.
+    Frames(60);
+    EXPECT_FLOAT_EQ(allies->Alpha(), 1);
+    EXPECT_FLOAT_EQ(discard->Alpha(), 0);
+    EXPECT_FALSE(corner->Transitioning());
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST_F(PackageTest, AspectRatioElementsReportSizesFromTheirOwnOrTheirParentsRectangle) {
+    auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+          <Node name="Parent" size="400 200">
+            <Node name="Child" size="100 50"><AspectRatioLayoutElement/><LayoutElementAspectRatioSizer/>
+              <AutoLayoutElement usePreferredWidth="true" flexibleHeight="2"/></Node>
+          </Node></Node></Scene>)");
+    Frames();
+    auto& child = *root.FindInSubtree("Child");
+    auto* element = child.GetComponent<AspectRatioLayoutElement>();
+    element->SetOffsets({10, 20});
+    element->SetAspectRatio(0.5f);
+    // Parent 400 x 200, own 100 x 50, ratio 0.5: a height is a width times the ratio.
+    const struct {
+        RatioAspectMode mode;
+        float width, height;
+    } cases[] = {
+        {RatioAspectMode::None, -1, -1},
+        {RatioAspectMode::WidthControlsHeight, -1, 100 * 0.5f + 20},
+        {RatioAspectMode::HeightControlsWidth, 50 * 0.5f + 10, -1},
+        {RatioAspectMode::FitInParent, 200 * 0.5f + 10, -1},
+        {RatioAspectMode::EnvelopeParent, -1, 400 * 0.5f + 20},
+    };
+    for (const auto& [mode, width, height] : cases) {
+        element->SetAspectMode(mode);
+        EXPECT_FLOAT_EQ(element->PreferredWidth(), width) << static_cast<int>(mode);
+        EXPECT_FLOAT_EQ(element->MinHeight(), height) << static_cast<int>(mode);
+    }
+
+    auto* sizer = child.GetComponent<LayoutElementAspectRatioSizer>();
+    sizer->SetAspectRatio(2);
+    EXPECT_FLOAT_EQ(sizer->PreferredWidth(), 400);
+    EXPECT_FLOAT_EQ(sizer->FlexibleHeight(), 1);
+    sizer->SetMode(SizerDriveMode::WidthDrivesHeight);
+    EXPECT_FLOAT_EQ(sizer->PreferredHeight(), 200);
+    sizer->SetAspectRatio(-3);
+    EXPECT_GT(sizer->AspectRatio(), 0);
+
+    auto* automatic = child.GetComponent<AutoLayoutElement>();
+    EXPECT_FLOAT_EQ(automatic->PreferredWidth(), 100);
+    EXPECT_FLOAT_EQ(automatic->PreferredHeight(), -1);
+    EXPECT_FLOAT_EQ(automatic->FlexibleHeight(), 2);
+}
+
+TEST_F(PackageTest, TheImageFitterKeepsItsRectangleAtTheSpritesRatio) {
+    auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+          <Node name="Parent" size="400 400">
+            <Node name="Banner" size="200 10"><Image sprite="Theme/Frames/banner"/>
+              <ImageAspectRatioFitter aspectMode="WidthControlsHeight"/></Node>
+          </Node></Node></Scene>)");
+    Frames(2);
+    auto* fitter = root.FindInSubtree("Banner")->GetComponent<ImageAspectRatioFitter>();
+    auto* rect = root.FindInSubtree("Banner")->Rect();
+    EXPECT_NEAR(fitter->AspectRatio(), 284.0f / 172.0f, 1e-4f);
+    EXPECT_NEAR(rect->Size().y, 200 / fitter->AspectRatio(), 1e-3f);
+    fitter->SetAspectMode(RatioAspectMode::FitInParent);
+    EXPECT_NEAR(rect->Size().x, 400, 1e-3f);
+    EXPECT_NEAR(rect->Size().y, 400 / fitter->AspectRatio(), 1e-3f);
 }
 
 }  // namespace

@@ -89,8 +89,17 @@ MusicAudioPlayer::IAudioClipSource& MusicAudioPlayer::BattleMusic() {
 }
 
 std::string MusicAudioPlayer::StreamindAssetsURI() {
+    // The streamed tracks are made by the build, so they sit in the built package rather than in the first
+    // of the folders that resources are read from.
     const auto& roots = Application::Current().Resources().Roots();
-    const std::string path = roots.empty() ? std::string(".") : roots.front().string();
+    std::string path = roots.empty() ? std::string(".") : roots.front().string();
+    for (const auto& root : roots) {
+        std::error_code error;
+        if (std::filesystem::exists(root / MAIN_THEME_FILE, error)) {
+            path = root.string();
+            break;
+        }
+    }
     return path.find("://") != std::string::npos ? path : "file://" + path;
 }
 

@@ -21,6 +21,13 @@ class ShapeTargeting;
 
 class Ability;
 
+/// Marks an ability whose use takes no action, so that its user's view skips the attack. No kind of
+/// ability carries it yet.
+class INoActionAbility {
+public:
+    virtual ~INoActionAbility() = default;
+};
+
 /// A part of an ability: aims effects at targets, or moves fighters on the board.
 class IAbilityComponent {
 public:

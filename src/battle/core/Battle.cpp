@@ -94,7 +94,7 @@ bool Battle::Update() {
         if (routineStack.empty()) return false;
         const RoutineEntry popped = routineStack.back();
         routineStack.pop_back();
-        if (popped.phase && stack.IsInStack(popped.phase.get())) {
+        if (popped.phase && stack.IsInStack(popped.phase)) {
             stack.PopDownTo(popped.phase, false);
             stack.Pop();
         }
@@ -152,8 +152,11 @@ std::vector<AbstractFighter*> Battle::CurrentFighters() const {
 }
 
 void Battle::CheckForTeamDeaths() {
-    // After the report nothing may end the battle again: a second report would follow.
-    if (resultReported) return;
+    // After the report nothing may end the battle again: a second report would follow. A concession or
+    // cheat win waiting for its first step has decided the battle already; popping it would turn it
+    // into a win.
+    if (resultReported || GetPhaseIsActive<ConcedeBattlePhase>() || GetPhaseIsActive<CheatBattlePhase>())
+        return;
     const bool alliesDead = IsTeamDead(FighterTeam(AlliesList()));
     const bool enemiesDead = IsTeamDead(FighterTeam(CurrentEnemies()));
     if (alliesDead) {

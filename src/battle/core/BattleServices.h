@@ -29,6 +29,13 @@ struct BattleServices {
     /// The player's id, written into a cheat record.
     std::string playerID;
 
+    /// Allies and fighter templates from the codex's books, looked up when a fighter is built.
+    static BattleServices FromCodex(engine::Random& random, std::function<double()> realTime,
+                                    std::string playerID);
+
+    /// The program's own: its random generator and real-time clock, the codex and the player's id.
+    static BattleServices ForProgram();
+
     engine::Random& Rng() const;
     double RealTime() const { return realTime ? realTime() : 0.0; }
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/core/BattleRoutine.h"
+#include "foundation/async/IStackState.h"
 
 namespace corvel {
 
@@ -14,16 +15,19 @@ class Battle;
 class IBattlePhase {
 public:
     virtual ~IBattlePhase() = default;
-    virtual void OnPushed() {}
-    virtual void OnPopped() {}
     virtual std::string ToString() const = 0;
 };
 
 /// The base of every battle phase: a routine whose body is the phase's rule, followed by a wait of at
 /// most MaxDelayDuration for the delays that the view asks for.
-class AbstractBattlePhase : public IBattlePhase, public std::enable_shared_from_this<AbstractBattlePhase> {
+class AbstractBattlePhase : public IBattlePhase,
+                            public IStackState,
+                            public std::enable_shared_from_this<AbstractBattlePhase> {
 public:
     explicit AbstractBattlePhase(corvel::Battle* battle);
+
+    void OnPushed() override {}
+    void OnPopped() override {}
 
     corvel::Battle& Battle() const { return *battle; }
     /// The phase's own routine, stepped by the battle's stepper.

@@ -28,6 +28,16 @@ std::shared_ptr<RaidAbilityData> RaidAbility::GetRaidData() const {
     throw std::logic_error("RaidAbility does not GIVE data.");
 }
 
+RaidPlayer::RaidPlayer(const RaidPlayerData& player, const FirstTimeRaidPlayerData& firstTime) {
+    if (player.charID != firstTime.charID) throw std::invalid_argument("argument CharIDs don't match");
+    if (player.raidContentID != firstTime.raidContentID)
+        throw std::invalid_argument("argument raidContentIDs don't match");
+    charID = player.charID;
+    raidContentID = player.raidContentID;
+    damageContributed = player.damageContributed;
+    firstTimeRewardsTiers = {firstTime.firstTimeRewardsTiers.begin(), firstTime.firstTimeRewardsTiers.end()};
+}
+
 void RaidAbilityCollection::SetInitialState(const std::vector<std::uint8_t>&) {
     DrawAbilitiesToHand();
 }

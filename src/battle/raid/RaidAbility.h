@@ -10,6 +10,7 @@
 #include "battle/abilities/AbilityCollection.h"
 #include "battle/fighters/IFighter.h"
 #include "data/battle/AbilityRecords.h"
+#include "data/world/RaidRecords.h"
 
 namespace corvel {
 
@@ -55,6 +56,9 @@ public:
 /// The player's standing in one raid.
 class RaidPlayer {
 public:
+    /// From the two records of a raid entry; records of another player or raid throw
+    /// std::invalid_argument.
+    RaidPlayer(const RaidPlayerData& player, const FirstTimeRaidPlayerData& firstTime);
     RaidPlayer(std::string charID, std::string raidContentID, std::int64_t damageContributed,
                std::set<std::int64_t> firstTimeRewardsTiers)
         : charID(std::move(charID)),
@@ -74,7 +78,7 @@ public:
 private:
     std::string charID;
     std::string raidContentID;
-    std::int64_t damageContributed;
+    std::int64_t damageContributed = 0;
     std::set<std::int64_t> firstTimeRewardsTiers;
 };
 

@@ -55,9 +55,6 @@ public:
     virtual void ConnectionFlowDestroyed(ServerConnectionFlow& flow) = 0;
     /// A battle of the player's was built; its win moves battle and kill quests.
     virtual void BattleCreated(const std::shared_ptr<Battle>& battle) = 0;
-    /// A completed solo instance was closed, with the nodes that its run completed.
-    virtual void InstanceCompleted(const std::string& instanceID,
-                                   const std::vector<std::string>& completedNodeIDs) = 0;
     /// A shop package was bought.
     virtual void PurchaseSucceeded(const std::string& packageID) = 0;
     /// A tracked page was opened.

@@ -136,6 +136,7 @@ void RaidAbilityData::Describe(engine::Fields& fields) {
     fields("damageMultiplier", damageMultiplier);
     fields("cost", cost);
     fields("displayName", displayName);
+    fields("earnedRewards", earnedRewards);
 }
 
 void AbilityContentData::Describe(engine::Fields& fields) {

@@ -9,6 +9,7 @@
 #include "data/battle/Index2.h"
 #include "data/battle/Shape.h"
 #include "data/battle/Stats.h"
+#include "data/items/ItemQtyRef.h"
 #include "engine/core/Enum.h"
 #include "engine/scene/Fields.h"
 
@@ -293,6 +294,7 @@ struct RaidAbilityData {
     float damageMultiplier = 0;
     std::int32_t cost = 0;
     std::string displayName;
+    std::vector<ItemQtyRef> earnedRewards;
 
     void Describe(engine::Fields& fields);
 };

@@ -19,6 +19,7 @@ void RaidContentData::Describe(engine::Fields& fields) {
     fields("communityDamageTiers", communityDamageTiers);
     fields("firstTimeDamageTiers", firstTimeDamageTiers);
     fields("abilityIconAssetID", abilityIconAssetID);
+    fields("abilities", abilities);
 }
 
 void RaidPlayerData::Describe(engine::Fields& fields) {

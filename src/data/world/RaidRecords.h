@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/battle/AbilityRecords.h"
 #include "data/items/ItemQtyRef.h"
 #include "engine/core/Enum.h"
 #include "engine/scene/Fields.h"
@@ -37,6 +38,8 @@ struct RaidContentData {
     /// Paid once per player.
     std::vector<RaidDamageRewardsTier> firstTimeDamageTiers;
     std::string abilityIconAssetID;
+    /// The attacks offered in the raid.
+    std::vector<RaidAbilityData> abilities;
 
     void Describe(engine::Fields& fields);
 };

@@ -183,6 +183,8 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
     SDL_SetRenderDrawColor(renderer, ChannelByte(background.r), ChannelByte(background.g),
                            ChannelByte(background.b), ChannelByte(background.a));
     SDL_RenderClear(renderer);
+    // Plain-coloured triangles draw with the renderer's own blend mode: blend them as textures blend.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
     // The list is y up with texture rows bottom first; the platform counts both from the top.
     const auto& vertices = list.SortedVertices();

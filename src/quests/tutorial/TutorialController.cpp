@@ -90,7 +90,7 @@ void GuidedTutorialController::CompleteAndStartNext(GuidedTutorialType step) {
     auto request = std::make_shared<UpdateTutorialRequest>(step);
     auto token = std::make_shared<int>();
     request->OnTutorialState.Add(token, [step, token](const TutorialStateData& state) {
-        TrackStep("guided", step);
+        TutorialTracking::TrackGuidedTutorial(step);
         StoreReply(state);
     });
     if (auto* server = Server::Instance()) server->SendRequest(request);
@@ -106,8 +106,16 @@ void GuidedTutorialController::DoCompleteStep() {
     if (callback) callback();
 }
 
-void GuidedTutorialController::TrackSubStep(GuidedTutorialSubStepType subStep) {
+void TutorialTracking::TrackGuidedTutorial(GuidedTutorialType step) {
+    TrackStep("guided", step);
+}
+
+void TutorialTracking::TrackGuidedTutorialSubStep(GuidedTutorialSubStepType subStep) {
     TrackStep("substep", subStep);
+}
+
+void TutorialTracking::TrackTriggeredTutorial(TriggeredTutorialType kind) {
+    TrackStep("triggered", kind);
 }
 
 // ---- Screen tutorials ----
@@ -134,7 +142,7 @@ void TriggeredTutorialController::CompleteTriggeredTutorial(TriggeredTutorialTyp
     auto request = std::make_shared<UpdateTutorialRequest>(kind);
     auto token = std::make_shared<int>();
     request->OnTutorialState.Add(token, [kind, token](const TutorialStateData& state) {
-        TrackStep("triggered", kind);
+        TutorialTracking::TrackTriggeredTutorial(kind);
         StoreReply(state);
     });
     if (auto* server = Server::Instance()) server->SendRequest(request);

@@ -52,8 +52,6 @@ public:
     void CompleteAndStartNext(GuidedTutorialType step);
     /// Runs the completion action once, if one is held.
     void DoCompleteStep();
-    /// Reports a sub-step to analytics.
-    static void TrackSubStep(GuidedTutorialSubStepType subStep);
 
 private:
     TutorialController& tutorialController;
@@ -96,6 +94,14 @@ private:
     TutorialStateData data;
     std::unique_ptr<GuidedTutorialController> guided;
     std::unique_ptr<TriggeredTutorialController> triggered;
+};
+
+/// The tutorials' analytics: each a "tutorial_step" event of its type, with the value's number and name.
+struct TutorialTracking {
+    static void TrackGuidedTutorial(GuidedTutorialType step);
+    /// Reported by the scripted steps and the solo-instance requests while the guided tutorial runs.
+    static void TrackGuidedTutorialSubStep(GuidedTutorialSubStepType subStep);
+    static void TrackTriggeredTutorial(TriggeredTutorialType kind);
 };
 
 /// Random battle tips from a text resource built into the app, one per line.

@@ -74,7 +74,8 @@ Routine SceneTransitionHandler::LoadScene(std::shared_ptr<AbstractUIAsset> asset
     }
     sceneLoader.reset();
     engine::Node& placeholder = asset->Placeholder().Owner();
-    for (engine::Node* root : SceneRoots()) root->SetParent(&placeholder, true);
+    // Interface content keeps its anchoring in the placeholder; world content keeps its place.
+    for (engine::Node* root : SceneRoots()) root->SetParent(&placeholder, root->Rect() == nullptr);
     UIAssetRoot<>::Setup(placeholder, asset, false);
     if (auto held = scene.lock()) Application::Current().UnloadScene(*held);
 }

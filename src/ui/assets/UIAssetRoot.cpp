@@ -3,8 +3,10 @@
 #include "engine/core/Application.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
 #include "ui/ClickBlocker.h"
 #include "ui/UIManager.h"
+#include "ui/stacks/UIStack.h"
 
 namespace corvel {
 
@@ -57,6 +59,8 @@ engine::Node& UIAssetRoot<>::Setup(engine::Node& object, const std::shared_ptr<I
 
 GenericUIAssetRoot& GenericUIAssetRoot::CreateNew(std::string name) {
     engine::Node& node = engine::Application::Current().CreateNode(std::move(name));
+    // Stretched over whatever it is placed in, so that UI content under it is anchored to the screen.
+    StretchOverParent(node.AddComponent<engine::RectTransform>());
     return node.AddComponent<GenericUIAssetRoot>();
 }
 

@@ -152,6 +152,8 @@ private:
             engine::Node& placeholder = (*it)->Placeholder().Owner();
             placeholder.SetParent(node, true);
             placeholder.SetAsLastSibling();
+            // A window's placeholder covers the screen, so that its content is laid out over it.
+            if (auto* rect = placeholder.Rect()) StretchOverParent(*rect);
         }
     }
 

@@ -3,8 +3,15 @@
 #include <algorithm>
 
 #include "engine/scene/Fields.h"
+#include "engine/ui/layout/LayoutUtility.h"
 
 namespace corvel {
+
+float SpawnerBehaviour<void>::CloneLayout(
+    const std::function<float(const engine::ILayoutElement&)>& property) const {
+    auto* rect = CloneRect();
+    return rect ? engine::LayoutUtility::GetLayoutProperty(*rect, property, -1) : -1;
+}
 
 // ---- The untyped spawner component ----
 

@@ -188,9 +188,33 @@ private:
 /// layers move into the layer parents registered with it, publishes the clone's placeholders, and hands
 /// each fresh clone to the concrete spawner's set-up.
 template <>
-class SpawnerBehaviour<void>
-    : public UIEventsBehaviour, public IPlaceholderProvider, public ISpawnerBehaviour {
+class SpawnerBehaviour<void> : public UIEventsBehaviour,
+                               public IPlaceholderProvider,
+                               public ISpawnerBehaviour,
+                               public engine::ILayoutElement {
 public:
+    // The spawner's sizes for the layout pass are its clone's, so that a row of spawners lays out as a
+    // row of what they show. A layout element on the spawner's own node wins.
+    float MinWidth() const override {
+        return CloneLayout([](auto& e) { return e.MinWidth(); });
+    }
+    float PreferredWidth() const override {
+        return CloneLayout([](auto& e) { return e.PreferredWidth(); });
+    }
+    float FlexibleWidth() const override {
+        return CloneLayout([](auto& e) { return e.FlexibleWidth(); });
+    }
+    float MinHeight() const override {
+        return CloneLayout([](auto& e) { return e.MinHeight(); });
+    }
+    float PreferredHeight() const override {
+        return CloneLayout([](auto& e) { return e.PreferredHeight(); });
+    }
+    float FlexibleHeight() const override {
+        return CloneLayout([](auto& e) { return e.FlexibleHeight(); });
+    }
+    int LayoutPriority() const override { return 0; }
+
     void RegisterLayerParent(SpawnedLayerParent& layerParent);
     void UnregisterLayerParent(SpawnedLayerParent& layerParent);
     void MarkForForcedRebuild() { markedForForcedRebuild = true; }
@@ -202,6 +226,10 @@ public:
     static void ForceRebuildAll();
 
 protected:
+    /// The rectangle of the clone, or none.
+    virtual engine::RectTransform* CloneRect() const = 0;
+    float CloneLayout(const std::function<float(const engine::ILayoutElement&)>& property) const;
+
     void Update() override;
     /// Places a fresh clone and records what it offers; the typed spawner calls it, then its own set-up.
     void PlaceInstance(engine::Node& clone);
@@ -256,6 +284,7 @@ public:
     void AddMissingLayerParents();
 
 protected:
+    engine::RectTransform* CloneRect() const override { return InstanceRect(); }
     /// Copies the spawner's settings into a fresh clone.
     virtual void InstanceSetup(T& instance) {}
     void Start() override { InitSpawner(); }

@@ -16,6 +16,12 @@ CommandTable MakeCommandTable() {
     AddMapCommands(table);
     AddDeveloperCommands(table);
     AddDailyLoginCommands(table);
+    AddQuestCommands(table);
+    AddTutorialCommands(table);
+    AddInstanceCommands(table);
+    AddGroupInstanceCommands(table);
+    AddRaidCommands(table);
+    AddBattleCommands(table);
     return table;
 }
 

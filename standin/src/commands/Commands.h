@@ -15,5 +15,11 @@ void AddEquipmentCommands(CommandTable& table);
 void AddMapCommands(CommandTable& table);
 void AddDeveloperCommands(CommandTable& table);
 void AddDailyLoginCommands(CommandTable& table);
+void AddQuestCommands(CommandTable& table);
+void AddTutorialCommands(CommandTable& table);
+void AddInstanceCommands(CommandTable& table);
+void AddGroupInstanceCommands(CommandTable& table);
+void AddRaidCommands(CommandTable& table);
+void AddBattleCommands(CommandTable& table);
 
 }  // namespace corvel::standin

@@ -1,4 +1,4 @@
-// The map as the player has opened it: provinces and territories unlocked, and instance look-ups.
+// The map as the player has opened it: provinces and territories unlocked.
 #include <boost/json.hpp>
 
 #include "commands/Commands.h"
@@ -78,29 +78,12 @@ VarnObject GetTerritory(CommandContext& context, const VarnObject& parameters) {
     return answer;
 }
 
-/// No instance runs are kept yet, so there is never a run to show.
-VarnObject GetSoloInstance(CommandContext& context, const VarnObject& parameters) {
-    const auto id = RequireText(parameters, "inst01");
-    if (!context.player.Content().Record("SoloInstances", id))
-        throw CommandError(ErrorCodes::NOT_FOUND, "No such instance.");
-    throw CommandError(ErrorCodes::NOT_FOUND, "You have no run of this instance.");
-}
-
-VarnObject SummonGroupInstance(CommandContext& context, const VarnObject& parameters) {
-    const auto id = RequireText(parameters, "inst01");
-    if (!context.player.Content().Record("GroupInstances", id))
-        throw CommandError(ErrorCodes::NOT_FOUND, "No such instance.");
-    throw CommandError(ErrorCodes::NOT_POSSIBLE, "Group instances cannot be summoned on this server yet.");
-}
-
 }  // namespace
 
 void AddMapCommands(CommandTable& table) {
     table.Add("terr_open", UnlockedTerritories);
     table.Add("pro_get", GetProvince);
     table.Add("ter_get", GetTerritory);
-    table.Add("soloin_get", GetSoloInstance);
-    table.Add("grpin_sum", SummonGroupInstance);
 }
 
 }  // namespace corvel::standin

@@ -123,11 +123,6 @@ VarnObject Guild(CommandContext&, const VarnObject&) {
     return {};
 }
 
-/// Battles are not fought against the stand-in yet, so none is ever left unfinished.
-VarnObject IncompleteBattle(CommandContext&, const VarnObject&) {
-    return {};
-}
-
 }  // namespace
 
 void AddSessionCommands(CommandTable& table) {
@@ -139,7 +134,6 @@ void AddSessionCommands(CommandTable& table) {
     table.Add("shp_cal", ShopCalendar);
     table.Add("mal_gt", Mail);
     table.Add("guild_gt", Guild);
-    table.Add("btl_inc", IncompleteBattle);
 }
 
 }  // namespace corvel::standin

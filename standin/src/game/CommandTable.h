@@ -21,6 +21,13 @@ struct ServerSwitches {
     bool loginEnabled = true;
 };
 
+/// What players share: the group instances that several of them run and the damage dealt to raids. It
+/// is read before each command and saved together with the player's state when a command changed it.
+struct SharedState {
+    boost::json::object state;
+    bool changed = false;
+};
+
 /// What a command may read and change: the player who sent it, and the server around it.
 struct CommandContext {
     const class CommandTable& commands;
@@ -28,6 +35,7 @@ struct CommandContext {
     const PlayerRecord& account;
     const Settings& settings;
     ServerSwitches& switches;
+    SharedState& shared;
 };
 
 /// The game commands that the stand-in answers, by name. Each command family adds its own.

@@ -71,6 +71,13 @@ boost::json::object ParseState(const PlayerRecord& record) {
     return std::move(value.as_object());
 }
 
+boost::json::object ParseShared(const std::string& text) {
+    boost::system::error_code error;
+    auto value = boost::json::parse(text, error);
+    if (error || !value.is_object()) throw std::runtime_error("the saved shared state is damaged");
+    return std::move(value.as_object());
+}
+
 }  // namespace
 
 GameEndpoints::GameEndpoints(PlayerStore& players, const World& world, const Settings& settings, Clock clock)
@@ -142,7 +149,8 @@ HttpAnswer GameEndpoints::Client(const HttpRequest& request) {
     if (!handler) return Envelope(*command, ErrorPayload(ErrorCodes::BAD_REQUEST, "Unknown command."));
     auto state = ParseState(*record);
     Player player(state, world, clock());
-    CommandContext context{commands, player, *record, settings, switches};
+    SharedState shared{ParseShared(players.SharedState())};
+    CommandContext context{commands, player, *record, settings, switches, shared};
     std::shared_ptr<VarnObject> answer;
     try {
         answer = std::make_shared<VarnObject>((*handler)(context, *parameters));
@@ -156,9 +164,10 @@ HttpAnswer GameEndpoints::Client(const HttpRequest& request) {
         std::cerr << "corvel-standin: the command " << *command << " failed: " << failure.what() << "\n";
         return Refuse(502, "the command failed");
     }
-    if (player.Changed()) {
+    if (player.Changed() || shared.changed) {
         record->state = boost::json::serialize(state);
-        players.Save(*record);
+        players.Save(*record,
+                     shared.changed ? std::optional(boost::json::serialize(shared.state)) : std::nullopt);
     }
     return Envelope(*command, std::move(answer));
 }

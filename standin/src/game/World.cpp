@@ -74,6 +74,14 @@ World::World(const std::filesystem::path& contentFolder) {
     auto player = ReadJsonFile(contentFolder / "new-player.json");
     if (!player.is_object()) throw std::runtime_error("new-player.json is not a JSON object");
     newPlayer = std::move(player.as_object());
+    auto battleBook = ReadJsonFile(contentFolder / "battles.json");
+    if (!battleBook.is_object()) throw std::runtime_error("battles.json is not a JSON object");
+    battles = std::move(battleBook.as_object());
+}
+
+const boost::json::object* World::Battle(std::string_view battleID) const {
+    const auto* battle = battles.if_contains(battleID);
+    return battle && battle->is_object() ? &battle->as_object() : nullptr;
 }
 
 const World::Entry* World::FindEntry(std::string_view name) const {

@@ -12,7 +12,8 @@
 namespace corvel::standin {
 
 /// The sample world: the 31 books and pages of game content, each as the JSON that the client reads,
-/// packed once for sending, with a hash that changes when its text does; and the state of a new player.
+/// packed once for sending, with a hash that changes when its text does; the state of a new player; and
+/// the battles fought at instance nodes, which the server builds and the client only receives.
 class World {
 public:
     /// The entry names, in the order in which the client keeps them.
@@ -43,10 +44,14 @@ public:
 
     /// The state that a new player starts with, in the stand-in's own form.
     const boost::json::object& NewPlayer() const { return newPlayer; }
+    /// The battle fought at instance nodes of this battle id, from battles.json: {"assetID", "board",
+    /// "waves": [[{"template", "x", "y"}]]}; none for an unknown id.
+    const boost::json::object* Battle(std::string_view battleID) const;
 
 private:
     std::vector<Entry> entries;
     boost::json::object newPlayer;
+    boost::json::object battles;
 };
 
 }  // namespace corvel::standin

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "data/DataFixture.h"
 #include "data/battle/BattleRecords.h"
 #include "engine/core/Object.h"
 #include "foundation/binary/VarnArray.h"
 #include "foundation/binary/VarnObject.h"
 #include "foundation/json/JsonError.h"
+#include "foundation/json/JsonUtilFacade.h"
 
 namespace corvel {
 namespace {
@@ -184,6 +186,30 @@ TEST(BattleAnswer, RefusesAnswersThatLackWhatABattleNeeds) {
     VarnObject badJson = StateAnswer();
     badJson.PutUtfString("bts01", "[{");
     EXPECT_THROW(BattleStateData::FromVarnObject(badJson), JsonError);
+}
+
+using BattleRecordJson = testing::DataTest;
+
+TEST_F(BattleRecordJson, WritesTagsFirstAndEnumerationsByNameButTeamTargetsAsNumbers) {
+    auto buff = std::make_shared<BuffEffectData>();
+    buff->buffType = BuffType::Stun;
+    auto team = std::make_shared<TeamTargetingData>();
+    team->teamTarget = TeamTargetType::Opponent;
+    TargetedEffectsData component;
+    component.targetingData = team;
+    component.effects = {buff};
+
+    const std::string json = JsonUtilFacade::WriteToJson(component);
+    EXPECT_NE(json.find(R"({"__serializedType":"TeamTargetingData")"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("teamTarget":1)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"({"__serializedType":"BuffEffectData")"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("buffType":"Stun")"), std::string::npos) << json;
+
+    const auto back = JsonUtilFacade::ReadFromJson<TargetedEffectsData>(json);
+    ASSERT_EQ(back.effects.size(), 1u);
+    const auto* readBuff = dynamic_cast<const BuffEffectData*>(back.effects[0].get());
+    ASSERT_NE(readBuff, nullptr);
+    EXPECT_EQ(readBuff->buffType, BuffType::Stun);
 }
 
 }  // namespace

@@ -62,6 +62,17 @@ TEST_F(RenderDeviceTest, ClampsColoursAndClipsAndLaterItemsCoverEarlierOnes) {
     ExpectPixel(*picture, 50, 10, {0.2f, 0.2f, 0.2f, 1}, "outside the clip");
 }
 
+TEST_F(RenderDeviceTest, BlendsTranslucentPlainRectanglesOverWhatIsBelow) {
+    DrawList list;
+    list.Begin({nullptr, 0});
+    list.AddRect({}, {{0, 0}, {64, 32}}, UNIT, {0, 0, 1, 1});
+    list.Begin({nullptr, 1});
+    list.AddRect({}, {{0, 0}, {32, 32}}, UNIT, {1, 0, 0, 0.25f});  // A veil, not a replacement.
+    auto picture = Draw(list);
+    ExpectPixel(*picture, 10, 10, {0.25f, 0, 0.75f, 1}, "a quarter red over blue");
+    ExpectPixel(*picture, 50, 10, {0, 0, 1, 1}, "beside it");
+}
+
 TEST_F(RenderDeviceTest, SkipsAFrameWhoseListDidNotChange) {
     auto build = [](float red) {
         DrawList list;

@@ -355,6 +355,49 @@ Image Gallery(const PackResult& result, std::string_view title, const WorldArt::
     return std::move(sheet.image);
 }
 
+/// A battle as the game will set it: a backdrop with three allies facing three monsters on the ground,
+/// each on a soft shadow, so that a reviewer sees whether the families belong together.
+Image BattlePreview(const PackResult& result) {
+    const WorldArt& world = result.world;
+    auto find = [](const WorldArt::Named& list, std::string_view name) -> const Image* {
+        for (const auto& [itemName, image] : list) {
+            if (itemName == name) return &image;
+        }
+        return nullptr;
+    };
+    const Image* backdrop = find(world.scenery, "dungeon_bg_wolfden");
+    if (backdrop == nullptr) return {};
+    Image scene = *backdrop;
+    const char* allies[] = {"Brannoc Hollowhelm", "Ilvaine of the Reeds", "Quillon Ashgrove"};
+    const char* monsters[] = {"Ash Wolf", "Bramble Golem", "Thornback Boar"};
+    const Image shadow = [] {
+        Image disc(160, 40);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                const float dx = (x - 80) / 80.0f, dy = (y - 20) / 20.0f;
+                const float a = std::max(0.0f, 1 - dx * dx - dy * dy) * 0.45f;
+                disc.At(x, y) = {0, 0, 0, a};
+            }
+        }
+        return disc;
+    }();
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < 3; ++i) {
+            const Image* figure = find(world.figures, side == 0 ? allies[i] : monsters[i]);
+            if (figure == nullptr) continue;
+            const int feetX = side == 0 ? 300 + i * 170 - (i % 2) * 60 : 1300 - i * 170 + (i % 2) * 60;
+            const int feetY = 760 + (i % 2) * 60;
+            const float fit = 230.0f / static_cast<float>(std::max(figure->Width(), figure->Height()));
+            const int w = static_cast<int>(static_cast<float>(figure->Width()) * fit);
+            const int h = static_cast<int>(static_cast<float>(figure->Height()) * fit);
+            scene.Composite(shadow, feetX - 80, feetY - 22);
+            scene.DrawStretched(*figure, {0, 0, figure->Width(), figure->Height()},
+                                {feetX - w / 2, feetY - h, w, h});
+        }
+    }
+    return scene;
+}
+
 }  // namespace
 
 void WriteContactSheets(const PackResult& result, const std::filesystem::path& folder) {
@@ -377,6 +420,8 @@ void WriteContactSheets(const PackResult& result, const std::filesystem::path& f
         jobs.push_back({"scenery.png", [&] {
                             return Gallery(result, "Backdrops and maps", world.scenery, 392, 250, false);
                         }});
+    if (!world.scenery.empty() && !world.figures.empty())
+        jobs.push_back({"battle.png", [&] { return BattlePreview(result); }});
     // Each sheet has its own fonts, so that they draw side by side.
     RunInParallel(jobs.size(), [&](size_t i) {
         const std::vector<uint8_t> png = jobs[i].draw().EncodePng();

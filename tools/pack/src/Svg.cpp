@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <fmt/format.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -34,6 +35,29 @@ Image RasteriseSvg(std::string_view svg, int width, int height, std::string_view
     Image exact(width, height);
     exact.Composite(image, (width - image.Width()) / 2, (height - image.Height()) / 2);
     return exact;
+}
+
+std::string DashedCurve(float x0, float y0, float cx, float cy, float x1, float y1, float dash, float gap,
+                        std::string_view style) {
+    auto at = [&](float t) {
+        const float u = 1 - t;
+        return std::pair{u * u * x0 + 2 * u * t * cx + t * t * x1, u * u * y0 + 2 * u * t * cy + t * t * y1};
+    };
+    constexpr int STEPS = 400;
+    std::string d;
+    float travelled = 0;  // along the curve, within the current dash and gap
+    bool drawing = false;
+    auto [px, py] = at(0);
+    for (int i = 1; i <= STEPS; ++i) {
+        const auto [x, y] = at(static_cast<float>(i) / STEPS);
+        travelled += std::hypot(x - px, y - py);
+        const bool on = std::fmod(travelled, dash + gap) < dash;
+        if (on && !drawing) d += fmt::format("M{:.1f} {:.1f} ", px, py);
+        if (on) d += fmt::format("L{:.1f} {:.1f} ", x, y);
+        drawing = on;
+        px = x, py = y;
+    }
+    return fmt::format(R"~(<path d="{}" fill="none" {}/>)~", d, style);
 }
 
 std::string Substitute(std::string_view text, const std::map<std::string, std::string>& values,

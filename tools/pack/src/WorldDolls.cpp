@@ -33,9 +33,12 @@ struct Build {
     const char* gender;
     float shoulder, waist, hip;  ///< half widths
     float arm, thigh;            ///< widths at the top
+    float neck;                  ///< half width
+    float chest;                 ///< how far the shading of the chest curves (0 for a flat line)
 };
-constexpr std::array<Build, 3> BUILDS = {
-    {{"male", 150, 108, 112, 66, 104}, {"female", 124, 88, 122, 56, 98}, {"neutral", 137, 98, 116, 61, 101}}};
+constexpr std::array<Build, 3> BUILDS = {{{"male", 150, 108, 112, 66, 104, 36, 0},
+                                          {"female", 124, 88, 122, 56, 98, 28, 26},
+                                          {"neutral", 137, 98, 116, 61, 101, 32, 10}}};
 
 std::string F(float v) {
     return fmt::format("{:.1f}", v);
@@ -163,9 +166,19 @@ std::map<std::string, std::string> BodyParts(const Build& b) {
             F(FOOT_Y - 12), F(FOOT_Y + 8), F(FOOT_Y + 28), F(side.FootX()), F(side.AnkleX() - 40),
             F(side.AnkleX() - 34)));
     }
-    parts["Torso"] = SkinShape(TorsoPath(b));
-    parts["Neck"] = SkinShape(fmt::format("M{0} 280 L{0} 372 Q{1} 392 {2} 372 L{2} 280 Z", F(HEAD_X - 34),
-                                          F(HEAD_X), F(HEAD_X + 34)));
+    // The torso is lit from the front; soft lines give the chest, the collarbones and the navel.
+    const std::string shade =
+        R"~(fill="none" stroke="#a89fb0" stroke-width="3" stroke-linecap="round" opacity="0.7")~";
+    parts["Torso"] =
+        SkinShape(TorsoPath(b)) +
+        fmt::format(R"~(<path d="M{0} 468 Q{1} {2} {3} 468 M{4} 468 Q{5} {2} {6} 468" {7}/>)~"
+                    R"~(<path d="M{8} 380 Q{9} 396 {10} 386 M{11} 386 Q{12} 396 {13} 380" {7}/>)~"
+                    R"~(<circle cx="{10}" cy="600" r="4" fill="#b4acbc"/>)~",
+                    F(HEAD_X - b.shoulder + 46), F(HEAD_X - 46), F(468 + b.chest), F(HEAD_X - 8),
+                    F(HEAD_X + 8), F(HEAD_X + 46), F(HEAD_X + b.shoulder - 46), shade, F(HEAD_X - 90),
+                    F(HEAD_X - 40), F(HEAD_X - 10), F(HEAD_X + 10), F(HEAD_X + 40), F(HEAD_X + 90));
+    parts["Neck"] = SkinShape(fmt::format("M{0} 280 L{0} 372 Q{1} 392 {2} 372 L{2} 280 Z", F(HEAD_X - b.neck),
+                                          F(HEAD_X), F(HEAD_X + b.neck)));
     parts["HeadBase"] =
         SkinShape(fmt::format("M{0} {1} C{0} {2} {3} {4} {5} {4} C{6} {4} {7} {2} {7} {1} "
                               "C{7} {8} {9} {10} {5} {10} C{11} {10} {0} {8} {0} {1} Z",
@@ -323,10 +336,10 @@ Dressed Cut(const std::string& cut, const Build& b, bool toggle, const std::stri
                     F(x - rx * 0.8f), F(y + ry * 0.2f), F(x), F(y - ry * 0.3f), F(x + rx * 0.8f),
                     F(y + ry * 0.2f));
             } else {
-                shape += fmt::format(
-                    R"~(<path d="M{} {} Q{} {} {} {}" fill="none" stroke="#f3e9d2" stroke-width="2.5" stroke-dasharray="8 7" opacity="0.7"/>)~",
-                    F(x - rx * 0.75f), F(y + ry * 0.1f), F(x), F(y - ry * 0.55f), F(x + rx * 0.75f),
-                    F(y + ry * 0.1f));
+                // Stitches along the mantle's edge.
+                shape += DashedCurve(x - rx * 0.75f, y + ry * 0.1f, x, y - ry * 0.55f, x + rx * 0.75f,
+                                     y + ry * 0.1f, 8, 7,
+                                     R"~(stroke="#f3e9d2" stroke-width="2.5" opacity="0.7")~");
             }
             d.pieces[n + "Shoulder"] = shape;
         });
@@ -508,8 +521,51 @@ const char* BODY_LAYERS[] = {"Torso",         "Neck",          "HeadBase",      
                              "RightHand",     "LeftLegUpper",  "LeftLegLower",  "LeftFoot",
                              "RightLegUpper", "RightLegLower", "RightFoot"};
 
+/// A point of the canvas, in pixels from its top left.
+struct Anchor {
+    float x = 0, y = 0;
+};
+
+/// Where each layer that shows whole pictures is centred: the game draws those pictures about their
+/// middle, so each layer's node stands at a fixed joint and every picture for it is centred there.
+std::map<std::string, Anchor> LayerAnchors(const std::map<std::string, Piece>& body) {
+    auto centre = [&](const char* part) {
+        const Rect& at = body.at(part).at;
+        return Anchor{static_cast<float>(at.x) + static_cast<float>(at.w) / 2,
+                      static_cast<float>(at.y) + static_cast<float>(at.h) / 2};
+    };
+    std::map<std::string, Anchor> anchors = {
+        {"HairFront", {HEAD_X, HEAD_Y}},        {"HairBack", {HEAD_X, HEAD_Y}},
+        {"EquipHead", {HEAD_X, HEAD_Y}},        {"EquipBack", centre("Torso")},
+        {"EquipBody", centre("Torso")},         {"EquipWaist", {HEAD_X, HIP_Y}},
+        {"EquipMainHand", centre("RightHand")}, {"EquipMainHandOver", centre("RightHand")},
+        {"EquipOffHand", centre("LeftHand")},   {"EquipOffHandOver", centre("LeftHand")}};
+    for (const char* part :
+         {"LeftArmUpper", "LeftArmLower", "LeftHand", "RightArmUpper", "RightArmLower", "RightHand",
+          "LeftLegUpper", "LeftLegLower", "LeftFoot", "RightLegUpper", "RightLegLower", "RightFoot"}) {
+        anchors["Equip" + std::string(part)] = centre(part);
+    }
+    return anchors;
+}
+
+/// A piece on a transparent picture whose middle is the anchor.
+Image Centred(const Piece& piece, Anchor anchor) {
+    const float left = anchor.x - static_cast<float>(piece.at.x);
+    const float right = static_cast<float>(piece.at.x + piece.at.w) - anchor.x;
+    const float up = anchor.y - static_cast<float>(piece.at.y);
+    const float down = static_cast<float>(piece.at.y + piece.at.h) - anchor.y;
+    const int halfW = static_cast<int>(std::ceil(std::max({left, right, 1.0f})));
+    const int halfH = static_cast<int>(std::ceil(std::max({up, down, 1.0f})));
+    Image centred(2 * halfW, 2 * halfH);
+    centred.Composite(piece.image,
+                      static_cast<int>(std::lround(static_cast<float>(piece.at.x) - anchor.x)) + halfW,
+                      static_cast<int>(std::lround(static_cast<float>(piece.at.y) - anchor.y)) + halfH);
+    return centred;
+}
+
 std::string DollTemplate(const std::string& archive, const std::string& gender,
-                         const std::map<std::string, std::string>& ownSprites) {
+                         const std::map<std::string, std::string>& ownSprites,
+                         const std::map<std::string, Anchor>& anchors) {
     std::string appearance = fmt::format(
         "    <AvatarAppearance hairAssets=\"{0}/hair\" headAssets=\"{0}/heads\" face=\"#Face\" "
         "hair=\"#HairFront\" "
@@ -517,7 +573,10 @@ std::string DollTemplate(const std::string& archive, const std::string& gender,
         archive);
     for (size_t i = 0; i < std::size(BODY_LAYERS); ++i)
         appearance += fmt::format("{}#{}", i ? " " : "", BODY_LAYERS[i]);
-    appearance += fmt::format("\" highlightSprites=\"#Eyes\" gender=\"{}\"/>\n", gender);
+    // The Gender enumeration's member names: Male, Female, Neutral.
+    std::string member = gender;
+    member[0] = static_cast<char>(member[0] - 'a' + 'A');
+    appearance += fmt::format("\" highlightSprites=\"#Eyes\" gender=\"{}\"/>\n", member);
     std::string equipment = "    <AvatarEquipment";
     for (const Layer& layer : LAYERS) {
         if (layer.equipmentField != nullptr)
@@ -529,8 +588,16 @@ std::string DollTemplate(const std::string& archive, const std::string& gender,
     for (const Layer& layer : LAYERS) {
         const auto own = ownSprites.find(layer.node);
         const std::string sprite = own == ownSprites.end() ? "" : fmt::format(" sprite=\"{}\"", own->second);
-        nodes += fmt::format("    <Node name=\"{}\"><SpriteRenderer{} sortingOrder=\"{}\"/></Node>\n",
-                             layer.node, sprite, order++);
+        // Layers of the doll's own sheets sit at its origin (their pivots place them); layers that show
+        // whole pictures stand at their anchor.
+        std::string position;
+        if (const auto anchor = anchors.find(layer.node); anchor != anchors.end()) {
+            position = fmt::format(" position=\"{:.4f} {:.4f} 0\"",
+                                   (anchor->second.x - ORIGIN_X) / DOLL_PIXELS_PER_UNIT,
+                                   (ORIGIN_Y - anchor->second.y) / DOLL_PIXELS_PER_UNIT);
+        }
+        nodes += fmt::format("    <Node name=\"{}\"{}><SpriteRenderer{} sortingOrder=\"{}\"/></Node>\n",
+                             layer.node, position, sprite, order++);
     }
     return fmt::format("<Template>\n  <Node name=\"{}\">\n{}{}{}  </Node>\n</Template>\n", gender, appearance,
                        equipment, nodes);
@@ -579,22 +646,17 @@ void DrawDolls(const WorldContext& context, WorldArt& world) {
          1,
          7,
          2,
-         {"wayfarer_jerkin", "wool_breeches", "riding_boots", "leather_gloves", "leather_mantle",
-          "silver_circlet", "ash_staff", "ember_tome"},
+         {"traveller_breeches", "mudwalker_boots", "tanned_gloves", "boarhide_mantle", "gnomish_goggles",
+          "ashwood_staff"},
          "wayfarer"},
         {8,
          2,
          11,
          5,
-         {"iron_cuirass", "iron_greaves", "iron_sabatons", "iron_gauntlets", "iron_pauldrons", "iron_helm",
-          "arming_sword", "heater_shield", "crimson_cloak"},
-         "ironward"},
-        {6,
-         4,
-         3,
-         7,
-         {"wayfarer_jerkin", "iron_greaves", "riding_boots", "crimson_cloak", "arming_sword"},
-         "mixed"},
+         {"ringmail_vest", "traveller_breeches", "mudwalker_boots", "tanned_gloves", "wanderers_hood",
+          "ember_blade", "oak_buckler", "grey_cloak"},
+         "ringmail"},
+        {6, 4, 3, 7, {"ringmail_vest", "mudwalker_boots", "grey_cloak", "ember_blade"}, "cloaked"},
     };
 
     // Each body type is drawn on its own thread into its own part, joined in order.
@@ -617,22 +679,19 @@ void DrawDolls(const WorldContext& context, WorldArt& world) {
             bodySprites.push_back(AsSprite(name, piece));
             ownRefs[name] = SpriteRef(archiveName, "body", name);
         }
-        archive.AddSheet("body", bodySprites, DOLL_PIXELS_PER_UNIT, false);
+        archive.AddSheet("body", bodySprites, DOLL_PIXELS_PER_UNIT);
+        const std::map<std::string, Anchor> anchors = LayerAnchors(own);
 
         std::vector<Piece> faces;
         std::vector<SheetSprite> headSprites;
-        std::string headList;
         for (size_t i = 0; i < FACES.size(); ++i) {
             const std::string name = fmt::format("Head{}", i + 1);
             faces.push_back(Draw(Document(AtHead(FACES[i])), archiveName + "/" + name));
             headSprites.push_back(AsSprite(name, faces.back()));
-            headList += fmt::format("{}\"{}\"", i ? ", " : "", SpriteRef(archiveName, "heads_sprites", name));
         }
-        archive.AddSheet("heads_sprites", headSprites, DOLL_PIXELS_PER_UNIT, false);
-        archive.AddDataAsset("heads", "SpritesheetAsset", fmt::format("{{\"sprites\": [{}]}}\n", headList));
+        archive.AddSheet("heads", headSprites, DOLL_PIXELS_PER_UNIT);
 
         std::vector<std::pair<Piece, Piece>> hairs;
-        std::vector<SheetSprite> hairSprites;
         std::string lookup;
         for (size_t i = 0; i < HAIRS.size(); ++i) {
             const std::string name = fmt::format("Hair{}", i + 1);
@@ -647,24 +706,16 @@ void DrawDolls(const WorldContext& context, WorldArt& world) {
                         fmt::format("{}/{}: the hair leaves the headshot's view", archiveName, name));
                 }
             }
-            hairSprites.push_back(AsSprite(name + "_front", hairs.back().first));
-            hairSprites.push_back(AsSprite(name + "_back", hairs.back().second));
+            archive.AddPicture(name + "_front", Centred(hairs.back().first, anchors.at("HairFront")));
+            archive.AddPicture(name + "_back", Centred(hairs.back().second, anchors.at("HairBack")));
             lookup += fmt::format(
-                "{}    {{\"assetID\": \"{}\", \"sprites\": [{{\"location\": \"Front\", \"icon\": \"{}\"}}, "
-                "{{\"location\": \"Back\", \"icon\": \"{}\"}}]}}",
-                i ? ",\n" : "", name, SpriteRef(archiveName, "hair_sprites", name + "_front"),
-                SpriteRef(archiveName, "hair_sprites", name + "_back"));
+                "  <Hair assetID=\"{0}\"><Sprite location=\"Front\" icon=\"{0}_front.png\"/>"
+                "<Sprite location=\"Back\" icon=\"{0}_back.png\"/></Hair>\n",
+                name);
         }
-        archive.AddSheet("hair_sprites", hairSprites, DOLL_PIXELS_PER_UNIT, false);
-        archive.AddDataAsset("hair", "HairAsset", "{\"lookup\": [\n" + lookup + "\n]}\n");
-
-        ownRefs.erase("Eyes");
-        ownRefs["Eyes"] = SpriteRef(archiveName, "body", "Eyes");
-        ownRefs["Face"] = SpriteRef(archiveName, "heads_sprites", "Head1");
-        ownRefs["HairFront"] = SpriteRef(archiveName, "hair_sprites", "Hair1_front");
-        ownRefs["HairBack"] = SpriteRef(archiveName, "hair_sprites", "Hair1_back");
-        archive.AddText(gender + ".xml", DollTemplate(archiveName, gender, ownRefs));
-        archive.AddAsset(gender, "Template", gender + ".xml");
+        archive.AddDataAsset("hair", fmt::format("<HairAsset pixelsPerUnit=\"{}\">\n{}</HairAsset>\n",
+                                                 DOLL_PIXELS_PER_UNIT, lookup));
+        archive.AddText(gender + ".xml", DollTemplate(archiveName, gender, ownRefs, anchors));
         world.archives.push_back(std::move(archive));
 
         // Equipment of this body type, one archive per drawn item.
@@ -678,23 +729,28 @@ void DrawDolls(const WorldContext& context, WorldArt& world) {
             const Dressed dressed = Cut(cut["cut"].String(), build, toggle, cut.Where());
             const std::string name = fmt::format("equipment_{}_{}", item.id, gender);
             Archive piece(name);
-            std::vector<SheetSprite> sprites;
             std::string fields;
             for (const auto& [field, svg] : dressed.pieces) {
                 Piece drawn = Draw(Document(svg, &fill), name + "/" + field);
-                sprites.push_back(AsSprite(field, drawn));
-                fields += fmt::format("{}\"{}\": \"{}\"", fields.empty() ? "" : ", ", field,
-                                      SpriteRef(name, "parts", field));
-                worn[item.id].emplace(LayerOf(dressed.type, field, toggle, slot), std::move(drawn));
+                const std::string layer = LayerOf(dressed.type, field, toggle, slot);
+                piece.AddPicture(field, Centred(drawn, anchors.at(layer)));
+                fields += fmt::format(" {0}=\"{0}.png\"", field);
+                worn[item.id].emplace(layer, std::move(drawn));
             }
-            if (dressed.toggle) fields += fmt::format(", \"toggle\": {}", *dressed.toggle ? "true" : "false");
-            piece.AddSheet("parts", sprites, DOLL_PIXELS_PER_UNIT, false);
-            piece.AddDataAsset(item.id, dressed.type, "{" + fields + "}\n");
+            if (dressed.toggle) fields += fmt::format(" toggle=\"{}\"", *dressed.toggle ? "true" : "false");
+            piece.AddDataAsset(item.id, fmt::format("<{} pixelsPerUnit=\"{}\"{}/>\n", dressed.type,
+                                                    DOLL_PIXELS_PER_UNIT, fields));
             world.archives.push_back(std::move(piece));
         }
 
         // Previews: each look dressed and tinted as the game will, and its headshot as the camera sees it.
-        for (const Look& look : looks) {
+        // Each body type shows the looks with other faces, hair and colours, so that the sheet shows many.
+        const int turn = static_cast<int>(index);
+        for (Look look : looks) {
+            look.skin = (look.skin + 3 * turn) % static_cast<int>(std::size(SKIN));
+            look.head = (look.head + turn) % static_cast<int>(FACES.size());
+            look.hair = (look.hair + 3 * turn) % static_cast<int>(HAIRS.size());
+            look.hairColour = (look.hairColour + 5 * turn) % static_cast<int>(std::size(HAIR_COLOURS));
             Image doll(CANVAS_W, CANVAS_H);
             std::map<std::string, const Piece*> layers;
             for (const auto& [name, piece] : own) layers[name] = &piece;
@@ -706,7 +762,7 @@ void DrawDolls(const WorldContext& context, WorldArt& world) {
             for (const std::string& item : look.outfit) {
                 for (const auto& [layer, piece] : worn.at(item)) layers[layer] = &piece;
                 if (worn.at(item).contains("EquipWaist")) legs = true;
-                if (item == "iron_helm") hairShown = false;
+                if (item == "wanderers_hood") hairShown = false;
             }
             if (legs) layers.erase("ClothesShorts"), layers.erase("ClothesShirt");
             if (!hairShown) layers.erase("HairFront"), layers.erase("HairBack");

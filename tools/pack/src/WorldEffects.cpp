@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <numbers>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -21,7 +20,7 @@ namespace corvel::pack {
 namespace {
 
 constexpr float EFFECT_PIXELS_PER_UNIT = 200;
-constexpr int SPARKS = 6;
+constexpr int SPARKS = 12;
 
 std::string F(float value) {
     return fmt::format("{:.3f}", value);
@@ -66,16 +65,6 @@ std::string BurstStates() {
     };
     scale("Glow", {{0, 0.2f}, {0.15f, 1.4f}, {0.45f, 1.1f}, {0.7f, 0}});
     scale("Glyph", {{0, 0.3f}, {0.12f, 1.15f}, {0.25f, 1}, {0.55f, 0.95f}, {0.7f, 0}});
-    for (int i = 0; i < SPARKS; ++i) {
-        const float angle = static_cast<float>(i) * 2 * std::numbers::pi_v<float> / SPARKS + 0.4f;
-        const float reach = 0.55f + 0.12f * static_cast<float>(i % 3);
-        const std::string path = fmt::format("Spark{}", i + 1);
-        curves += fmt::format("    <Curve path=\"{}\" property=\"x\">{}</Curve>\n", path,
-                              Keys({{0, 0}, {0.5f, std::cos(angle) * reach}}));
-        curves += fmt::format("    <Curve path=\"{}\" property=\"y\">{}</Curve>\n", path,
-                              Keys({{0, 0}, {0.5f, std::sin(angle) * reach - 0.1f}}));
-        scale(path.c_str(), {{0, 0}, {0.08f, 1.2f}, {0.5f, 0}});
-    }
     return "<Animations>\n  <State name=\"burst\" duration=\"0.7\">\n" + curves +
            "  </State>\n</Animations>\n";
 }
@@ -95,7 +84,6 @@ void DrawAbilities(const WorldContext& context, WorldArt& world) {
         const Score score = ParseNoteList(ReadText(file), file.filename().string());
         Archive sounds("abilitysfx_" + effect);
         sounds.AddEntry(effect + ".wav", EncodeWav(Synthesise(score)));
-        sounds.AddAsset(effect, "AudioClip", effect + ".wav");
         world.archives.push_back(std::move(sounds));
     }
 
@@ -112,31 +100,36 @@ void DrawAbilities(const WorldContext& context, WorldArt& world) {
         world.icons.emplace_back(ability.id, sprites.front().image);
 
         Archive archive(name);
+        // The sound is the dependency's "<kind>.wav"; the sound component takes no clip from a template
+        // yet, so the effect names none and plays silent until it does.
         archive.AddDependency("abilitysfx_" + effect);
-        archive.AddSheet("effect", sprites, EFFECT_PIXELS_PER_UNIT, false);
+        archive.AddSheet("effect", sprites, EFFECT_PIXELS_PER_UNIT);
         archive.AddText("burst.anim", states);
-        std::string sparks;
-        for (int i = 0; i < SPARKS; ++i) {
-            sparks += fmt::format(
-                "    <Node name=\"Spark{}\" scale=\"0 0 1\"><SpriteRenderer sprite=\"{}\" "
-                "sortingOrder=\"2\"/></Node>\n",
-                i + 1, SpriteRef(name, "effect", "spark"));
-        }
+        // The hit throws a handful of sparks that fall as they fade.
+        const std::string sparks = fmt::format(
+            "    <Node name=\"Sparks\">\n"
+            "      <ParticleEmitter sprite=\"{}\" sortingOrder=\"2\" loop=\"false\" duration=\"0.6\" "
+            "rateOverTime=\"0\"\n"
+            "          lifetime=\"0.55\" speed=\"1.8\" spread=\"75\" radius=\"0.15\" gravity=\"0 -3.5 0\"\n"
+            "          startColor=\"#ffffffff\" endColor=\"#ffffff00\" startSize=\"0.2\" endSize=\"0.05\">\n"
+            "        <bursts><Burst time=\"0.05\" count=\"{}\"/></bursts>\n"
+            "      </ParticleEmitter>\n"
+            "    </Node>\n",
+            SpriteRef(name, "effect", "spark"), SPARKS);
         archive.AddText(
             ability.id + ".xml",
             fmt::format(
                 "<Template>\n"
                 "  <Node name=\"{0}\">\n"
-                "    <AbilitySoundEffect audioClip=\"abilitysfx_{1}/{1}.wav\" delay=\"0.05\"/>\n"
-                "    <AnimationPlayer states=\"{2}/burst.anim\" state=\"burst\"/>\n"
-                "    <Node name=\"Glow\"><SpriteRenderer sprite=\"{3}\" sortingOrder=\"0\"/></Node>\n"
-                "    <Node name=\"Glyph\"><SpriteRenderer sprite=\"{4}\" sortingOrder=\"1\"/></Node>\n"
-                "{5}"
+                "    <AbilitySoundEffect delay=\"0.05\"/>\n"
+                "    <AnimationPlayer states=\"{1}/burst.anim\" state=\"burst\"/>\n"
+                "    <Node name=\"Glow\"><SpriteRenderer sprite=\"{2}\" sortingOrder=\"0\"/></Node>\n"
+                "    <Node name=\"Glyph\"><SpriteRenderer sprite=\"{3}\" sortingOrder=\"1\"/></Node>\n"
+                "{4}"
                 "  </Node>\n"
                 "</Template>\n",
-                ability.id, effect, name, SpriteRef(name, "effect", "glow"),
-                SpriteRef(name, "effect", "glyph"), sparks));
-        archive.AddAsset(ability.id, "Template", ability.id + ".xml");
+                ability.id, name, SpriteRef(name, "effect", "glow"), SpriteRef(name, "effect", "glyph"),
+                sparks));
         world.archives.push_back(std::move(archive));
     }
 }

@@ -89,7 +89,8 @@ void DrawPeople(const WorldContext& context, WorldArt& world);
 
 /// An archive of one sprite asset ("SpriteAsset" with its sprite in the sheet "icon").
 Archive SpriteAssetArchive(const std::string& archive, const std::string& asset, const Image& icon);
-/// A sprite reference inside an archive's files: the archive, the sheet and the sprite.
+/// A sprite reference inside an archive's files, "<archive>/<sheet>/<sprite>", the path by which a
+/// skeleton finds the regions of its atlas.
 std::string SpriteRef(const std::string& archive, const std::string& sheet, const std::string& sprite);
 
 }  // namespace corvel::pack

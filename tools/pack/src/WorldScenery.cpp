@@ -211,10 +211,8 @@ Image DrawMap(const WorldContext& context, const std::string& name, const JsonNo
     for (int i = 0, roads = recipe.Int("roads", 0); i < roads; ++i) {
         float x0, y0, x1, y1, cx, cy;
         spot(x0, y0), spot(x1, y1), spot(cx, cy);
-        body += fmt::format(
-            R"~(<path d="M{:.0f} {:.0f} Q{:.0f} {:.0f} {:.0f} {:.0f}" fill="none" stroke="#8a5a2a" stroke-width="6" )~"
-            R"~(stroke-dasharray="20 12" stroke-linecap="round" opacity="0.8"/>)~",
-            x0, y0, cx, cy, x1, y1);
+        body += DashedCurve(x0, y0, cx, cy, x1, y1, 20, 12,
+                            R"~(stroke="#8a5a2a" stroke-width="6" stroke-linecap="round" opacity="0.8")~");
     }
     for (int i = 0, mountains = recipe.Int("mountains", 0); i < mountains; ++i) {
         float x, y;
@@ -238,24 +236,22 @@ Image DrawMap(const WorldContext& context, const std::string& name, const JsonNo
     return RasteriseSvg(Svg(MAP_W, MAP_H, body), MAP_W, MAP_H, where);
 }
 
-/// A background template: one sprite behind everything of the scene that shows it.
-void AddBackgroundTemplate(Archive& archive, const std::string& id, const Image& picture) {
-    archive.AddSheet("background", {{"background", picture}}, SCENERY_PIXELS_PER_UNIT, false);
-    archive.AddText(
-        id + ".xml",
-        fmt::format(
-            "<Template>\n  <Node name=\"{}\">\n    <SpriteRenderer sprite=\"{}\" sortingOrder=\"-100\"/>\n"
-            "  </Node>\n</Template>\n",
-            id, SpriteRef(archive.Name(), "background", "background")));
-    archive.AddAsset(id, "Template", id + ".xml");
+/// A background template: one sprite behind everything of the scene that shows it, and any nodes that
+/// stand in front of it.
+void AddBackgroundTemplate(Archive& archive, const std::string& id, const Image& picture,
+                           const std::string& nodes = {}) {
+    archive.AddSheet("background", {{"background", picture}}, SCENERY_PIXELS_PER_UNIT);
+    archive.AddText(id + ".xml",
+                    fmt::format("<Template>\n  <Node name=\"{}\">\n"
+                                "    <SpriteRenderer sprite=\"{}\" sortingOrder=\"-100\"/>\n{}"
+                                "  </Node>\n</Template>\n",
+                                id, SpriteRef(archive.Name(), "background", "background"), nodes));
 }
 
 void AddSpriteField(Archive& archive, const std::string& id, const std::string& type,
                     const std::string& field, const Image& picture) {
-    archive.AddSheet("background", {{"background", picture}}, SCENERY_PIXELS_PER_UNIT, false);
-    archive.AddDataAsset(
-        id, type,
-        fmt::format("{{\"{}\": \"{}\"}}\n", field, SpriteRef(archive.Name(), "background", "background")));
+    archive.AddPicture("background", picture);
+    archive.AddDataAsset(id, fmt::format("<{} {}=\"background.png\"/>\n", type, field));
 }
 
 }  // namespace
@@ -268,24 +264,25 @@ void DrawScenery(const WorldContext& context, WorldArt& world) {
     struct Job {
         std::string archive, id, type, field;
         bool map;
+        std::string boss;  ///< a raid's boss, whose figure stands in its background
         Image picture;
         std::optional<Archive> made;
     };
     std::vector<Job> jobs;
     const Roster& roster = context.roster;
     for (const RosterEntry& dungeon : roster.Family("dungeons"))
-        jobs.push_back({"dungeon_" + dungeon.id, dungeon.id, "Template", "", false, {}, {}});
+        jobs.push_back({"dungeon_" + dungeon.id, dungeon.id, "Template", "", false, {}, {}, {}});
     for (const RosterEntry& raid : roster.Family("raids"))
-        jobs.push_back({"raid_" + raid.id, raid.id, "Template", "", false, {}, {}});
+        jobs.push_back({"raid_" + raid.id, raid.id, "Template", "", false, raid.Field("boss"), {}, {}});
     for (const RosterEntry& instance : roster.Family("instances"))
-        jobs.push_back({"map_" + instance.id, instance.id, "Template", "", true, {}, {}});
+        jobs.push_back({"map_" + instance.id, instance.id, "Template", "", true, {}, {}, {}});
     for (const RosterEntry& town : roster.Family("towns"))
-        jobs.push_back({"town_" + town.id, town.id, "TownAsset", "townBackground", false, {}, {}});
+        jobs.push_back({"town_" + town.id, town.id, "TownAsset", "townBackground", false, {}, {}, {}});
     for (const auto& [family, prefix, type] :
          {std::tuple{"world", "world_", "WorldAsset"}, std::tuple{"provinces", "province_", "ProvinceAsset"},
           std::tuple{"territories", "territory_", "TerritoryAsset"}}) {
         for (const RosterEntry& place : roster.Family(family))
-            jobs.push_back({prefix + place.id, place.id, type, "mapSprite", true, {}, {}});
+            jobs.push_back({prefix + place.id, place.id, type, "mapSprite", true, {}, {}, {}});
     }
     RunInParallel(jobs.size(), [&](size_t i) {
         Job& job = jobs[i];
@@ -296,7 +293,23 @@ void DrawScenery(const WorldContext& context, WorldArt& world) {
     });
     for (Job& job : jobs) {
         Archive archive(job.archive);
-        if (job.type == "Template") {
+        if (!job.boss.empty()) {
+            // The boss is the monster's own skeletal figure, played by the raid's boss renderer.
+            const std::string figure = "monster_" + job.boss;
+            archive.AddDependency(figure);
+            AddBackgroundTemplate(
+                archive, job.id, job.picture,
+                fmt::format("    <Node name=\"Boss\" position=\"2.4 -1.6 0\" scale=\"2.2 2.2 1\">\n"
+                            "      <SkeletonAnimation skeleton=\"{}/skeleton.skel\" animation=\"idle\" "
+                            "loop=\"true\"/>\n"
+                            "      <RaidBossRenderer animationInterval=\"4 9\" idleAnimation=\"idle\" "
+                            "hurtAnimation=\"hurt\">\n"
+                            "        <attackAnimations><SerializedSkeletalAnimation "
+                            "name=\"attack\"/></attackAnimations>\n"
+                            "      </RaidBossRenderer>\n"
+                            "    </Node>\n",
+                            figure));
+        } else if (job.type == "Template") {
             AddBackgroundTemplate(archive, job.id, job.picture);
         } else {
             AddSpriteField(archive, job.id, job.type, job.field, job.picture);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -74,6 +75,20 @@ TEST(Image, BlurSpreadsCoverageWithoutLosingIt) {
     EXPECT_FLOAT_EQ(grown.At(18, 24).a, 1.0f);
     EXPECT_FLOAT_EQ(grown.At(17, 24).a, 0.5f);
     EXPECT_FLOAT_EQ(grown.At(16, 24).a, 0.0f);
+}
+
+TEST(DashedCurve, CutsTheCurveIntoDashesAndGapsAlongItsLength) {
+    // A straight curve 100 long: dashes over 0-20, 32-52, 64-84 and 96-100.
+    const std::string path = DashedCurve(0, 0, 50, 0, 100, 0, 20, 12, R"(stroke="#000000")");
+    EXPECT_EQ(std::count(path.begin(), path.end(), 'M'), 4) << path;
+    EXPECT_NE(path.find(R"(stroke="#000000")"), std::string::npos);
+    const Image drawn = RasteriseSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="10" viewBox="0 -5 100 10">)" +
+            DashedCurve(0, 0, 50, 0, 100, 0, 20, 12, R"(stroke="#000000" stroke-width="4")") + "</svg>",
+        100, 10, "dashes");
+    EXPECT_GT(drawn.At(10, 5).a, 0.9f) << "inside the first dash";
+    EXPECT_LT(drawn.At(26, 5).a, 0.1f) << "in the first gap";
+    EXPECT_GT(drawn.At(42, 5).a, 0.9f) << "inside the second dash";
 }
 
 TEST(RasteriseSvg, DrawsAtTheExactSizeAskedFor) {

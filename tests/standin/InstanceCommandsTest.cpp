@@ -1,0 +1,427 @@
+#include <gtest/gtest.h>
+
+#include "GameClient.h"
+#include "StandIn.h"
+#include "foundation/binary/VarnArray.h"
+#include "game/CommandTable.h"
+
+namespace corvel::standin {
+namespace {
+
+using testing::FindState;
+using testing::GameAnswer;
+using testing::GameClient;
+
+/// Thu 2026-12-31 12:00 UTC, while the sample raid runs.
+constexpr std::int64_t NOW = 1798718400000;
+constexpr std::int64_t RAID_START = 1767225600000;
+
+class Instances : public ::testing::Test {
+protected:
+    Instances() {
+        StandInOptions options;
+        options.port = 47812;
+        options.dataFolder = folder.path;
+        options.contentFolder = folder.path;
+        options.worldFolder = testing::SampleWorld();
+        options.clientVersion = "0.3.5";
+        options.clock = [this] { return now; };
+        standIn = std::make_unique<StandIn>(options);
+    }
+
+    GameClient Player(const std::string& device) {
+        GameClient client([this](const HttpRequest& request) { return standIn->Handle(request); });
+        EXPECT_EQ(client.Login(device).status, 200);
+        return client;
+    }
+
+    static VarnObject Params(std::initializer_list<std::pair<const char*, std::string>> texts) {
+        VarnObject parameters;
+        for (const auto& [key, value] : texts) parameters.PutUtfString(key, value);
+        return parameters;
+    }
+    static std::string Ref(const std::string& type, const std::string& id) {
+        return R"({"instanceType":")" + type + R"(","mongoID":")" + id + R"("})";
+    }
+    static std::int64_t Held(const GameAnswer& answer, std::string_view type, std::string_view id) {
+        const auto saved = answer.Json("invsr");
+        const auto* state = FindState(saved.at("items"), type, id);
+        return state ? state->at("quantity").to_number<std::int64_t>() : -1;
+    }
+    static std::string RunNode(const GameAnswer& answer) {
+        return std::string(answer.Json("insts").at("currentRun").at("currentNode").as_string());
+    }
+
+    static bool Contains(const boost::json::value& list, std::string_view id) {
+        for (const auto& entry : list.as_array())
+            if (entry.as_string() == id) return true;
+        return false;
+    }
+
+    testing::TemporaryFolder folder{"instances"};
+    std::int64_t now = NOW;
+    std::unique_ptr<StandIn> standIn;
+};
+
+TEST_F(Instances, ASoloInstanceHasAStateBeforeAnyRunAndItsContentWithOne) {
+    auto player = Player("device-solo");
+    const auto before = player.Send("soloin_get", Params({{"inst01", "wolfden"}}));
+    ASSERT_FALSE(before.IsError());
+    const auto state = before.Json("insts");
+    EXPECT_EQ(state.at("__serializedType"), "SoloInstanceStateData");
+    const std::string id(state.at("_id").as_string());
+    EXPECT_FALSE(id.empty());
+    EXPECT_FALSE(state.as_object().contains("currentRun"));
+    EXPECT_FALSE(before.payload->ContainsKey("inst"));
+
+    const auto start = player.Send("soloin_st", Params({{"inst01", "wolfden"}, {"for01", "line_of_three"}}));
+    ASSERT_FALSE(start.IsError()) << start.payload->GetUtfString("err02").value_or("");
+    EXPECT_EQ(start.payload->GetData("inst").Type(), VarnDataType::UtfString) << "never packed";
+    EXPECT_EQ(start.Json("insts").at("_id").as_string(), id) << "the same instance";
+    const auto run = start.Json("insts").at("currentRun");
+    EXPECT_EQ(run.at("currentNode"), "start");
+    ASSERT_EQ(run.at("allies").as_array().size(), 3u);
+    const auto& brannoc = run.at("allies").as_array()[0].as_object();
+    EXPECT_EQ(brannoc.at("allyID"), "brannoc");
+    EXPECT_EQ(brannoc.at("currentHealth"), 420);
+    EXPECT_EQ(brannoc.at("currentHealth"), brannoc.at("maxHealth"));
+    EXPECT_EQ(run.at("formationBuffs").as_array().size(), 1u);
+
+    VarnObject byRef;
+    byRef.PutUtfString("instref", Ref("Solo", id));
+    const auto again = player.Send("soloin_get", byRef);
+    EXPECT_TRUE(again.payload->ContainsKey("inst")) << "with a run the content comes too";
+    EXPECT_EQ(RunNode(again), "start");
+}
+
+TEST_F(Instances, TravelFindsThePathChargesStaminaAndStopsAtTheFirstUnfinishedBattle) {
+    auto player = Player("device-travel");
+    const auto start = player.Send("soloin_st", Params({{"inst01", "wolfden"}, {"for01", "line_of_three"}}));
+    const std::string id(start.Json("insts").at("_id").as_string());
+    auto travel = [&](const std::string& node) {
+        auto parameters = Params({{"instn01", node}});
+        parameters.PutUtfString("instref", Ref("Solo", id));
+        return player.Send("soloin_node", parameters);
+    };
+    const auto moved = travel("boss");
+    ASSERT_FALSE(moved.IsError()) << moved.payload->GetUtfString("err02").value_or("");
+    EXPECT_EQ(RunNode(moved), "fight_1");
+    const auto path = moved.Json("instrt").as_array();
+    ASSERT_EQ(path.size(), 1u);
+    EXPECT_EQ(path[0].at("nodeID"), "fight_1");
+    EXPECT_EQ(Held(moved, "Resource", "stamina"), 58);
+
+    const auto blocked = travel("cache");
+    ASSERT_TRUE(blocked.IsError()) << "the fight must be won first";
+    const auto wrongRef = player.Send("soloin_node", [&] {
+        auto parameters = Params({{"instn01", "boss"}});
+        parameters.PutUtfString("instref", Ref("Solo", "nope"));
+        return parameters;
+    }());
+    EXPECT_EQ(wrongRef.ErrorCode(), 12);
+
+    const auto quit = player.Send("soloin_qt", Params({{"inst01", "wolfden"}}));
+    EXPECT_FALSE(quit.IsError());
+    EXPECT_EQ(travel("fight_1").ErrorCode(), 12) << "a quit ends the run";
+    EXPECT_EQ(player.Send("soloin_fin", Params({{"inst01", "wolfden"}})).ErrorCode(), 12);
+}
+
+TEST_F(Instances, TravelThatCannotBePaidIsOutOfResourceAndChangesNothing) {
+    auto player = Player("device-tired");
+    const auto start = player.Send("soloin_st", Params({{"inst01", "wolfden"}, {"for01", "line_of_three"}}));
+    const std::string id(start.Json("insts").at("_id").as_string());
+    // Thirty runs of two stamina each empty the pool; regeneration is slow against the fixed clock.
+    for (int i = 0; i < 30; ++i) {
+        player.Send("soloin_st", Params({{"inst01", "wolfden"}, {"for01", "line_of_three"}}));
+        auto parameters = Params({{"instn01", "fight_1"}});
+        parameters.PutUtfString("instref", Ref("Solo", id));
+        ASSERT_FALSE(player.Send("soloin_node", parameters).IsError()) << i;
+    }
+    player.Send("soloin_st", Params({{"inst01", "wolfden"}, {"for01", "line_of_three"}}));
+    auto parameters = Params({{"instn01", "fight_1"}});
+    parameters.PutUtfString("instref", Ref("Solo", id));
+    EXPECT_EQ(player.Send("soloin_node", parameters).ErrorCode(), 9);
+    VarnObject byRef;
+    byRef.PutUtfString("instref", Ref("Solo", id));
+    EXPECT_EQ(RunNode(player.Send("soloin_get", byRef)), "start");
+}
+
+TEST_F(Instances, AConsumableHealsALivingAllyUpToItsMaximumAndIsSpent) {
+    auto player = Player("device-potion");
+    const auto start = player.Send("soloin_st", Params({{"inst01", "wolfden"}, {"for01", "line_of_three"}}));
+    auto parameters = Params({{"cnsm01", "trail_ration"}, {"ally01", "sefa"}});
+    parameters.PutUtfString("instref", Ref("Solo", std::string(start.Json("insts").at("_id").as_string())));
+    const auto used = player.Send("inst_consume", parameters);
+    ASSERT_FALSE(used.IsError()) << used.payload->GetUtfString("err02").value_or("");
+    EXPECT_EQ(used.Json("insts02").at("currentHealth"), used.Json("insts02").at("maxHealth"));
+    EXPECT_EQ(Held(used, "InstanceConsumable", "trail_ration"), 2);
+    auto revive = parameters;
+    revive.PutUtfString("cnsm01", "phoenix_feather");
+    EXPECT_TRUE(player.Send("inst_consume", revive).IsError()) << "a living ally cannot be revived";
+}
+
+TEST_F(Instances, TwoPlayersShareOneGroupInstanceFromLobbyToRun) {
+    auto summoner = Player("device-lead");
+    auto friendly = Player("device-mate");
+    const auto summoned = summoner.Send("grpin_node", Params({{"inst01", "barrow_of_kings"}}));
+    ASSERT_FALSE(summoned.IsError()) << summoned.payload->GetUtfString("err02").value_or("");
+    const auto state = summoned.Json("insts");
+    EXPECT_EQ(state.at("__serializedType"), "GroupInstanceStateData");
+    EXPECT_EQ(state.at("phase"), "Lobby");
+    const std::string id(state.at("_id").as_string());
+    EXPECT_EQ(summoner.Send("grpin_node", Params({{"inst01", "barrow_of_kings"}}))
+                  .Json("insts")
+                  .at("_id")
+                  .as_string(),
+              id)
+        << "the live instance is found again";
+
+    VarnObject ref;
+    ref.PutUtfString("instref", Ref("Group", id));
+    const auto joined = friendly.Send("grpin_join", ref);
+    EXPECT_EQ(joined.Json("insts").at("activePlayers").as_array().size(), 2u);
+    EXPECT_EQ(friendly.Send("grpin_strt", ref).ErrorCode(), 3) << "only the summoner starts";
+    auto run = ref;
+    run.PutUtfString("for01", "line_of_three");
+    EXPECT_TRUE(friendly.Send("grpin_run", run).IsError()) << "no runs in the lobby";
+    EXPECT_EQ(summoner.Send("grpin_strt", ref).Json("insts").at("phase"), "Running");
+    EXPECT_FALSE(summoner.Send("grpin_run", run).IsError());
+    EXPECT_FALSE(friendly.Send("grpin_run", run).IsError());
+
+    auto travel = ref;
+    travel.PutUtfString("instn01", "boss");
+    const auto moved = summoner.Send("soloin_node", travel);
+    ASSERT_FALSE(moved.IsError()) << moved.payload->GetUtfString("err02").value_or("");
+    EXPECT_EQ(moved.Json("instrt").as_array().size(), 1u) << "stops at the group fight at the gate";
+
+    const auto poll = friendly.Send("grpin_poll", ref).Json("instspll");
+    const auto& nodes = poll.at("activePlayerCurrentNodes").as_object();
+    EXPECT_EQ(nodes.size(), 2u);
+    std::vector<std::string> where;
+    for (const auto& [charID, node] : nodes) where.emplace_back(node.as_string());
+    std::sort(where.begin(), where.end());
+    EXPECT_EQ(where, (std::vector<std::string>{"gate", "start"}));
+
+    VarnObject type;
+    type.PutUtfString("instyp", "\"Group\"");
+    EXPECT_EQ(friendly.Send("insts_get_active", type).Json("instils").as_array().size(), 1u);
+    const auto done = friendly.Send("grpin_fin", ref);
+    EXPECT_FALSE(done.payload->GetBool("instvic")) << "the boss still stands";
+    EXPECT_TRUE(done.Json("itmr").as_array().empty());
+    EXPECT_TRUE(friendly.Send("insts_get_active", type).Json("instils").as_array().empty())
+        << "a looted run is over";
+}
+
+TEST_F(Instances, RaidAttacksCostTheirResourceAndAddUpForEveryone) {
+    auto first = Player("device-raid-1");
+    auto second = Player("device-raid-2");
+    VarnObject occurrence;
+    occurrence.PutUtfString("raidid", "old_ember_wakes");
+    occurrence.PutLong("raiddate", RAID_START);
+    for (auto* player : {&first, &second}) {
+        const auto entered = player->Send("raid_ent", occurrence);
+        ASSERT_FALSE(entered.IsError()) << entered.payload->GetUtfString("err02").value_or("");
+        EXPECT_EQ(entered.Json("raidplayerstate").at("damageContributed"), 0);
+    }
+    auto attack = occurrence;
+    attack.PutUtfString("raidability", "hew");
+    const auto hit = first.Send("raid_attack", attack);
+    ASSERT_FALSE(hit.IsError()) << hit.payload->GetUtfString("err02").value_or("");
+    EXPECT_EQ(hit.payload->GetLong("raiddmg"), 100);
+    EXPECT_EQ(Held(hit, "Resource", "honor"), 15);
+    EXPECT_EQ(hit.Json("itmr").as_array().size(), 1u) << "the first-time tier";
+    attack.PutUtfString("raidability", "ember_lance");
+    EXPECT_EQ(first.Send("raid_attack", attack).payload->GetLong("raidtotdmg"), 350);
+    attack.PutUtfString("raidability", "hew");
+    second.Send("raid_attack", attack);
+
+    const auto info = second.Send("raid_info", occurrence).Json("raiddmginfo");
+    EXPECT_EQ(info.at("playerDamage"), 100);
+    EXPECT_EQ(info.at("communityDamage"), 450);
+    const auto board = second.Send("raid_leaderboard", occurrence).Json("leaderboard");
+    EXPECT_EQ(board.at("topRanked").as_array()[0].at("points"), 350);
+    EXPECT_EQ(board.at("personalRank").at("rank"), 2);
+
+    attack.PutUtfString("raidability", "ember_lance");
+    EXPECT_EQ(first.Send("raid_attack", attack).ErrorCode(), 9) << "five honor left";
+    now = RAID_START - 1;
+    EXPECT_TRUE(first.Send("raid_ent", occurrence).IsError()) << "not before it starts";
+}
+
+/// A "bts02" log of hurt and heal records, each (type, target, amount).
+std::shared_ptr<VarnArray> Log(std::initializer_list<std::tuple<const char*, const char*, int>> records) {
+    auto log = std::make_shared<VarnArray>();
+    for (const auto& [type, target, amount] : records) {
+        auto record = std::make_shared<VarnObject>();
+        record->PutUtfString("btl01", type);
+        record->PutUtfString(
+            "btl02", std::string(R"({"s":"x","t":")") + target + R"(","h":)" + std::to_string(amount) + "}");
+        log->AddVarnObject(std::move(record));
+    }
+    return log;
+}
+
+class Battles : public Instances {
+protected:
+    /// A player standing in a fresh run of the wolfden; answers the instance id.
+    std::string StartRun(GameClient& player) {
+        const auto start =
+            player.Send("soloin_st", Params({{"inst01", "wolfden"}, {"for01", "line_of_three"}}));
+        return std::string(start.Json("insts").at("_id").as_string());
+    }
+    GameAnswer Travel(GameClient& player, const std::string& id, const std::string& node) {
+        auto parameters = Params({{"instn01", node}});
+        parameters.PutUtfString("instref", Ref("Solo", id));
+        return player.Send("soloin_node", parameters);
+    }
+    GameAnswer Fight(GameClient& player, const std::string& id, const std::string& node) {
+        auto parameters = Params({{"instn01", node}});
+        parameters.PutUtfString("instref", Ref("Solo", id));
+        return player.Send("btl_st", parameters);
+    }
+    static VarnObject Report(std::shared_ptr<VarnArray> log) {
+        VarnObject parameters;
+        parameters.PutVarnArray("bts02", std::move(log));
+        return parameters;
+    }
+    static std::int64_t AllyHealth(const GameAnswer& state, std::string_view allyID) {
+        const auto json = state.Json("insts");
+        for (const auto& ally : json.at("currentRun").at("allies").as_array())
+            if (ally.at("allyID").as_string() == allyID)
+                return ally.at("currentHealth").to_number<std::int64_t>();
+        return -1;
+    }
+    GameAnswer State(GameClient& player, const std::string& id) {
+        VarnObject byRef;
+        byRef.PutUtfString("instref", Ref("Solo", id));
+        return player.Send("soloin_get", byRef);
+    }
+};
+
+TEST_F(Battles, ASoloRunIsFoughtThroughItsBossCompletedAndOpensTheNextTerritory) {
+    auto player = Player("device-hero");
+    const auto id = StartRun(player);
+    Travel(player, id, "boss");
+    EXPECT_TRUE(Fight(player, id, "boss").IsError()) << "the party stands on the first fight";
+    const auto started = Fight(player, id, "fight_1");
+    ASSERT_FALSE(started.IsError()) << started.payload->GetUtfString("err02").value_or("");
+    const auto state = started.payload->GetVarnObject("bts");
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->GetVarnArray("bts04")->Size(), 3);
+    EXPECT_EQ(state->GetVarnArray("bts05")->Size(), 2);
+    EXPECT_TRUE(state->ContainsKey("bts07"));
+    EXPECT_TRUE(state->GetVarnObject("bts08"));
+    const auto content = started.payload->GetVarnObject("bt");
+    const auto enemy =
+        content->GetVarnArray("bt02")->GetVarnObject(0)->GetVarnArray("btw01")->GetVarnObject(0);
+    EXPECT_EQ(enemy->GetUtfString("fgh03"), "w1e1");
+    EXPECT_NE(enemy->GetUtfString("fgh09")->find("indexes"), std::string::npos) << "enemies have cells";
+
+    // The log's hurt and heal records on allies are replayed; a heal never passes the maximum.
+    const auto won = player.Send("btl_win", Report(Log({{"Hurt", "brannoc", 100},
+                                                        {"Heal", "brannoc", 30},
+                                                        {"Hurt", "w1e1", 500},
+                                                        {"Heal", "sefa", 999}})));
+    ASSERT_FALSE(won.IsError()) << won.payload->GetUtfString("err02").value_or("");
+    EXPECT_EQ(won.Json("instrt").as_array()[0].at("nodeID"), "fight_1");
+    const auto after = State(player, id);
+    EXPECT_EQ(AllyHealth(after, "brannoc"), 350);
+    EXPECT_EQ(AllyHealth(after, "sefa"),
+              after.Json("insts").at("currentRun").at("allies").as_array()[1].at("maxHealth"));
+    EXPECT_TRUE(player.Send("btl_win", Report(Log({}))).IsError()) << "one report per battle";
+
+    const auto toBoss = Travel(player, id, "boss");
+    ASSERT_FALSE(toBoss.IsError());
+    EXPECT_EQ(toBoss.Json("instrt").as_array().size(), 2u) << "through the treasure to the boss";
+    EXPECT_EQ(toBoss.Json("instrt").as_array()[0].at("gainedLoot").as_array().size(), 1u);
+    EXPECT_TRUE(player.Send("soloin_fin", Params({{"inst01", "wolfden"}})).IsError())
+        << "the boss still stands";
+    ASSERT_FALSE(Fight(player, id, "boss").IsError());
+    ASSERT_FALSE(player.Send("btl_win", Report(Log({}))).IsError());
+
+    VarnObject greywater;
+    greywater.PutUtfString("ter01", "greywater");
+    EXPECT_TRUE(player.Send("ter_get", greywater).IsError()) << "locked before the first completion";
+    const auto done = player.Send("soloin_fin", Params({{"inst01", "wolfden"}}));
+    ASSERT_FALSE(done.IsError()) << done.payload->GetUtfString("err02").value_or("");
+    EXPECT_EQ(done.Json("itmr").as_array().size(), 2u) << "the first completion's rewards";
+    EXPECT_FALSE(player.Send("ter_get", greywater).IsError()) << "the next territory opened";
+    const auto counters = State(player, id).Json("insts").at("nodeCompletionCounters");
+    EXPECT_EQ(counters.at("boss"), 1);
+    EXPECT_FALSE(State(player, id).Json("insts").as_object().contains("currentRun"));
+}
+
+TEST_F(Battles, ALostOrConcededBattleKeepsTheLogsHealthAndLeavesTheNodeToFightAgain) {
+    for (const char* ending : {"btl_lose", "btl_qt"}) {
+        auto player = Player(std::string("device-") + ending);
+        const auto id = StartRun(player);
+        Travel(player, id, "fight_1");
+        ASSERT_FALSE(Fight(player, id, "fight_1").IsError());
+        ASSERT_FALSE(
+            player.Send(ending, Report(Log({{"Hurt", "brannoc", 5000}, {"Hurt", "ilvaine", 40}}))).IsError());
+        const auto after = State(player, id);
+        EXPECT_EQ(AllyHealth(after, "brannoc"), 0) << ending;
+        EXPECT_GT(AllyHealth(after, "ilvaine"), 0) << ending;
+        EXPECT_EQ(after.Json("insts").at("currentRun").at("completedNodes").as_array().size(), 0u) << ending;
+        EXPECT_FALSE(Fight(player, id, "fight_1").IsError()) << ending << ": the node can be fought again";
+    }
+}
+
+TEST_F(Battles, ABattleLeftUnreportedIsNamedAtTheNextLogInOnce) {
+    auto player = Player("device-gone");
+    const auto id = StartRun(player);
+    Travel(player, id, "fight_1");
+    Fight(player, id, "fight_1");
+    auto again = Player("device-gone");
+    const auto first = again.Send("start").payload->GetVarnObject("btl_inc");
+    ASSERT_TRUE(first->ContainsKey("instref"));
+    EXPECT_EQ(first->GetUtfString("inst01"), "wolfden");
+    EXPECT_FALSE(again.Send("start").payload->GetVarnObject("btl_inc")->ContainsKey("instref"));
+    EXPECT_TRUE(again.Send("btl_win", Report(Log({}))).IsError()) << "it counts as lost";
+}
+
+TEST_F(Battles, TwoPlayersWearDownOneBossHealthTogether) {
+    auto lead = Player("device-boss-1");
+    auto mate = Player("device-boss-2");
+    const std::string id(
+        lead.Send("grpin_node", Params({{"inst01", "barrow_of_kings"}})).Json("insts").at("_id").as_string());
+    VarnObject ref;
+    ref.PutUtfString("instref", Ref("Group", id));
+    mate.Send("grpin_join", ref);
+    lead.Send("grpin_strt", ref);
+    auto run = ref;
+    run.PutUtfString("for01", "line_of_three");
+    auto travel = ref;
+    travel.PutUtfString("instn01", "gate");
+    auto boss = ref;
+    boss.PutUtfString("instn01", "gate");
+    std::int64_t full = 0;
+    for (auto* player : {&lead, &mate}) {
+        player->Send("grpin_run", run);
+        ASSERT_FALSE(player->Send("soloin_node", travel).IsError());
+        EXPECT_TRUE(player->Send("btl_st", boss).IsError()) << "a group fight is fought together";
+        const auto started = player->Send("grpin_strt_boss", boss);
+        ASSERT_FALSE(started.IsError()) << started.payload->GetUtfString("err02").value_or("");
+        const auto healths = started.Json("bts09").as_object();
+        ASSERT_EQ(healths.size(), 2u);
+        full = healths.at("w1e1").to_number<std::int64_t>();
+    }
+    const auto report = [](std::int64_t first, std::int64_t second) {
+        VarnObject parameters;
+        parameters.PutUtfString(
+            "bts10", R"({"w1e1":)" + std::to_string(first) + R"(,"w1e2":)" + std::to_string(second) + "}");
+        return parameters;
+    };
+    EXPECT_EQ(lead.Send("btlgrp_dmg", report(10, 0)).Json("bts09").at("w1e1"), full - 10);
+    EXPECT_EQ(mate.Send("btlgrp_dmg", report(15, 0)).Json("bts09").at("w1e1"), full - 25) << "reports add up";
+    EXPECT_TRUE(lead.Send("btl_win", Report(Log({}))).IsError()) << "not while the bosses stand";
+    const auto dead = mate.Send("btlgrp_dmg", report(100000, 100000)).Json("bts09");
+    EXPECT_EQ(dead.at("w1e1"), 0);
+    EXPECT_EQ(dead.at("w1e2"), 0);
+    ASSERT_FALSE(lead.Send("btl_win", Report(Log({}))).IsError());
+    EXPECT_TRUE(Contains(mate.Send("grpin_poll", ref).Json("instspll").at("completedNodes"), "gate"));
+    EXPECT_TRUE(mate.Send("grpin_strt_boss", boss).IsError()) << "the group has won it";
+}
+
+}  // namespace
+}  // namespace corvel::standin

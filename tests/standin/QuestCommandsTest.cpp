@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "GameClient.h"
+#include "StandIn.h"
+
+namespace corvel::standin {
+namespace {
+
+using testing::FindState;
+using testing::GameAnswer;
+using testing::GameClient;
+
+constexpr std::int64_t NOON = 1798804800000;
+
+/// A batch of the client's form: {"quest": [actions...]}.
+VarnObject Batch(const std::string& json) {
+    VarnObject parameters;
+    VarnObjectExtensions::PutJsonText(parameters, "questprogupdates", json);
+    return parameters;
+}
+
+std::string Action(std::string_view tag, std::string_view members = "") {
+    return "{\"__serializedType\":\"" + std::string(tag) + "\"" + (members.empty() ? "" : ",") +
+           std::string(members) + "}";
+}
+
+VarnObject Quest(std::string id) {
+    VarnObject parameters;
+    parameters.PutUtfString("questid", std::move(id));
+    return parameters;
+}
+
+class QuestServer : public ::testing::Test {
+protected:
+    QuestServer() {
+        StandInOptions options;
+        options.port = 47812;
+        options.dataFolder = folder.path;
+        options.contentFolder = folder.path;
+        options.worldFolder = testing::SampleWorld();
+        options.clientVersion = "0.3.5";
+        options.clock = [] { return NOON; };
+        standIn = std::make_unique<StandIn>(options);
+        EXPECT_EQ(client.Login("device-quests").status, 200);
+    }
+
+    /// The phase of each quest that the answer lists, by id.
+    static std::map<std::string, std::int64_t> Phases(const GameAnswer& answer) {
+        std::map<std::string, std::int64_t> phases;
+        const auto states = answer.Json("queststates");
+        for (const auto& state : states.as_array())
+            phases[std::string(state.at("questID").as_string())] =
+                state.at("phase").to_number<std::int64_t>();
+        return phases;
+    }
+
+    GameAnswer Update(std::string_view questID, const std::vector<std::string>& actions) {
+        std::string list;
+        for (const auto& action : actions) list += (list.empty() ? "" : ",") + action;
+        return client.Send("update_quests", Batch("{\"" + std::string(questID) + "\":[" + list + "]}"));
+    }
+
+    testing::TemporaryFolder folder{"quests"};
+    std::unique_ptr<StandIn> standIn;
+    GameClient client{[this](const HttpRequest& request) { return standIn->Handle(request); }};
+};
+
+TEST_F(QuestServer, AQuestMovesThroughItsPhasesAndIsLootedOnce) {
+    const auto startup = Action("StartupQuestActionData");
+    auto answer = Update("first_blood", {startup});
+    ASSERT_FALSE(answer.IsError());
+    EXPECT_EQ(Phases(answer)["first_blood"], 2) << "unlocked, and a start without condition passes at once";
+
+    answer = Update("first_blood", {Action("CompleteBattleQuestActionData", R"("battleID":"wolfden_2")")});
+    EXPECT_FALSE(Phases(answer).contains("first_blood")) << "another battle changes nothing";
+    answer = Update("first_blood", {Action("CompleteBattleQuestActionData", R"("battleID":"wolfden_1")")});
+    EXPECT_EQ(Phases(answer)["first_blood"], 4);
+
+    answer = client.Send("loot_quest", Quest("first_blood"));
+    ASSERT_FALSE(answer.IsError());
+    EXPECT_EQ(Phases(answer)["first_blood"], 5);
+    const auto saved = answer.Json("invsr");
+    const auto* gold = FindState(saved.at("items"), "Currency", "gold");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->at("quantity").to_number<std::int64_t>(), 1600);
+    EXPECT_EQ(client.Send("loot_quest", Quest("first_blood")).ErrorCode(), 4) << "a quest is looted once";
+
+    const auto states = client.Send("get_quests").Json("queststates");
+    EXPECT_EQ(states.as_array().size(), 1u);
+}
+
+TEST_F(QuestServer, NPCConditionsNeedTheirNPCAndQuestAndCountsNeedTheirTotal) {
+    Update("wolves_in_the_woods", {Action("StartupQuestActionData")});
+    auto answer =
+        Update("wolves_in_the_woods",
+               {Action("AcceptQuestFromNPCQuestActionData", R"("npcID":"warden_holt","questID":"other")"),
+                Action("AcceptQuestFromNPCQuestActionData",
+                       R"("npcID":"mother_brisk","questID":"wolves_in_the_woods")")});
+    EXPECT_FALSE(Phases(answer).contains("wolves_in_the_woods"));
+    answer =
+        Update("wolves_in_the_woods", {Action("AcceptQuestFromNPCQuestActionData",
+                                              R"("npcID":"warden_holt","questID":"wolves_in_the_woods")")});
+    EXPECT_EQ(Phases(answer)["wolves_in_the_woods"], 2);
+
+    const auto kill = Action("KillCompletionQuestActionData", R"("battleID":"wolfden_1")");
+    answer = Update("wolves_in_the_woods", {kill, kill, kill, kill, kill});
+    EXPECT_EQ(Phases(answer)["wolves_in_the_woods"], 2);
+    EXPECT_EQ(answer.Json("queststates").at(0).at("completionCriteriaProgress").at("count"), 5);
+    answer = Update("wolves_in_the_woods", {kill});
+    EXPECT_EQ(Phases(answer)["wolves_in_the_woods"], 3);
+    EXPECT_FALSE(answer.payload->ContainsKey("ter01"));
+
+    answer =
+        Update("wolves_in_the_woods", {Action("EndQuestWithNPCQuestActionData",
+                                              R"("npcID":"warden_holt","questID":"wolves_in_the_woods")")});
+    EXPECT_EQ(Phases(answer)["wolves_in_the_woods"], 4);
+    EXPECT_EQ(answer.payload->GetUtfString("ter01"), "greywater") << "the quest opens its territory";
+    EXPECT_EQ(answer.payload->GetUtfStringArray("ter02"),
+              (std::vector<std::string>{"hollowfen", "greywater"}));
+    EXPECT_FALSE(answer.payload->ContainsKey("pro01")) << "its province was open already";
+
+    answer =
+        Update("the_old_mill", {Action("UnlockOnQuestActionData", R"("questID":"wolves_in_the_woods")")});
+    EXPECT_EQ(Phases(answer)["the_old_mill"], 1) << "unlocked by the ended quest";
+}
+
+TEST_F(QuestServer, ItemsHeldAreCountedFromThePlayersOwnInventory) {
+    Update("a_full_purse", {Action("StartupQuestActionData")});
+    const auto claim = Action("CollectItemQuestActionData",
+                              R"("itemQty":{"item":{"itemType":1,"itemID":"gold"},"quantity":9000})");
+    const auto answer = Update("a_full_purse", {claim});
+    EXPECT_EQ(Phases(answer)["a_full_purse"], 2) << "1500 held of 2000, whatever the client says";
+    EXPECT_EQ(answer.Json("queststates").at(0).at("completionCriteriaProgress").at("count"), 1500);
+}
+
+TEST_F(QuestServer, MalformedBatchesAndUnknownQuestsAreRefusedOrIgnored) {
+    EXPECT_EQ(client.Send("update_quests").ErrorCode(), 1);
+    EXPECT_EQ(client.Send("update_quests", Batch(R"({"first_blood":"not a list"})")).ErrorCode(), 1);
+    EXPECT_TRUE(Phases(Update("no_such_quest", {Action("StartupQuestActionData")})).empty());
+    EXPECT_EQ(client.Send("loot_quest", Quest("no_such_quest")).ErrorCode(), 2);
+    EXPECT_EQ(client.Send("loot_quest", Quest("first_blood")).ErrorCode(), 4);
+    EXPECT_EQ(client.Send("view_quest", Quest("first_blood")).Json("queststates").at(0).at("viewed"), true);
+}
+
+TEST_F(QuestServer, TutorialStepsOnlyMoveForwardAndEachScreenTutorialIsListedOnce) {
+    VarnObject reset;
+    reset.PutUtfString("tut_guide_st", "Battle");
+    auto answer = client.Send("tut_res", reset);
+    EXPECT_EQ(answer.Json("tut_state").at("highestGuidedTutorial"), "None");
+    VarnObject step;
+    step.PutUtfString("tut_guide_st", "Town");
+    EXPECT_EQ(client.Send("tut_up", step).Json("tut_state").at("highestGuidedTutorial"), "Town");
+    step.PutUtfString("tut_guide_st", "Battle");
+    EXPECT_EQ(client.Send("tut_up", step).Json("tut_state").at("highestGuidedTutorial"), "Town");
+
+    VarnObject unknown;
+    unknown.PutUtfString("tut_trig_st", "Nowhere");
+    EXPECT_EQ(client.Send("tut_up", unknown).ErrorCode(), 1);
+    EXPECT_EQ(client.Send("tut_up").ErrorCode(), 1);
+    VarnObject kind;
+    kind.PutUtfString("tut_trig_st", "Shop");
+    const auto shown = client.Send("tut_up", kind).Json("tut_state").at("triggeredTutorial").as_array();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), boost::json::value("Shop")), 1);
+}
+
+}  // namespace
+}  // namespace corvel::standin
