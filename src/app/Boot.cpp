@@ -10,6 +10,7 @@
 #include "assets/archives/AssetManager.h"
 #include "assets/archives/AssetManagerUtil.h"
 #include "assets/audio/AudioTypes.h"
+#include "assets/avatars/AvatarTypes.h"
 #include "assets/loading/AssetDownloadProgress.h"
 #include "battle/BattleTypes.h"
 #include "client/ClientTypes.h"
@@ -74,6 +75,7 @@ void RegisterGameTypes(engine::Application& app) {
     RegisterQuestTypes(app);
     RegisterUITypes(app);
     RegisterAudioTypes(app);
+    RegisterAvatarTypes(app);
     RegisterAppTypes(app);
 }
 
