@@ -64,8 +64,9 @@ void SpriteCanvasRender::Mirror(engine::Image& image, engine::SpriteRenderer& la
     const auto area = sprite->Area();
     // Layers are drawn at 500 pixels a unit.
     rect.SetSizeDelta(area.Size() / 500.0f);
-    const glm::vec2 pivotInArea = sprite->Pivot();
-    rect.SetPivot(glm::clamp(pivotInArea, glm::vec2(0), glm::vec2(1)));
+    // Not clamped to the picture: a doll's layers all stand at its origin and carry pivots outside
+    // their pictures that put each part in place, and a clamped pivot would pile them up at the feet.
+    rect.SetPivot(sprite->Pivot());
     const auto& self = Owner();
     image.Owner().SetLocalPosition(self.InverseTransformPoint(layer.Owner().WorldPosition()));
     image.Owner().SetLocalRotation(layer.Owner().WorldRotation() * glm::inverse(self.WorldRotation()));

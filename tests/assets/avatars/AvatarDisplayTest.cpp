@@ -191,6 +191,12 @@ TEST(SpriteCanvasRender, SizesAMirrorFromItsPictureAtFiveHundredPixelsAUnit) {
     EXPECT_EQ(image.Owner().Rect()->SizeDelta(), glm::vec2(1, 2));
     EXPECT_EQ(image.Owner().Rect()->Pivot(), glm::vec2(0.5f, 0));
     EXPECT_EQ(image.Owner().LocalPosition(), glm::vec3(1, 2, 0));
+
+    // A doll's layer carries a pivot outside its picture, which places it; the mirror keeps it.
+    renderer.SetSprite(engine::Sprite::Create(engine::Texture::Solid(500, 1000, engine::Color{}),
+                                              {{0, 0}, {500, 1000}}, {0.5f, -1.5f}));
+    mirror.UpdateMesh();
+    EXPECT_EQ(image.Owner().Rect()->Pivot(), glm::vec2(0.5f, -1.5f));
     EXPECT_EQ(SpriteCanvasRender::DivideVector3({2, 6, 1}, {2, 3, 4}), glm::vec3(1, 2, 0.25f));
 }
 
