@@ -11,6 +11,7 @@
 #include "assets/archives/AssetManager.h"
 #include "assets/archives/AssetManagerUtil.h"
 #include "assets/audio/AudioTypes.h"
+#include "assets/avatars/AvatarTypes.h"
 #include "assets/loading/AssetDownloadProgress.h"
 #include "battle/BattleTypes.h"
 #include "client/ClientTypes.h"
@@ -88,6 +89,7 @@ void RegisterGameTypes(engine::Application& app) {
     RegisterQuestTypes(app);
     RegisterUITypes(app);
     RegisterAudioTypes(app);
+    RegisterAvatarTypes(app);
     RegisterAppTypes(app);
 }
 
