@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/AppTypes.h"
+#include "app/startup/StartupServices.h"
 #include "app/views/AppClientViews.h"
 #include "app/views/InstanceNames.h"
 #include "assets/archives/AssetManager.h"
@@ -26,6 +27,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/scene/ResourceStore.h"
 #include "quests/QuestTypes.h"
+#include "social/chat/ChatController.h"
 #include "ui/UITypes.h"
 #include "world/WorldTypes.h"
 
@@ -86,6 +88,7 @@ void Boot(engine::Application& app, const BootOptions& options) {
 
     RegisterGameTypes(app);
     ClientViews::Install(app, std::make_shared<AppClientViews>());
+    StartupServices::Current().connectChat = [] { ChatController::Instance().Connect(); };
     InstanceNameLookup::Current() = InstanceNames::Lookup;
     WireArchives(app, services);
 

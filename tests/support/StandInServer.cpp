@@ -8,7 +8,7 @@
 
 namespace corvel::testing {
 
-StandInServer::StandInServer(std::filesystem::path dataFolder) {
+StandInServer::StandInServer(std::filesystem::path dataFolder, standin::Settings settings) {
     // The listener comes first, so that the stand-in can be told the port it was given.
     server = std::make_unique<standin::HttpServer>(
         0, [this](const standin::HttpRequest& request) { return standIn->Handle(request); });
@@ -18,7 +18,9 @@ StandInServer::StandInServer(std::filesystem::path dataFolder) {
     options.dataFolder = std::move(dataFolder);
     options.contentFolder = CORVEL_STANDIN_CONTENT;
     options.clientVersion = build::VERSION;
+    options.settings = std::move(settings);
     standIn = std::make_unique<standin::StandIn>(options);
+    server->ServeSockets("/chat/", standIn->Chat());
     thread = std::thread([this] { server->Run(); });
 }
 
