@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/AppTypes.h"
+#include "app/startup/StartupServices.h"
 #include "app/views/AppClientViews.h"
 #include "app/views/AppLocalLogin.h"
 #include "app/views/InstanceNames.h"
@@ -29,6 +30,7 @@
 #include "engine/scene/Cloner.h"
 #include "engine/scene/ResourceStore.h"
 #include "quests/QuestTypes.h"
+#include "social/chat/ChatController.h"
 #include "ui/UIManager.h"
 #include "ui/UITypes.h"
 #include "ui/theme/Theme.h"
@@ -103,6 +105,7 @@ void Boot(engine::Application& app, const BootOptions& options) {
     RegisterGameTypes(app);
     Theme::Apply(app);
     ClientViews::Install(app, std::make_shared<AppClientViews>());
+    StartupServices::Current().connectChat = [] { ChatController::Instance().Connect(); };
     InstanceNameLookup::Current() = InstanceNames::Lookup;
     IdentityServices::Current().localLogin = std::make_shared<AppLocalLogin>();
     WireArchives(app, services);

@@ -9,6 +9,7 @@
 
 #include "PlayerStore.h"
 #include "chat/ChatHub.h"
+#include "chat/ChatService.h"
 #include "game/GameEndpoints.h"
 #include "game/World.h"
 
@@ -45,6 +46,8 @@ StandIn::StandIn(StandInOptions options)
       chat(std::make_unique<ChatHub>()) {
     if (!this->options.clock) this->options.clock = SystemClockMs;
     game = std::make_unique<GameEndpoints>(*players, *world, this->options.settings, this->options.clock);
+    chatCommands = std::make_unique<ChatService>(*chat, *players, this->options.settings.chatModerators,
+                                                 this->options.clock);
 }
 
 StandIn::~StandIn() = default;

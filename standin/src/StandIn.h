@@ -12,6 +12,7 @@
 namespace corvel::standin {
 
 class ChatHub;
+class ChatService;
 class GameEndpoints;
 class PlayerStore;
 class World;
@@ -48,6 +49,8 @@ public:
     const corvel::standin::World& World() const { return *world; }
     /// The chat server's connections, served under "/chat/" on the same port.
     ChatHub& Chat() { return *chat; }
+    /// The chat commands served through that hub.
+    ChatService& ChatCommands() { return *chatCommands; }
 
     /// The address of the stand-in itself, "http://127.0.0.1:PORT".
     std::string BaseUrl() const;
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<corvel::standin::World> world;
     std::unique_ptr<GameEndpoints> game;
     std::unique_ptr<ChatHub> chat;
+    std::unique_ptr<ChatService> chatCommands;
 };
 
 }  // namespace corvel::standin

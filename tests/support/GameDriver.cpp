@@ -119,7 +119,9 @@ GameDriver::GameDriver(Options givenOptions)
 
     const auto overrides = scratch / "package";
     if (options.standIn) {
-        server = std::make_unique<StandInServer>(scratch / "standin", options.standInAdminPassword);
+        standin::Settings settings;
+        settings.adminPassword = options.standInAdminPassword;
+        server = std::make_unique<StandInServer>(scratch / "standin", std::move(settings));
         WriteAppInfo(overrides, server->Url(), server->Port());
     }
     engine::Application::Options appOptions;

@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "game/Settings.h"
+
 namespace corvel::standin {
 class HttpServer;
 class StandIn;
@@ -15,11 +17,10 @@ namespace corvel::testing {
 
 /// The stand-in server behind real HTTP on a free loopback port, served from a thread of its own, so that
 /// a test talks to it exactly as the game does. Its players are saved in the given folder; the sample
-/// world is the one in the source tree.
+/// world is the one in the source tree. The chat server answers under "/chat/" on the same port.
 class StandInServer {
 public:
-    /// With an administrator password the stand-in lets accounts be made.
-    explicit StandInServer(std::filesystem::path dataFolder, std::string adminPassword = {});
+    explicit StandInServer(std::filesystem::path dataFolder, standin::Settings settings = {});
     ~StandInServer();
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;
