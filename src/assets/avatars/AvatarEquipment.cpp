@@ -21,52 +21,48 @@ void Put(const engine::Ref<engine::SpriteRenderer>& layer, const std::shared_ptr
 
 void AvatarEquipment::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    for (auto& [name, layer] : LayerFields()) fields.Optional(name, *layer);
+    for (const auto& [name, layer] : LayerFields()) fields.Optional(name, this->*layer);
     fields.Optional("clothes", clothes);
     fields.Optional("gender", gender);
     fields.Optional("appearance", appearance);
 }
 
-std::vector<std::pair<std::string_view, AvatarEquipment::LayerRef*>> AvatarEquipment::LayerFields() {
-    return {{"head", &head},
-            {"back", &back},
-            {"body", &body},
-            {"waist", &waist},
-            {"leftArmUpper", &leftArmUpper},
-            {"leftArmLower", &leftArmLower},
-            {"leftHand", &leftHand},
-            {"rightArmUpper", &rightArmUpper},
-            {"rightArmLower", &rightArmLower},
-            {"rightHand", &rightHand},
-            {"leftLegUpper", &leftLegUpper},
-            {"leftLegLower", &leftLegLower},
-            {"leftFoot", &leftFoot},
-            {"rightLegUpper", &rightLegUpper},
-            {"rightLegLower", &rightLegLower},
-            {"rightFoot", &rightFoot},
-            {"mainHand", &mainHand},
-            {"mainHandOver", &mainHandOver},
-            {"offHand", &offHand},
-            {"offHandOver", &offHandOver}};
-}
-
-std::vector<std::pair<std::string_view, const AvatarEquipment::LayerRef*>> AvatarEquipment::LayerFields()
-    const {
-    std::vector<std::pair<std::string_view, const LayerRef*>> fields;
-    for (const auto& [name, layer] : const_cast<AvatarEquipment*>(this)->LayerFields())
-        fields.emplace_back(name, layer);
+const std::vector<std::pair<std::string_view, AvatarEquipment::LayerRef AvatarEquipment::*>>&
+AvatarEquipment::LayerFields() {
+    static const std::vector<std::pair<std::string_view, LayerRef AvatarEquipment::*>> fields = {
+        {"head", &AvatarEquipment::head},
+        {"back", &AvatarEquipment::back},
+        {"body", &AvatarEquipment::body},
+        {"waist", &AvatarEquipment::waist},
+        {"leftArmUpper", &AvatarEquipment::leftArmUpper},
+        {"leftArmLower", &AvatarEquipment::leftArmLower},
+        {"leftHand", &AvatarEquipment::leftHand},
+        {"rightArmUpper", &AvatarEquipment::rightArmUpper},
+        {"rightArmLower", &AvatarEquipment::rightArmLower},
+        {"rightHand", &AvatarEquipment::rightHand},
+        {"leftLegUpper", &AvatarEquipment::leftLegUpper},
+        {"leftLegLower", &AvatarEquipment::leftLegLower},
+        {"leftFoot", &AvatarEquipment::leftFoot},
+        {"rightLegUpper", &AvatarEquipment::rightLegUpper},
+        {"rightLegLower", &AvatarEquipment::rightLegLower},
+        {"rightFoot", &AvatarEquipment::rightFoot},
+        {"mainHand", &AvatarEquipment::mainHand},
+        {"mainHandOver", &AvatarEquipment::mainHandOver},
+        {"offHand", &AvatarEquipment::offHand},
+        {"offHandOver", &AvatarEquipment::offHandOver},
+    };
     return fields;
 }
 
 std::vector<engine::SpriteRenderer*> AvatarEquipment::Layers() const {
     std::vector<engine::SpriteRenderer*> layers;
-    for (const auto& [name, layer] : LayerFields()) layers.push_back(layer->Get());
+    for (const auto& [name, layer] : LayerFields()) layers.push_back((this->*layer).Get());
     return layers;
 }
 
 engine::SpriteRenderer* AvatarEquipment::Layer(std::string_view field) const {
     for (const auto& [name, layer] : LayerFields())
-        if (name == field) return layer->Get();
+        if (name == field) return (this->*layer).Get();
     return nullptr;
 }
 
@@ -110,7 +106,7 @@ engine::Task<> AvatarEquipment::UpdateEquipementSlotsAsync(std::shared_ptr<const
 }
 
 void AvatarEquipment::ClearEquipement() {
-    for (auto& [name, layer] : LayerFields()) Put(*layer, nullptr);
+    for (const auto& [name, layer] : LayerFields()) Put(this->*layer, nullptr);
     ShowClothes(true);
     if (auto* figureAppearance = appearance.Get()) figureAppearance->ShowHair(true);
 }

@@ -68,8 +68,7 @@ private:
 
     using LayerRef = engine::Ref<engine::SpriteRenderer>;
     /// Every layer with its field name, in field order.
-    std::vector<std::pair<std::string_view, LayerRef*>> LayerFields();
-    std::vector<std::pair<std::string_view, const LayerRef*>> LayerFields() const;
+    static const std::vector<std::pair<std::string_view, LayerRef AvatarEquipment::*>>& LayerFields();
 
     LayerRef head, back, body, waist;
     LayerRef leftArmUpper, leftArmLower, leftHand, rightArmUpper, rightArmLower, rightHand;

@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/graphics/Image.h"
+#include "ui/widgets/ScrollWidgets.h"
 
 namespace corvel {
 namespace {
@@ -111,6 +112,7 @@ engine::Task<> SpriteAvatar::LoadAndInstantiate(engine::Ref<engine::Node> parent
     auto& image = made->AddComponent<engine::Image>();
     image.SetPreserveAspect(true);
     image.SetSprite(avatarSprite);
+    made->AddComponent<TextUnsafeRegion>().SetCorners({-25, -25}, {25, 75});
     return engine::Task<>();
 }
 
