@@ -158,9 +158,6 @@ protected:
             WorldViews::Install(app, world);
         };
         driver = std::make_unique<GameDriver>(options);
-        // The packaged loading screen names a theme colour that its loader does not find once the
-        // start-up scene has gone; the lead knows of it. Remove this when the screen loads.
-        driver->ExpectError("\"shade\" is not a colour");
         driver->WaitUntil([this] { return driver->App().FindObjectOfType<AutoStart>() == nullptr; },
                           "the start-up to hand over", 1200);
     }
