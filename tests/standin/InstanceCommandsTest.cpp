@@ -382,6 +382,13 @@ TEST_F(Battles, ALostOrConcededBattleKeepsTheLogsHealthAndLeavesTheNodeToFightAg
         EXPECT_EQ(after.Json("insts").at("currentRun").at("completedNodes").as_array().size(), 0u) << ending;
         EXPECT_FALSE(Fight(player, id, "fight_1").IsError()) << ending << ": the node can be fought again";
     }
+    auto fallen = Player("device-fallen");
+    const auto id = StartRun(fallen);
+    Travel(fallen, id, "fight_1");
+    Fight(fallen, id, "fight_1");
+    fallen.Send("btl_lose",
+                Report(Log({{"Hurt", "brannoc", 5000}, {"Hurt", "sefa", 5000}, {"Hurt", "ilvaine", 5000}})));
+    EXPECT_TRUE(Fight(fallen, id, "fight_1").IsError()) << "a fallen party cannot fight";
 }
 
 TEST_F(Battles, ABattleLeftUnreportedIsNamedAtTheNextLogInOnce) {

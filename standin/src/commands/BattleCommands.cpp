@@ -215,6 +215,7 @@ VarnObject StartBattleAt(CommandContext& context, const VarnObject& parameters, 
     const auto reference = ReadInstanceReference(parameters);
     const auto nodeID = RequireText(parameters, "instn01");
     auto& run = RunOf(context, reference);
+    if (IsPartyDead(run)) throw CommandError(ErrorCodes::NOT_POSSIBLE, "Your party has fallen.");
     if (JsonText(run, "currentNode") != nodeID)
         throw CommandError(ErrorCodes::NOT_POSSIBLE, "The party does not stand on that node.");
     std::string contentID;

@@ -3,7 +3,11 @@
 #include <boost/beast/http.hpp>
 
 #include "WorldJourney.h"
+#include "battle/requests/GroupBattleRequests.h"
+#include "battle/requests/RaidAttackRequest.h"
 #include "data/codex/Books.h"
+#include "data/inventory/Inventory.h"
+#include "data/inventory/ItemClasses.h"
 #include "data/rules/RaidCalendar.h"
 #include "foundation/util/TimeUtil.h"
 #include "standin/GameClient.h"
@@ -87,23 +91,26 @@ TEST_F(GroupJourney, TwoPlayersGoThroughOneGroupInstanceAndKillItsBossTogether) 
     // Each group fight is fought by both against one boss health on the server.
     const auto fightTogether = [&](const std::string& node) {
         driver->WaitUntil([&] { return world->shown.back() == "group battle " + node; }, "the group battle");
-        const auto mine = Send("grpin_strt_boss", std::make_shared<VarnObject>(At(instanceRef, node)));
-        ASSERT_TRUE(mine->answer) << "grpin_strt_boss failed with " << mine->error.value_or(0);
+        auto mine = std::make_shared<StartGroupInstanceBossBattleRequest>(instanceRef, node);
+        std::optional<BossValues> bosses;
+        mine->OnStartBossBattle.Add(
+            [&](const auto&, const std::optional<BossValues>& healths) { bosses = healths; });
+        Server::Instance()->SendRequest(mine);
+        ASSERT_TRUE(driver->WaitUntil([&] { return bosses.has_value(); }, "the boss battle's start"));
         ASSERT_FALSE(mate.Send("soloin_node", At(instanceRef, node)).IsError());
-        const auto theirs = mate.Send("grpin_strt_boss", At(instanceRef, node));
-        ASSERT_FALSE(theirs.IsError());
-        auto healths = theirs.Json("bts09").as_object();
-        std::string split = "{";
+        ASSERT_FALSE(mate.Send("grpin_strt_boss", At(instanceRef, node)).IsError());
+        BossValues myDamage;
         std::string rest = "{";
-        for (const auto& [id, health] : healths) {
-            const auto total = health.to_number<std::int64_t>();
-            split +=
-                (split.size() > 1 ? "," : "") + ("\"" + std::string(id) + "\":" + std::to_string(total / 3));
-            rest += (rest.size() > 1 ? "," : "") + ("\"" + std::string(id) + "\":" + std::to_string(total));
+        for (const auto& [id, total] : *bosses) {
+            myDamage[id] = total / 3;
+            rest += (rest.size() > 1 ? "," : "") + ("\"" + id + "\":" + std::to_string(total));
         }
-        auto myDamage = std::make_shared<VarnObject>();
-        myDamage->PutUtfString("bts10", split + "}");
-        ASSERT_TRUE(Send("btlgrp_dmg", myDamage)->answer);
+        auto damage = std::make_shared<DoDamageAtGroupBattleRequest>(myDamage);
+        std::optional<BossValues> left;
+        damage->OnDoDamage.Add([&](const std::optional<BossValues>& healths) { left = healths; });
+        Server::Instance()->SendRequest(damage);
+        ASSERT_TRUE(driver->WaitUntil([&] { return left.has_value(); }, "the damage report's answer"));
+        for (const auto& [id, health] : *left) EXPECT_EQ(health, bosses->at(id) - bosses->at(id) / 3);
         VarnObject theirDamage;
         theirDamage.PutUtfString("bts10", rest + "}");
         const auto after = mate.Send("btlgrp_dmg", theirDamage).Json("bts09");
@@ -147,20 +154,24 @@ TEST_F(GroupJourney, ARaidAttackCostsItsResourceAndShowsInEveryonesTotals) {
         [&] { return std::ranges::count(world->shown, std::string("raid old_ember_wakes")) > 0; },
         "the raid scene");
 
-    auto attack = std::make_shared<VarnObject>();
-    attack->PutUtfString("raidid", "old_ember_wakes");
-    attack->PutLong("raiddate", TimeUtil::DateTimeToMilliseconds(entry->startTime));
-    attack->PutUtfString("raidability", "hew");
-    const auto hit = Send("raid_attack", attack);
-    ASSERT_TRUE(hit->answer) << "raid_attack failed with " << hit->error.value_or(0);
-    EXPECT_EQ(hit->answer->GetLong("raidtotdmg"), hit->answer->GetLong("raiddmg"));
-    const auto saved = VarnObjectExtensions::GetJsonText(*hit->answer, "invsr").value_or("");
-    EXPECT_NE(saved.find(R"("itemID":"honor")"), std::string::npos) << "the attack spent honor";
+    const auto honor = Corvel2::Instance().inventory().GetResource("honor");
+    auto attack = std::make_shared<RequestToDoDamageAtRaid>("old_ember_wakes", entry->startTime, "hew",
+                                                            ItemRewardTracking::RAID_ON_HIT);
+    std::optional<std::pair<std::int64_t, std::int64_t>> hit;
+    attack->OnDoDamageAtRaid.Add(
+        [&](std::int64_t damage, std::int64_t total, const auto&, const auto&) { hit = {damage, total}; });
+    Server::Instance()->SendRequest(attack);
+    ASSERT_TRUE(driver->WaitUntil([&] { return hit.has_value(); }, "the attack's answer"));
+    EXPECT_GT(hit->first, 0);
+    EXPECT_EQ(hit->second, hit->first);
 
     auto mate = OtherPlayer(driver->StandInUrl());
     ASSERT_EQ(mate.Login("device-raider").status, 200);
-    VarnObject theirs = *attack;
+    VarnObject theirs;
+    theirs.PutUtfString("raidid", "old_ember_wakes");
+    theirs.PutLong("raiddate", TimeUtil::DateTimeToMilliseconds(entry->startTime));
     ASSERT_FALSE(mate.Send("raid_ent", theirs).IsError());
+    theirs.PutUtfString("raidability", "hew");
     const auto their = mate.Send("raid_attack", theirs);
     ASSERT_FALSE(their.IsError());
 
@@ -169,8 +180,11 @@ TEST_F(GroupJourney, ARaidAttackCostsItsResourceAndShowsInEveryonesTotals) {
     info->OnDamageInfo.Add([&](const std::shared_ptr<RaidDamageInfo>& damage) { totals = damage; });
     Server::Instance()->SendRequest(info);
     driver->WaitUntil([&] { return totals != nullptr; }, "the raid's totals");
-    EXPECT_EQ(totals->playerDamage, hit->answer->GetLong("raiddmg"));
-    EXPECT_EQ(totals->communityDamage, hit->answer->GetLong("raiddmg") + their.payload->GetLong("raiddmg"));
+    EXPECT_EQ(totals->playerDamage, hit->first);
+    EXPECT_EQ(totals->communityDamage, hit->first + their.payload->GetLong("raiddmg"));
+    ASSERT_TRUE(honor);
+    EXPECT_EQ(Corvel2::Instance().inventory().GetResource("honor")->Quantity(), 15)
+        << "the attack cost five honor";
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include "WorldJourney.h"
-#include "client/server/ServerRequestHandler.h"
 #include "client/server/ServerResponseHandler.h"
 
 namespace corvel::testing {
@@ -93,14 +92,13 @@ TEST_F(SoloJourney, ABattleLeftUnfinishedIsReportedAtTheNextLogIn) {
     Server::Instance()->SendRequest(start);
     driver->WaitUntil([&] { return started; }, "the battle's start");
 
-    // The player leaves without a report; the start bundle of the next log-in names the battle. (The
-    // full log-in would show the loading screen, which the packaged theme cannot load yet.)
+    // The player leaves without a report; the start bundle of the next log-in names the battle.
     std::optional<std::string> found;
     Server::Response()->OnFoundIncompleteBattle.Add(
         [&](const InstanceRef& instanceRef, const std::string& contentID) {
             found = contentID + " " + instanceRef.ToString();
         });
-    Server::Request()->StartUp();
+    Server::Instance()->ForceLogin();
     driver->WaitUntil([&] { return found.has_value(); }, "the unfinished battle", 1200);
     EXPECT_EQ(*found, "wolfden " + world->controller->InstanceRef().ToString());
     world->controller->Dispose();
