@@ -7,9 +7,11 @@
 #include "ClientFixture.h"
 #include "PlayerStore.h"
 #include "StandIn.h"
+#include "chat/ChatHub.h"
 #include "client/platform/SaveState.h"
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
+#include "data/time/ServerTime.h"
 #include "engine/scene/ResourceStore.h"
 #include "social/chat/ChatController.h"
 #include "social/chat/ChatServer.h"
@@ -58,7 +60,9 @@ protected:
     }
 
     void StartServer(std::uint16_t onPort) {
-        server = std::make_unique<StandInServer>(folder / "standin", standin::Settings{}, onPort);
+        standin::Settings settings;
+        settings.chatModerators = {"brann"};
+        server = std::make_unique<StandInServer>(folder / "standin", settings, onPort);
         port = server->Port();
         auto& players = server->StandIn().Players();
         for (const auto& [id, user, token, name] : {std::tuple{"alda-1", "alda", "token-alda", "Alda"},
@@ -217,6 +221,68 @@ TEST_F(ChatLoopback, FriendsAndIgnoresOutlastARestartOfTheChatServer) {
     EXPECT_TRUE(Until([&] { return again->Find("online_status").has_value(); }, *again));
     EXPECT_EQ(boost::json::serialize(ChatPeer::Data(*again->Find("online_status"))),
               R"({"charID":"alda-1","online":true})");
+}
+
+TEST_F(ChatLoopback, ReconnectsElevenToTwelveSecondsAfterTheServerDropsItButNeverAfterItsOwnClose) {
+    Chat().Connect();
+    auto brann = Brann();
+    ASSERT_TRUE(Until([&] { return Chat().IsConnected(); }, *brann));
+    const auto clients = server->StandIn().Chat().Admitted();
+    for (const auto client : clients) server->StandIn().Chat().Disconnect(client);
+    ASSERT_TRUE(Until([&] { return !Chat().IsConnected(); }, *brann));
+    int frames = 0;
+    while (Chat().CurrentStatus() == ChatController::Status::NotConnected && frames < 400) {
+        Frame(1.0 / 30);
+        ++frames;
+    }
+    EXPECT_GE(frames, 11 * 30);
+    EXPECT_LE(frames, 12 * 30 + 1);
+    ASSERT_TRUE(Until([&] { return Chat().IsConnected(); }, *brann));
+    EXPECT_EQ(Connection().OnConnected.Count(), 0u);
+    EXPECT_EQ(Connection().OnLogin.Count(), 0u);
+
+    Chat().Disconnect();
+    EXPECT_EQ(Chat().CurrentStatus(), ChatController::Status::NotConnected);
+    for (int i = 0; i < 15 * 30; ++i) Frame(1.0 / 30);
+    EXPECT_EQ(Chat().CurrentStatus(), ChatController::Status::NotConnected)
+        << "its own close brought a reconnection";
+}
+
+TEST_F(ChatLoopback, ARefusedLogInShowsTheReasonAndLeavesNoHandlerBehind) {
+    // The game server has since given Alda another token, so the one the client holds is no good.
+    auto& players = server->StandIn().Players();
+    auto alda = *players.FindById("alda-1");
+    alda.token = "token-rotated";
+    players.Save(alda);
+    auto brann = Brann();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        views->boxes.clear();
+        Chat().Connect();
+        ASSERT_TRUE(Until([&] { return !views->boxes.empty(); }, *brann));
+        EXPECT_EQ(views->boxes, std::vector<std::string>{"Error: Invalid token"});
+        EXPECT_EQ(Chat().CurrentStatus(), ChatController::Status::NotConnected);
+        EXPECT_EQ(Connection().OnLogin.Count(), 0u);
+        EXPECT_EQ(Connection().OnConnected.Count(), 0u);
+    }
+}
+
+TEST_F(ChatLoopback, AMutedPlayerIsToldForHowLongAndMayNotPostUntilItEnds) {
+    ServerTime::SetServerTime(DateTime::UtcNow());
+    Chat().Connect();
+    auto brann = Brann();
+    ASSERT_TRUE(Until([&] { return Chat().IsConnected(); }, *brann));
+    EXPECT_TRUE(Chat().CanSendMessage());
+    brann->Request(
+        "mute_player",
+        {{"charID", "alda-1"}, {"status", "Mute"}, {"durationSeconds", 90}, {"reason", "Spamming"}});
+    ASSERT_TRUE(Until([&] { return !views->boxes.empty(); }, *brann));
+    EXPECT_EQ(views->boxes[0].substr(0, 31), "Error: You have been muted for:");
+    EXPECT_TRUE(views->boxes[0].ends_with("\nreason: Spamming")) << views->boxes[0];
+    EXPECT_EQ(Chat().Account()->chatStatus, ChatStatus::Mute);
+    views->boxes.clear();
+    EXPECT_FALSE(Chat().CanSendMessage());
+    ASSERT_EQ(views->boxes.size(), 1u);
+    EXPECT_TRUE(views->boxes[0].starts_with("Error: Muted for ")) << views->boxes[0];
 }
 
 }  // namespace
