@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include "ClientFixture.h"
+#include "foundation/binary/Zip.h"
 #include "social/chat/ChatController.h"
 #include "social/chat/ChatServer.h"
 #include "social/chat/ChatServerResponseHandler.h"
@@ -175,6 +176,21 @@ TEST_F(ChatReplies, AHistoryErrorLetsEveryWaiterGoSoThatTheNextRequestAsksAgain)
     conversations.GetMessages("other", {});
     conversations.ClearMessages();
     EXPECT_EQ(abandoned, 2) << "a disconnect lets waiters go too";
+}
+
+TEST_F(ChatReplies, TheProfanityListsUnpackFromByteTextsAndABadByteIsLoggedAsZero) {
+    const std::string lists = R"({"words":["bad"],"allowed":["badge"]})";
+    std::vector<std::string> raw;
+    for (const auto byte : Zip::Compress(lists)) raw.push_back(std::to_string(byte));
+    EXPECT_EQ(ChatServer::CreateProfanityFilterJson(raw), lists);
+
+    raw.push_back("256");
+    raw.push_back("x");
+    logged.clear();
+    EXPECT_EQ(ChatServer::CreateProfanityFilterJson(raw), lists) << "bytes after the stream are ignored";
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_TRUE(logged[0].starts_with("Failed to convert to byte 256 ")) << logged[0];
+    EXPECT_EQ(ChatServer::CreateProfanityFilterJson({"1", "2", "3"}), "");
 }
 
 }  // namespace
