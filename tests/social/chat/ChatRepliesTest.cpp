@@ -7,6 +7,7 @@
 #include "social/chat/ChatController.h"
 #include "social/chat/ChatServer.h"
 #include "social/chat/ChatServerResponseHandler.h"
+#include "social/chat/ChatViews.h"
 #include "world/records/InstanceTileData.h"
 
 namespace corvel::testing {
@@ -191,6 +192,36 @@ TEST_F(ChatReplies, TheProfanityListsUnpackFromByteTextsAndABadByteIsLoggedAsZer
     ASSERT_EQ(logged.size(), 2u);
     EXPECT_TRUE(logged[0].starts_with("Failed to convert to byte 256 ")) << logged[0];
     EXPECT_EQ(ChatServer::CreateProfanityFilterJson({"1", "2", "3"}), "");
+}
+
+/// Answers every friend request box with Accept.
+class AcceptingViews final : public ChatViews {
+public:
+    void ShowChoiceInScene(const std::string&, const std::string&, const std::string&, const std::string&,
+                           std::function<void()> onOk, std::function<void()>) override {
+        onOk();
+    }
+    bool IsInBattle() const override { return false; }
+    void ShowChatWindow() override {}
+    void ShowAgreement(const std::string&, const std::string&, std::function<void()>) override {}
+};
+
+TEST_F(ChatReplies, AFailedFriendAcceptanceIsSettledSoThatTheNextSuccessBefriendsTheRightPlayer) {
+    ChatViews::Install(app, std::make_shared<AcceptingViews>());
+    Chat().Friends.Setup(std::make_shared<std::vector<ChatFriendData>>());
+    Chat().Invites.Setup(std::make_shared<std::vector<ChatFriendData>>());
+    Chat().Connect();  // Only to subscribe: no frame runs, so the connection never gets anywhere.
+    auto* server = ChatServer::Instance();
+    server->OnSendFriendInvite.Raise(Reply(R"({"data":"{\"_id\":\"first\",\"name\":\"First\"}"})"));
+    Response().HandleRequest("accept_friend_invite", Reply(R"({"error":"That request has expired"})"));
+    EXPECT_EQ(views->boxes, std::vector<std::string>{"Error: That request has expired"});
+    server->OnSendFriendInvite.Raise(Reply(R"({"data":"{\"_id\":\"second\",\"name\":\"Second\"}"})"));
+    Response().HandleRequest("accept_friend_invite", {});
+    EXPECT_TRUE(Chat().Friends.ContainsCharID("second"));
+    EXPECT_FALSE(Chat().Friends.ContainsCharID("first"));
+    EXPECT_TRUE(Chat().Invites.ContainsCharID("first"));
+    EXPECT_EQ(views->sceneBoxes, std::vector<std::string>{"Accepted: Friend request accepted!"});
+    Chat().Disconnect();
 }
 
 }  // namespace
