@@ -7,10 +7,12 @@
 #include "app/AppTypes.h"
 #include "app/startup/StartupServices.h"
 #include "app/views/AppClientViews.h"
+#include "app/views/AppLocalLogin.h"
 #include "app/views/InstanceNames.h"
 #include "assets/archives/AssetManager.h"
 #include "assets/archives/AssetManagerUtil.h"
 #include "assets/audio/AudioTypes.h"
+#include "assets/avatars/AvatarTypes.h"
 #include "assets/loading/AssetDownloadProgress.h"
 #include "battle/BattleTypes.h"
 #include "client/ClientTypes.h"
@@ -25,15 +27,20 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/scene/Cloner.h"
 #include "engine/scene/ResourceStore.h"
 #include "quests/QuestTypes.h"
 #include "social/chat/ChatController.h"
+#include "ui/UIManager.h"
 #include "ui/UITypes.h"
+#include "ui/theme/Theme.h"
 #include "world/WorldTypes.h"
 
 namespace corvel {
 
 namespace {
+
+constexpr std::string_view UI_ROOT = "Prefab/UI/Root";
 
 std::string ReadConfigFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -66,6 +73,14 @@ void WireArchives(engine::Application& app, engine::PlatformServices& services) 
     AssetDownloadProgress::AnnounceDownloadsOf(*AssetManager::Instance());
 }
 
+/// The lasting interface (its canvas, the UI manager and the toasts) outlives every scene.
+void BringUpInterface(engine::Application& app) {
+    auto root = app.Resources().Template(std::string(UI_ROOT));
+    if (!root) throw std::runtime_error("the package has no interface root " + std::string(UI_ROOT));
+    engine::Instantiate(*root, nullptr);
+    UIManager::Initialize();
+}
+
 }  // namespace
 
 void RegisterGameTypes(engine::Application& app) {
@@ -76,6 +91,7 @@ void RegisterGameTypes(engine::Application& app) {
     RegisterQuestTypes(app);
     RegisterUITypes(app);
     RegisterAudioTypes(app);
+    RegisterAvatarTypes(app);
     RegisterAppTypes(app);
 }
 
@@ -87,11 +103,14 @@ void Boot(engine::Application& app, const BootOptions& options) {
     auto& services = engine::PlatformServices::Install(app, options.dataDir);
 
     RegisterGameTypes(app);
+    Theme::Apply(app);
     ClientViews::Install(app, std::make_shared<AppClientViews>());
     StartupServices::Current().connectChat = [] { ChatController::Instance().Connect(); };
     InstanceNameLookup::Current() = InstanceNames::Lookup;
+    IdentityServices::Current().localLogin = std::make_shared<AppLocalLogin>();
     WireArchives(app, services);
 
+    BringUpInterface(app);
     app.LoadScene("Startup", engine::Application::LoadMode::Single);
 }
 

@@ -18,6 +18,7 @@ StandInServer::StandInServer(std::filesystem::path dataFolder, standin::Settings
     options.port = port;
     options.dataFolder = std::move(dataFolder);
     options.contentFolder = CORVEL_STANDIN_CONTENT;
+    options.archiveFolder = CORVEL_STANDIN_ARCHIVES;
     options.clientVersion = build::VERSION;
     options.settings = std::move(settings);
     standIn = std::make_unique<standin::StandIn>(options);
