@@ -8,10 +8,11 @@
 
 namespace corvel::testing {
 
-StandInServer::StandInServer(std::filesystem::path dataFolder, standin::Settings settings) {
+StandInServer::StandInServer(std::filesystem::path dataFolder, standin::Settings settings,
+                             std::uint16_t listenPort) {
     // The listener comes first, so that the stand-in can be told the port it was given.
     server = std::make_unique<standin::HttpServer>(
-        0, [this](const standin::HttpRequest& request) { return standIn->Handle(request); });
+        listenPort, [this](const standin::HttpRequest& request) { return standIn->Handle(request); });
     port = server->Port();
     standin::StandInOptions options;
     options.port = port;

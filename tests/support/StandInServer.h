@@ -20,12 +20,16 @@ namespace corvel::testing {
 /// world is the one in the source tree. The chat server answers under "/chat/" on the same port.
 class StandInServer {
 public:
-    explicit StandInServer(std::filesystem::path dataFolder, standin::Settings settings = {});
+    /// Port 0 takes a free one; another port lets a test bring the server back where it was.
+    explicit StandInServer(std::filesystem::path dataFolder, standin::Settings settings = {},
+                           std::uint16_t port = 0);
     ~StandInServer();
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;
 
     std::uint16_t Port() const { return port; }
+    /// The server itself, for a test to set up players before any client talks to it.
+    standin::StandIn& StandIn() { return *standIn; }
     /// "http://127.0.0.1:PORT"
     std::string Url() const;
 

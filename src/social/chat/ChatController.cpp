@@ -90,7 +90,13 @@ void ChatController::Connect() {
     }
     EnsureStores();
     SubscribeFriendRequestReplies();
-    const auto& config = Corvel2::Instance().appInfo().chatConfig;
+    ServerConfig config;
+    try {
+        config = Corvel2::Instance().appInfo().chatConfig;
+    } catch (const std::runtime_error& error) {
+        engine::Log::Error("The chat server is not configured: {}", error.what());
+        return;
+    }
     if (!config.IsUsable()) {
         engine::Log::Error("The chat server's address is not usable: {}", config.Address());
         return;

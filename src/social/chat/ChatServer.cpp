@@ -1,10 +1,12 @@
 #include "social/chat/ChatServer.h"
 
 #include <array>
+#include <charconv>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/SocketTransport.h"
+#include "foundation/binary/Zip.h"
 #include "foundation/json/JsonUtilFacade.h"
 #include "foundation/json/JsonValue.h"
 #include "social/chat/ChatConstants.h"
@@ -171,6 +173,32 @@ void ChatServer::Disconnect() {
     auto closing = std::move(socket);
     socket.reset();
     closing->Disconnect();
+}
+
+std::string ChatServer::CreateProfanityFilterJson(const std::vector<std::string>& profanityFilterRawData) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(profanityFilterRawData.size());
+    for (const auto& value : profanityFilterRawData) {
+        unsigned number = 0;
+        const auto* end = value.data() + value.size();
+        const auto [stop, error] = std::from_chars(value.data(), end, number);
+        if (error == std::errc() && stop == end && number <= 255) {
+            bytes.push_back(static_cast<std::uint8_t>(number));
+            continue;
+        }
+        const char* reason = error == std::errc::result_out_of_range || (error == std::errc() && stop == end)
+                                 ? "Value was either too large or too small for an unsigned byte."
+                                 : "Input string was not in a correct format.";
+        engine::Log::Error("Failed to convert to byte {} {}", value, reason);
+        bytes.push_back(0);
+    }
+    try {
+        // Inflation is capped by Zip, so a hostile list cannot take the memory.
+        return Zip::Uncompress(bytes);
+    } catch (const ZipError& error) {
+        engine::Log::Error("Unreadable profanity filter: {}", error.what());
+        return {};
+    }
 }
 
 std::optional<boost::json::object> ChatServer::FirstArgument(const engine::SocketIoEvent& event) {

@@ -48,6 +48,10 @@ public:
     /// Closes and drops the connection, if any.
     void Disconnect();
 
+    /// The profanity lists as the content packs them: decimal byte values of a zlib stream. A value that is
+    /// no byte counts as 0 and is logged; damaged or oversized data gives an empty text.
+    static std::string CreateProfanityFilterJson(const std::vector<std::string>& profanityFilterRawData);
+
     bool Connected() const { return connected; }
     ChatServerRequestHandler& Request() const { return *request; }
     ChatServerResponseHandler& Response() const { return *response; }
