@@ -97,7 +97,9 @@ HttpAnswer StandIn::VersionList() const {
 
 HttpAnswer StandIn::Archive(std::string_view platform, std::string_view name) const {
     if (!IsPlainName(platform) || !IsPlainName(name)) return HttpAnswer::Text(400, "not an archive name");
-    const auto file = options.contentFolder / "archives" / std::string(platform) / std::string(name);
+    const auto folder =
+        options.archiveFolder.empty() ? options.contentFolder / "archives" : options.archiveFolder;
+    const auto file = folder / std::string(platform) / std::string(name);
     std::ifstream in(file, std::ios::binary);
     if (!in) return HttpAnswer::NotFound();
     std::ostringstream bytes;

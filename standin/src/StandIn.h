@@ -25,6 +25,8 @@ struct StandInOptions {
     std::filesystem::path contentFolder;
     /// The sample world's books and new-player file; contentFolder/content when empty.
     std::filesystem::path worldFolder;
+    /// The packed archives, archives/<platform>/ below it; contentFolder/archives when empty.
+    std::filesystem::path archiveFolder;
     /// The client version that the version list names.
     std::string clientVersion;
     /// The rights granted to accounts; none by default.

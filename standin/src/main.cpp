@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataFolder, "where the players are saved")->capture_default_str();
     cli.add_option("--content-dir", contentFolder, "the sample world and its archives")
         ->capture_default_str();
+    std::string archiveFolder = CORVEL_STANDIN_ARCHIVES;
+    cli.add_option("--archive-dir", archiveFolder, "the packed archives, by platform")->capture_default_str();
     std::string settingsFile;
     cli.add_option("--settings", settingsFile,
                    "a JSON file of granted rights: {\"developers\": [user names], \"adminPassword\": text}");
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
         options.port = port;
         options.dataFolder = dataFolder;
         options.contentFolder = contentFolder;
+        options.archiveFolder = archiveFolder;
         options.clientVersion = corvel::build::VERSION;
         if (!settingsFile.empty()) options.settings = corvel::standin::Settings::FromFile(settingsFile);
         corvel::standin::StandIn standIn(options);

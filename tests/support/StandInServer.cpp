@@ -17,6 +17,7 @@ StandInServer::StandInServer(std::filesystem::path dataFolder) {
     options.port = port;
     options.dataFolder = std::move(dataFolder);
     options.contentFolder = CORVEL_STANDIN_CONTENT;
+    options.archiveFolder = CORVEL_ARCHIVES;
     options.clientVersion = build::VERSION;
     standIn = std::make_unique<standin::StandIn>(options);
     thread = std::thread([this] { server->Run(); });
