@@ -5,6 +5,7 @@
 #include "app/startup/SingletonInitalizer.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
+#include "screens/world/WorldScreenTypes.h"
 #include "screens/world/start/LandingPage.h"
 
 namespace corvel {
@@ -17,6 +18,7 @@ void RegisterAppTypes(engine::Application& app) {
     types.Register<IosControlScheme>("IosControlScheme");
     types.Register<AndroidControlScheme>("AndroidControlScheme");
     types.Register<LandingPage>("LandingPage");
+    RegisterWorldScreenTypes(app);
 }
 
 }  // namespace corvel

@@ -6,6 +6,7 @@
 
 #include "app/AppTypes.h"
 #include "app/views/AppClientViews.h"
+#include "app/views/AppWorldViews.h"
 #include "app/views/InstanceNames.h"
 #include "assets/archives/AssetManager.h"
 #include "assets/archives/AssetManagerUtil.h"
@@ -27,6 +28,7 @@
 #include "engine/scene/ResourceStore.h"
 #include "quests/QuestTypes.h"
 #include "ui/UITypes.h"
+#include "ui/theme/Theme.h"
 #include "world/WorldTypes.h"
 
 namespace corvel {
@@ -85,7 +87,9 @@ void Boot(engine::Application& app, const BootOptions& options) {
     auto& services = engine::PlatformServices::Install(app, options.dataDir);
 
     RegisterGameTypes(app);
+    Theme::Apply(app);
     ClientViews::Install(app, std::make_shared<AppClientViews>());
+    AppWorldViews::Install(app);
     InstanceNameLookup::Current() = InstanceNames::Lookup;
     WireArchives(app, services);
 

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "app/Boot.h"
+#include "engine/core/Application.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/scene/Node.h"
+#include "screens/world/maps/Province.h"
+#include "screens/world/maps/Territory.h"
+#include "screens/world/maps/World.h"
+#include "screens/world/town/Town.h"
+#include "support/GameDriver.h"
+#include "ui/UIManager.h"
+#include "ui/assets/GameScene.h"
+#include "ui/loading/LoadingScreen.h"
+
+namespace corvel::testing {
+namespace {
+
+GameDriver::Options Launch() {
+    GameDriver::Options options;
+    options.boot = [](engine::Application& app, GameDriver& driver) {
+        BootOptions boot;
+        boot.dataDir = driver.Scratch() / "data";
+        Boot(app, boot);
+    };
+    return options;
+}
+
+std::string CurrentSceneName() {
+    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
+    const auto scene = manager ? manager->CurrentScene() : nullptr;
+    return scene ? scene->SceneName() : std::string();
+}
+
+/// Waits until the named scene is current, its content built and its picture in place.
+template <class TRoot>
+TRoot* WaitForScreen(GameDriver& driver, std::string_view sceneName) {
+    TRoot* root = nullptr;
+    driver.WaitUntil(
+        [&] {
+            root = driver.App().FindObjectOfType<TRoot>();
+            return CurrentSceneName() == sceneName && root && !root->LoadingBackground() &&
+                   !LoadingScreen::IsShowing();
+        },
+        sceneName, 1800);
+    return root;
+}
+
+void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {1600, 720}}) {
+        driver.SetScreen({width, height});
+        driver.Frames(2);
+        driver.Snapshot(name + "-" + std::to_string(width));
+    }
+    driver.SetScreen({1280, 720});
+    driver.Frames(2);
+}
+
+TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
+    GameDriver driver(Launch());
+    auto* town = WaitForScreen<Town>(driver, "Town");
+    ASSERT_NE(town, nullptr);
+    ASSERT_NE(driver.Find("Town/Background"), nullptr);
+    LookAtEveryWidth(driver, "town");
+
+    driver.Press(engine::Key::Escape);
+    ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
+    LookAtEveryWidth(driver, "territory");
+    driver.Press(engine::Key::Escape);
+    ASSERT_NE(WaitForScreen<Province>(driver, "Province"), nullptr);
+    LookAtEveryWidth(driver, "province");
+    driver.Press(engine::Key::Escape);
+    ASSERT_NE(WaitForScreen<World>(driver, "World"), nullptr);
+    LookAtEveryWidth(driver, "world");
+
+    driver.Click("World/Node_hearthmoor");
+    ASSERT_NE(WaitForScreen<Province>(driver, "Province"), nullptr);
+    driver.Click("Province/Node_hollowfen");
+    ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
+    driver.Click("Territory/Node_burdens_rest");
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+}
+
+}  // namespace
+}  // namespace corvel::testing
