@@ -56,6 +56,28 @@ void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     driver.Frames(2);
 }
 
+/// A drag that starts and ends on a node pans the map and opens nothing; the wheel zooms in.
+void PanAndZoomWithoutOpeningANode(GameDriver& driver, std::string_view nodePath) {
+    auto* camera = engine::CameraComponent::Main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 before = camera->Owner().WorldPosition();
+    const glm::vec2 node = driver.ScreenPointOf(*driver.WaitFor(nodePath));
+    driver.DragBetween(node, node + glm::vec2(0, 40));
+    driver.Frames(30);
+    EXPECT_EQ(CurrentSceneName(), "Territory") << "the drag opened the node";
+    EXPECT_NE(camera->Owner().WorldPosition(), before) << "the drag did not pan";
+    driver.DragBetween(node + glm::vec2(0, 40), node + glm::vec2(0, 400));
+    EXPECT_LE(camera->Owner().WorldPosition().y, 1.0f) << "the camera left the map";
+
+    const float size = camera->OrthographicSize();
+    driver.Scroll(nodePath, 1);
+    driver.Frame();
+    EXPECT_LT(camera->OrthographicSize(), size);
+    for (int i = 0; i < 5; ++i) driver.Scroll(nodePath, 1);
+    driver.Frame();
+    EXPECT_FLOAT_EQ(camera->OrthographicSize(), 3) << "zoomed past the map's range";
+}
+
 TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
     GameDriver driver(Launch());
     auto* town = WaitForScreen<Town>(driver, "Town");
@@ -66,6 +88,7 @@ TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
     driver.Press(engine::Key::Escape);
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
     LookAtEveryWidth(driver, "territory");
+    PanAndZoomWithoutOpeningANode(driver, "Territory/Node_wolfden");
     driver.Press(engine::Key::Escape);
     ASSERT_NE(WaitForScreen<Province>(driver, "Province"), nullptr);
     LookAtEveryWidth(driver, "province");
