@@ -5,8 +5,14 @@
 #include "app/startup/SingletonInitalizer.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
+#include "screens/shop/currency/CurrencyBar.h"
+#include "screens/shop/currency/CurrencyBarTile.h"
 #include "screens/world/WorldScreenTypes.h"
+#include "screens/world/navigation/MainNavigation.h"
+#include "screens/world/navigation/PlayerNavBar.h"
+#include "screens/world/start/CreateLogin.h"
 #include "screens/world/start/LandingPage.h"
+#include "screens/world/start/LocalLogin.h"
 
 namespace corvel {
 
@@ -19,6 +25,14 @@ void RegisterAppTypes(engine::Application& app) {
     types.Register<AndroidControlScheme>("AndroidControlScheme");
     types.Register<LandingPage>("LandingPage");
     RegisterWorldScreenTypes(app);
+    types.Register<LocalLogin>("LocalLogin");
+    types.Register<CreateLogin>("CreateLogin");
+    types.Register<CurrencyBar>("CurrencyBar");
+    types.Register<CurrencyBarTile>("CurrencyBarTile");
+    types.Register<CurrencyBarSpawner>("CurrencyBarSpawner");
+    types.Register<PlayerNavBar>("PlayerNavBar");
+    types.Register<PlayerNavBarSpawner>("PlayerNavBarSpawner");
+    types.Register<MainNavigation>("MainNavigation");
 }
 
 }  // namespace corvel

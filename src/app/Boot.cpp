@@ -6,11 +6,13 @@
 
 #include "app/AppTypes.h"
 #include "app/views/AppClientViews.h"
+#include "app/views/AppLocalLogin.h"
 #include "app/views/AppWorldViews.h"
 #include "app/views/InstanceNames.h"
 #include "assets/archives/AssetManager.h"
 #include "assets/archives/AssetManagerUtil.h"
 #include "assets/audio/AudioTypes.h"
+#include "assets/avatars/AvatarTypes.h"
 #include "assets/loading/AssetDownloadProgress.h"
 #include "battle/BattleTypes.h"
 #include "client/ClientTypes.h"
@@ -25,8 +27,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/scene/Cloner.h"
 #include "engine/scene/ResourceStore.h"
 #include "quests/QuestTypes.h"
+#include "ui/UIManager.h"
 #include "ui/UITypes.h"
 #include "ui/theme/Theme.h"
 #include "world/WorldTypes.h"
@@ -34,6 +38,8 @@
 namespace corvel {
 
 namespace {
+
+constexpr std::string_view UI_ROOT = "Prefab/UI/Root";
 
 std::string ReadConfigFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -66,6 +72,14 @@ void WireArchives(engine::Application& app, engine::PlatformServices& services) 
     AssetDownloadProgress::AnnounceDownloadsOf(*AssetManager::Instance());
 }
 
+/// The lasting interface (its canvas, the UI manager and the toasts) outlives every scene.
+void BringUpInterface(engine::Application& app) {
+    auto root = app.Resources().Template(std::string(UI_ROOT));
+    if (!root) throw std::runtime_error("the package has no interface root " + std::string(UI_ROOT));
+    engine::Instantiate(*root, nullptr);
+    UIManager::Initialize();
+}
+
 }  // namespace
 
 void RegisterGameTypes(engine::Application& app) {
@@ -76,6 +90,7 @@ void RegisterGameTypes(engine::Application& app) {
     RegisterQuestTypes(app);
     RegisterUITypes(app);
     RegisterAudioTypes(app);
+    RegisterAvatarTypes(app);
     RegisterAppTypes(app);
 }
 
@@ -91,8 +106,10 @@ void Boot(engine::Application& app, const BootOptions& options) {
     ClientViews::Install(app, std::make_shared<AppClientViews>());
     AppWorldViews::Install(app);
     InstanceNameLookup::Current() = InstanceNames::Lookup;
+    IdentityServices::Current().localLogin = std::make_shared<AppLocalLogin>();
     WireArchives(app, services);
 
+    BringUpInterface(app);
     app.LoadScene("Startup", engine::Application::LoadMode::Single);
 }
 

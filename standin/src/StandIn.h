@@ -25,7 +25,7 @@ struct StandInOptions {
     std::filesystem::path contentFolder;
     /// The sample world's books and new-player file; contentFolder/content when empty.
     std::filesystem::path worldFolder;
-    /// The packed archives, archives/<platform>/ below it; contentFolder/archives when empty.
+    /// The archives, in a folder per platform; contentFolder/archives when empty. The build packs them.
     std::filesystem::path archiveFolder;
     /// The client version that the version list names.
     std::string clientVersion;

@@ -34,6 +34,11 @@ public:
         std::uint64_t seed = 1;
         /// Whether to run a stand-in server; its address is in StandInUrl and in the app-info resource.
         bool standIn = true;
+        /// The stand-in's administrator password, which lets the game make accounts; none refuses them.
+        std::string standInAdminPassword;
+        /// A folder that a later launch in the same test reuses (its saves and the stand-in's); kept
+        /// when the driver ends. By default each driver has a fresh folder of its own, removed at the end.
+        std::filesystem::path scratch;
         /// Sets the application up after the driver's own services: registration and the start-up of
         /// what the test plays. The engine's types and the UI are registered before it runs.
         std::function<void(engine::Application&, GameDriver&)> boot;
@@ -78,6 +83,8 @@ public:
     /// Lets one logged error that contains the text pass; the test fails if it never comes.
     void ExpectError(std::string text);
     const std::vector<std::string>& Errors() const { return errors; }
+    /// Every line that the run logged, at any level.
+    const std::vector<std::string>& LogLines() const { return lines; }
 
     /// Resizes the screen; the canvases follow in the next frame.
     void SetScreen(glm::ivec2 size);
@@ -96,6 +103,7 @@ private:
 
     Options options;
     std::filesystem::path scratch;
+    bool keepScratch = false;
     std::filesystem::path lastSnapshot;
     std::unique_ptr<StandInServer> server;
     std::unique_ptr<engine::Application> app;
@@ -103,6 +111,7 @@ private:
     std::unique_ptr<engine::ScopedLogSink> sink;
     std::vector<std::string> expected;
     std::vector<std::string> errors;
+    std::vector<std::string> lines;
     std::vector<std::string> unexpected;
 };
 

@@ -8,7 +8,7 @@
 
 namespace corvel::testing {
 
-StandInServer::StandInServer(std::filesystem::path dataFolder) {
+StandInServer::StandInServer(std::filesystem::path dataFolder, std::string adminPassword) {
     // The listener comes first, so that the stand-in can be told the port it was given.
     server = std::make_unique<standin::HttpServer>(
         0, [this](const standin::HttpRequest& request) { return standIn->Handle(request); });
@@ -17,8 +17,9 @@ StandInServer::StandInServer(std::filesystem::path dataFolder) {
     options.port = port;
     options.dataFolder = std::move(dataFolder);
     options.contentFolder = CORVEL_STANDIN_CONTENT;
-    options.archiveFolder = CORVEL_ARCHIVES;
+    options.archiveFolder = CORVEL_STANDIN_ARCHIVES;
     options.clientVersion = build::VERSION;
+    options.settings.adminPassword = std::move(adminPassword);
     standIn = std::make_unique<standin::StandIn>(options);
     thread = std::thread([this] { server->Run(); });
 }

@@ -18,7 +18,8 @@ namespace corvel::testing {
 /// world is the one in the source tree.
 class StandInServer {
 public:
-    explicit StandInServer(std::filesystem::path dataFolder);
+    /// With an administrator password the stand-in lets accounts be made.
+    explicit StandInServer(std::filesystem::path dataFolder, std::string adminPassword = {});
     ~StandInServer();
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;

@@ -19,6 +19,8 @@
 #include "engine/scene/Node.h"
 #include "foundation/async/AsyncUtil.h"
 #include "foundation/scene/SceneExtensions.h"
+#include "screens/shop/currency/CurrencyBar.h"
+#include "screens/world/navigation/PlayerNavBar.h"
 #include "screens/world/start/LandingPage.h"
 #include "ui/UIManager.h"
 #include "ui/loading/ResourceCache.h"
@@ -49,12 +51,20 @@ void AutoStart::Awake() {
 }
 
 void AutoStart::Start() {
-    if (landingPageTemplate) landingPage = &engine::Instantiate(*landingPageTemplate, nullptr);
+    if (landingPageTemplate) ShowLandingPage();
     if (auto* assets = AssetManager::Instance()) {
         assets->SetAssetBundleManifest(nullptr);
         assets->UnloadBundles(true);
     }
     AsyncUtil::RunAsynchronously(LoginFlow());
+}
+
+void AutoStart::ShowLandingPage() {
+    // Beneath everything the interface shows, so that the log-in screen, the loading screen and the
+    // error boxes come over it.
+    engine::Node* interface = UIManager::InstanceExists() ? &UIManager::Instance()->Owner() : nullptr;
+    landingPage = &engine::Instantiate(*landingPageTemplate, interface);
+    landingPage->Owner().SetAsFirstSibling();
 }
 
 void AutoStart::OnDestroy() {
@@ -77,6 +87,8 @@ engine::Task<> AutoStart::LoginFlow() {
     co_await AsyncUtil::AsAsyncRoutineTask(GetLoginInfo());
     UpdateStatus("Loading assets...");
     co_await AsyncUtil::AsAsyncRoutineTask(PreloadAssetBundlesRoutine({}));
+    UpdateStatus("Loading UI...");
+    co_await LoadNavigation();
     UpdateStatus("Checking version...");
     auto versionCheck = std::make_shared<VersionCheck>();
     co_await versionCheck->DoCheck();
@@ -118,6 +130,13 @@ engine::Routine AutoStart::PreloadAssetBundlesRoutine(std::vector<std::string> b
         assets->SetBundleExpiration(name, AssetManager::NEVER);
     }
     while (assets->IsActivelyLoadingBundles()) co_yield engine::NextFrame{};
+}
+
+engine::Task<> AutoStart::LoadNavigation() {
+    auto navigation = PlayerNavBar::LoadAsync();
+    auto currency = CurrencyBar::LoadAsync();
+    co_await navigation;
+    co_await currency;
 }
 
 void AutoStart::OnAutoConnect(bool success) {

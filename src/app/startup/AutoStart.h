@@ -36,9 +36,12 @@ private:
     engine::Routine GetAssetManifest();
     engine::Routine GetLoginInfo();
     engine::Routine PreloadAssetBundlesRoutine(std::vector<std::string> bundleNames);
+    /// Brings the two bars in, the nav bar and the currency bar, side by side.
+    static engine::Task<> LoadNavigation();
     engine::Task<> LoadLevel();
     static engine::Routine DisplayPendingUIResponses(std::shared_ptr<ServerConnectionFlow> connection);
     void UpdateStatus(const std::string& status);
+    void ShowLandingPage();
 
     engine::Ref<LandingPage> landingPageTemplate;
     bool autoConnect = true;

@@ -8,13 +8,11 @@
 #include "screens/world/maps/World.h"
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
-#include "ui/widgets/BoundedCanvasViewer.h"
 
 namespace corvel {
 
 void RegisterWorldScreenTypes(engine::Application& app) {
     auto& types = app.Types();
-    types.Register<BoundedCanvasViewer>("BoundedCanvasViewer");
     types.Register<ScrollMapNodeTouchHandler>("ScrollMapNodeTouchHandler");
     types.Register<ScrollMapNodeView>("ScrollMapNodeView");
     types.Register<World>("World");

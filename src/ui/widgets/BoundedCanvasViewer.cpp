@@ -1,49 +1,54 @@
 #include "ui/widgets/BoundedCanvasViewer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/input/EventSystem.h"
-#include "engine/input/Input.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
+#include "ui/CameraManager.h"
 
 namespace corvel {
 
-namespace {
-
-engine::Input& CurrentInput() {
-    return engine::EventSystem::Of(engine::Application::Current()).GetInput();
+void WorldBox::Describe(engine::Fields& fields) {
+    fields.Optional("center", center);
+    fields.Optional("extents", extents);
 }
-
-glm::vec2 ScreenSize() {
-    const glm::ivec2 size = CurrentInput().ScreenSize();
-    return {std::max(size.x, 1), std::max(size.y, 1)};
-}
-
-}  // namespace
 
 void BoundedCanvasViewer::Describe(engine::Fields& fields) {
     Component::Describe(fields);
     fields.Optional("zoomRange", zoomRange);
+    fields.Optional("viewBounds", viewBounds);
     fields.Optional("canZoom", canZoom);
 }
 
-void BoundedCanvasViewer::SetBounds(const ViewBounds& bounds) {
+engine::CameraComponent* BoundedCanvasViewer::Camera() const {
+    return CameraManager::Main();
+}
+
+namespace {
+engine::Input& CurrentInput() {
+    return engine::EventSystem::Of(engine::Application::Current()).GetInput();
+}
+float ScreenAspect() {
+    const auto screen = CurrentInput().ScreenSize();
+    return screen.y > 0 ? float(screen.x) / float(screen.y) : 1.0f;
+}
+}  // namespace
+
+void BoundedCanvasViewer::SetBounds(const WorldBox& bounds) {
     viewBounds = bounds;
-    RecomputeLimits();
+    UpdateAllowedPositions();
     Clamp();
 }
 
-void BoundedCanvasViewer::RecomputeLimits() {
-    auto* camera = engine::CameraComponent::Main();
-    if (!camera) return;
-    const glm::vec2 screen = ScreenSize();
-    const float size = camera->OrthographicSize();
-    const float roomX = std::max(0.0f, viewBounds.extents.x - size * screen.x / screen.y);
+void BoundedCanvasViewer::UpdateAllowedPositions() {
+    auto* camera = Camera();
+    const float size = camera ? camera->OrthographicSize() : 0;
+    const float roomX = std::max(0.0f, viewBounds.extents.x - size * ScreenAspect());
     const float roomY = std::max(0.0f, viewBounds.extents.y - size);
     minX = viewBounds.center.x - roomX;
     maxX = viewBounds.center.x + roomX;
@@ -52,85 +57,70 @@ void BoundedCanvasViewer::RecomputeLimits() {
 }
 
 void BoundedCanvasViewer::Clamp() {
-    auto* camera = engine::CameraComponent::Main();
+    auto* camera = Camera();
     if (!camera) return;
-    engine::Node& node = camera->Owner();
-    glm::vec3 position = node.WorldPosition();
-    position.x = std::clamp(position.x, minX, maxX);
-    position.y = std::clamp(position.y, minY, maxY);
-    node.SetWorldPosition(position);
+    auto& node = camera->Owner();
+    const glm::vec3 at = node.WorldPosition();
+    node.SetWorldPosition({std::clamp(at.x, minX, maxX), std::clamp(at.y, minY, maxY), at.z});
 }
 
 void BoundedCanvasViewer::MoveCameraTo(glm::vec2 target) {
-    auto* camera = engine::CameraComponent::Main();
-    if (!camera) return;
-    camera->Owner().SetWorldPosition(glm::vec3(target, 0) + VIEW_OFFSET);
-    RecomputeLimits();
-    Clamp();
+    if (auto* camera = Camera()) {
+        camera->Owner().SetWorldPosition(glm::vec3(target, 0) + VIEW_OFFSET);
+        Clamp();
+    }
 }
 
-void BoundedCanvasViewer::Zoom(float z) {
-    auto* camera = engine::CameraComponent::Main();
-    if (!canZoom || !camera || !std::isfinite(z)) return;
-    float size = std::min(camera->OrthographicSize() + z, viewBounds.extents.y);
-    // Where the bounds are lower than the range allows, the range wins.
-    size = std::max(std::min(size, zoomRange.y), zoomRange.x);
+void BoundedCanvasViewer::Zoom(float amount) {
+    auto* camera = Camera();
+    if (!canZoom || !camera) return;
+    float size = std::min(camera->OrthographicSize() + amount, viewBounds.extents.y);
+    size = std::clamp(size, zoomRange.x, std::max(zoomRange.x, zoomRange.y));
     camera->SetOrthographicSize(size);
-    RecomputeLimits();
+    UpdateAllowedPositions();
     Clamp();
 }
 
-void BoundedCanvasViewer::OnBeginDrag(engine::PointerEventData& event) {
+void BoundedCanvasViewer::OnBeginDrag(engine::PointerEventData&) {
     dragging = true;
-    pinching = false;
-    event.used = true;
+}
+
+void BoundedCanvasViewer::OnEndDrag(engine::PointerEventData&) {
+    dragging = false;
 }
 
 void BoundedCanvasViewer::OnDrag(engine::PointerEventData& event) {
-    event.used = true;
-    if (PinchZoom()) return;
-    auto* camera = engine::CameraComponent::Main();
-    if (!camera) return;
-    const float unitsPerPixel = 2 * camera->OrthographicSize() / ScreenSize().y;
-    engine::Node& node = camera->Owner();
-    node.SetWorldPosition(node.WorldPosition() - glm::vec3(event.delta * unitsPerPixel, 0));
-    RecomputeLimits();
+    std::vector<glm::vec2> touches;
+    std::vector<int> ids;
+    for (const auto& pointer : CurrentInput().Pointers())
+        if (pointer.down && pointer.id != 0) touches.push_back(pointer.position), ids.push_back(pointer.id);
+    if (touches.size() >= 2) {
+        auto previous = [&](std::size_t i) {
+            auto it = lastTouches.find(ids[i]);
+            return it == lastTouches.end() ? touches[i] : it->second;
+        };
+        const float now = glm::distance(touches[0], touches[1]);
+        const float before = glm::distance(previous(0), previous(1));
+        Zoom((before - now) * 0.1f);
+        return;
+    }
+    auto* camera = Camera();
+    const auto screen = CurrentInput().ScreenSize();
+    if (!camera || screen.y <= 0) return;
+    const float perPixel = 2 * camera->OrthographicSize() / float(screen.y);
+    auto& node = camera->Owner();
+    node.SetWorldPosition(node.WorldPosition() - glm::vec3(event.delta * perPixel, 0));
     Clamp();
 }
 
-void BoundedCanvasViewer::OnEndDrag(engine::PointerEventData& event) {
-    dragging = false;
-    pinching = false;
-    event.used = true;
-}
-
 void BoundedCanvasViewer::OnScroll(engine::PointerEventData& event) {
-    const float amount = event.scrollDelta.y;
-    if (std::abs(amount) > std::numeric_limits<float>::denorm_min()) Zoom(-amount);
-    event.used = true;
+    if (std::abs(event.scrollDelta.y) > std::numeric_limits<float>::denorm_min()) Zoom(-event.scrollDelta.y);
 }
 
-bool BoundedCanvasViewer::PinchZoom() {
-    glm::vec2 touches[2];
-    int count = 0;
-    for (const auto& pointer : CurrentInput().Pointers()) {
-        if (pointer.id == 0 || !pointer.down) continue;
-        if (count < 2) touches[count] = pointer.position;
-        ++count;
-    }
-    if (count < 2) {
-        pinching = false;
-        return false;
-    }
-    if (pinching) {
-        const float previous = glm::distance(lastTouches[0], lastTouches[1]);
-        const float current = glm::distance(touches[0], touches[1]);
-        Zoom((previous - current) * 0.1f);
-    }
-    lastTouches[0] = touches[0];
-    lastTouches[1] = touches[1];
-    pinching = true;
-    return true;
+void BoundedCanvasViewer::LateUpdate() {
+    lastTouches.clear();
+    for (const auto& pointer : CurrentInput().Pointers())
+        if (pointer.down && pointer.id != 0) lastTouches[pointer.id] = pointer.position;
 }
 
 }  // namespace corvel

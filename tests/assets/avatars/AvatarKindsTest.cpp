@@ -138,7 +138,10 @@ TEST(NPCAsset, TheAvatarKindFollowsTheStoredAvatar) {
     EXPECT_EQ(npc.avatarType, NPCAsset::AvatarType::None);
     EXPECT_FALSE(npc.AvatarData());
 
-    struct Stranger final : IAvatar {};
+    struct Stranger final : IAvatar {
+        engine::Task<> LoadAndInstantiate(engine::Ref<engine::Node>, bool) const override { return {}; }
+        engine::Task<> Preload(bool, bool) const override { return {}; }
+    };
     try {
         npc.SetAvatarData(std::make_shared<Stranger>());
         ADD_FAILURE() << "an avatar of no known kind was taken";

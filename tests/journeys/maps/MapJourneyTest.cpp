@@ -43,12 +43,20 @@ TRoot* WaitForScreen(GameDriver& driver, std::string_view sceneName) {
                    !LoadingScreen::IsShowing();
         },
         sceneName, 1800);
+    driver.Frames(90);  // The loading screen fades out.
     return root;
+}
+
+/// The currency bar's Back button, once nothing covers it.
+void ClickBack(GameDriver& driver) {
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
+    driver.Click("CurrencyBar/Back");
 }
 
 void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {1600, 720}}) {
         driver.SetScreen({width, height});
+        driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
         driver.Frames(2);
         driver.Snapshot(name + "-" + std::to_string(width));
     }
@@ -85,17 +93,18 @@ TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
     ASSERT_NE(driver.Find("Town/Background"), nullptr);
     LookAtEveryWidth(driver, "town");
 
-    driver.Press(engine::Key::Escape);
+    ClickBack(driver);
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
     LookAtEveryWidth(driver, "territory");
     PanAndZoomWithoutOpeningANode(driver, "Territory/Node_wolfden");
-    driver.Press(engine::Key::Escape);
+    ClickBack(driver);
     ASSERT_NE(WaitForScreen<Province>(driver, "Province"), nullptr);
     LookAtEveryWidth(driver, "province");
-    driver.Press(engine::Key::Escape);
+    ClickBack(driver);
     ASSERT_NE(WaitForScreen<World>(driver, "World"), nullptr);
     LookAtEveryWidth(driver, "world");
 
+    EXPECT_EQ(driver.Find("CurrencyBar/Back"), nullptr) << "the world has nothing to go back to";
     driver.Click("World/Node_hearthmoor");
     ASSERT_NE(WaitForScreen<Province>(driver, "Province"), nullptr);
     driver.Click("Province/Node_hollowfen");

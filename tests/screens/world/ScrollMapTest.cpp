@@ -69,9 +69,6 @@ TEST_F(ScrollMapTest, TheViewerKeepsTheCameraOverTheBoundsAndItsZoomInTheRange) 
     viewer.SetBounds({{0, 0}, {8, 2}});
     viewer.Zoom(1);
     EXPECT_FLOAT_EQ(camera.OrthographicSize(), 3);
-    viewer.SetCanZoom(false);
-    viewer.Zoom(1);
-    EXPECT_FLOAT_EQ(camera.OrthographicSize(), 3);
 }
 
 TEST_F(ScrollMapTest, ANodeOpensOnATapButNotOnADragThatBeganOnIt) {

@@ -16,6 +16,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "foundation/scene/SceneExtensions.h"
+#include "screens/world/navigation/MainNavigation.h"
 #include "ui/UIManager.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 #include "ui/widgets/BoundedCanvasViewer.h"
@@ -41,6 +42,8 @@ void ScrollMapController::Reset() {
     BehaviourExtensions::DisposeChildren(*this);
     SetupMapAsync();
     SetupNodes();
+    if (auto* navigation = MainNavigation::Instance())
+        if (auto* data = GetScrollMapData()) navigation->SetLocationText(data->displayName);
 }
 
 engine::Task<> ScrollMapController::SetupMapAsync() {

@@ -2,6 +2,7 @@
 
 #include "data/codex/Codex.h"
 #include "engine/core/Log.h"
+#include "screens/shop/currency/CurrencyBar.h"
 #include "ui/UIManager.h"
 #include "world/maps/MapUtil.h"
 
@@ -9,6 +10,15 @@ namespace corvel {
 
 void LoadGameScene(std::shared_ptr<GameScene> scene) {
     if (auto* manager = UIManager::Instance()) manager->LoadGameScene(std::move(scene));
+}
+
+WorldScene::WorldScene() : GameScene("World") {
+    if (CurrencyBar::InstanceExists()) CurrencyBar::Instance()->EnableBack(false);
+}
+
+engine::Routine WorldScene::Dispose() {
+    if (CurrencyBar::InstanceExists()) CurrencyBar::Instance()->EnableButtons(true);
+    return GameScene::Dispose();
 }
 
 void WorldScene::LoadWorld() {

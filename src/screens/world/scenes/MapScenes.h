@@ -30,10 +30,13 @@ public:
 /// The world map's screen, the top of the Back chain.
 class WorldScene final : public GameScene {
 public:
-    WorldScene() : GameScene("World") {}
+    /// Hides the currency bar's Back button: there is nothing above the world.
+    WorldScene();
     static void LoadWorld();
-    /// There is nothing above the world.
+    /// Refused.
     void Back() override;
+    /// Gives the currency bar all its buttons back, then leaves as any scene does.
+    engine::Routine Dispose() override;
 };
 
 class ProvinceScene final : public GameScene {

@@ -15,7 +15,10 @@
 #include "foundation/scene/SceneExtensions.h"
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
+#include "screens/shop/currency/CurrencyBar.h"
 #include "screens/world/maps/ScrollMapController.h"
+#include "screens/world/navigation/MainNavigation.h"
+#include "screens/world/navigation/PlayerNavBar.h"
 #include "screens/world/town/TownButton.h"
 #include "ui/widgets/BoundedCanvasViewer.h"
 
@@ -34,6 +37,11 @@ void Town::OnSetup() {
         data = content;
         Reset();
     }
+    if (const auto scene = Asset()) {
+        PlayerNavBar::Instance()->Show(scene);
+        CurrencyBar::Instance()->Show(scene);
+    }
+    if (auto* navigation = MainNavigation::Instance()) navigation->SetLocationText(data->displayName);
 }
 
 void Town::OnDestroy() {

@@ -1,0 +1,166 @@
+#include "screens/shop/currency/CurrencyBar.h"
+
+#include <algorithm>
+#include <string>
+
+#include "assets/audio/AudioManager.h"
+#include "data/PlayerState.h"
+#include "data/codex/Codex.h"
+#include "data/formulas/Level.h"
+#include "data/inventory/Inventory.h"
+#include "data/inventory/ItemClasses.h"
+#include "data/time/SecondTimer.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/Text.h"
+#include "screens/ScreenLinks.h"
+#include "screens/shop/currency/CurrencyBarTile.h"
+#include "ui/UIManager.h"
+#include "ui/assets/GameScene.h"
+#include "ui/loading/ResourceCache.h"
+
+namespace corvel {
+
+void CurrencyBarLoader::Load() {
+    engine::Application::Current().LoadScene(SCENE, engine::Application::LoadMode::Additive);
+}
+
+void CurrencyBar::Describe(engine::Fields& fields) {
+    fields("playerProfileButton", playerProfileButton);
+    fields("playerPortrait", playerPortrait);
+    fields("mailButton", mailButton);
+    fields("settingButton", settingButton);
+    fields("honorAmountLabel", honorAmountLabel);
+    fields("honorProgress", honorProgress);
+    fields("staminaAmountLabel", staminaAmountLabel);
+    fields("staminaProgress", staminaProgress);
+    fields("experienceAmountLabel", experienceAmountLabel);
+    fields("xpProgress", xpProgress);
+    fields("goldAmountLabel", goldAmountLabel);
+    fields("premiumAmountLabel", premiumAmountLabel);
+    fields("backButton", backButton);
+    fields.Optional("chatBar", chatBar);
+}
+
+void CurrencyBar::HandleWake() {
+    AbstractHUD::HandleWake();
+    if (!InstanceExists() || Instance() != this) return;
+
+    backButton->OnClick.Add(this, &CurrencyBar::OnBackPressed);
+    SecondTimer::Instance()->OnEachSecond.Add(this, &CurrencyBar::RefreshResources);
+    RefreshResources();
+    auto& player = PlayerState::Instance();
+    player.character.OnChanged.Add(this, &CurrencyBar::OnCharacterChanged);
+    player.inventory.OnItemUpdated.Add(this, &CurrencyBar::OnItemUpdated);
+    subscribed = true;
+    RefreshValues();
+
+    auto& links = ScreenLinks::Current();
+    WireButton(*playerProfileButton,
+               [&links] { ScreenLinks::Open(links.openPlayerProfile, "player profile window"); });
+    WireButton(*mailButton, [&links] { ScreenLinks::Open(links.openMailbox, "mailbox"); });
+    WireButton(*settingButton, [&links] { ScreenLinks::Open(links.openSettings, "settings window"); });
+
+    for (auto* tile : Owner().GetComponentsInChildren<CurrencyBarTile>(engine::Search::IncludeInactive))
+        currencyBarTiles.emplace_back(tile);
+}
+
+void CurrencyBar::WireButton(engine::Button& button, std::function<void()> open) {
+    button.OnClick.Add(shared_from_this(), [this, open = std::move(open)] {
+        if (!buttonsEnabled) return;
+        AudioUtil::PlayButtonClick();
+        open();
+    });
+}
+
+void CurrencyBar::HandleDestroyed() {
+    if (subscribed) {
+        if (SecondTimer::InstanceExists())
+            SecondTimer::Instance()->OnEachSecond.Remove(this, &CurrencyBar::RefreshResources);
+        auto& player = PlayerState::Instance();
+        player.character.OnChanged.Remove(this, &CurrencyBar::OnCharacterChanged);
+        player.inventory.OnItemUpdated.Remove(this, &CurrencyBar::OnItemUpdated);
+    }
+    AbstractHUD::HandleDestroyed();
+}
+
+void CurrencyBar::EnableButtons(bool enabled) {
+    if (auto* chat = chatBar.Get()) chat->SetActive(enabled);
+    EnableBack(enabled);
+    for (const auto& tile : currencyBarTiles)
+        if (auto* live = tile.Get()) live->Enabled = enabled;
+    buttonsEnabled = enabled;
+}
+
+void CurrencyBar::EnableBack(bool enabled) {
+    backButton->Owner().SetActive(enabled);
+}
+
+void CurrencyBar::SetBackButtonOverride(std::function<void()> value) {
+    backButtonOverride = std::move(value);
+}
+
+void CurrencyBar::ClearBackButtonOverride() {
+    backButtonOverride = nullptr;
+}
+
+void CurrencyBar::Back() {
+    if (backButtonOverride) {
+        auto action = backButtonOverride;  // The action may replace itself.
+        action();
+        return;
+    }
+    if (!UIManager::InstanceExists()) return;
+    if (auto scene = UIManager::Instance()->CurrentScene()) scene->Back();
+}
+
+void CurrencyBar::OnBackPressed() {
+    Back();
+    AudioUtil::PlayButtonClick();
+}
+
+void CurrencyBar::OnItemUpdated(const std::shared_ptr<Item>&) {
+    RefreshValues();
+}
+
+void CurrencyBar::OnCharacterChanged() {
+    RefreshValues();
+}
+
+void CurrencyBar::RefreshValues() {
+    auto& player = PlayerState::Instance();
+    const std::int64_t experience = player.character.Experience;
+    const std::int64_t required = Level::CalcPlayerExperienceRequiredForNextLevel(player.character.Level());
+    experienceAmountLabel->SetText(std::to_string(experience) + " / " + std::to_string(required));
+    xpProgress->SetFillAmount(required >= 1 ? static_cast<float>(experience) / static_cast<float>(required)
+                                            : 1.0f);
+    goldAmountLabel->SetText(std::to_string(player.inventory.GetCurrency("gold")));
+    premiumAmountLabel->SetText(std::to_string(player.inventory.GetCurrency("premium")));
+    RefreshResources();
+}
+
+void CurrencyBar::RefreshResources() {
+    auto& player = PlayerState::Instance();
+    const float maximum = static_cast<float>(ResourceUtil::GetMaxResourceAmount(player.character.Level()));
+    if (Codex::ResourceBook().Count() == 0) return;
+    auto show = [&](std::string_view resourceID, engine::Text& label, engine::Image& fill) {
+        const auto resource = player.inventory.GetResource(resourceID);
+        const std::int64_t quantity = resource ? resource->CurrentQuantity() : 0;
+        label.SetText(std::to_string(quantity));
+        // A level from the server below -25 leaves no maximum to fill against.
+        fill.SetFillAmount(maximum > 0 ? std::clamp(static_cast<float>(quantity) / maximum, 0.0f, 1.0f)
+                                       : 0.0f);
+    };
+    show("stamina", *staminaAmountLabel, *staminaProgress);
+    show("honor", *honorAmountLabel, *honorProgress);
+}
+
+void CurrencyBarSpawner::OnSetup() {
+    GenericUIAssetRoot::OnSetup();
+    if (auto screen = Asset()) CurrencyBar::Instance()->Show(screen);
+}
+
+}  // namespace corvel

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "ui/assets/UIAssetRoot.h"
+#include "ui/hud/AbstractHUD.h"
+
+namespace corvel::engine {
+class Button;
+class Image;
+class Node;
+class Text;
+}  // namespace corvel::engine
+
+namespace corvel {
+
+class CurrencyBar;
+class CurrencyBarTile;
+class Item;
+
+/// Brings the currency bar in from its own scene.
+class CurrencyBarLoader final : public AbstractHUD<CurrencyBar, CurrencyBarLoader>::AbstractHUDLoader {
+public:
+    static constexpr const char* SCENE = "CurrencyBar";
+
+protected:
+    void Load() override;
+};
+
+/// The bar along the top of most screens: the portrait, honor, stamina and experience with their fills,
+/// gold and gems, mail, settings, the chat bar and the Back button. Screens may switch its buttons off
+/// (the tutorial) or take its Back button over (the shops).
+class CurrencyBar final : public AbstractHUD<CurrencyBar, CurrencyBarLoader> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+    void EnableButtons(bool enabled);
+    void EnableBack(bool enabled);
+    void SetBackButtonOverride(std::function<void()> backButtonOverride);
+    void ClearBackButtonOverride();
+    /// The override when one is set, else the current scene's way back.
+    void Back();
+
+    void RefreshValues();
+    void RefreshResources();
+
+    bool ButtonsEnabled() const { return buttonsEnabled; }
+
+protected:
+    void HandleWake() override;
+    void HandleDestroyed() override;
+
+private:
+    void OnBackPressed();
+    void OnItemUpdated(const std::shared_ptr<Item>& item);
+    void OnCharacterChanged();
+    void WireButton(engine::Button& button, std::function<void()> open);
+
+    engine::Ref<engine::Button> playerProfileButton;
+    engine::Ref<engine::Image> playerPortrait;
+    engine::Ref<engine::Button> mailButton;
+    engine::Ref<engine::Button> settingButton;
+    engine::Ref<engine::Text> honorAmountLabel;
+    engine::Ref<engine::Image> honorProgress;
+    engine::Ref<engine::Text> staminaAmountLabel;
+    engine::Ref<engine::Image> staminaProgress;
+    engine::Ref<engine::Text> experienceAmountLabel;
+    engine::Ref<engine::Image> xpProgress;
+    engine::Ref<engine::Text> goldAmountLabel;
+    engine::Ref<engine::Text> premiumAmountLabel;
+    engine::Ref<engine::Button> backButton;
+    engine::Ref<engine::Node> chatBar;
+
+    std::function<void()> backButtonOverride;
+    bool buttonsEnabled = true;
+    std::vector<engine::Ref<CurrencyBarTile>> currencyBarTiles;
+    bool subscribed = false;
+};
+
+/// Placed in a screen's content to show the currency bar while that screen is on its stack.
+class CurrencyBarSpawner final : public GenericUIAssetRoot {
+protected:
+    void OnSetup() override;
+};
+
+}  // namespace corvel

@@ -1,0 +1,156 @@
+#include "screens/world/navigation/MainNavigation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assets/audio/AudioManager.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/layout/LayoutGroup.h"
+#include "engine/ui/text/Text.h"
+#include "foundation/util/MathUtil.h"
+#include "screens/ScreenLinks.h"
+#include "world/WorldViews.h"
+#include "world/maps/MapUtil.h"
+
+namespace corvel {
+
+namespace {
+struct NavigationState {
+    engine::Ref<MainNavigation> instance;
+};
+NavigationState& State() {
+    return engine::Application::Current().Service<NavigationState>();
+}
+}  // namespace
+
+void MainNavigation::Describe(engine::Fields& fields) {
+    fields("homeButton", homeButton);
+    fields("questsButton", questsButton);
+    fields("alliesButton", alliesButton);
+    fields("formationsButton", formationsButton);
+    fields("guildButton", guildButton);
+    fields("raidsButton", raidsButton);
+    fields("trackerButton", trackerButton);
+    fields("summonButton", summonButton);
+    fields("locationName", locationName);
+    fields("slideEndRect", slideEndRect);
+    fields("slideButton", slideButton);
+    fields("slideArrow", slideArrow);
+    fields("slideBar", slideBar);
+    fields("slideBarBGDecor", slideBarBGDecor);
+    fields.Optional("slideDuration", slideDuration);
+}
+
+MainNavigation* MainNavigation::Instance() {
+    if (!engine::Application::HasCurrent()) return nullptr;
+    return State().instance.Get();
+}
+
+void MainNavigation::Awake() {
+    slideBarRect = slideBar->Owner().Rect();
+    navButtonExpandedCellSize = slideBar->CellSize();
+    slideOutExpandedXPos = slideBarRect->AnchoredPosition().x;
+    SetExpansion(slideOut ? 1.0f : 0.0f);
+    WireButtons();
+    State().instance = engine::Ref<MainNavigation>(this);
+}
+
+void MainNavigation::OnDestroy() {
+    for (auto* button :
+         {homeButton.Get(), questsButton.Get(), alliesButton.Get(), formationsButton.Get(), guildButton.Get(),
+          raidsButton.Get(), trackerButton.Get(), summonButton.Get(), slideButton.Get()})
+        if (button) button->OnClick.RemoveOwner(shared_from_this().get());
+    if (engine::Application::HasCurrent() && State().instance.Raw() == this) State().instance.Reset();
+}
+
+void MainNavigation::WireButtons() {
+    auto clickThen = [this](engine::Button& button, std::function<void()> action) {
+        button.OnClick.Add(shared_from_this(), [action = std::move(action)] {
+            AudioUtil::PlayButtonClick();
+            action();
+        });
+    };
+    auto& links = ScreenLinks::Current();
+    clickThen(*slideButton, [this] { ToggleSlideBar(); });
+    clickThen(*homeButton, [] { HomeUtil::GoHome(); });
+    clickThen(*questsButton, [&links] { ScreenLinks::Open(links.openQuestLog, "quest log"); });
+    clickThen(*alliesButton, [&links] { ScreenLinks::Open(links.openAllySelect, "ally roster"); });
+    clickThen(*formationsButton, [&links] { ScreenLinks::Open(links.openFormations, "formation editor"); });
+    clickThen(*guildButton, [&links] {
+        WorldViews::Current().LoadGuildSceneIfInGuild(
+            [&links] { ScreenLinks::Open(links.openGuildList, "guild list"); });
+    });
+    // The raid list is the one destination that opens without a click.
+    raidsButton->OnClick.Add(shared_from_this(), [&links] {
+        ScreenLinks::Open(links.openRaidList, "raid list", RaidType::Public);
+    });
+    clickThen(*trackerButton, [] { WorldViews::Current().ShowInstancesWindow(InstanceType::None); });
+    clickThen(*summonButton, [] { WorldViews::Current().ShowInstancesWindow(InstanceType::Group); });
+}
+
+void MainNavigation::SetLocationText(const std::string& text) {
+    locationName->SetText(text);
+}
+
+void MainNavigation::EnableNavigation(bool enable) {
+    slideButton->SetInteractable(enable);
+    slideOut = enable;
+    SetExpansion(enable ? 1.0f : 0.0f);
+}
+
+engine::Button* MainNavigation::GetButton(NavButtons navButton) const {
+    switch (navButton) {
+        case NavButtons::Home:
+            return homeButton.Get();
+        case NavButtons::Quests:
+            return questsButton.Get();
+        case NavButtons::Allies:
+            return alliesButton.Get();
+        case NavButtons::Formations:
+            return formationsButton.Get();
+        case NavButtons::Guild:
+            return guildButton.Get();
+        case NavButtons::Raids:
+            return raidsButton.Get();
+        case NavButtons::Instances:
+            return trackerButton.Get();
+        case NavButtons::SummonGroupInstance:
+            return summonButton.Get();
+    }
+    return nullptr;
+}
+
+void MainNavigation::ToggleSlideBar() {
+    slideOut = !slideOut;
+    slideArrow->Owner().SetLocalScale(slideOut ? glm::vec3(1, 1, 0) : glm::vec3(-1, 1, 0));
+}
+
+void MainNavigation::Update() {
+    const float target = slideOut ? 1.0f : 0.0f;
+    if (Approximately(expansionAmount, target)) return;
+    const float step = engine::Application::Current().Time().unscaledDeltaTime / slideDuration;
+    const float moved = target > expansionAmount ? expansionAmount + step : expansionAmount - step;
+    SetExpansion(std::clamp(moved, 0.0f, 1.0f));
+}
+
+void MainNavigation::SetExpansion(float expansion) {
+    expansionAmount = expansion;
+    auto position = slideBarRect->AnchoredPosition();
+    position.x = Lerp(0, slideOutExpandedXPos, expansion);
+    slideBarRect->SetAnchoredPosition(position);
+    // The buttons regain their height almost at once while the strip widens evenly.
+    const glm::vec2 cell(Lerp(0, navButtonExpandedCellSize.x, expansion),
+                         Lerp(0, navButtonExpandedCellSize.y, std::pow(expansion, 0.1f)));
+    slideBar->SetCellSize(cell);
+    if (auto* decor = slideBarBGDecor.Get()) decor->SetCellSize(cell);
+    auto endPosition = slideEndRect->AnchoredPosition();
+    endPosition.x = Lerp(slideOutExpandedXPos, 0, std::pow(expansion, 0.5f));
+    slideEndRect->SetAnchoredPosition(endPosition);
+}
+
+}  // namespace corvel

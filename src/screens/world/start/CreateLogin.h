@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "client/server/Server.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "screens/world/start/FocusOrder.h"
+
+namespace corvel::engine {
+class InputField;
+}
+
+namespace corvel {
+
+class StandardCorvelButtonSpawnerBehaviour;
+struct ServerErrorCode;
+
+/// The account form beside the log-in form: a name, the password twice and the administrator password
+/// that allows accounts to be made. It connects first, checks the fields, sends the account, and on
+/// success stores the new log-in and starts the game over with it.
+class CreateLogin final : public engine::Component {
+public:
+    void Describe(engine::Fields& fields) override;
+
+    void Create();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void OnConnected(bool success, const std::string& reason);
+    void OnCreated(const std::string& command, const Server::Payload& parameters);
+    void OnTransportFailed(const ServerErrorCode& code);
+    void StopWaitingForAnswer();
+    void SetFormEnabled(bool enabled);
+
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> createButton;
+    engine::Ref<engine::InputField> username;
+    engine::Ref<engine::InputField> password;
+    engine::Ref<engine::InputField> reenterPassword;
+    engine::Ref<engine::InputField> adminPassword;
+    FocusOrder controls;
+    /// From the press until the answer or the failure: a second press sends nothing.
+    bool busy = false;
+    std::shared_ptr<int> loadingHold;
+};
+
+}  // namespace corvel

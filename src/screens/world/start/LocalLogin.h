@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "screens/world/start/FocusOrder.h"
+#include "screens/world/start/LocalLoginScene.h"
+#include "ui/assets/UIAssetRoot.h"
+
+namespace corvel::engine {
+class InputField;
+class Selectable;
+}  // namespace corvel::engine
+
+namespace corvel {
+
+class CreateLogin;
+class StandardCorvelButtonSpawnerBehaviour;
+
+/// Removes blanks, tabs and line breaks from both ends; the name and password as the server knows them.
+std::string TrimmedField(const std::string& text);
+/// The control inside a standard button's current clone, for the focus order.
+engine::Selectable* SelectableOf(StandardCorvelButtonSpawnerBehaviour* button);
+
+/// The log-in form: a user name, a password, the log-in button and the way to the account form. Once the
+/// player logs in it stays disabled; start-up goes on from there.
+class LocalLogin final : public UIAssetRoot<LocalLoginScene> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+    void Login();
+    void ShowCreateLogin();
+
+protected:
+    void OnSetup() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void SetFormEnabled(bool enabled);
+
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> loginButton;
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> createButton;
+    engine::Ref<engine::InputField> username;
+    engine::Ref<engine::InputField> password;
+    engine::Ref<CreateLogin> createLogin;
+    FocusOrder controls;
+    bool loggedIn = false;
+};
+
+}  // namespace corvel

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "app/Boot.h"
+#include "app/startup/AutoStart.h"
+#include "client/server/Server.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/text/Text.h"
+#include "support/GameDriver.h"
+#include "ui/loading/LoadingScreen.h"
+
+namespace corvel::testing {
+namespace {
+
+constexpr const char* ADMIN_PASSWORD = "open sesame";
+
+/// The local platform against a stand-in that makes accounts; every launch shares the saves in one
+/// folder, and the client's own files are in the named data folder beneath it.
+GameDriver::Options LocalLaunch(const std::filesystem::path& shared, std::string dataFolder) {
+    GameDriver::Options options;
+    options.scratch = shared;
+    options.standInAdminPassword = ADMIN_PASSWORD;
+    options.boot = [shared, dataFolder](engine::Application& app, GameDriver&) {
+        BootOptions boot;
+        boot.dataDir = shared / dataFolder;
+        boot.platform = "Local";
+        Boot(app, boot);
+    };
+    return options;
+}
+
+bool InTheGame(GameDriver& driver) {
+    return driver.WaitUntil(
+        [&] {
+            return Server::Instance()->IsLoggedIn() && driver.App().FindObjectOfType<AutoStart>() == nullptr;
+        },
+        "the log-in to finish", 2400);
+}
+
+/// The form, once the loading screen has faded from it.
+bool FormShown(GameDriver& driver) {
+    if (!driver.WaitFor("LoginButton", 1200)) return false;
+    const bool clear =
+        driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to lift");
+    driver.Frames(30);
+    return clear;
+}
+
+void Fill(GameDriver& driver, std::string_view field, std::string_view text) {
+    driver.Click(field);
+    driver.Type(text);
+}
+
+class LocalAccountJourney : public ::testing::Test {
+protected:
+    ~LocalAccountJourney() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(shared, ignored);
+    }
+    const std::filesystem::path shared =
+        std::filesystem::temp_directory_path() / ("corvel-local-account-" + std::to_string(getpid()));
+};
+
+std::string MessageShown(GameDriver& driver) {
+    auto* node = driver.WaitFor("MessageBox/Frame/Body/Message");
+    auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
+    return text ? text->GetText() : "<no message box>";
+}
+
+TEST_F(LocalAccountJourney, MakesAnAccountWithTheFormAndLogsInWithItAgainWithoutTyping) {
+    {
+        GameDriver driver(LocalLaunch(shared, "first-device"));
+        ASSERT_TRUE(FormShown(driver));
+        for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {1600, 720}}) {
+            driver.SetScreen({width, height});
+            driver.Frame();
+            driver.Snapshot("log-in");
+        }
+        driver.Click("CreateAccountButton");
+        ASSERT_NE(driver.WaitFor("CreateButton"), nullptr);
+        // Blanks around what is typed are no part of the account.
+        driver.Frames(10);
+        Fill(driver, "NewUsername", "  Wren ");
+        Fill(driver, "NewPassword", "ember");
+        Fill(driver, "ReenterPassword", "embers");
+        Fill(driver, "AdminPassword", ADMIN_PASSWORD);
+        driver.Snapshot("new-account");
+        driver.Click("CreateButton");
+        EXPECT_EQ(MessageShown(driver), "Passwords don't match.");
+        driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+        driver.WaitUntil([&] { return driver.Find("MessageBox/Frame/Body/Message") == nullptr; },
+                         "the box to close");
+        driver.Click("ReenterPassword");
+        driver.Press(engine::Key::End);
+        driver.Press(engine::Key::Backspace);
+        driver.Click("CreateButton");
+        // The new account is stored and start-up runs again with it, typing nothing.
+        ASSERT_TRUE(InTheGame(driver));
+        EXPECT_EQ(Server::Instance()->UserName(), "Wren");
+    }
+    {
+        GameDriver driver(LocalLaunch(shared, "first-device"));
+        ASSERT_TRUE(InTheGame(driver)) << "the device remembers the account";
+        EXPECT_EQ(driver.Find("LoginButton"), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace corvel::testing

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "data/PlayerState.h"
+#include "data/codex/Codex.h"
+#include "data/formulas/Level.h"
+#include "data/inventory/Inventory.h"
+#include "data/inventory/ItemClasses.h"
+#include "data/time/ServerTime.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/layout/LayoutGroup.h"
+#include "engine/ui/text/Text.h"
+#include "screens/ScreenLinks.h"
+#include "screens/shop/currency/CurrencyBar.h"
+#include "screens/shop/currency/CurrencyBarTile.h"
+#include "screens/world/navigation/MainNavigation.h"
+#include "screens/world/navigation/PlayerNavBar.h"
+#include "ui/PackageSupport.h"
+#include "ui/UIManager.h"
+#include "ui/UITestSupport.h"
+#include "ui/assets/GameScene.h"
+
+namespace corvel::testing {
+namespace {
+
+/// Both bars loaded from the package as start-up loads them, over a screen that asks for them.
+class HeadsUpBars : public PackageTest {
+protected:
+    explicit HeadsUpBars(glm::ivec2 screen = {1280, 720}) : PackageTest(screen) {
+        Load(R"(<Scene><Node name="UI" use="Prefab/UI/Root"/></Scene>)");
+        UIManager::Initialize();
+        auto stamina = std::make_shared<ResourceContentData>();
+        stamina->itemID = "stamina";
+        stamina->maxQuantityBase = 100;
+        auto honor = std::make_shared<ResourceContentData>();
+        honor->itemID = "honor";
+        honor->maxQuantityBase = 100;
+        Codex::ResourceBook().SetContent({{"stamina", stamina}, {"honor", honor}});
+        resources = {stamina, honor};
+        PlayerState::Instance().character.SetLevel(10);
+
+        auto currency = CurrencyBar::LoadAsync();
+        auto navigation = PlayerNavBar::LoadAsync();
+        for (int i = 0; i < 60 && !(currency.IsDone() && navigation.IsDone()); ++i) Frames();
+        bar = currency.Result();
+        navBar = navigation.Result();
+        screenAsset = MakeWindow(false, "Screen");
+        bar->Show(screenAsset);
+        navBar->Show(screenAsset);
+        Frames(2);
+    }
+
+    void Hold(const std::shared_ptr<ResourceContentData>& content, std::int64_t quantity) {
+        ResourceStateData state;
+        state.itemRef = ItemContentRef(ItemType::Resource, content->itemID);
+        state.quantity = quantity;
+        state.lastUpdateDate = ServerTime::Now();
+        PlayerState::Instance().inventory.UpdateOrAddItem(MakeItem<ResourceItem>(state));
+    }
+
+    engine::Node& Node(std::string_view path) {
+        const auto slash = path.find('/');
+        auto find = [&](engine::Node& root) -> engine::Node* {
+            auto* first = root.FindInSubtree(path.substr(0, slash));
+            return first && slash != std::string_view::npos ? first->Find(path.substr(slash + 1)) : first;
+        };
+        auto* node = find(bar->Owner());
+        if (!node) node = find(navBar->Owner());
+        if (!node) throw std::runtime_error("no node " + std::string(path));
+        return *node;
+    }
+    std::string TextAt(std::string_view path) { return Node(path).GetComponent<engine::Text>()->GetText(); }
+    float FillAt(std::string_view path) { return Node(path).GetComponent<engine::Image>()->FillAmount(); }
+
+    std::vector<std::shared_ptr<ResourceContentData>> resources;
+    CurrencyBar* bar = nullptr;
+    PlayerNavBar* navBar = nullptr;
+    std::shared_ptr<GenericWindowedUIAsset> screenAsset;
+};
+
+TEST_F(HeadsUpBars, ResourcesFillAgainstTwiceTheLevelPlusFiftyAndStopAtFull) {
+    const struct {
+        std::int64_t stamina;
+        std::string label;
+        float fill;
+    } cases[] = {{35, "35", 0.5f}, {90, "90", 1.0f}, {0, "0", 0.0f}};
+    for (const auto& [stamina, label, fill] : cases) {
+        Hold(resources[0], stamina);
+        EXPECT_EQ(TextAt("Stamina/Amount"), label);
+        EXPECT_FLOAT_EQ(FillAt("Stamina/Fill"), fill) << stamina;
+    }
+    EXPECT_EQ(TextAt("Honor/Amount"), "0") << "no honor held reads as none";
+}
+
+TEST_F(HeadsUpBars, ExperienceGoldAndGemsFollowTheCharacterAndTheInventory) {
+    auto& player = PlayerState::Instance();
+    const auto required = Level::CalcPlayerExperienceRequiredForNextLevel(10);
+    player.character.Experience = required / 2;
+    player.character.OnChanged.Raise();
+    EXPECT_EQ(TextAt("Experience/Amount"), std::to_string(required / 2) + " / " + std::to_string(required));
+    EXPECT_NEAR(FillAt("Experience/Fill"), 0.5f, 0.01f);
+
+    auto gold = std::make_shared<CurrencyContentData>();
+    gold->itemID = "gold";
+    auto gems = std::make_shared<CurrencyContentData>();
+    gems->itemID = "premium";
+    Codex::CurrencyBook().SetContent({{"gold", gold}, {"premium", gems}});
+    for (const auto& [id, quantity] : {std::pair{"gold", 1250}, {"premium", 40}}) {
+        ItemStateData state;
+        state.itemRef = ItemContentRef(ItemType::Currency, id);
+        state.quantity = quantity;
+        player.inventory.UpdateOrAddItem(MakeItem<CurrencyItem>(state));
+    }
+    EXPECT_EQ(TextAt("Gold/Amount"), "1250");
+    EXPECT_EQ(TextAt("Gems/Amount"), "40");
+}
+
+TEST_F(HeadsUpBars, BackRunsTheOverrideUntilItIsClearedThenTheScenesOwnWayBack) {
+    int overrides = 0;
+    bar->SetBackButtonOverride([&] { ++overrides; });
+    Click(Node("Back"));
+    EXPECT_EQ(overrides, 1);
+    bar->ClearBackButtonOverride();
+    Click(Node("Back"));
+    EXPECT_EQ(overrides, 1) << "with no scene the default way back does nothing";
+}
+
+TEST_F(HeadsUpBars, SwitchedOffButtonsHideBackAndIgnoreTilesAndWindowButtons) {
+    int settingsOpened = 0, shopsOpened = 0;
+    ScreenLinks::Current().openSettings = [&] { ++settingsOpened; };
+    ScreenLinks::Current().openCurrencyShop = [&](int) { ++shopsOpened; };
+    bar->EnableButtons(false);
+    EXPECT_FALSE(Node("Back").ActiveSelf());
+    Click(Node("Settings"));
+    Click(Node("Gold"));
+    EXPECT_EQ(settingsOpened + shopsOpened, 0);
+    bar->EnableButtons(true);
+    Click(Node("Settings"));
+    Click(Node("Gems"));
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(shopsOpened, 1);
+    EXPECT_TRUE(Node("Back").ActiveSelf());
+}
+
+TEST_F(HeadsUpBars, TheBarsShowWhileTheirScreenIsOpen) {
+    EXPECT_TRUE(bar->Owner().ActiveSelf());
+    EXPECT_TRUE(navBar->Owner().ActiveSelf());
+    bar->Hide(*screenAsset);
+    navBar->Hide(*screenAsset);
+    EXPECT_FALSE(bar->Owner().ActiveSelf());
+    EXPECT_FALSE(navBar->Owner().ActiveSelf());
+}
+
+TEST_F(HeadsUpBars, TheStripSlidesInATenthOfASecondAndReversesMidway) {
+    auto* navigation = MainNavigation::Instance();
+    ASSERT_NE(navigation, nullptr);
+    const auto& strip = *Node("Strip").GetComponent<engine::GridLayoutGroup>();
+    const glm::vec2 fullCell = strip.CellSize();
+    Click(Node("Slide"));  // The release frame already slides a sixtieth.
+    EXPECT_FALSE(navigation->SlideOut());
+    EXPECT_LT(navigation->ExpansionAmount(), 1.0f);
+    Frames(2);
+    const float midway = navigation->ExpansionAmount();
+    EXPECT_GT(midway, 0.0f);
+    EXPECT_EQ(Node("Arrow").LocalScale(), glm::vec3(-1, 1, 0));
+    navigation->ToggleSlideBar();
+    Frames(1);
+    EXPECT_GT(navigation->ExpansionAmount(), midway) << "reverses from where it was";
+    navigation->ToggleSlideBar();
+    Frames(8);
+    EXPECT_EQ(navigation->ExpansionAmount(), 0.0f);
+    EXPECT_EQ(strip.CellSize(), glm::vec2(0, 0));
+    navigation->ToggleSlideBar();
+    Frames(8);
+    EXPECT_EQ(strip.CellSize(), fullCell);
+}
+
+TEST_F(HeadsUpBars, DisabledNavigationFoldsAtOnceAndLocksTheSlideButton) {
+    auto* navigation = MainNavigation::Instance();
+    Click(Node("Slide"));
+    navigation->EnableNavigation(false);
+    EXPECT_EQ(navigation->ExpansionAmount(), 0.0f);
+    EXPECT_FALSE(Node("Slide").GetComponent<engine::Button>()->Interactable());
+    Frames(10);
+    EXPECT_EQ(navigation->ExpansionAmount(), 0.0f);
+    navigation->EnableNavigation(true);
+    EXPECT_EQ(navigation->ExpansionAmount(), 1.0f);
+}
+
+TEST_F(HeadsUpBars, EveryNavigationValueHasItsButtonAndOthersNone) {
+    auto* navigation = MainNavigation::Instance();
+    const char* names[] = {"Home", "Quests", "Allies", "Formations", "Guild", "Raids", "Instances", "Summon"};
+    for (int value = 0; value < 8; ++value)
+        EXPECT_EQ(navigation->GetButton(MainNavigation::NavButtons(value)),
+                  Node(names[value]).GetComponent<engine::Button>())
+            << names[value];
+    EXPECT_EQ(navigation->GetButton(MainNavigation::NavButtons(8)), nullptr);
+    EXPECT_EQ(navigation->GetButton(MainNavigation::NavButtons(-1)), nullptr);
+}
+
+class HeadsUpBarsLook : public HeadsUpBars, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    HeadsUpBarsLook() : HeadsUpBars(GetParam()) {}
+};
+
+TEST_P(HeadsUpBarsLook, FitEveryWidthFromFourByThreeToTwentyByNine) {
+    auto& player = PlayerState::Instance();
+    player.character.Experience = 12500;
+    Hold(resources[0], 47);
+    Hold(resources[1], 12);
+    MainNavigation::Instance()->SetLocationText("Burden's Rest");
+    Frames(2);
+    Snapshot("heads-up-bars");
+    for (const auto* path : {"Settings", "Back", "Home", "Summon", "Slide"}) {
+        const auto corners = Node(path).Rect()->GetWorldCorners();
+        EXPECT_GE(corners.bottomLeft.x, 0) << path;
+        EXPECT_LE(corners.topRight.x, GetParam().x) << path;
+    }
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HeadsUpBarsLook,
+                         ::testing::Values(glm::ivec2{960, 720}, glm::ivec2{1280, 720},
+                                           glm::ivec2{1600, 720}));
+
+}  // namespace
+}  // namespace corvel::testing
