@@ -7,6 +7,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/shop/currency/CurrencyBarTile.h"
+#include "screens/world/WorldScreenTypes.h"
 #include "screens/world/navigation/MainNavigation.h"
 #include "screens/world/navigation/PlayerNavBar.h"
 #include "screens/world/start/CreateLogin.h"
@@ -23,6 +24,7 @@ void RegisterAppTypes(engine::Application& app) {
     types.Register<IosControlScheme>("IosControlScheme");
     types.Register<AndroidControlScheme>("AndroidControlScheme");
     types.Register<LandingPage>("LandingPage");
+    RegisterWorldScreenTypes(app);
     types.Register<LocalLogin>("LocalLogin");
     types.Register<CreateLogin>("CreateLogin");
     types.Register<CurrencyBar>("CurrencyBar");

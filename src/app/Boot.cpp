@@ -8,6 +8,7 @@
 #include "app/startup/StartupServices.h"
 #include "app/views/AppClientViews.h"
 #include "app/views/AppLocalLogin.h"
+#include "app/views/AppWorldViews.h"
 #include "app/views/InstanceNames.h"
 #include "assets/archives/AssetManager.h"
 #include "assets/archives/AssetManagerUtil.h"
@@ -106,6 +107,7 @@ void Boot(engine::Application& app, const BootOptions& options) {
     Theme::Apply(app);
     ClientViews::Install(app, std::make_shared<AppClientViews>());
     StartupServices::Current().connectChat = [] { ChatController::Instance().Connect(); };
+    AppWorldViews::Install(app);
     InstanceNameLookup::Current() = InstanceNames::Lookup;
     IdentityServices::Current().localLogin = std::make_shared<AppLocalLogin>();
     WireArchives(app, services);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -24,6 +25,32 @@ Uint8 ChannelByte(float value) {
 
 float UnitRange(float value) {
     return value > 0 ? std::min(value, 1.0f) : 0.0f;  // NaN becomes 0.
+}
+
+SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto mean = [](Uint8 x, Uint8 y) { return Uint8((int(x) + int(y) + 1) / 2); };
+    return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+            {mean(a.color.r, b.color.r), mean(a.color.g, b.color.g), mean(a.color.b, b.color.b),
+             mean(a.color.a, b.color.a)},
+            {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+
+/// The software rasteriser works in 32-bit sums of the triangle's doubled area times the texture's size,
+/// which overflow for a large picture drawn over much of the screen. Such triangles are cut into four by
+/// their midpoints until the sums fit.
+void SplitForSoftware(const SDL_Vertex* triangle, double textureSize, std::vector<SDL_Vertex>& out,
+                      int depth = 0) {
+    constexpr double LIMIT = 1.0e8;
+    const auto& [a, b, c] = std::tie(triangle[0], triangle[1], triangle[2]);
+    const double area2 = std::abs(double(b.position.x - a.position.x) * double(c.position.y - a.position.y) -
+                                  double(c.position.x - a.position.x) * double(b.position.y - a.position.y));
+    if (depth >= 8 || area2 * textureSize < LIMIT) {
+        out.insert(out.end(), triangle, triangle + 3);
+        return;
+    }
+    const SDL_Vertex ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
+    const SDL_Vertex parts[4][3] = {{a, ab, ca}, {ab, b, bc}, {ca, bc, c}, {ab, bc, ca}};
+    for (const auto& part : parts) SplitForSoftware(part, textureSize, out, depth + 1);
 }
 
 }  // namespace
@@ -46,6 +73,7 @@ struct RenderDevice::Backend {
     std::vector<std::uint8_t> padded;
     std::unordered_map<const Texture*, Uploaded> textures;
     std::vector<SDL_Vertex> scratch;
+    std::vector<SDL_Vertex> splitScratch;
 
     ~Backend() {
         for (auto& [key, uploaded] : textures) SDL_DestroyTexture(uploaded.texture);
@@ -223,8 +251,17 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
                 continue;
             }
         }
-        if (SDL_RenderGeometry(renderer, texture, converted.data() + batch.first, int(batch.count), nullptr,
-                               0) != 0) {
+        const SDL_Vertex* drawn = converted.data() + batch.first;
+        int drawnCount = int(batch.count);
+        if (texture && backend->padTextures) {
+            const double size = std::max(batch.texture->Width(), batch.texture->Height()) + 1.0;
+            auto& split = backend->splitScratch;
+            split.clear();
+            for (std::size_t i = 0; i + 2 < batch.count; i += 3) SplitForSoftware(drawn + i, size, split);
+            drawn = split.data();
+            drawnCount = int(split.size());
+        }
+        if (SDL_RenderGeometry(renderer, texture, drawn, drawnCount, nullptr, 0) != 0) {
             Log::Error("drawing {} triangles failed: {}", batch.count / 3, SDL_GetError());
         }
         ++stats.batchesDrawn;

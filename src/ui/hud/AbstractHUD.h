@@ -116,21 +116,22 @@ private:
     static BarState& State() { return engine::Application::Current().Service<BarState>(); }
     static std::string BarName() { return engine::TypeRegistry::Demangle(typeid(THUDConcrete).name()); }
 
-    /// Under the overlay, or under the manager until the overlay exists.
+    /// Under the overlay, or under the manager until the overlay exists. A bar keeps its own layout in
+    /// its new parent: it was loaded outside any canvas, so its old world place means nothing there.
     static engine::Task<> ParentToSceneOverlay(engine::Ref<engine::Node> bar) {
         auto overlay = [] {
             return UIManager::InstanceExists() ? UIManager::Instance()->SceneOverlay() : nullptr;
         };
         if (auto* node = overlay()) {
-            bar->SetParent(node, true);
+            bar->SetParent(node, false);
             co_return;
         }
-        if (UIManager::InstanceExists()) bar->SetParent(&UIManager::Instance()->Owner(), true);
+        if (UIManager::InstanceExists()) bar->SetParent(&UIManager::Instance()->Owner(), false);
         while (true) {
             co_await engine::NextFrame{};
             if (!bar) co_return;
             if (auto* node = overlay()) {
-                bar->SetParent(node, true);
+                bar->SetParent(node, false);
                 co_return;
             }
         }

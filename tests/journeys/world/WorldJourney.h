@@ -160,6 +160,10 @@ protected:
         driver = std::make_unique<GameDriver>(options);
         driver->WaitUntil([this] { return driver->App().FindObjectOfType<AutoStart>() == nullptr; },
                           "the start-up to hand over", 1200);
+        // The start-up ends by going home.
+        driver->WaitUntil(
+            [this] { return std::ranges::find(world->shown, "town burdens_rest") != world->shown.end(); },
+            "the way home", 1200);
     }
 
     std::shared_ptr<RawCommand> Send(std::string command, std::shared_ptr<VarnObject> parameters) {

@@ -95,10 +95,12 @@ void CheckPicture(const PictureRecipe& recipe) {
     }
 }
 
+/// The game names some sprites in mixed case ("iconNPC"), so both cases are names.
 void CheckName(const JsonNode& node, const std::string& name) {
     if (name.empty() ||
-        name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) {
-        node.Fail(fmt::format("\"{}\" is not a name: use lower case letters, digits and '_'", name));
+        name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
+            std::string::npos) {
+        node.Fail(fmt::format("\"{}\" is not a name: use letters, digits and '_'", name));
     }
 }
 

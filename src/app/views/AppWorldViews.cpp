@@ -1,0 +1,127 @@
+#include "app/views/AppWorldViews.h"
+
+#include "app/startup/ControlScheme.h"
+#include "app/startup/StartupServices.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/text/RichText.h"
+#include "screens/world/scenes/MapScenes.h"
+#include "ui/messages/MessageBoxUIAsset.h"
+#include "world/maps/MapUtil.h"
+
+namespace corvel {
+
+void AppWorldViews::ShowMessageBoxAsError(const std::string& title, const std::string& message,
+                                          const std::string& button) {
+    MessageBoxUIAsset::ShowAsError(title, engine::RichText::Escape(message), button);
+}
+
+void AppWorldViews::ShowChoiceBoxInScene(const std::string& title, const std::string& message,
+                                         const std::string& okButton, const std::string& cancelButton,
+                                         std::function<void()> onOk, std::function<void()> onCancel) {
+    auto box =
+        MessageBoxUIAsset::ShowInScene(title, engine::RichText::Escape(message), okButton,
+                                       cancelButton.empty() ? std::nullopt : std::optional(cancelButton));
+    if (onOk) box->OnOkayEvent.Add([onOk] { onOk(); });
+    if (onCancel) box->OnCancelEvent.Add([onCancel] { onCancel(); });
+}
+
+void AppWorldViews::HoldLoadingScreen(const void* requestor) {
+    auto& token = holds[requestor];
+    if (!token) token = LoadingScreen::Token::CreateNew("a world request");
+    LoadingScreen::Show(token);
+}
+
+void AppWorldViews::ReleaseLoadingScreen(const void* requestor) {
+    const auto found = holds.find(requestor);
+    if (found == holds.end()) return;
+    LoadingScreen::Release(found->second);
+    holds.erase(found);
+}
+
+void AppWorldViews::ShowLoadingScreen() {
+    LoadingScreen::Show(hold);
+}
+
+void AppWorldViews::HideLoadingScreen() {
+    holds.clear();
+    LoadingScreen::Hide();
+}
+
+void AppWorldViews::LoadWorldScene() {
+    WorldScene::LoadWorld();
+}
+
+void AppWorldViews::LoadProvinceScene(const std::string& provinceID) {
+    ProvinceScene::Load(provinceID);
+}
+
+void AppWorldViews::LoadTerritoryScene(const std::string& territoryID) {
+    TerritoryScene::Load(territoryID);
+}
+
+void AppWorldViews::LoadTownScene(const std::string& townID) {
+    TownScene::Load(townID);
+}
+
+void AppWorldViews::LoadGuildSceneIfInGuild(std::function<void()> elseCallback) {
+    // There is no guild scene yet: every player goes home.
+    if (elseCallback) elseCallback();
+}
+
+void AppWorldViews::LoadSoloInstanceScene(std::shared_ptr<const SoloInstanceContentData>,
+                                          std::shared_ptr<const SoloInstanceStateData>, bool) {
+    engine::Log::Info("Opening a solo instance");
+}
+
+void AppWorldViews::LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstanceContentData>,
+                                           std::shared_ptr<const BaseGroupInstanceStateData>) {
+    engine::Log::Info("Opening a group instance");
+}
+
+void AppWorldViews::ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
+                                          std::shared_ptr<const BaseInstanceContentData>) {}
+
+void AppWorldViews::ShowGroupInstanceLobby(const InstanceRef&, const std::string&, const std::string&) {}
+
+void AppWorldViews::ShowInstancesWindow(InstanceType) {}
+
+void AppWorldViews::ShowPlayerConsumableWindow(const std::string&) {}
+
+void AppWorldViews::ShowVictoryWindow(const InstanceRef&, const InstanceCompletionResults&,
+                                      std::optional<float>, std::function<void()> onClose) {
+    if (onClose) onClose();
+}
+
+void AppWorldViews::ShowInstanceFailureWindow(const InstanceRef&, const InstanceCompletionResults&,
+                                              std::function<void()> onClose) {
+    if (onClose) onClose();
+}
+
+void AppWorldViews::LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>&,
+                                               const std::string& nodeID) {
+    engine::Log::Info("Starting the battle of node {}", nodeID);
+}
+
+void AppWorldViews::LoadGroupBattleFromInstanceNode(const std::shared_ptr<BaseInstance>&,
+                                                    const std::string& nodeID) {
+    engine::Log::Info("Starting the group battle of node {}", nodeID);
+}
+
+void AppWorldViews::LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData>,
+                                        std::shared_ptr<const FirstTimeRaidPlayerData>) {}
+
+void AppWorldViews::Install(engine::Application& app) {
+    WorldViews::Install(app, std::make_shared<AppWorldViews>());
+    auto& services = StartupServices::Current();
+    services.goHome = [] { HomeUtil::GoHome(); };
+    services.loadGuildIfInGuild = [](std::function<void()> fallback) {
+        WorldViews::Current().LoadGuildSceneIfInGuild(std::move(fallback));
+    };
+    // The world is the top of the Back chain: the device's Back key puts the game away there instead.
+    auto& topMost = AndroidControlScheme::topMostGameStackScenes();
+    if (std::ranges::find(topMost, std::type_index(typeid(WorldScene))) == topMost.end())
+        topMost.emplace_back(typeid(WorldScene));
+}
+
+}  // namespace corvel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "world/maps/DeepLinkHandlers.h"
+
+namespace corvel {
+
+/// Opens a window by the page id of a link. Each page's window belongs to the folder that shows it,
+/// which says how to open it with SetOpener; an unknown id, or a page nobody opens, does nothing.
+class GoToPageDeepLinkHandler final : public AbstractDeepLinkHandler {
+public:
+    static constexpr std::string_view INSTANCES_PAGE = "instances";
+    static constexpr std::string_view GUILD_LIST = "guild_list";
+    static constexpr std::string_view PLAYER_PROFILE = "player_profile";
+    static constexpr std::string_view RAID_LIST_PAGE = "raid_list";
+    static constexpr std::string_view ALLY_SELECT_PAGE = "ally_select";
+    static constexpr std::string_view FORMATION_PAGE = "formation";
+    static constexpr std::string_view QUEST_TRACKER_PAGE = "quest_tracker";
+
+    void Execute(const DeepLinkInstructionData& record) override;
+
+    /// Throws std::invalid_argument for an id that is not one of the seven pages.
+    static void SetOpener(std::string_view pageID, std::function<void()> open);
+};
+
+/// Runs a content record's link with the handler of its exact type.
+class DeepLinkFactory {
+public:
+    /// The handler of the record's exact type, or null.
+    static AbstractDeepLinkHandler* GetDeepLinkHandler(
+        const DeepLinkInstructionData* deepLinkInstructionData);
+    /// Runs the link; the arrival callback, when given, hears only of arrival during this run.
+    static void ExecuteDeepLinkHandler(const DeepLinkInstructionData* deepLinkInstructionData,
+                                       std::function<void()> onArrive);
+};
+
+}  // namespace corvel

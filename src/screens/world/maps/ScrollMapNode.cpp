@@ -1,0 +1,60 @@
+#include "screens/world/maps/ScrollMapNode.h"
+
+#include "assets/audio/AudioManager.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/text/Text.h"
+#include "ui/widgets/SmallControls.h"
+
+namespace corvel {
+
+void PlayMapNodeClick() {
+    AudioUtil::PlayButtonClick();
+}
+
+ScrollMapNodeTouchHandler::ScrollMapNodeTouchHandler() {
+    OnClick.Add([] {});
+}
+
+void ScrollMapNodeTouchHandler::OnBeginDrag(engine::PointerEventData&) {
+    isDragging = true;
+}
+
+void ScrollMapNodeTouchHandler::OnPointerDown(engine::PointerEventData&) {}
+
+void ScrollMapNodeTouchHandler::OnPointerUp(engine::PointerEventData&) {
+    isDragging = false;
+}
+
+void ScrollMapNodeTouchHandler::OnPointerClick(engine::PointerEventData& event) {
+    event.used = true;
+    if (!isDragging) OnClick.Raise();
+}
+
+void ScrollMapNodeView::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields("icon", icon);
+    fields("nameText", nameText);
+    fields.Optional("labelBanner", labelBanner);
+}
+
+void ScrollMapNodeView::Setup(const std::string& displayName, std::shared_ptr<engine::Sprite> sprite,
+                              bool isGreyscale) {
+    if (icon) icon->SetSprite(std::move(sprite));
+    if (nameText) nameText->SetText(displayName);
+    if (isGreyscale) GreyscaleNode();
+}
+
+void ScrollMapNodeView::GreyscaleNode() {
+    greyscale = true;
+    if (!greyscaleMaterial) {
+        greyscaleMaterial = engine::Material::Create();
+        greyscaleMaterial->SetGreyscaleAmount(1);
+    }
+    if (labelBanner) labelBanner->SetFrameMaterial(greyscaleMaterial.get());
+    if (icon) icon->SetMaterial(greyscaleMaterial);
+    if (nameText) nameText->SetColor({GREY, GREY, GREY, 1});
+}
+
+}  // namespace corvel
