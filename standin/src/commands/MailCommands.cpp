@@ -22,27 +22,23 @@ boost::json::array& Inbox(CommandContext& context, std::string_view charID) {
 
 /// The sender's mailbox, with what others posted moved in and the new player's mail addressed.
 boost::json::array& Mailbox(CommandContext& context) {
+    const auto charID = std::string(JsonText(context.player.Character(), "_id"));
+    boost::json::array arrived;
+    if (auto& inbox = Inbox(context, charID); !inbox.empty()) {
+        arrived = std::move(inbox);
+        inbox = boost::json::array();
+        context.shared.changed = true;
+    }
+    // Taken last: looking anything else up in the player's state may move the mailbox.
     auto& mailbox = ArrayMember(context.player.State(), "mail");
-    const auto charID = JsonText(context.player.Character(), "_id");
+    for (auto& mail : arrived)
+        if (mailbox.size() < MAX_MAILBOX) mailbox.push_back(std::move(mail));
     for (auto& mail : mailbox) {
         auto& record = mail.as_object();
-        if (JsonText(record, "charID") != charID) {
-            record["charID"] = charID;
-            context.player.MarkChanged();
-        }
-        if (JsonInt(record, "dateAdded") == 0) {
-            record["dateAdded"] = context.player.NowMs();
-            context.player.MarkChanged();
-        }
+        if (JsonText(record, "charID") != charID) record["charID"] = charID;
+        if (JsonInt(record, "dateAdded") == 0) record["dateAdded"] = context.player.NowMs();
     }
-    auto& inbox = Inbox(context, charID);
-    if (!inbox.empty()) {
-        for (auto& mail : inbox)
-            if (mailbox.size() < MAX_MAILBOX) mailbox.push_back(std::move(mail));
-        inbox.clear();
-        context.shared.changed = true;
-        context.player.MarkChanged();
-    }
+    context.player.MarkChanged();
     return mailbox;
 }
 
