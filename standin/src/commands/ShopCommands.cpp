@@ -24,9 +24,13 @@ constexpr std::int64_t MAX_QUANTITY = 99;
 constexpr std::size_t MAX_RECEIPT = 4096;
 constexpr std::string_view FAKE_SUFFIX = "_fake";
 
-/// {"oneTimePurchases": [...], "openFlows": [...], "transactions": [...]} of the player.
+/// {"oneTimePurchases": [...], "openFlows": [...], "transactions": [...]} of the player, all made, so that
+/// a reference to one list stays valid while another is looked up.
 boost::json::object& Shop(Player& player) {
-    return ObjectMember(player.State(), "shop");
+    auto& shop = ObjectMember(player.State(), "shop");
+    for (const auto key : {"openFlows", "transactions", "oneTimePurchases"})
+        if (!shop.contains(key)) shop[key] = boost::json::array();
+    return shop;
 }
 
 const boost::json::object& Package(CommandContext& context, std::string_view packageID) {
