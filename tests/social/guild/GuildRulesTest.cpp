@@ -28,7 +28,8 @@ protected:
         RegisterDataTypes(app);
         RegisterClientTypes(app);
         RegisterGuildTypes(app);
-        engine::PlatformServices::Install(app, std::filesystem::temp_directory_path() / "corvel-guild-rules");
+        std::filesystem::remove_all(folder);
+        engine::PlatformServices::Install(app, folder);
         ServerTime::SetServerTime(DateTime::UnixEpoch().AddDays(20000));
         auto token = std::make_shared<int>();
         auto& cache = Cache();
@@ -51,6 +52,10 @@ protected:
         request.HandleResponse(payload);
     }
 
+    ~GuildRules() override { std::filesystem::remove_all(folder); }
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("corvel-guild-rules-" + std::to_string(::getpid()));
     engine::Application app{engine::Application::Options{{}, 7, true}};
     std::shared_ptr<int> events = std::make_shared<int>();
     std::vector<std::string> raised;
@@ -189,6 +194,30 @@ TEST_F(GuildRules, MailListsDropUntaggedRecordsAndAnAnswerWithoutMailListsNone) 
     DeleteMailRequest unknown("m9");
     Answer(unknown);
     EXPECT_EQ(changes, 0) << "a claimed mail and an unknown id change nothing";
+}
+
+}  // namespace
+
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+
+namespace {
+
+TEST_F(GuildRules, RankRequestsCarryRanksAndPermissionsByName) {
+    OrderedMap<GuildRank, std::string> names;
+    names.insert_or_assign(GuildRank::Officer, "Warden");
+    SetGuildRankNamesRequest rename(names);
+    EXPECT_EQ(VarnObjectExtensions::GetJsonText(rename.RequestParameters(), "guildranknames"),
+              R"({"Officer":"Warden"})");
+    OrderedMap<GuildPermission, bool> flags;
+    flags.insert_or_assign(GuildPermission::KickMember, true);
+    SetGuildRankPermissionsRequest permit(GuildRank::Veteran, flags);
+    EXPECT_EQ(permit.RequestParameters().GetUtfString("guildrank"), "Veteran");
+    EXPECT_EQ(VarnObjectExtensions::GetJsonText(permit.RequestParameters(), "guildrankperms"),
+              R"({"KickMember":true})");
+    SetGuildEntryRequest entry(GuildEntryProcess::InviteOnly);
+    EXPECT_EQ(VarnObjectExtensions::GetJsonText(entry.RequestParameters(), "guildentryprocess"), "2");
 }
 
 }  // namespace
