@@ -22,6 +22,9 @@ CommandTable MakeCommandTable() {
     AddGroupInstanceCommands(table);
     AddRaidCommands(table);
     AddBattleCommands(table);
+    AddGuildCommands(table);
+    AddMailCommands(table);
+    AddShopCommands(table);
     return table;
 }
 

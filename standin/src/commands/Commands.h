@@ -21,5 +21,8 @@ void AddInstanceCommands(CommandTable& table);
 void AddGroupInstanceCommands(CommandTable& table);
 void AddRaidCommands(CommandTable& table);
 void AddBattleCommands(CommandTable& table);
+void AddGuildCommands(CommandTable& table);
+void AddMailCommands(CommandTable& table);
+void AddShopCommands(CommandTable& table);
 
 }  // namespace corvel::standin

@@ -1,5 +1,4 @@
-// The commands of a session: the start bundle, the clock, the tracking counters and the lists that later
-// features fill (shop calendar, mail, guild, unfinished battles).
+// The commands of a session: the start bundle, the clock and the tracking counters.
 #include <boost/json.hpp>
 
 #include "commands/Commands.h"
@@ -106,23 +105,6 @@ VarnObject GetTutorial(CommandContext& context, const VarnObject&) {
     return answer;
 }
 
-VarnObject ShopCalendar(CommandContext&, const VarnObject&) {
-    VarnObject answer;
-    PutJson(answer, "shpcal", boost::json::array());
-    return answer;
-}
-
-VarnObject Mail(CommandContext&, const VarnObject&) {
-    VarnObject answer;
-    PutJson(answer, "mal", boost::json::array());
-    return answer;
-}
-
-/// No guilds exist yet, so the answer carries no guild state: the player is in none.
-VarnObject Guild(CommandContext&, const VarnObject&) {
-    return {};
-}
-
 }  // namespace
 
 void AddSessionCommands(CommandTable& table) {
@@ -131,9 +113,6 @@ void AddSessionCommands(CommandTable& table) {
     table.Add("trk_get", GetTracking);
     table.Add("trk_up", UpdateTracking);
     table.Add("tut_get", GetTutorial);
-    table.Add("shp_cal", ShopCalendar);
-    table.Add("mal_gt", Mail);
-    table.Add("guild_gt", Guild);
 }
 
 }  // namespace corvel::standin

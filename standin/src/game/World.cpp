@@ -77,6 +77,12 @@ World::World(const std::filesystem::path& contentFolder) {
     auto battleBook = ReadJsonFile(contentFolder / "battles.json");
     if (!battleBook.is_object()) throw std::runtime_error("battles.json is not a JSON object");
     battles = std::move(battleBook.as_object());
+    // The guilds that stand in the world before any player founds one; a world may have none.
+    if (std::filesystem::exists(contentFolder / "guilds.json")) {
+        auto guildList = ReadJsonFile(contentFolder / "guilds.json");
+        if (!guildList.is_object()) throw std::runtime_error("guilds.json is not a JSON object");
+        guilds = std::move(guildList.as_object());
+    }
 }
 
 const boost::json::object* World::Battle(std::string_view battleID) const {

@@ -47,11 +47,15 @@ public:
     /// The battle fought at instance nodes of this battle id, from battles.json: {"assetID", "board",
     /// "waves": [[{"template", "x", "y", "abilities"}]]}; none for an unknown id.
     const boost::json::object* Battle(std::string_view battleID) const;
+    /// The guilds of the sample world, by id, from guilds.json: each {"name", "level", "entryProcess",
+    /// "recruitmentMessage", "announcementMessage", "members": [{"charID", "name", "level", "rank"}]}.
+    const boost::json::object& SampleGuilds() const { return guilds; }
 
 private:
     std::vector<Entry> entries;
     boost::json::object newPlayer;
     boost::json::object battles;
+    boost::json::object guilds;
 };
 
 }  // namespace corvel::standin

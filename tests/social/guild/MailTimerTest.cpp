@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "data/time/ServerTime.h"
+#include "social/guild/GuildTypes.h"
+#include "social/guild/mail/MailCache.h"
+#include "support/InProcessStandIn.h"
+
+namespace corvel::testing {
+
+namespace {
+
+TEST(MailTimer, FetchesAtOnceThenAMinuteAfterEachList) {
+    StandInSession session([](engine::Application& app) { RegisterGuildTypes(app); });
+    const auto fetches = [&] { return std::ranges::count(session.transport->commands, "mal_gt"); };
+    MailTimer::Initialize();
+    session.Frames(3);
+    EXPECT_EQ(fetches(), 1);
+    EXPECT_EQ(MailCache::Current()->CachedMail().size(), 1u) << "the welcome mail";
+    const auto listed = ServerTime::Now();
+    const auto runUntil = [&](double seconds) {
+        session.RunUntil([&] { return ServerTime::Now() >= listed.AddSeconds(seconds); }, 100'000);
+    };
+    runUntil(58);
+    EXPECT_EQ(fetches(), 1);
+    runUntil(61);
+    EXPECT_EQ(fetches(), 2);
+}
+
+}  // namespace
+
+}  // namespace corvel::testing
