@@ -12,6 +12,7 @@
 #include "assets/audio/AudioTypes.h"
 #include "assets/loading/AssetDownloadProgress.h"
 #include "battle/BattleTypes.h"
+#include "battle_view/BattleViewTypes.h"
 #include "client/ClientTypes.h"
 #include "client/ClientViews.h"
 #include "client/platform/PlatformLogin.h"
@@ -74,6 +75,7 @@ void RegisterGameTypes(engine::Application& app) {
     RegisterQuestTypes(app);
     RegisterUITypes(app);
     RegisterAudioTypes(app);
+    RegisterBattleViewTypes(app);
     RegisterAppTypes(app);
 }
 
