@@ -1,5 +1,8 @@
 #include "battle_view/BattleViewTypes.h"
 
+#include "battle_view/board/BoardController.h"
+#include "battle_view/board/BoardTile.h"
+#include "battle_view/board/CameraPositioner.h"
 #include "battle_view/fighters/DefaultFighterRenderer.h"
 #include "battle_view/fighters/RaidBossRenderer.h"
 #include "battle_view/fighters/SkeletalAnimatedFighterRenderer.h"
@@ -15,6 +18,10 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<SkeletalAnimatedFighterRenderer>("SkeletalAnimatedFighterRenderer");
     types.Register<StateAnimatedFighterRenderer>("StateAnimatedFighterRenderer");
     types.Register<RaidBossRenderer>("RaidBossRenderer");
+    types.Register<BoardController>("BoardController");
+    types.Register<BoardTile>("BoardTile");
+    types.Register<BoardTileMaterialHandler>("BoardTileMaterialHandler");
+    types.Register<CameraPositioner>("CameraPositioner");
 }
 
 }  // namespace corvel
