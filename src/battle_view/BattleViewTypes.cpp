@@ -1,5 +1,6 @@
 #include "battle_view/BattleViewTypes.h"
 
+#include "battle_view/assets/BattleAssetCollection.h"
 #include "battle_view/board/BoardController.h"
 #include "battle_view/board/BoardTile.h"
 #include "battle_view/board/CameraPositioner.h"
@@ -18,6 +19,8 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<SkeletalAnimatedFighterRenderer>("SkeletalAnimatedFighterRenderer");
     types.Register<StateAnimatedFighterRenderer>("StateAnimatedFighterRenderer");
     types.Register<RaidBossRenderer>("RaidBossRenderer");
+    types.Register<MonsterAssetCollectionController>("MonsterAssetCollectionController");
+    types.Register<AllyAssetCollectionController>("AllyAssetCollectionController");
     types.Register<BoardController>("BoardController");
     types.Register<BoardTile>("BoardTile");
     types.Register<BoardTileMaterialHandler>("BoardTileMaterialHandler");
