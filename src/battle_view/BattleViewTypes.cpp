@@ -5,6 +5,7 @@
 #include "battle_view/board/BoardTile.h"
 #include "battle_view/board/CameraPositioner.h"
 #include "battle_view/fighters/DefaultFighterRenderer.h"
+#include "battle_view/fighters/FighterController.h"
 #include "battle_view/fighters/RaidBossRenderer.h"
 #include "battle_view/fighters/SkeletalAnimatedFighterRenderer.h"
 #include "battle_view/fighters/StateAnimatedFighterRenderer.h"
@@ -21,6 +22,8 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<RaidBossRenderer>("RaidBossRenderer");
     types.Register<MonsterAssetCollectionController>("MonsterAssetCollectionController");
     types.Register<AllyAssetCollectionController>("AllyAssetCollectionController");
+    types.Register<FighterController>("FighterController");
+    types.Register<FighterMovement>("FighterMovement");
     types.Register<BoardController>("BoardController");
     types.Register<BoardTile>("BoardTile");
     types.Register<BoardTileMaterialHandler>("BoardTileMaterialHandler");
