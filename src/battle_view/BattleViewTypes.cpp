@@ -1,6 +1,8 @@
 #include "battle_view/BattleViewTypes.h"
 
 #include "battle_view/assets/BattleAssetCollection.h"
+#include "battle_view/battle/BattleController.h"
+#include "battle_view/battle/BattleWaveController.h"
 #include "battle_view/board/BoardController.h"
 #include "battle_view/board/BoardTile.h"
 #include "battle_view/board/CameraPositioner.h"
@@ -22,6 +24,8 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<RaidBossRenderer>("RaidBossRenderer");
     types.Register<MonsterAssetCollectionController>("MonsterAssetCollectionController");
     types.Register<AllyAssetCollectionController>("AllyAssetCollectionController");
+    types.Register<BattleController>("BattleController");
+    types.Register<BattleWaveController>("BattleWaveController");
     types.Register<FighterController>("FighterController");
     types.Register<FighterMovement>("FighterMovement");
     types.Register<BoardController>("BoardController");
