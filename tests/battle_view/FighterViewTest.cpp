@@ -12,6 +12,7 @@
 #include "battle_view/board/BoardTile.h"
 #include "battle_view/fighters/DefaultFighterRenderer.h"
 #include "battle_view/fighters/FighterController.h"
+#include "data/battle/Shape.h"
 #include "engine/core/Application.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -123,6 +124,12 @@ TEST_F(FighterView, StandsOnItsCellWithACopyOfItsFigureAndHidesItOnTheKillingHit
     EXPECT_NE(TileAt({2, 1}), TileAt({0, 0}));
     auto& renderer = view.Renderer();
     ASSERT_NE(renderer.OwnerOrNull(), &view.Owner()) << "the renderer is the copied figure's";
+    EXPECT_EQ(renderer.FighterController(), &view);
+    // The name plate stands over the middle of the enemy's shape.
+    view.Model()->Shape =
+        std::make_shared<Shape>(3, 1, Index2{0, 0}, std::vector<Index2>{{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_EQ(renderer.FighterStatusBarLocalPosition(nullptr),
+              glm::vec3(1, renderer.StatusBarElevation(), -0.1f));
     view.SetSortingOrder(7);
     EXPECT_EQ(renderer.Owner().GetComponent<engine::SpriteRenderer>()->SortingOrder(), 7);
 

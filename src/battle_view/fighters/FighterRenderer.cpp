@@ -6,10 +6,12 @@
 #include "battle/core/BattleRoutine.h"
 #include "battle/fighters/AbstractFighter.h"
 #include "battle/fighters/IFighter.h"
+#include "battle_view/fighters/FighterController.h"
 #include "data/battle/Shape.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
 
 namespace corvel {
 
@@ -29,11 +31,17 @@ void FighterRenderer::ProvideBattleDelays(Battle&, const std::function<void(Batt
     // themselves.
 }
 
-void FighterRenderer::Setup() {
+void FighterRenderer::SetFighterController(corvel::FighterController* value) {
+    fighterController = engine::Ref<corvel::FighterController>(value);
+}
+
+void FighterRenderer::Setup(corvel::FighterController* fighterView) {
+    SetFighterController(fighterView);
     Idle(true);
 }
 
 void FighterRenderer::Start() {
+    SetFighterController(Owner().GetComponentInParent<corvel::FighterController>());
     Idle(true);
 }
 
@@ -60,6 +68,10 @@ void FighterRenderer::UseAbility(Ability& ability, const Index2&) {
 }
 
 glm::vec3 FighterRenderer::FighterStatusBarLocalPosition(const Shape* shape) const {
+    if (!shape) {
+        const auto* view = fighterController.Get();
+        shape = view && view->Model() ? view->Model()->Shape.get() : nullptr;
+    }
     if (!shape)
         engine::Log::Error("Could not determine Shape to use to calculate FighterStatusBar.LocalPosition.x");
     return CalcFighterStatusBarLocalPosition(shape, statusBarElevation);

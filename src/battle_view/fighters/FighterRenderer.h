@@ -9,6 +9,7 @@
 
 #include "battle/core/BattleReport.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
 namespace corvel {
@@ -17,6 +18,7 @@ class AbstractFighter;
 class Ability;
 class Battle;
 class BattleRoutine;
+class FighterController;
 class Shape;
 struct DamageValues;
 struct Index2;
@@ -55,12 +57,16 @@ public:
     virtual void Heal() = 0;
     virtual void AttachParticle(const std::string& attachmentPoint, engine::Node& particle) = 0;
 
-    /// Starts the idle loop at a random point, for a renderer that is set up by hand.
-    void Setup();
+    /// The fighter view above the figure; none outside a battle.
+    corvel::FighterController* FighterController() const { return fighterController.Get(); }
+    void SetFighterController(corvel::FighterController* value);
+    /// Keeps the fighter view and starts the idle loop at a random point, for a renderer set up by hand.
+    void Setup(corvel::FighterController* fighterView);
     void FighterHealthChanged(const AbstractFighter& fighter, const DamageValues& damageValues);
     void UseAbility(Ability& ability, const Index2& position);
 
-    /// Where the name plate sits, from the fighter's shape: centred over its width.
+    /// Where the name plate sits, from the fighter's shape (the fighter view's enemy's when none is
+    /// given): centred over its width.
     glm::vec3 FighterStatusBarLocalPosition(const Shape* shape) const;
     static glm::vec3 DefaultFighterStatusBarLocalPosition(const Shape* shape);
     static glm::vec3 CalcFighterStatusBarLocalPosition(const Shape* shape, float elevation);
@@ -71,6 +77,7 @@ protected:
     static float RandomFraction();
 
 private:
+    engine::Ref<corvel::FighterController> fighterController;
     float statusBarElevation = DEFAULT_STATUS_BAR_ELEVATION;
     std::vector<std::string> particleEffectAttachements;
 };
