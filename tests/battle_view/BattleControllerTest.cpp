@@ -4,9 +4,11 @@
 #include "battle/BattleBuilder.h"
 #include "battle/phases/WavePhases.h"
 #include "battle_view/battle/BattleController.h"
+#include "battle_view/battle/BattleVisualSorter.h"
 #include "battle_view/battle/BattleWaveController.h"
 #include "battle_view/fighters/FighterController.h"
 #include "engine/core/Application.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
@@ -26,7 +28,7 @@ constexpr std::string_view SCENE = R"(<Scene>
   </Node>
 </Scene>)";
 
-TEST(BattleViews, MakeAViewPerWaveAndShowEachOnlyFromItsStart) {
+TEST(BattleViews, MakeAViewPerWaveSortedAboveTheBackdropAndShowEachOnlyFromItsStart) {
     engine::Application app{engine::Application::Options{{}, 1, true}};
     RegisterGameTypes(app);
     auto roots = engine::SceneLoader(app.Resources()).LoadSceneText(SCENE, "battle-test.xml");
@@ -51,6 +53,22 @@ TEST(BattleViews, MakeAViewPerWaveAndShowEachOnlyFromItsStart) {
     EXPECT_EQ(waves[1]->Enemies().size(), 1u);
     EXPECT_EQ(waves[1]->Enemies()[0]->Model(), rig.battle->Waves()[1]->Enemies()->front());
     for (const auto& wave : waves) EXPECT_FALSE(wave->Owner().ActiveInHierarchy());
+
+    // Every enemy draws above the backdrop's highest sprite, also those of waves not yet shown; a backdrop
+    // without sprites counts as order 0.
+    engine::Node& backdrop = app.CreateNode("Backdrop");
+    for (const int order : {-3, 4, 2}) {
+        auto layer = engine::Node::Create("Layer");
+        layer->SetParent(&backdrop, false);
+        layer->AddComponent<engine::SpriteRenderer>().SetSortingOrder(order);
+    }
+    BattleVisualSorter sorter;
+    sorter.SortBattleVisuals(*controller, &backdrop);
+    EXPECT_EQ(sorter.BackgroundLayer(), 4);
+    EXPECT_EQ(waves[1]->Enemies()[0]->SortingOrder(), 5);
+    EXPECT_EQ(BattleVisualSorter::CalculateMaxLayer(app.CreateNode("Bare")), 0);
+    sorter.SortBattleVisuals(*controller, nullptr);
+    EXPECT_EQ(waves[0]->Enemies()[1]->SortingOrder(), 1);
 
     rig.battle->Waves()[0]->OnWaveStart.Raise(rig.battle->Waves()[0]->Enemies());
     EXPECT_TRUE(waves[0]->Owner().ActiveInHierarchy());
