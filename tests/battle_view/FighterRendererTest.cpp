@@ -6,7 +6,9 @@
 #include "app/Boot.h"
 #include "assets/archives/ArchiveResources.h"
 #include "assets/archives/AssetBundle.h"
+#include "battle/BattleBuilder.h"
 #include "battle/fighters/IFighter.h"
+#include "battle/phases/TurnPhases.h"
 #include "battle_view/fighters/DefaultFighterRenderer.h"
 #include "battle_view/fighters/RaidBossRenderer.h"
 #include "battle_view/fighters/SkeletalAnimatedFighterRenderer.h"
@@ -18,6 +20,7 @@
 #include "engine/core/Application.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Cloner.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 
 namespace corvel {
@@ -178,6 +181,89 @@ TEST(FighterRenderers, KillingHitsDieAndOtherHitsHurtOrHeal) {
     renderer.Die();
     EXPECT_EQ(deaths, 1);
     EXPECT_FALSE(figure.GetComponent<engine::SpriteRenderer>()->Enabled());
+}
+
+}  // namespace
+}  // namespace corvel
+
+namespace corvel {
+namespace {
+
+/// Sets text fields by name through the component's description, as a template would.
+class TextSetter final : public engine::Fields {
+public:
+    explicit TextSetter(std::map<std::string_view, std::string> values) : values(std::move(values)) {}
+    void Boolean(const engine::FieldInfo&, bool&) override {}
+    void Integer(const engine::FieldInfo&, const engine::IntegerField&) override {}
+    void Real(const engine::FieldInfo&, const engine::RealField&) override {}
+    void Text(const engine::FieldInfo& info, std::string& value) override {
+        if (const auto found = values.find(info.name); found != values.end()) value = found->second;
+    }
+    void Vector(const engine::FieldInfo&, std::span<float>) override {}
+    void Enumeration(const engine::FieldInfo&, const engine::EnumField&) override {}
+    void Reference(const engine::FieldInfo&, const engine::ReferenceField&) override {}
+    void Record(const engine::FieldInfo&, const engine::RecordField&) override {}
+    void List(const engine::FieldInfo&, const engine::ListField&) override {}
+    void Map(const engine::FieldInfo&, const engine::MapField&) override {}
+    void Nullable(const engine::FieldInfo&, const engine::NullableField&) override {}
+    void Custom(const engine::FieldInfo&, const engine::CustomField&) override {}
+
+private:
+    std::map<std::string_view, std::string> values;
+};
+
+void DescribeWith(engine::Component& component, std::map<std::string_view, std::string> values) {
+    TextSetter setter(std::move(values));
+    component.Describe(setter);
+}
+
+constexpr std::string_view FIGURE = R"(<Skeleton atlas="none">
+  <Bone name="root"/>
+  <Animation name="idle" duration="1.6"><Rotate bone="root" time="0.8" angle="5"/></Animation>
+  <Animation name="attack" duration="0.6"><Rotate bone="root" time="0.3" angle="20"/></Animation>
+  <Animation name="death" duration="0.9"><Rotate bone="root" time="0.9" angle="90"/></Animation>
+</Skeleton>)";
+
+TEST(SkeletalFigures, HoldTheTurnHalfASecondForAnAttackButNotForTheIdleLoop) {
+    engine::Application app{engine::Application::Options{{}, 1, true}};
+    RegisterGameTypes(app);
+    testing::BattleSetup setup;
+    setup.waves = {{testing::Fighter("wolf", CachedFighterType::Fighter)}};
+    testing::BattleRig rig(setup);
+
+    engine::Node& figure = app.CreateNode("Figure");
+    figure.AddComponent<engine::SkeletonAnimation>().SetData(
+        engine::SkeletonData::Parse(FIGURE, "figure.skel"));
+    auto& renderer = figure.AddComponent<SkeletalAnimatedFighterRenderer>();
+    DescribeWith(renderer,
+                 {{"idleAnimation", "idle"}, {"attackAnimation", "attack"}, {"deathAnimation", "death"}});
+    app.Step();
+    int delays = 0;
+    const auto count = [&](BattleRoutine) { ++delays; };
+
+    renderer.ProvideBattleDelays(*rig.battle, count);
+    EXPECT_EQ(delays, 0) << "no attack is being waited for";
+    rig.battle->Stack().Push(std::make_shared<WaitForAttackToFinishPhase>(rig.battle.get()));
+    renderer.ProvideBattleDelays(*rig.battle, count);
+    EXPECT_EQ(delays, 0) << "the idle loop holds nothing";
+    renderer.Attack(nullptr);
+    EXPECT_EQ(renderer.Skeleton()->State()->GetCurrent(0)->Animation().name, "attack");
+    renderer.ProvideBattleDelays(*rig.battle, count);
+    EXPECT_EQ(delays, 1);
+    for (int frame = 0; frame < 60; ++frame) app.Step();
+    EXPECT_EQ(renderer.Skeleton()->State()->GetCurrent(0)->Animation().name, "idle")
+        << "idle after the attack";
+
+    // The death plays its length, then the figure disappears and says so once.
+    int deaths = 0;
+    renderer.OnDeathAnimationComplete.Add([&] { ++deaths; });
+    renderer.Die();
+    app.Step(0.5);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_TRUE(renderer.Skeleton()->RendererEnabled());
+    for (int frame = 0; frame < 40; ++frame) app.Step();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(renderer.Skeleton()->RendererEnabled());
 }
 
 }  // namespace
