@@ -8,6 +8,7 @@
 #include "battle_view/board/CameraPositioner.h"
 #include "battle_view/fighters/DefaultFighterRenderer.h"
 #include "battle_view/fighters/FighterController.h"
+#include "battle_view/fighters/FighterShadow.h"
 #include "battle_view/fighters/RaidBossRenderer.h"
 #include "battle_view/fighters/SkeletalAnimatedFighterRenderer.h"
 #include "battle_view/fighters/StateAnimatedFighterRenderer.h"
@@ -28,6 +29,7 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<BattleWaveController>("BattleWaveController");
     types.Register<FighterController>("FighterController");
     types.Register<FighterMovement>("FighterMovement");
+    types.Register<FighterShadow>("FighterShadow");
     types.Register<BoardController>("BoardController");
     types.Register<BoardTile>("BoardTile");
     types.Register<BoardTileMaterialHandler>("BoardTileMaterialHandler");

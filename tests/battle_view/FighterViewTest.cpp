@@ -12,6 +12,7 @@
 #include "battle_view/board/BoardTile.h"
 #include "battle_view/fighters/DefaultFighterRenderer.h"
 #include "battle_view/fighters/FighterController.h"
+#include "battle_view/fighters/FighterShadow.h"
 #include "data/battle/Shape.h"
 #include "engine/core/Application.h"
 #include "engine/render/Mesh.h"
@@ -19,6 +20,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ResourceStore.h"
 
 namespace corvel {
 namespace {
@@ -117,6 +119,11 @@ void FighterView::SetUp() {
 }
 
 TEST_F(FighterView, StandsOnItsCellWithACopyOfItsFigureAndHidesItOnTheKillingHit) {
+    auto shadowTemplate = engine::Node::Create("FighterShadow");
+    shadowTemplate->AddComponent<engine::SpriteRenderer>();
+    shadowTemplate->AddComponent<FighterShadow>();
+    shadowTemplate->SetTemplate(true);
+    app.Resources().AddTemplate("Prefab/Battle/Fighter/FighterShadow", shadowTemplate);
     auto& view = View("ash_wolf", {2, 1});
     EXPECT_EQ(view.Owner().Name(), "Ash Wolf");
     app.Step();
@@ -132,6 +139,9 @@ TEST_F(FighterView, StandsOnItsCellWithACopyOfItsFigureAndHidesItOnTheKillingHit
               glm::vec3(1, renderer.StatusBarElevation(), -0.1f));
     view.SetSortingOrder(7);
     EXPECT_EQ(renderer.Owner().GetComponent<engine::SpriteRenderer>()->SortingOrder(), 7);
+    auto* shadow = view.Owner().GetComponentInChildren<FighterShadow>();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->GetComponent<engine::SpriteRenderer>()->SortingOrder(), 7);
 
     int deaths = 0;
     renderer.OnDeathAnimationComplete.Add([&] { ++deaths; });
@@ -139,6 +149,7 @@ TEST_F(FighterView, StandsOnItsCellWithACopyOfItsFigureAndHidesItOnTheKillingHit
     enemy.SetHealth(0);
     enemy.OnFighterHealthChanged.Raise(&enemy, std::make_shared<DamageValues>(DamageValues{0, -100}));
     EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(shadow->Owner().ActiveSelf()) << "the shadow goes with the figure";
 }
 
 TEST_F(FighterView, WithoutArtGetsAStillRendererOfItsOwn) {

@@ -4,6 +4,7 @@
 #include "battle_view/board/BoardController.h"
 #include "battle_view/board/BoardTile.h"
 #include "battle_view/fighters/DefaultFighterRenderer.h"
+#include "battle_view/fighters/FighterShadow.h"
 #include "data/battle/Shape.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Application.h"
@@ -11,8 +12,14 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "foundation/util/Mathfx.h"
+#include "ui/loading/ResourceCache.h"
 
 namespace corvel {
+
+namespace {
+/// The shadow that every enemy's figure stands on.
+constexpr std::string_view SHADOW_TEMPLATE = "Prefab/Battle/Fighter/FighterShadow";
+}  // namespace
 
 void FighterController::Describe(engine::Fields& fields) {
     Controller::Describe(fields);
@@ -43,6 +50,8 @@ void FighterController::SetSortingOrder(int order) {
 
 void FighterController::TryUpdateSortingOrder() {
     Renderer().SetSortingOrder(sortingOrder);
+    if (auto* shadow = Owner().GetComponentInChildren<FighterShadow>(engine::Search::IncludeInactive))
+        shadow->SortingOrder(sortingOrder);
 }
 
 void FighterController::OnModelSet() {
@@ -80,6 +89,10 @@ void FighterController::LoadVisuals(const std::string& visual) {
     copy->SetActive(true);
     if (auto* found = copy->GetComponentInChildren<FighterRenderer>())
         renderer = engine::Ref<FighterRenderer>(found);
+    if (const auto shadow = ResourceCache::Load<engine::Node>(std::string(SHADOW_TEMPLATE))) {
+        auto placed = engine::Instantiate(*shadow, &Owner(), false);
+        if (auto* component = placed->GetComponent<FighterShadow>()) component->Setup(*figure);
+    }
 }
 
 void FighterController::RefreshFighterPosition() {
