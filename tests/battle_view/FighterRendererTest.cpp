@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <map>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/Boot.h"
@@ -22,6 +23,9 @@
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ResourceStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace corvel {
 namespace {
@@ -264,6 +268,56 @@ TEST(SkeletalFigures, HoldTheTurnHalfASecondForAnAttackButNotForTheIdleLoop) {
     for (int frame = 0; frame < 40; ++frame) app.Step();
     EXPECT_EQ(deaths, 1);
     EXPECT_FALSE(renderer.Skeleton()->RendererEnabled());
+}
+
+}  // namespace
+}  // namespace corvel
+
+namespace corvel {
+namespace {
+
+/// A raid boss on the test figure, with the interval and attacks its template gives.
+std::shared_ptr<engine::Node> Boss(engine::Application& app, std::string_view interval, bool attacks) {
+    app.Resources().AddObject("test/figure.skel", engine::SkeletonData::Parse(FIGURE, "figure.skel"));
+    const std::string scene = fmt::format(
+        R"(<Scene><Node name="Boss"><SkeletonAnimation skeleton="test/figure.skel" animation="idle" loop="true"/>
+           <RaidBossRenderer animationInterval="{}" idleAnimation="idle" hurtAnimation="attack">
+             <attackAnimations>{}</attackAnimations></RaidBossRenderer></Node></Scene>)",
+        interval, attacks ? R"(<SerializedSkeletalAnimation name="attack"/>)" : "");
+    auto roots = engine::SceneLoader(app.Resources()).LoadSceneText(scene, "boss.xml");
+    app.ActiveScene().AddRoot(roots.front());
+    return roots.front();
+}
+
+/// Seconds of play until the boss first leaves its idle loop; none within a minute.
+std::optional<double> FirstMove(engine::Application& app, engine::Node& boss) {
+    const auto* state = boss.GetComponent<engine::SkeletonAnimation>()->State();
+    for (int frame = 1; frame <= 60 * 60; ++frame) {
+        app.Step();
+        if (state->GetCurrent(0)->Animation().name != "idle") return frame / 60.0;
+    }
+    return std::nullopt;
+}
+
+TEST(RaidBosses, WaitTheirWholeSecondIntervalBeforeEachAnimationAndIdleForEverWithoutAttacks) {
+    const struct {
+        const char* interval;
+        bool attacks;
+        double shortest, longest;
+    } cases[] = {{"5 5", true, 5, 5.1}, {"2.9 4.5", true, 2, 3.1}};
+    for (const auto& [interval, attacks, shortest, longest] : cases) {
+        engine::Application app{engine::Application::Options{{}, 3, true}};
+        RegisterGameTypes(app);
+        auto boss = Boss(app, interval, attacks);
+        const auto first = FirstMove(app, *boss);
+        ASSERT_TRUE(first.has_value()) << interval;
+        EXPECT_GE(*first, shortest) << interval;
+        EXPECT_LE(*first, longest) << interval;
+    }
+    engine::Application app{engine::Application::Options{{}, 3, true}};
+    RegisterGameTypes(app);
+    auto idle = Boss(app, "1 2", false);
+    EXPECT_EQ(FirstMove(app, *idle), std::nullopt);
 }
 
 }  // namespace
