@@ -7,6 +7,7 @@
 #include "battle/core/Battle.h"
 #include "battle/fighters/AllyFighter.h"
 #include "battle/targeting/Targeting.h"
+#include "battle_view/battle/BattleController.h"
 #include "battle_view/board/BoardTile.h"
 #include "data/battle/Shape.h"
 #include "engine/core/Application.h"
@@ -33,6 +34,7 @@ std::int32_t CappedSide(std::int32_t side, const char* what) {
 
 void BoardController::Describe(engine::Fields& fields) {
     Controller::Describe(fields);
+    fields.Optional("battleController", battleController);
     fields.Optional("templateTile", templateTile);
 }
 
@@ -149,7 +151,8 @@ bool BoardController::SelectHoverTile() {
 }
 
 bool BoardController::SelectTile(std::optional<Index2> tile) {
-    const auto fighting = battle.lock();
+    const auto* controller = battleController.Get();
+    const std::shared_ptr<Battle> fighting = controller ? controller->Model() : nullptr;
     if (!Model() || Model()->Locked() || !fighting) return false;
     if (!dynamic_cast<AllyFighter*>(fighting->CurrentFighter())) return false;
     DeselectTile(selectedTile);

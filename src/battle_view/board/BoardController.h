@@ -18,7 +18,7 @@ struct Camera;
 namespace corvel {
 
 class Ability;
-class Battle;
+class BattleController;
 class BoardTile;
 
 /// Draws the battle board as tiles on the ground, with a ring of out-of-bounds tiles around it; maps
@@ -30,9 +30,6 @@ public:
     static constexpr std::int32_t MAX_CELL = 100;
 
     void Describe(engine::Fields& fields) override;
-
-    /// The battle whose current fighter may select tiles.
-    void SetBattle(std::weak_ptr<Battle> value) { battle = std::move(value); }
 
     /// The tile of a cell, the out-of-bounds ring included; none outside the grid.
     BoardTile* GetTile(int x, int y) const;
@@ -68,10 +65,11 @@ private:
     void OnSelectTile(std::optional<Index2> tile);
     void OnDeselectTile(std::optional<Index2> tile);
 
+    /// Gives the battle whose current fighter may select tiles.
+    engine::Ref<BattleController> battleController;
     engine::Ref<BoardTile> templateTile;
     Serializable2DArray<engine::Ref<BoardTile>> tiles;
     std::optional<Index2> hoverTile, selectedTile;
-    std::weak_ptr<Battle> battle;
 };
 
 }  // namespace corvel
