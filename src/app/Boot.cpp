@@ -16,6 +16,7 @@
 #include "assets/avatars/AvatarTypes.h"
 #include "assets/loading/AssetDownloadProgress.h"
 #include "battle/BattleTypes.h"
+#include "battle_view/BattleViewTypes.h"
 #include "client/ClientTypes.h"
 #include "client/ClientViews.h"
 #include "client/platform/PlatformLogin.h"
@@ -93,6 +94,7 @@ void RegisterGameTypes(engine::Application& app) {
     RegisterUITypes(app);
     RegisterAudioTypes(app);
     RegisterAvatarTypes(app);
+    RegisterBattleViewTypes(app);
     RegisterAppTypes(app);
 }
 

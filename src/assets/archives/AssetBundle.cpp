@@ -129,6 +129,12 @@ std::vector<std::string> AssetBundle::AssetNames() const {
     return names;
 }
 
+std::vector<std::string> AssetBundle::EntryNames() const {
+    std::vector<std::string> names;
+    for (const auto& asset : assets) names.push_back(asset.entry);
+    return names;
+}
+
 std::shared_ptr<engine::Object> AssetBundle::Make(Asset& asset) {
     if (asset.loaded) return asset.loaded;
     if (unloaded || !archive) return nullptr;

@@ -39,6 +39,8 @@ public:
     bool Contains(std::string_view assetName) const;
     /// The asset names in stored order.
     std::vector<std::string> AssetNames() const;
+    /// The entry paths with their extensions, in stored order.
+    std::vector<std::string> EntryNames() const;
 
     /// The asset of that name, made on first use and the same object afterwards; none when the archive
     /// has no such asset or no loader takes its extension. Throws std::runtime_error (an ArchiveError or a

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "assets/archives/ArchiveResources.h"
 #include "assets/archives/AssetBundle.h"
 #include "assets/archives/AssetManagerUtil.h"
 #include "assets/content/SystemAssets.h"
@@ -359,6 +360,7 @@ void AssetManager::TakeInFinishedDownloads() {
         if (const auto& download = loader->Download()) {
             if (download->Error().empty()) {
                 bundles[name] = std::make_shared<AssetBundle>(download->Result());
+                OfferArchiveResources(*bundles[name]);
             } else {
                 bundleDownloadErrors[name] = download->Error();
                 engine::Log::Warning("{}", download->Error());

@@ -1,0 +1,39 @@
+#include "battle_view/BattleViewTypes.h"
+
+#include "battle_view/assets/BattleAssetCollection.h"
+#include "battle_view/battle/BattleController.h"
+#include "battle_view/battle/BattleWaveController.h"
+#include "battle_view/board/BoardController.h"
+#include "battle_view/board/BoardTile.h"
+#include "battle_view/board/CameraPositioner.h"
+#include "battle_view/fighters/DefaultFighterRenderer.h"
+#include "battle_view/fighters/FighterController.h"
+#include "battle_view/fighters/FighterShadow.h"
+#include "battle_view/fighters/RaidBossRenderer.h"
+#include "battle_view/fighters/SkeletalAnimatedFighterRenderer.h"
+#include "battle_view/fighters/StateAnimatedFighterRenderer.h"
+#include "engine/core/Application.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace corvel {
+
+void RegisterBattleViewTypes(engine::Application& app) {
+    auto& types = app.Types();
+    types.Register<DefaultFighterRenderer>("DefaultFighterRenderer");
+    types.Register<SkeletalAnimatedFighterRenderer>("SkeletalAnimatedFighterRenderer");
+    types.Register<StateAnimatedFighterRenderer>("StateAnimatedFighterRenderer");
+    types.Register<RaidBossRenderer>("RaidBossRenderer");
+    types.Register<MonsterAssetCollectionController>("MonsterAssetCollectionController");
+    types.Register<AllyAssetCollectionController>("AllyAssetCollectionController");
+    types.Register<BattleController>("BattleController");
+    types.Register<BattleWaveController>("BattleWaveController");
+    types.Register<FighterController>("FighterController");
+    types.Register<FighterMovement>("FighterMovement");
+    types.Register<FighterShadow>("FighterShadow");
+    types.Register<BoardController>("BoardController");
+    types.Register<BoardTile>("BoardTile");
+    types.Register<BoardTileMaterialHandler>("BoardTileMaterialHandler");
+    types.Register<CameraPositioner>("CameraPositioner");
+}
+
+}  // namespace corvel

@@ -1,0 +1,210 @@
+#include "battle_view/fighters/FighterController.h"
+
+#include "battle_view/assets/BattleAssetCollection.h"
+#include "battle_view/board/BoardController.h"
+#include "battle_view/board/BoardTile.h"
+#include "battle_view/fighters/DefaultFighterRenderer.h"
+#include "battle_view/fighters/FighterShadow.h"
+#include "data/battle/Shape.h"
+#include "engine/async/Scheduler.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Cloner.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
+#include "foundation/util/Mathfx.h"
+#include "ui/loading/ResourceCache.h"
+
+namespace corvel {
+
+namespace {
+/// The shadow that every enemy's figure stands on.
+constexpr std::string_view SHADOW_TEMPLATE = "Prefab/Battle/Fighter/FighterShadow";
+}  // namespace
+
+void FighterController::Describe(engine::Fields& fields) {
+    Controller::Describe(fields);
+    fields.Optional("boardController", boardController);
+    fields.Optional("monsterAssetCollectionController", monsterAssetCollectionController);
+}
+
+FighterRenderer& FighterController::Renderer() {
+    if (auto* stored = renderer.Get()) return *stored;
+    auto* found = Owner().GetComponentInChildren<FighterRenderer>();
+    if (!found) found = &Owner().AddComponent<DefaultFighterRenderer>();
+    renderer = engine::Ref<FighterRenderer>(found);
+    return *found;
+}
+
+FighterMovement& FighterController::Movement() {
+    if (auto* stored = movement.Get()) return *stored;
+    auto* found = Owner().GetComponentInChildren<FighterMovement>();
+    if (!found) found = &Owner().AddComponent<FighterMovement>();
+    movement = engine::Ref<FighterMovement>(found);
+    return *found;
+}
+
+void FighterController::SetSortingOrder(int order) {
+    sortingOrder = order;
+    TryUpdateSortingOrder();
+}
+
+void FighterController::TryUpdateSortingOrder() {
+    Renderer().SetSortingOrder(sortingOrder);
+    if (auto* shadow = Owner().GetComponentInChildren<FighterShadow>(engine::Search::IncludeInactive))
+        shadow->SortingOrder(sortingOrder);
+}
+
+void FighterController::OnModelSet() {
+    const auto& enemy = *Model();
+    Owner().SetName(enemy.DisplayName);
+    if (enemy.FighterType == CachedFighterType::Fighter) RefreshFighterPosition();
+    Movement();
+    if (!enemy.AssetID.empty()) {
+        if (auto* lookup = monsterAssetCollectionController.Get())
+            lookup->OnSetupComplete.Add(this,
+                                        &FighterController::OnMonsterAssetCollectionControllerSetupComplete);
+    }
+    Model()->OnFighterHealthChanged.Add(this, &FighterController::OnFighterHealthChanged);
+    Model()->OnUseAbility.Add(this, &FighterController::OnUseAbility);
+}
+
+void FighterController::OnModelUnset() {
+    if (!Model()) return;
+    Model()->OnFighterHealthChanged.Remove(this, &FighterController::OnFighterHealthChanged);
+    Model()->OnUseAbility.Remove(this, &FighterController::OnUseAbility);
+}
+
+void FighterController::OnMonsterAssetCollectionControllerSetupComplete() {
+    if (auto* lookup = monsterAssetCollectionController.Get())
+        lookup->OnSetupComplete.Remove(this,
+                                       &FighterController::OnMonsterAssetCollectionControllerSetupComplete);
+    if (Model()) LoadVisuals(Model()->AssetID);
+}
+
+void FighterController::LoadVisuals(const std::string& visual) {
+    auto* lookup = monsterAssetCollectionController.Get();
+    const auto figure = lookup ? lookup->GetMonster(visual) : nullptr;
+    if (!figure) return;
+    auto copy = engine::Instantiate(*figure, &Owner(), false);
+    copy->SetActive(true);
+    if (auto* found = copy->GetComponentInChildren<FighterRenderer>())
+        renderer = engine::Ref<FighterRenderer>(found);
+    if (const auto shadow = ResourceCache::Load<engine::Node>(std::string(SHADOW_TEMPLATE))) {
+        auto placed = engine::Instantiate(*shadow, &Owner(), false);
+        if (auto* component = placed->GetComponent<FighterShadow>()) component->Setup(*figure);
+    }
+}
+
+void FighterController::RefreshFighterPosition() {
+    auto* board = boardController.Get();
+    if (!board || !Model()) return;
+    if (const auto* tile = board->GetTile(Model()->Position))
+        Owner().SetWorldPosition(tile->Owner().WorldPosition());
+}
+
+void FighterController::OnFighterHealthChanged(AbstractFighter* fighter,
+                                               const std::shared_ptr<DamageValues>& damageValues) {
+    if (fighter && damageValues) Renderer().FighterHealthChanged(*fighter, *damageValues);
+}
+
+void FighterController::OnUseAbility(Ability* ability, Index2 position, const std::vector<Index2>&) {
+    if (ability) Renderer().UseAbility(*ability, position);
+}
+
+void FighterMovement::Start() {
+    if (auto* view = Owner().GetComponentInParent<FighterController>()) Setup(*view);
+}
+
+void FighterMovement::Setup(FighterController& view) {
+    fighterController = engine::Ref<FighterController>(&view);
+    view.OnSetupComplete.Add(this, &FighterMovement::OnFighterControllerSetupComplete);
+}
+
+void FighterMovement::OnFighterControllerSetupComplete() {
+    auto* view = fighterController.Get();
+    if (!view) return;
+    view->OnSetupComplete.Remove(this, &FighterMovement::OnFighterControllerSetupComplete);
+    if (subscribed || !view->Model()) return;
+    subscribed = view->Model();
+    subscribed->OnMoveTo.Add(this, &FighterMovement::QueueMove);
+    subscribed->OnFailedMoveTo.Add(this, &FighterMovement::QueueFailedMove);
+    PutFighterAtPosition(subscribed->Position);
+}
+
+void FighterMovement::OnDestroy() {
+    if (!subscribed) return;
+    subscribed->OnMoveTo.Remove(this, &FighterMovement::QueueMove);
+    subscribed->OnFailedMoveTo.Remove(this, &FighterMovement::QueueFailedMove);
+    subscribed.reset();
+}
+
+void FighterMovement::QueueMove(Index2 destination) {
+    moveQueue.push_back(destination);
+    CheckMoveQueue();
+}
+
+void FighterMovement::QueueFailedMove(Index2 failure) {
+    finalFailedMove = failure;
+    CheckMoveQueue();
+}
+
+void FighterMovement::CheckMoveQueue() {
+    if (!isWalking) engine::Scheduler::Of(engine::Application::Current()).Start(*this, WalkPath());
+}
+
+const BoardTile* FighterMovement::TileAt(Index2 cell) const {
+    const auto* view = fighterController.Get();
+    const auto* board = view ? view->BoardController() : nullptr;
+    return board ? board->GetTile(cell) : nullptr;
+}
+
+void FighterMovement::PutFighterAtPosition(Index2 position) {
+    if (const auto* tile = TileAt(position)) Owner().SetWorldPosition(tile->Owner().WorldPosition());
+}
+
+engine::Routine FighterMovement::WalkPath() {
+    isWalking = true;
+    while (!moveQueue.empty()) {
+        nextIndex = moveQueue.front();
+        moveQueue.erase(moveQueue.begin());
+        co_yield TweenMoveToNext();
+    }
+    if (finalFailedMove != Index2::NONE) co_yield TweenFailedMoveTo();
+    isWalking = false;
+}
+
+engine::Routine FighterMovement::TweenMoveToNext() {
+    const auto* tile = nextIndex == Index2::NONE ? nullptr : TileAt(nextIndex);
+    if (!tile) co_return;
+    const glm::vec3 current = Owner().WorldPosition(), target = tile->Owner().WorldPosition();
+    for (float t = 0;;) {
+        t += engine::Application::Current().Time().deltaTime / MOVE_SPEED;
+        if (t >= 1) break;
+        Owner().SetWorldPosition(Mathfx::Berp(current, target, t));
+        co_yield engine::NextFrame{};
+    }
+    PutFighterAtPosition(nextIndex);
+    nextIndex = Index2::NONE;
+}
+
+engine::Routine FighterMovement::TweenFailedMoveTo() {
+    const auto* tile = finalFailedMove == Index2::NONE ? nullptr : TileAt(finalFailedMove);
+    if (!tile) co_return;
+    const glm::vec3 current = Owner().WorldPosition();
+    const glm::vec3 halfway = glm::mix(current, tile->Owner().WorldPosition(), 0.5f);
+    float t = 0;
+    while (t < 0.5f) {
+        t += engine::Application::Current().Time().deltaTime / MOVE_SPEED;
+        Owner().SetWorldPosition(glm::mix(current, halfway, std::min(t / 0.5f, 1.f)));
+        co_yield engine::NextFrame{};
+    }
+    while (t < 1.f) {
+        t += engine::Application::Current().Time().deltaTime / MOVE_SPEED;
+        Owner().SetWorldPosition(Mathfx::Berp(halfway, current, (t - 0.5f) / 0.5f));
+        co_yield engine::NextFrame{};
+    }
+    if (auto* view = fighterController.Get()) view->RefreshFighterPosition();
+    finalFailedMove = Index2::NONE;
+}
+
+}  // namespace corvel

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/fighters/EnemyFighter.h"
+#include "engine/async/Routine.h"
+#include "engine/core/Ref.h"
+#include "foundation/scene/Controller.h"
+
+namespace corvel {
+
+class BoardController;
+class FighterMovement;
+class FighterRenderer;
+class MonsterAssetCollectionController;
+
+/// Shows one enemy of the battle on the board: a copy of its monster figure, placed on its cell, whose
+/// renderer plays the enemy's hurts, deaths and attacks as the model reports them.
+class FighterController final : public Controller<EnemyFighter> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+    corvel::BoardController* BoardController() const { return boardController.Get(); }
+    /// The figure's renderer; a still one is added when the figure has none, so there always is one.
+    FighterRenderer& Renderer();
+    /// The component that slides the figure between cells, added when there is none.
+    FighterMovement& Movement();
+
+    int SortingOrder() const { return sortingOrder; }
+    void SetSortingOrderValue(int value) { sortingOrder = value; }
+    void SetSortingOrder(int order);
+    void TryUpdateSortingOrder();
+
+    /// Puts the view on the board tile of its enemy's cell.
+    void RefreshFighterPosition();
+    /// Makes the figure of a monster visual id as the view's child.
+    void LoadVisuals(const std::string& visual);
+
+protected:
+    void OnModelSet() override;
+    void OnModelUnset() override;
+
+private:
+    void OnFighterHealthChanged(AbstractFighter* fighter, const std::shared_ptr<DamageValues>& damageValues);
+    void OnUseAbility(Ability* ability, Index2 position, const std::vector<Index2>& targetPositions);
+    void OnMonsterAssetCollectionControllerSetupComplete();
+
+    engine::Ref<corvel::BoardController> boardController;
+    engine::Ref<MonsterAssetCollectionController> monsterAssetCollectionController;
+    engine::Ref<FighterRenderer> renderer;
+    engine::Ref<FighterMovement> movement;
+    int sortingOrder = 0;
+};
+
+/// Slides a fighter view from cell to cell as its enemy moves, half a second a cell with an ease that
+/// overshoots and settles, and bumps it toward a cell it could not enter.
+class FighterMovement final : public engine::Component {
+public:
+    static constexpr float MOVE_SPEED = 0.5f;
+
+    void Setup(FighterController& fighterController);
+    void QueueMove(Index2 destination);
+    void QueueFailedMove(Index2 failure);
+    void CheckMoveQueue();
+    void PutFighterAtPosition(Index2 position);
+    bool IsWalking() const { return isWalking; }
+
+    engine::Routine WalkPath();
+    engine::Routine TweenMoveToNext();
+    engine::Routine TweenFailedMoveTo();
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnFighterControllerSetupComplete();
+    const class BoardTile* TileAt(Index2 cell) const;
+
+    engine::Ref<FighterController> fighterController;
+    std::shared_ptr<EnemyFighter> subscribed;
+    Index2 nextIndex = Index2::NONE;
+    std::vector<Index2> moveQueue;
+    Index2 finalFailedMove = Index2::NONE;
+    bool isWalking = false;
+};
+
+}  // namespace corvel

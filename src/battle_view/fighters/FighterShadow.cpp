@@ -1,0 +1,35 @@
+#include "battle_view/fighters/FighterShadow.h"
+
+#include "battle_view/fighters/FighterRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Node.h"
+
+namespace corvel {
+
+void FighterShadow::Awake() {
+    const engine::Node* parent = Owner().Parent();
+    auto* found = parent ? parent->GetComponentInChildren<FighterRenderer>() : nullptr;
+    render = engine::Ref<FighterRenderer>(found);
+    if (found) found->OnDeathAnimationComplete.Add(this, &FighterShadow::OnDeath);
+}
+
+void FighterShadow::Setup(const engine::Node& parent) {
+    Owner().SetLocalPosition(parent.LocalPosition());
+}
+
+void FighterShadow::SortingOrder(int order) {
+    if (auto* sprite = GetComponent<engine::SpriteRenderer>()) sprite->SetSortingOrder(order);
+}
+
+void FighterShadow::OnDeath() {
+    if (auto* renderer = render.Get())
+        renderer->OnDeathAnimationComplete.Remove(this, &FighterShadow::OnDeath);
+    Owner().SetActive(false);
+}
+
+void FighterShadow::OnDestroy() {
+    if (auto* renderer = render.Get())
+        renderer->OnDeathAnimationComplete.Remove(this, &FighterShadow::OnDeath);
+}
+
+}  // namespace corvel

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "app/Boot.h"
+#include "assets/archives/AssetManager.h"
+#include "assets/content/AllyAsset.h"
+#include "battle_view/assets/BattleAssetCollection.h"
+#include "battle_view/fighters/FighterRenderer.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Node.h"
+#include "support/GameDriver.h"
+
+namespace corvel::testing {
+namespace {
+
+GameDriver::Options Launch() {
+    GameDriver::Options options;
+    options.boot = [](engine::Application& app, GameDriver& driver) {
+        BootOptions boot;
+        boot.dataDir = driver.Scratch() / "data";
+        Boot(app, boot);
+    };
+    return options;
+}
+
+TEST(BattleArtJourney, ABattlesArtComesFromBothRoadsAndAMissingMonsterStandsInAsTheDummy) {
+    GameDriver driver(Launch());
+    ASSERT_TRUE(driver.WaitUntil(
+        [] { return AssetManager::Instance() && AssetManager::Instance()->AssetBundleManifest() != nullptr; },
+        "the archive manifest", 1200));
+
+    auto art = std::make_shared<BattleAssetCollection>();
+    auto loading =
+        art->LoadAssets({"brannoc"}, {"ash_wolf", "no_such_beast", "dummy"}, {"fx_fire"}, "bg_wolfden");
+    ASSERT_TRUE(driver.WaitUntil([&] { return loading.IsDone(); }, "the battle's art", 1200));
+    EXPECT_TRUE(loading.IsSucceeded());
+
+    // Served by the content server: the wolf, the portrait, the effect and the backdrop.
+    const auto wolf = art->GetMonster("ash_wolf");
+    ASSERT_NE(wolf, nullptr);
+    EXPECT_NE(wolf->GetComponentInChildren<FighterRenderer>(engine::Search::IncludeInactive), nullptr);
+    EXPECT_NE(art->GetAlly("brannoc"), nullptr);
+    EXPECT_NE(art->GetParticleEffect("fx_fire"), nullptr);
+    EXPECT_NE(art->Background(), nullptr);
+    // Shipped in the package: the dummy, which also stands in for a monster without art of its own.
+    const auto dummy = art->GetMonster("dummy");
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_EQ(art->GetMonster("no_such_beast"), dummy);
+
+    art->Cleanup();
+    for (const std::string id : {"ash_wolf", "dummy"}) EXPECT_EQ(art->GetMonster(id), nullptr) << id;
+    EXPECT_EQ(art->GetAlly("brannoc"), nullptr);
+    EXPECT_EQ(art->GetParticleEffect("fx_fire"), nullptr);
+    driver.Frames(2);
+}
+
+}  // namespace
+}  // namespace corvel::testing
