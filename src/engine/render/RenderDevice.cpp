@@ -26,6 +26,44 @@ float UnitRange(float value) {
     return value > 0 ? std::min(value, 1.0f) : 0.0f;  // NaN becomes 0.
 }
 
+// The software rasteriser keeps a texel coordinate times twice the triangle's area (in half pixels, so eight
+// times its area in pixels) in a 32-bit integer. Past that it reads outside the texture and crashes: a
+// full-screen backdrop overflows it from about 1200 pixels wide. Triangles are split until the product
+// stays below half the limit.
+constexpr double SOFTWARE_AREA_LIMIT = double(1u << 30);
+
+double PixelArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const double cross = double(b.position.x - a.position.x) * double(c.position.y - a.position.y) -
+                         double(b.position.y - a.position.y) * double(c.position.x - a.position.x);
+    return std::abs(cross) / 2;
+}
+
+SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    const auto half = [](Uint8 x, Uint8 y) { return Uint8((int(x) + int(y) + 1) / 2); };
+    return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+            {half(a.color.r, b.color.r), half(a.color.g, b.color.g), half(a.color.b, b.color.b),
+             half(a.color.a, b.color.a)},
+            {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+
+/// Appends the triangle, cut into four at its edges' midpoints as often as it takes to keep each piece's
+/// area under the limit. Positions, colours and texture coordinates all interpolate linearly, so the pieces
+/// draw exactly what the whole would.
+void AppendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, double maxArea,
+                 std::vector<SDL_Vertex>& out) {
+    // NaN or infinite positions draw nothing useful and must not recurse for ever.
+    const double area = PixelArea(a, b, c);
+    if (!(area > maxArea) || !std::isfinite(area)) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    const auto ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
+    AppendSplit(a, ab, ca, maxArea, out);
+    AppendSplit(ab, b, bc, maxArea, out);
+    AppendSplit(ca, bc, c, maxArea, out);
+    AppendSplit(ab, bc, ca, maxArea, out);
+}
+
 }  // namespace
 
 struct RenderDevice::Backend {
@@ -46,6 +84,7 @@ struct RenderDevice::Backend {
     std::vector<std::uint8_t> padded;
     std::unordered_map<const Texture*, Uploaded> textures;
     std::vector<SDL_Vertex> scratch;
+    std::vector<SDL_Vertex> split;
 
     ~Backend() {
         for (auto& [key, uploaded] : textures) SDL_DestroyTexture(uploaded.texture);
@@ -115,6 +154,24 @@ struct RenderDevice::Backend {
             std::memcpy(target, source, row);
             std::memcpy(target + row, source + row - 4, 4);
         }
+    }
+
+    /// The batch's triangles cut small enough for the software rasteriser, or null when all already are.
+    const std::vector<SDL_Vertex>* SplitForSoftware(const SDL_Vertex* vertices, std::size_t count,
+                                                    const Texture& texture) {
+        const double side = double(std::max(texture.Width(), texture.Height()) + 1);
+        const double maxArea = SOFTWARE_AREA_LIMIT / (8 * side);
+        bool needed = false;
+        for (std::size_t i = 0; i + 2 < count && !needed; i += 3) {
+            const double area = PixelArea(vertices[i], vertices[i + 1], vertices[i + 2]);
+            needed = area > maxArea && std::isfinite(area);
+        }
+        if (!needed) return nullptr;
+        split.clear();
+        for (std::size_t i = 0; i + 2 < count; i += 3) {
+            AppendSplit(vertices[i], vertices[i + 1], vertices[i + 2], maxArea, split);
+        }
+        return &split;
     }
 
     void Inspect() {
@@ -223,8 +280,15 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
                 continue;
             }
         }
-        if (SDL_RenderGeometry(renderer, texture, converted.data() + batch.first, int(batch.count), nullptr,
-                               0) != 0) {
+        const SDL_Vertex* first = converted.data() + batch.first;
+        int count = int(batch.count);
+        if (texture && backend->padTextures) {
+            if (const auto* split = backend->SplitForSoftware(first, batch.count, *batch.texture)) {
+                first = split->data();
+                count = int(split->size());
+            }
+        }
+        if (SDL_RenderGeometry(renderer, texture, first, count, nullptr, 0) != 0) {
             Log::Error("drawing {} triangles failed: {}", batch.count / 3, SDL_GetError());
         }
         ++stats.batchesDrawn;
