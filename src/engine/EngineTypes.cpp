@@ -18,6 +18,7 @@
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/controls/Scrollbar.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/controls/Toggle.h"
@@ -41,6 +42,7 @@ void RegisterUITypes(TypeRegistry& types) {
     types.Register<Toggle>("Toggle");
     types.Register<ToggleGroup>("ToggleGroup");
     types.Register<Slider>("Slider");
+    types.Register<Scrollbar>("Scrollbar");
     types.Register<ScrollRect>("ScrollRect");
     types.Register<Dropdown>("Dropdown");
     types.Register<DropdownItem>("DropdownItem");

@@ -160,6 +160,41 @@ TEST_F(RenderDeviceTest, RendersIntoATargetAndReadsItBack) {
     EXPECT_THROW(device->DrawToTarget(unfinished, *target, BLACK), std::logic_error);
 }
 
+TEST(RenderDevice, DrawsALargeTextureAcrossALargeOutputInSoftware) {
+    // A full-screen backdrop: both the picture and the triangles are wide enough that the software
+    // rasteriser's fixed-point sums would overflow on whole quads.
+    const int width = 2400, height = 1080;
+    std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            auto* pixel = pixels.data() + (std::size_t(y) * width + x) * 4;
+            pixel[0] = x < width / 2 ? 255 : 0;
+            pixel[2] = y < height / 2 ? 255 : 0;
+            pixel[3] = 255;
+        }
+    }
+    auto texture = Texture::FromPixels(width, height, std::move(pixels));
+    texture->SetFiltering(Texture::Filter::Nearest);
+    const struct {
+        glm::ivec2 output;
+    } cases[] = {{{1200, 540}}, {{2400, 1080}}, {{4000, 1800}}};
+    for (const auto& [output] : cases) {
+        auto device = RenderDevice::Offscreen(output.x, output.y);
+        DrawList list;
+        list.Begin({texture});
+        list.AddRect({}, {{0, 0}, {float(output.x), float(output.y)}}, UNIT, {1, 1, 1, 1});
+        list.Finish();
+        ASSERT_TRUE(device->DrawFrame(list, BLACK));
+        auto picture = device->CaptureFrame();
+        const int left = output.x / 4, right = output.x * 3 / 4, low = output.y / 4, high = output.y * 3 / 4;
+        // The texture's first rows are blue and show at the top; the picture counts rows from the bottom.
+        ExpectPixel(*picture, left, high, {1, 0, 1, 1}, "top left");
+        ExpectPixel(*picture, right, high, {0, 0, 1, 1}, "top right");
+        ExpectPixel(*picture, left, low, {1, 0, 0, 1}, "bottom left");
+        ExpectPixel(*picture, right, low, BLACK, "bottom right");
+    }
+}
+
 TEST_F(RenderDeviceTest, TheLowestQualityTurnsSmoothingOffAndRedrawsTheFrame) {
     GraphicsQuality quality;
     EXPECT_EQ(quality.Count(), 4);

@@ -8,6 +8,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/controls/Scrollbar.h"
 
 namespace corvel::engine {
 namespace {
@@ -53,6 +54,8 @@ void ScrollRect::Describe(Fields& fields) {
     fields.Optional("inertia", inertia);
     fields.Optional("decelerationRate", decelerationRate);
     fields.Optional("scrollSensitivity", scrollSensitivity);
+    fields.Optional("horizontalScrollbar", horizontalScrollbar);
+    fields.Optional("verticalScrollbar", verticalScrollbar);
 }
 
 void ScrollRect::SetContent(RectTransform* value) {
@@ -72,11 +75,37 @@ RectTransform& ScrollRect::ViewRect() const {
 
 void ScrollRect::OnEnable() {
     hasPrevious = false;
+    if (auto* bar = horizontalScrollbar.Get())
+        bar->OnValueChanged.Add(this, &ScrollRect::ScrollToHorizontalBar);
+    if (auto* bar = verticalScrollbar.Get()) bar->OnValueChanged.Add(this, &ScrollRect::ScrollToVerticalBar);
 }
 
 void ScrollRect::OnDisable() {
     dragging = false;
     velocity = glm::vec2(0);
+    if (auto* bar = horizontalScrollbar.Get())
+        bar->OnValueChanged.Remove(this, &ScrollRect::ScrollToHorizontalBar);
+    if (auto* bar = verticalScrollbar.Get())
+        bar->OnValueChanged.Remove(this, &ScrollRect::ScrollToVerticalBar);
+}
+
+void ScrollRect::ScrollToHorizontalBar(float value) {
+    SetNormalizedPosition(value, 0);
+}
+
+void ScrollRect::ScrollToVerticalBar(float value) {
+    SetNormalizedPosition(value, 1);
+}
+
+void ScrollRect::UpdateScrollbars() {
+    const std::pair<Scrollbar*, int> bars[] = {{horizontalScrollbar.Get(), 0}, {verticalScrollbar.Get(), 1}};
+    for (const auto& [bar, axis] : bars) {
+        if (!bar) continue;
+        const float contentSize = contentBounds.size[axis];
+        // Content that fits, or none at all, fills the bar; never 0/0.
+        bar->SetSize(contentSize > viewBounds.size[axis] ? viewBounds.size[axis] / contentSize : 1.0f);
+        bar->SetValueWithoutNotify(axis == 0 ? HorizontalNormalizedPosition() : VerticalNormalizedPosition());
+    }
 }
 
 void ScrollRect::UpdateBounds() {
@@ -230,6 +259,7 @@ void ScrollRect::LateUpdate() {
         shown->AnchoredPosition() != previousPosition) {
         const bool first = !hasPrevious;
         UpdatePrevious();
+        UpdateScrollbars();
         if (!first) OnValueChanged.Raise(NormalizedPosition());
     }
 }

@@ -8,6 +8,7 @@
 namespace corvel::engine {
 
 class RectTransform;
+class Scrollbar;
 
 CORVEL_ENUM(MovementType, std::int32_t, Unrestricted, Elastic, Clamped)
 
@@ -61,6 +62,9 @@ public:
     glm::vec2 Velocity() const { return velocity; }
     void SetVelocity(glm::vec2 value) { velocity = value; }
     void StopMovement() { velocity = glm::vec2(0); }
+    /// The bars that show and set the position; either may be absent.
+    Scrollbar* HorizontalScrollbar() const { return horizontalScrollbar.Get(); }
+    Scrollbar* VerticalScrollbar() const { return verticalScrollbar.Get(); }
     bool Dragging() const { return dragging; }
 
     glm::vec2 NormalizedPosition();
@@ -92,9 +96,14 @@ protected:
 private:
     std::optional<glm::vec2> LocalCursor(glm::vec2 screenPoint) const;
     void UpdatePrevious();
+    void UpdateScrollbars();
+    void ScrollToHorizontalBar(float value);
+    void ScrollToVerticalBar(float value);
 
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;
+    Ref<Scrollbar> horizontalScrollbar;
+    Ref<Scrollbar> verticalScrollbar;
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;

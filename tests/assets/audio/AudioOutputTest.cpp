@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <thread>
+
+#include "assets/audio/AudioManager.h"
+#include "assets/audio/AudioPlayers.h"
+#include "assets/audio/AudioTypes.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+
+// These tests need the sound library set up before its first use in the process, so each output runs in a
+// process of its own (see the tests' CMake list): the wave-file output, and no output at all.
+
+namespace corvel {
+namespace {
+
+constexpr int RATE = engine::AudioSystem::SAMPLE_RATE;
+constexpr std::size_t WINDOW = RATE / 20;  // 50 ms: a whole number of periods of every tone below.
+
+std::shared_ptr<engine::AudioClip> Sine(std::string name, float hertz, float amplitude = 0.5f) {
+    std::vector<float> samples(RATE);  // One second, which loops without a seam.
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = amplitude * float(std::sin(2 * std::numbers::pi * hertz * double(i) / RATE));
+    return std::make_shared<engine::AudioClip>(std::move(name), RATE, 1, std::move(samples));
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+/// The left channel of a 16-bit stereo WAV file, as written by the sound library's file output.
+std::vector<float> ReadLeftChannel(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, 4);
+        return value;
+    };
+    auto u16 = [&](std::size_t at) {
+        std::uint16_t value = 0;
+        std::memcpy(&value, bytes.data() + at, 2);
+        return value;
+    };
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4))
+        throw std::runtime_error("not a WAV file: " + path.string());
+    int channels = 0, bits = 0;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id(bytes.data() + at, 4);
+        std::size_t size = u32(at + 4);
+        if (id == "fmt ") {
+            channels = u16(at + 10);
+            bits = u16(at + 22);
+        } else if (id == "data") {
+            // The size is filled in when the device closes; until then the data runs to the end.
+            if (size == 0 || at + 8 + size > bytes.size()) size = bytes.size() - at - 8;
+            if (channels != 2 || bits != 16) throw std::runtime_error("expected 16-bit stereo");
+            std::vector<float> left(size / 4);
+            for (std::size_t i = 0; i < left.size(); ++i) {
+                std::int16_t sample = 0;
+                std::memcpy(&sample, bytes.data() + at + 8 + i * 4, 2);
+                left[i] = float(sample) / 32768.0f;
+            }
+            return left;
+        }
+        at += 8 + size + (size & 1);
+    }
+    throw std::runtime_error("no data in " + path.string());
+}
+
+/// The amplitude of one frequency in each window (a single bin of its Fourier transform).
+std::vector<float> Amplitudes(const std::vector<float>& samples, float hertz) {
+    std::vector<float> amplitudes;
+    for (std::size_t start = 0; start + WINDOW <= samples.size(); start += WINDOW) {
+        double re = 0, im = 0;
+        for (std::size_t i = 0; i < WINDOW; ++i) {
+            const double phase = 2 * std::numbers::pi * hertz * double(i) / RATE;
+            re += samples[start + i] * std::cos(phase);
+            im += samples[start + i] * std::sin(phase);
+        }
+        amplitudes.push_back(float(2 * std::hypot(re, im) / WINDOW));
+    }
+    return amplitudes;
+}
+
+class AudioOutput : public ::testing::Test {
+protected:
+    AudioOutput() : app(engine::Application::Options{{std::filesystem::temp_directory_path()}, 5, true}) {
+        RegisterAudioTypes(app);
+        manager = AudioManager::Instance();
+    }
+
+    /// Runs frames for a while at the pace of the wall clock, which the sound device keeps.
+    void Play(double seconds) {
+        constexpr auto FRAME = std::chrono::microseconds(16667);
+        const int frames = int(std::lround(seconds * 60));
+        auto next = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) {
+            app.Step(1.0 / 60);
+            next += FRAME;
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    engine::Application app;
+    AudioManager* manager = nullptr;
+};
+
+class WaveOutput : public AudioOutput {
+protected:
+    void SetUp() override {
+        if (Environment("ALSOFT_DRIVERS") != "wave" || Environment("CORVEL_WAVE_FILE").empty())
+            GTEST_SKIP() << "runs in its own process with the wave-file output: ctest -R audio-wave";
+        ASSERT_TRUE(engine::AudioSystem::Of(app).HasDevice()) << "the wave-file output did not open";
+    }
+
+    /// Closes the device, which completes the file, and reads what it heard.
+    std::vector<float> Recorded() {
+        engine::AudioSystem::Of(app).Shutdown();
+        return ReadLeftChannel(Environment("CORVEL_WAVE_FILE"));
+    }
+};
+
+TEST_F(WaveOutput, EachGroupsVolumeScalesWhatIsHeard) {
+    auto& source = manager->ObtainAudioSource();
+    source.SetClip(Sine("tone", 441));
+    source.SetLoop(true);
+    source.SetOutputGroup(manager->Mixers().music.Get());
+    manager->SetMusicVolume(1);
+    manager->SetSFXVolume(1);
+    source.Play();
+    // Each step holds for 0.8 s; the level is relative to the first.
+    const struct {
+        engine::AudioMixerGroup* group;
+        float music, effects, level;
+    } steps[] = {
+        {manager->Mixers().music.Get(), 1, 1, 1},
+        {manager->Mixers().music.Get(), 0.5f, 1, 0.5f},
+        {manager->Mixers().music.Get(), 0.1f, 1, 0.1f},
+        {manager->Mixers().music.Get(), 1, 0.25f, 1},  // The effects volume leaves the music alone.
+        {manager->Mixers().uiSFX.Get(), 1, 0.25f, 0.25f},
+    };
+    for (const auto& step : steps) {
+        source.SetOutputGroup(step.group);
+        manager->SetMusicVolume(step.music);
+        manager->SetSFXVolume(step.effects);
+        Play(0.8);
+    }
+    const auto amplitudes = Amplitudes(Recorded(), 441);
+    ASSERT_FALSE(amplitudes.empty());
+    const float full = *std::max_element(amplitudes.begin(), amplitudes.end());
+    ASSERT_GT(full, 0.05f) << "the tone was not heard";
+    for (const auto& step : steps) {
+        const auto near = std::count_if(amplitudes.begin(), amplitudes.end(), [&](float amplitude) {
+            return std::abs(amplitude / full - step.level) < 0.12f * step.level;
+        });
+        EXPECT_GE(near, 6) << "level " << step.level << ": only " << near << " windows of 50 ms";
+    }
+}
+
+TEST_F(WaveOutput, MusicCrossFadesFromOneTrackToTheOther) {
+    manager->SetMusicVolume(1);
+    MusicAudioPlayer::Play(Sine("a", 300));
+    Play(1.6);
+    MusicAudioPlayer::Play(Sine("b", 1200));
+    Play(1.6);
+    const auto recorded = Recorded();
+    const auto a = Amplitudes(recorded, 300), b = Amplitudes(recorded, 1200);
+    const float full = *std::max_element(a.begin(), a.end());
+    ASSERT_GT(full, 0.05f) << "the first track was not heard";
+
+    std::optional<std::size_t> firstAlone, firstMixed, firstSecondAlone;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const float first = a[i] / full, second = b[i] / full;
+        if (first > 0.9f && second < 0.05f && !firstAlone) firstAlone = i;
+        if (first > 0.25f && first < 0.75f && second > 0.25f && second < 0.75f) {
+            if (!firstMixed) firstMixed = i;
+            EXPECT_NEAR(first + second, 1, 0.15f) << "the fade keeps the sum, at window " << i;
+        }
+        if (second > 0.9f && first < 0.05f && !firstSecondAlone) firstSecondAlone = i;
+    }
+    ASSERT_TRUE(firstAlone && firstMixed && firstSecondAlone) << "missing a stage of the fade";
+    EXPECT_LT(*firstAlone, *firstMixed);
+    EXPECT_LT(*firstMixed, *firstSecondAlone);
+    EXPECT_NEAR(double(*firstSecondAlone - *firstMixed), 10, 8) << "the fade takes about a second";
+}
+
+class NoSoundDevice : public AudioOutput {
+protected:
+    void SetUp() override {
+        if (Environment("ALSOFT_DRIVERS") != "none")
+            GTEST_SKIP() << "runs in its own process with no sound output: ctest -R audio-none";
+    }
+};
+
+TEST_F(NoSoundDevice, TheGameRunsSilentlyAndSoundsStillFinishOnTime) {
+    auto& audio = engine::AudioSystem::Of(app);
+    EXPECT_FALSE(audio.HasDevice());
+    std::vector<float> mixed;
+    audio.SetCapture(&mixed);
+    manager->SetMusicVolume(1);
+    MusicAudioPlayer::Play(Sine("theme", 441));
+    auto& source = manager->ObtainAudioSource();
+    source.SetOutputGroup(manager->Mixers().uiSFX.Get());
+    auto click = Sine("click", 441);
+    source.SetClip(click);
+    source.Play();
+    for (int i = 0; i < 30; ++i) app.Step(1.0 / 60);
+    EXPECT_TRUE(audio.IsPlayingMain(source)) << "half of the one-second click is left";
+    for (int i = 0; i < 45; ++i) app.Step(1.0 / 60);
+    EXPECT_FALSE(audio.IsPlayingMain(source)) << "the click ended after its second";
+    EXPECT_EQ(mixed.size(), std::size_t(75 * RATE / 60 * 2));
+    EXPECT_GT(*std::max_element(mixed.begin(), mixed.end()), 0.5f) << "music and click were mixed";
+    EXPECT_NEAR(MusicAudioPlayer::Current()->Source()->Volume(), 1, 1e-4f) << "the music faded in";
+    audio.SetCapture(nullptr);
+}
+
+}  // namespace
+}  // namespace corvel
