@@ -32,7 +32,13 @@
 #include "engine/scene/Cloner.h"
 #include "engine/scene/ResourceStore.h"
 #include "quests/QuestTypes.h"
+#include "shop/ShopCalendar.h"
+#include "shop/ShopPackages.h"
+#include "shop/ShopTypes.h"
+#include "shop/purchase/StorePurchases.h"
 #include "social/chat/ChatController.h"
+#include "social/guild/GuildTypes.h"
+#include "social/guild/mail/MailCache.h"
 #include "ui/UIManager.h"
 #include "ui/UITypes.h"
 #include "ui/theme/Theme.h"
@@ -85,9 +91,26 @@ void BringUpInterface(engine::Application& app) {
 
 }  // namespace
 
+namespace {
+
+/// The shop's and the mail's timers, and the store that sells the packages the codex names.
+void WireShopAndMail() {
+    auto& services = StartupServices::Current();
+    services.initializeShopTimer = [] { ShopTimer::Initialize(); };
+    services.initializeMailTimer = [] { MailTimer::Initialize(); };
+    services.storeProductIDs = [] { return GetIAPProductIDs(); };
+    services.setupStore = [](const std::vector<std::string>& productIDs) {
+        IAPController::Instance()->SetupStore(productIDs);
+    };
+}
+
+}  // namespace
+
 void RegisterGameTypes(engine::Application& app) {
     RegisterDataTypes(app);
     RegisterClientTypes(app);
+    RegisterGuildTypes(app);
+    RegisterShopTypes(app);
     RegisterBattleTypes(app);
     RegisterWorldTypes(app);
     RegisterQuestTypes(app);
@@ -110,6 +133,7 @@ void Boot(engine::Application& app, const BootOptions& options) {
     ClientViews::Install(app, std::make_shared<AppClientViews>());
     StartupServices::Current().connectChat = [] { ChatController::Instance().Connect(); };
     AppWorldViews::Install(app);
+    WireShopAndMail();
     InstanceNameLookup::Current() = InstanceNames::Lookup;
     IdentityServices::Current().localLogin = std::make_shared<AppLocalLogin>();
     WireArchives(app, services);
