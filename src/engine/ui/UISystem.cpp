@@ -94,6 +94,7 @@ std::vector<UISystem::Root> UISystem::Roots(glm::ivec2 screen) {
         if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->IsRoot()) continue;
         WalkState state;
         Node& node = canvas->Owner();
+        state.root = &node;
         const glm::mat4 parentWorld = node.Parent() ? node.Parent()->LocalToWorld() : glm::mat4(1);
         state.world = parentWorld;
         if (canvas->Mode() == CanvasMode::ScreenSpaceOverlay) {
@@ -140,6 +141,7 @@ void UISystem::Walk(Node& node, WalkState state, const Visit& visit) const {
                 state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
             }
         } else if (auto* canvas = dynamic_cast<const Canvas*>(component.get())) {
+            if (canvas->Mode() == CanvasMode::WorldSpace && &node != state.root) return;
             if (canvas->OverrideSorting() && node.Parent()) {
                 const bool overlay = state.sortingOrder >= OVERLAY_SORTING / 2;
                 state.sortingOrder = (overlay ? OVERLAY_SORTING : 0) + canvas->SortingOrder();

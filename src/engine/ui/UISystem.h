@@ -63,6 +63,8 @@ public:
         std::optional<Rect> clip;
         int sortingOrder = 0;
         std::optional<DrawGroup> group;
+        /// Where the walk began; a world canvas below it is a root of its own and is left out.
+        const Node* root = nullptr;
     };
 
 private:

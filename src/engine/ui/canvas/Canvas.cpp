@@ -30,15 +30,22 @@ Canvas* Canvas::Of(const Node& node) {
 }
 
 bool Canvas::IsRoot() const {
+    // A canvas in the world is drawn through the camera, so it is a root wherever it hangs: a map's
+    // labels stay in the world when the map's scene sits under the interface's canvas.
+    if (mode == CanvasMode::WorldSpace) return true;
     const Node* parent = Owner().Parent();
     return !parent || !Of(*parent);
 }
 
 Canvas& Canvas::RootCanvas() {
     Canvas* root = this;
+    if (mode == CanvasMode::WorldSpace) return *root;
     for (const Node* at = Owner().Parent(); at; at = at->Parent())
         for (auto* canvas : at->GetComponents<Canvas>())
-            if (canvas->Enabled()) root = canvas;
+            if (canvas->Enabled()) {
+                root = canvas;
+                if (canvas->Mode() == CanvasMode::WorldSpace) return *root;
+            }
     return *root;
 }
 
