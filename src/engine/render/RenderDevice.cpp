@@ -46,22 +46,33 @@ SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
             {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
 }
 
+/// Whether the triangle lies wholly to one side of the output, where it draws nothing.
+bool Outside(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_Rect& output) {
+    const auto [left, right] = std::minmax({a.position.x, b.position.x, c.position.x});
+    const auto [top, bottom] = std::minmax({a.position.y, b.position.y, c.position.y});
+    return right < float(output.x) || left > float(output.x + output.w) || bottom < float(output.y) ||
+           top > float(output.y + output.h);
+}
+
 /// Appends the triangle, cut into four at its edges' midpoints as often as it takes to keep each piece's
 /// area under the limit. Positions, colours and texture coordinates all interpolate linearly, so the pieces
-/// draw exactly what the whole would.
+/// draw exactly what the whole would. Pieces off the output are dropped, so that a huge triangle costs
+/// pieces in proportion to what shows of it.
 void AppendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, double maxArea,
-                 std::vector<SDL_Vertex>& out) {
-    // NaN or infinite positions draw nothing useful and must not recurse for ever.
+                 const SDL_Rect& output, int depth, std::vector<SDL_Vertex>& out) {
+    constexpr int MAX_DEPTH = 24;
     const double area = PixelArea(a, b, c);
-    if (!(area > maxArea) || !std::isfinite(area)) {
+    // NaN or infinite positions draw nothing useful and must not recurse for ever.
+    if (!(area > maxArea) || !std::isfinite(area) || depth == MAX_DEPTH) {
         out.insert(out.end(), {a, b, c});
         return;
     }
+    if (Outside(a, b, c, output)) return;
     const auto ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
-    AppendSplit(a, ab, ca, maxArea, out);
-    AppendSplit(ab, b, bc, maxArea, out);
-    AppendSplit(ca, bc, c, maxArea, out);
-    AppendSplit(ab, bc, ca, maxArea, out);
+    AppendSplit(a, ab, ca, maxArea, output, depth + 1, out);
+    AppendSplit(ab, b, bc, maxArea, output, depth + 1, out);
+    AppendSplit(ca, bc, c, maxArea, output, depth + 1, out);
+    AppendSplit(ab, bc, ca, maxArea, output, depth + 1, out);
 }
 
 }  // namespace
@@ -167,9 +178,11 @@ struct RenderDevice::Backend {
             needed = area > maxArea && std::isfinite(area);
         }
         if (!needed) return nullptr;
+        SDL_Rect output{};
+        SDL_RenderGetViewport(renderer, &output);  // The window's or the render target's whole picture.
         split.clear();
         for (std::size_t i = 0; i + 2 < count; i += 3) {
-            AppendSplit(vertices[i], vertices[i + 1], vertices[i + 2], maxArea, split);
+            AppendSplit(vertices[i], vertices[i + 1], vertices[i + 2], maxArea, output, 0, split);
         }
         return &split;
     }
@@ -288,6 +301,7 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
                 count = int(split->size());
             }
         }
+        if (count == 0) continue;  // All of it lay off the output.
         if (SDL_RenderGeometry(renderer, texture, first, count, nullptr, 0) != 0) {
             Log::Error("drawing {} triangles failed: {}", batch.count / 3, SDL_GetError());
         }
