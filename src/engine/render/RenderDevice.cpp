@@ -7,7 +7,6 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
-#include <tuple>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -27,30 +26,53 @@ float UnitRange(float value) {
     return value > 0 ? std::min(value, 1.0f) : 0.0f;  // NaN becomes 0.
 }
 
+// The software rasteriser keeps a texel coordinate times twice the triangle's area (in half pixels, so eight
+// times its area in pixels) in a 32-bit integer. Past that it reads outside the texture and crashes: a
+// full-screen backdrop overflows it from about 1200 pixels wide. Triangles are split until the product
+// stays below half the limit.
+constexpr double SOFTWARE_AREA_LIMIT = double(1u << 30);
+
+double PixelArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const double cross = double(b.position.x - a.position.x) * double(c.position.y - a.position.y) -
+                         double(b.position.y - a.position.y) * double(c.position.x - a.position.x);
+    return std::abs(cross) / 2;
+}
+
 SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
-    auto mean = [](Uint8 x, Uint8 y) { return Uint8((int(x) + int(y) + 1) / 2); };
+    const auto half = [](Uint8 x, Uint8 y) { return Uint8((int(x) + int(y) + 1) / 2); };
     return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
-            {mean(a.color.r, b.color.r), mean(a.color.g, b.color.g), mean(a.color.b, b.color.b),
-             mean(a.color.a, b.color.a)},
+            {half(a.color.r, b.color.r), half(a.color.g, b.color.g), half(a.color.b, b.color.b),
+             half(a.color.a, b.color.a)},
             {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
 }
 
-/// The software rasteriser works in 32-bit sums of the triangle's doubled area times the texture's size,
-/// which overflow for a large picture drawn over much of the screen. Such triangles are cut into four by
-/// their midpoints until the sums fit.
-void SplitForSoftware(const SDL_Vertex* triangle, double textureSize, std::vector<SDL_Vertex>& out,
-                      int depth = 0) {
-    constexpr double LIMIT = 1.0e8;
-    const auto& [a, b, c] = std::tie(triangle[0], triangle[1], triangle[2]);
-    const double area2 = std::abs(double(b.position.x - a.position.x) * double(c.position.y - a.position.y) -
-                                  double(c.position.x - a.position.x) * double(b.position.y - a.position.y));
-    if (depth >= 8 || area2 * textureSize < LIMIT) {
-        out.insert(out.end(), triangle, triangle + 3);
+/// Whether the triangle lies wholly to one side of the output, where it draws nothing.
+bool Outside(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_Rect& output) {
+    const auto [left, right] = std::minmax({a.position.x, b.position.x, c.position.x});
+    const auto [top, bottom] = std::minmax({a.position.y, b.position.y, c.position.y});
+    return right < float(output.x) || left > float(output.x + output.w) || bottom < float(output.y) ||
+           top > float(output.y + output.h);
+}
+
+/// Appends the triangle, cut into four at its edges' midpoints as often as it takes to keep each piece's
+/// area under the limit. Positions, colours and texture coordinates all interpolate linearly, so the pieces
+/// draw exactly what the whole would. Pieces off the output are dropped, so that a huge triangle costs
+/// pieces in proportion to what shows of it.
+void AppendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, double maxArea,
+                 const SDL_Rect& output, int depth, std::vector<SDL_Vertex>& out) {
+    constexpr int MAX_DEPTH = 24;
+    const double area = PixelArea(a, b, c);
+    // NaN or infinite positions draw nothing useful and must not recurse for ever.
+    if (!(area > maxArea) || !std::isfinite(area) || depth == MAX_DEPTH) {
+        out.insert(out.end(), {a, b, c});
         return;
     }
-    const SDL_Vertex ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
-    const SDL_Vertex parts[4][3] = {{a, ab, ca}, {ab, b, bc}, {ca, bc, c}, {ab, bc, ca}};
-    for (const auto& part : parts) SplitForSoftware(part, textureSize, out, depth + 1);
+    if (Outside(a, b, c, output)) return;
+    const auto ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
+    AppendSplit(a, ab, ca, maxArea, output, depth + 1, out);
+    AppendSplit(ab, b, bc, maxArea, output, depth + 1, out);
+    AppendSplit(ca, bc, c, maxArea, output, depth + 1, out);
+    AppendSplit(ab, bc, ca, maxArea, output, depth + 1, out);
 }
 
 }  // namespace
@@ -73,7 +95,7 @@ struct RenderDevice::Backend {
     std::vector<std::uint8_t> padded;
     std::unordered_map<const Texture*, Uploaded> textures;
     std::vector<SDL_Vertex> scratch;
-    std::vector<SDL_Vertex> splitScratch;
+    std::vector<SDL_Vertex> split;
 
     ~Backend() {
         for (auto& [key, uploaded] : textures) SDL_DestroyTexture(uploaded.texture);
@@ -143,6 +165,26 @@ struct RenderDevice::Backend {
             std::memcpy(target, source, row);
             std::memcpy(target + row, source + row - 4, 4);
         }
+    }
+
+    /// The batch's triangles cut small enough for the software rasteriser, or null when all already are.
+    const std::vector<SDL_Vertex>* SplitForSoftware(const SDL_Vertex* vertices, std::size_t count,
+                                                    const Texture& texture) {
+        const double side = double(std::max(texture.Width(), texture.Height()) + 1);
+        const double maxArea = SOFTWARE_AREA_LIMIT / (8 * side);
+        bool needed = false;
+        for (std::size_t i = 0; i + 2 < count && !needed; i += 3) {
+            const double area = PixelArea(vertices[i], vertices[i + 1], vertices[i + 2]);
+            needed = area > maxArea && std::isfinite(area);
+        }
+        if (!needed) return nullptr;
+        SDL_Rect output{};
+        SDL_RenderGetViewport(renderer, &output);  // The window's or the render target's whole picture.
+        split.clear();
+        for (std::size_t i = 0; i + 2 < count; i += 3) {
+            AppendSplit(vertices[i], vertices[i + 1], vertices[i + 2], maxArea, output, 0, split);
+        }
+        return &split;
     }
 
     void Inspect() {
@@ -251,17 +293,16 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
                 continue;
             }
         }
-        const SDL_Vertex* drawn = converted.data() + batch.first;
-        int drawnCount = int(batch.count);
+        const SDL_Vertex* first = converted.data() + batch.first;
+        int count = int(batch.count);
         if (texture && backend->padTextures) {
-            const double size = std::max(batch.texture->Width(), batch.texture->Height()) + 1.0;
-            auto& split = backend->splitScratch;
-            split.clear();
-            for (std::size_t i = 0; i + 2 < batch.count; i += 3) SplitForSoftware(drawn + i, size, split);
-            drawn = split.data();
-            drawnCount = int(split.size());
+            if (const auto* split = backend->SplitForSoftware(first, batch.count, *batch.texture)) {
+                first = split->data();
+                count = int(split->size());
+            }
         }
-        if (SDL_RenderGeometry(renderer, texture, drawn, drawnCount, nullptr, 0) != 0) {
+        if (count == 0) continue;  // All of it lay off the output.
+        if (SDL_RenderGeometry(renderer, texture, first, count, nullptr, 0) != 0) {
             Log::Error("drawing {} triangles failed: {}", batch.count / 3, SDL_GetError());
         }
         ++stats.batchesDrawn;

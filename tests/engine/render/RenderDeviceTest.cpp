@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/render/GraphicsQuality.h"
@@ -193,6 +194,25 @@ TEST(RenderDevice, DrawsALargeTextureAcrossALargeOutputInSoftware) {
         ExpectPixel(*picture, left, low, {1, 0, 0, 1}, "bottom left");
         ExpectPixel(*picture, right, low, BLACK, "bottom right");
     }
+}
+
+TEST(RenderDevice, DrawsOnlyWhatShowsOfAHugeTexturedQuadInSoftware) {
+    // A quad ten million pixels across with the output in its middle, which would make millions of pieces if
+    // the parts off the output were cut too.
+    auto texture = Texture::Solid(64, 64, {1, 0.5f, 0, 1});
+    auto device = RenderDevice::Offscreen(800, 600);
+    DrawList list;
+    list.Begin({texture});
+    list.AddRect({}, {{400 - 5e6f, 300 - 5e6f}, {400 + 5e6f, 300 + 5e6f}}, UNIT, {1, 1, 1, 1});
+    list.Begin({texture, 1});
+    list.AddRect({}, {{-3e6f, -3e6f}, {-2e6f, -2e6f}}, UNIT, {0, 1, 0, 1});  // Wholly off the output.
+    list.Finish();
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(device->DrawFrame(list, BLACK));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+    auto picture = device->CaptureFrame();
+    for (const auto& [x, y] : {std::pair{1, 1}, {400, 300}, {798, 598}})
+        ExpectPixel(*picture, x, y, {1, 0.5f, 0, 1}, "covered");
 }
 
 TEST_F(RenderDeviceTest, TheLowestQualityTurnsSmoothingOffAndRedrawsTheFrame) {
