@@ -9,6 +9,7 @@
 #include "screens/shop/currency/CurrencyBarTile.h"
 #include "screens/world/navigation/MainNavigation.h"
 #include "screens/world/navigation/PlayerNavBar.h"
+#include "screens/world/settings/SettingsWindow.h"
 #include "screens/world/start/CreateLogin.h"
 #include "screens/world/start/LandingPage.h"
 #include "screens/world/start/LocalLogin.h"
@@ -24,6 +25,8 @@ void RegisterAppTypes(engine::Application& app) {
     types.Register<AndroidControlScheme>("AndroidControlScheme");
     types.Register<LandingPage>("LandingPage");
     types.Register<LocalLogin>("LocalLogin");
+    types.Register<SettingsWindow>("SettingsWindow");
+    types.Register<GraphicsSettingsWindow>("GraphicsSettingsWindow");
     types.Register<CreateLogin>("CreateLogin");
     types.Register<CurrencyBar>("CurrencyBar");
     types.Register<CurrencyBarTile>("CurrencyBarTile");
