@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/AppTypes.h"
+#include "app/startup/StartupServices.h"
 #include "app/views/AppClientViews.h"
 #include "app/views/AppLocalLogin.h"
 #include "app/views/InstanceNames.h"
@@ -32,6 +33,8 @@
 #include "ui/UITypes.h"
 #include "ui/theme/Theme.h"
 #include "world/WorldTypes.h"
+#include "world/WorldViews.h"
+#include "world/maps/MapUtil.h"
 
 namespace corvel {
 
@@ -70,6 +73,15 @@ void WireArchives(engine::Application& app, engine::PlatformServices& services) 
     AssetDownloadProgress::AnnounceDownloadsOf(*AssetManager::Instance());
 }
 
+/// Entering the game leads home, or to the guild scene for a guild member.
+void WireEntry() {
+    auto& entry = StartupServices::Current();
+    entry.goHome = [] { HomeUtil::GoHome(); };
+    entry.loadGuildIfInGuild = [](std::function<void()> fallback) {
+        WorldViews::Current().LoadGuildSceneIfInGuild(std::move(fallback));
+    };
+}
+
 /// The lasting interface (its canvas, the UI manager and the toasts) outlives every scene.
 void BringUpInterface(engine::Application& app) {
     auto root = app.Resources().Template(std::string(UI_ROOT));
@@ -103,6 +115,7 @@ void Boot(engine::Application& app, const BootOptions& options) {
     ClientViews::Install(app, std::make_shared<AppClientViews>());
     InstanceNameLookup::Current() = InstanceNames::Lookup;
     IdentityServices::Current().localLogin = std::make_shared<AppLocalLogin>();
+    WireEntry();
     WireArchives(app, services);
 
     BringUpInterface(app);
