@@ -29,8 +29,10 @@
 #include "engine/scene/Cloner.h"
 #include "engine/scene/ResourceStore.h"
 #include "quests/QuestTypes.h"
+#include "screens/world/settings/SupportWindow.h"
 #include "ui/UIManager.h"
 #include "ui/UITypes.h"
+#include "ui/messages/MessageBoxUIAsset.h"
 #include "ui/theme/Theme.h"
 #include "world/WorldTypes.h"
 #include "world/WorldViews.h"
@@ -116,6 +118,7 @@ void Boot(engine::Application& app, const BootOptions& options) {
     InstanceNameLookup::Current() = InstanceNames::Lookup;
     IdentityServices::Current().localLogin = std::make_shared<AppLocalLogin>();
     WireEntry();
+    MessageBoxUIAsset::SetSupportWindowOpener([] { SupportWindowUIAsset::CreateAndShowAsError(); });
     WireArchives(app, services);
 
     BringUpInterface(app);

@@ -12,7 +12,6 @@ namespace corvel {
 struct ScreenLinks {
     std::function<void()> openPlayerProfile;
     std::function<void()> openMailbox;
-    std::function<void()> openSupport;
     std::function<void()> openPurchaseRestore;
     std::function<void()> openQuestLog;
     std::function<void()> openAllySelect;

@@ -14,6 +14,7 @@ namespace corvel::standin {
 class ChatHub;
 class GameEndpoints;
 class PlayerStore;
+class SupportDesk;
 class World;
 
 struct StandInOptions {
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<PlayerStore> players;
     std::unique_ptr<corvel::standin::World> world;
     std::unique_ptr<GameEndpoints> game;
+    std::unique_ptr<SupportDesk> support;
     std::unique_ptr<ChatHub> chat;
 };
 

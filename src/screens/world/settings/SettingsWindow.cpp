@@ -14,6 +14,7 @@
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/Text.h"
 #include "screens/ScreenLinks.h"
+#include "screens/world/settings/SupportWindow.h"
 #include "ui/assets/SceneTransitionHandler.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
@@ -57,7 +58,7 @@ void SettingsWindow::OnSetup() {
     wire(*graphicsButton, [] { GraphicsSettingsUIAsset::CreateAndShowInScene(); });
     wire(*forumsButton, [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().forumURL); });
     wire(*tosButton, [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().TOS_URL()); });
-    wire(*supportButton, [&links] { ScreenLinks::Open(links.openSupport, "support ticket window"); });
+    wire(*supportButton, [] { SupportWindowUIAsset::CreateAndShowInScene(); });
     wire(*discordButton, [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().discordURL); });
     wire(*restoreButton,
          [&links] { ScreenLinks::Open(links.openPurchaseRestore, "purchase restore window"); });
