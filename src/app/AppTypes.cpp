@@ -9,6 +9,7 @@
 #include "screens/shop/currency/CurrencyBarTile.h"
 #include "screens/world/navigation/MainNavigation.h"
 #include "screens/world/navigation/PlayerNavBar.h"
+#include "screens/world/settings/AgreementWindow.h"
 #include "screens/world/settings/SettingsWindow.h"
 #include "screens/world/settings/SupportWindow.h"
 #include "screens/world/start/CreateLogin.h"
@@ -27,6 +28,7 @@ void RegisterAppTypes(engine::Application& app) {
     types.Register<LandingPage>("LandingPage");
     types.Register<LocalLogin>("LocalLogin");
     types.Register<SettingsWindow>("SettingsWindow");
+    types.Register<AgreementWindow>("AgreementWindow");
     types.Register<SupportWindow>("SupportWindow");
     types.Register<GraphicsSettingsWindow>("GraphicsSettingsWindow");
     types.Register<CreateLogin>("CreateLogin");

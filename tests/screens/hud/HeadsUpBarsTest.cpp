@@ -20,6 +20,7 @@
 #include "screens/shop/currency/CurrencyBarTile.h"
 #include "screens/world/navigation/MainNavigation.h"
 #include "screens/world/navigation/PlayerNavBar.h"
+#include "screens/world/settings/AgreementWindow.h"
 #include "screens/world/settings/SettingsWindow.h"
 #include "screens/world/start/LocalLoginScene.h"
 #include "ui/PackageSupport.h"
@@ -300,6 +301,36 @@ TEST_F(SettingsWindows, QualityChangesOnlyWithApplyWhichShowsOnceTheSliderMoves)
     Snapshot("graphics-settings");
     Click(*window->FindInSubtree("Apply"));
     EXPECT_EQ(quality.Current(), 0);
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST_F(SettingsWindows, AgreeingReportsTheAgreementThenTheCloseWhileDecliningOrClosingOnlyClose) {
+    const struct {
+        const char* press;
+        std::vector<std::string> heard;
+    } cases[] = {{"Agree", {"agreed", "closed"}}, {"Decline", {"closed"}}, {"CloseButton", {"closed"}}};
+    for (const auto& [press, heard] : cases) {
+        auto window =
+            AgreementWindowAsset::CreateAndShowInScene("Required Chat Age", "You must be 13 or older.");
+        std::vector<std::string> events;
+        window->OnAgreed.Add([&] { events.push_back("agreed"); });
+        window->OnClose.Add([&] { events.push_back("closed"); });
+        auto* node = Open<AgreementWindow>();
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->FindInSubtree("Heading")->GetComponent<engine::Text>()->GetText(),
+                  "Required Chat Age");
+        if (std::string(press) == "Agree") Snapshot("agreement");
+        Click(*node->FindInSubtree(press)->GetComponentInChildren<engine::Button>()->OwnerOrNull());
+        Frames(60);
+        EXPECT_EQ(events, heard) << press;
+        EXPECT_EQ(app.FindObjectOfType<AgreementWindow>(), nullptr) << press;
+    }
+    EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 }  // namespace
