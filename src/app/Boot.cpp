@@ -12,6 +12,7 @@
 #include "assets/archives/AssetManager.h"
 #include "assets/archives/AssetManagerUtil.h"
 #include "assets/audio/AudioTypes.h"
+#include "assets/avatars/AvatarTypes.h"
 #include "assets/loading/AssetDownloadProgress.h"
 #include "battle/BattleTypes.h"
 #include "client/ClientTypes.h"
@@ -30,6 +31,7 @@
 #include "engine/scene/ResourceStore.h"
 #include "quests/QuestTypes.h"
 #include "screens/world/settings/SupportWindow.h"
+#include "social/chat/ChatController.h"
 #include "ui/UIManager.h"
 #include "ui/UITypes.h"
 #include "ui/messages/MessageBoxUIAsset.h"
@@ -102,6 +104,7 @@ void RegisterGameTypes(engine::Application& app) {
     RegisterQuestTypes(app);
     RegisterUITypes(app);
     RegisterAudioTypes(app);
+    RegisterAvatarTypes(app);
     RegisterAppTypes(app);
 }
 
@@ -115,6 +118,7 @@ void Boot(engine::Application& app, const BootOptions& options) {
     RegisterGameTypes(app);
     Theme::Apply(app);
     ClientViews::Install(app, std::make_shared<AppClientViews>());
+    StartupServices::Current().connectChat = [] { ChatController::Instance().Connect(); };
     InstanceNameLookup::Current() = InstanceNames::Lookup;
     IdentityServices::Current().localLogin = std::make_shared<AppLocalLogin>();
     WireEntry();

@@ -16,7 +16,8 @@ class ClientViews {
 public:
     virtual ~ClientViews() = default;
 
-    /// An error box above every window, with one button; onButton runs when it is pressed.
+    /// An error box above every window, with one button. onButton runs once when the box goes: by its
+    /// button, or by Back, which must not leave the player where the error stopped them.
     virtual void ShowMessageBoxAsError(const std::string& title, const std::string& message,
                                        const std::string& button, std::function<void()> onButton) = 0;
     /// A message box in the current scene, with one button and no cancel.

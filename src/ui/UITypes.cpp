@@ -19,6 +19,11 @@
 #include "ui/theme/Theme.h"
 #include "ui/toasts/ToastController.h"
 #include "ui/widgets/AspectRatioLayout.h"
+#include "ui/widgets/BoundedCanvasViewer.h"
+#include "ui/widgets/CustomSlicedImage.h"
+#include "ui/widgets/Graphics.h"
+#include "ui/widgets/LayoutGroups.h"
+#include "ui/widgets/ScrollWidgets.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/Tabs.h"
@@ -64,11 +69,26 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<CloseButtonTemplate>("CloseButtonTemplate");
     types.Register<LabelBannerTemplate>("LabelBannerTemplate");
     types.Register<LabelBannerSpawner>("LabelBannerSpawner");
+    types.Register<HorizontalIncrementalNumberInput>("HorizontalIncrementalNumberInput");
+    types.Register<SortingIndicator>("SortingIndicator");
+    types.Register<ColumnHeader>("ColumnHeader");
+    types.Register<ClickListener>("ClickListener");
     types.Register<LowerRightCornerPanelManager>("LowerRightCornerPanelManager");
     types.Register<LayoutElementAspectRatioSizer>("LayoutElementAspectRatioSizer");
     types.Register<AspectRatioLayoutElement>("AspectRatioLayoutElement");
     types.Register<ImageAspectRatioFitter>("ImageAspectRatioFitter");
     types.Register<AutoLayoutElement>("AutoLayoutElement");
+    types.Register<VarnHorizontalLayoutGroup>("VarnHorizontalLayoutGroup");
+    types.Register<VarnVerticalLayoutGroup>("VarnVerticalLayoutGroup");
+    types.Register<DrivenHorizontalOrVerticalLayout>("DrivenHorizontalOrVerticalLayout");
+    types.Register<FlexibleGridLayoutGroup>("FlexibleGridLayoutGroup");
+    types.Register<BottomLockingScrollRect>("BottomLockingScrollRect");
+    types.Register<TextUnsafeRegion>("TextUnsafeRegion");
+    types.Register<KeepOnCanvas>("KeepOnCanvas");
+    types.Register<MultiImageButton>("MultiImageButton");
+    types.Register<BoundedCanvasViewer>("BoundedCanvasViewer");
+    types.Register<CustomSlicedImage>("CustomSlicedImage");
+    types.Register<SpriteToBoxCollider2DBoundsMapper>("SpriteToBoxCollider2DBoundsMapper");
     types.Register<TabButton>("TabButton");
     types.Register<Tabs>("Tabs");
     types.Register<StandardCorvelTabbedContent>("StandardCorvelTabbedContent");

@@ -89,6 +89,13 @@ void PlayerStore::Save(const PlayerRecord& record) {
     Save(record, std::nullopt);
 }
 
+std::vector<std::string> PlayerStore::Ids() const {
+    auto statement = Prepare(database, "SELECT id FROM players ORDER BY rowid");
+    std::vector<std::string> ids;
+    while (sqlite3_step(statement.get()) == SQLITE_ROW) ids.push_back(Column(statement.get(), 0));
+    return ids;
+}
+
 std::string PlayerStore::SharedState() const {
     auto statement = Prepare(database, "SELECT state FROM shared WHERE id = 1");
     if (sqlite3_step(statement.get()) != SQLITE_ROW) return "{}";

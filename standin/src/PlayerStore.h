@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 
@@ -32,6 +33,8 @@ public:
 
     std::optional<PlayerRecord> FindByName(std::string_view name) const;
     std::optional<PlayerRecord> FindById(std::string_view id) const;
+    /// Every player's id, in the order the accounts were made.
+    std::vector<std::string> Ids() const;
     /// Inserts or replaces the whole record.
     void Save(const PlayerRecord& record);
     /// Saves the record and, when given, the state that players share, in one transaction.

@@ -9,6 +9,7 @@
 
 #include "PlayerStore.h"
 #include "chat/ChatHub.h"
+#include "chat/ChatService.h"
 #include "game/GameEndpoints.h"
 #include "game/World.h"
 #include "support/SupportDesk.h"
@@ -47,6 +48,8 @@ StandIn::StandIn(StandInOptions options)
     if (!this->options.clock) this->options.clock = SystemClockMs;
     game = std::make_unique<GameEndpoints>(*players, *world, this->options.settings, this->options.clock);
     support = std::make_unique<SupportDesk>(this->options.dataFolder);
+    chatCommands = std::make_unique<ChatService>(*chat, *players, this->options.settings.chatModerators,
+                                                 this->options.clock);
 }
 
 StandIn::~StandIn() = default;
@@ -100,7 +103,9 @@ HttpAnswer StandIn::VersionList() const {
 
 HttpAnswer StandIn::Archive(std::string_view platform, std::string_view name) const {
     if (!IsPlainName(platform) || !IsPlainName(name)) return HttpAnswer::Text(400, "not an archive name");
-    const auto file = options.contentFolder / "archives" / std::string(platform) / std::string(name);
+    const auto folder =
+        options.archiveFolder.empty() ? options.contentFolder / "archives" : options.archiveFolder;
+    const auto file = folder / std::string(platform) / std::string(name);
     std::ifstream in(file, std::ios::binary);
     if (!in) return HttpAnswer::NotFound();
     std::ostringstream bytes;

@@ -12,6 +12,7 @@
 namespace corvel::standin {
 
 class ChatHub;
+class ChatService;
 class GameEndpoints;
 class PlayerStore;
 class SupportDesk;
@@ -26,6 +27,8 @@ struct StandInOptions {
     std::filesystem::path contentFolder;
     /// The sample world's books and new-player file; contentFolder/content when empty.
     std::filesystem::path worldFolder;
+    /// The archives, in a folder per platform; contentFolder/archives when empty. The build packs them.
+    std::filesystem::path archiveFolder;
     /// The client version that the version list names.
     std::string clientVersion;
     /// The rights granted to accounts; none by default.
@@ -47,6 +50,8 @@ public:
     const corvel::standin::World& World() const { return *world; }
     /// The chat server's connections, served under "/chat/" on the same port.
     ChatHub& Chat() { return *chat; }
+    /// The chat commands served through that hub.
+    ChatService& ChatCommands() { return *chatCommands; }
 
     /// The address of the stand-in itself, "http://127.0.0.1:PORT".
     std::string BaseUrl() const;
@@ -64,6 +69,7 @@ private:
     std::unique_ptr<GameEndpoints> game;
     std::unique_ptr<SupportDesk> support;
     std::unique_ptr<ChatHub> chat;
+    std::unique_ptr<ChatService> chatCommands;
 };
 
 }  // namespace corvel::standin

@@ -20,9 +20,11 @@ int main(int argc, char** argv) {
     std::uint16_t port = 47811;
     std::string dataFolder = "standin-data";
     std::string contentFolder = CORVEL_STANDIN_CONTENT;
+    std::string archiveFolder = CORVEL_STANDIN_ARCHIVES;
     cli.add_option("--port", port, "the loopback port to listen on")->capture_default_str();
     cli.add_option("--data-dir", dataFolder, "where the players are saved")->capture_default_str();
-    cli.add_option("--content-dir", contentFolder, "the sample world and its archives")
+    cli.add_option("--content-dir", contentFolder, "the sample world")->capture_default_str();
+    cli.add_option("--archive-dir", archiveFolder, "the packed archives, a folder per platform")
         ->capture_default_str();
     std::string settingsFile;
     cli.add_option("--settings", settingsFile,
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
         options.port = port;
         options.dataFolder = dataFolder;
         options.contentFolder = contentFolder;
+        options.archiveFolder = archiveFolder;
         options.clientVersion = corvel::build::VERSION;
         if (!settingsFile.empty()) options.settings = corvel::standin::Settings::FromFile(settingsFile);
         corvel::standin::StandIn standIn(options);

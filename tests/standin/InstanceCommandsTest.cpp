@@ -248,6 +248,23 @@ TEST_F(Instances, RaidAttacksCostTheirResourceAndAddUpForEveryone) {
     EXPECT_TRUE(first.Send("raid_ent", occurrence).IsError()) << "not before it starts";
 }
 
+TEST_F(Instances, AFormationFightsInOneInstanceAtATime) {
+    auto player = Player("device-busy");
+    const auto wolfden =
+        player.Send("soloin_st", Params({{"inst01", "wolfden"}, {"for01", "line_of_three"}}));
+    ASSERT_FALSE(wolfden.IsError());
+    EXPECT_EQ(
+        player.Send("soloin_st", Params({{"inst01", "old_mill"}, {"for01", "line_of_three"}})).ErrorCode(),
+        17);
+    EXPECT_FALSE(
+        player.Send("soloin_st", Params({{"inst01", "wolfden"}, {"for01", "line_of_three"}})).IsError())
+        << "a new run of the same instance replaces the old one";
+    player.Send("soloin_qt", Params({{"inst01", "wolfden"}}));
+    EXPECT_FALSE(
+        player.Send("soloin_st", Params({{"inst01", "old_mill"}, {"for01", "line_of_three"}})).IsError())
+        << "free again after the quit";
+}
+
 /// A "bts02" log of hurt and heal records, each (type, target, amount).
 std::shared_ptr<VarnArray> Log(std::initializer_list<std::tuple<const char*, const char*, int>> records) {
     auto log = std::make_shared<VarnArray>();
@@ -365,6 +382,13 @@ TEST_F(Battles, ALostOrConcededBattleKeepsTheLogsHealthAndLeavesTheNodeToFightAg
         EXPECT_EQ(after.Json("insts").at("currentRun").at("completedNodes").as_array().size(), 0u) << ending;
         EXPECT_FALSE(Fight(player, id, "fight_1").IsError()) << ending << ": the node can be fought again";
     }
+    auto fallen = Player("device-fallen");
+    const auto id = StartRun(fallen);
+    Travel(fallen, id, "fight_1");
+    Fight(fallen, id, "fight_1");
+    fallen.Send("btl_lose",
+                Report(Log({{"Hurt", "brannoc", 5000}, {"Hurt", "sefa", 5000}, {"Hurt", "ilvaine", 5000}})));
+    EXPECT_TRUE(Fight(fallen, id, "fight_1").IsError()) << "a fallen party cannot fight";
 }
 
 TEST_F(Battles, ABattleLeftUnreportedIsNamedAtTheNextLogInOnce) {

@@ -110,14 +110,18 @@ bool ClippedAway(const engine::Node& node, const ScreenRect& rect, glm::ivec2 sc
 }  // namespace
 
 GameDriver::GameDriver(Options givenOptions)
-    : options(std::move(givenOptions)), scratch(options.scratch.empty() ? MakeScratch() : options.scratch) {
+    : options(std::move(givenOptions)),
+      scratch(options.scratch.empty() ? MakeScratch() : options.scratch),
+      keepScratch(!options.scratch.empty()) {
     std::filesystem::create_directories(scratch);
     sink = std::make_unique<engine::ScopedLogSink>(
         [this](engine::LogLevel level, std::string_view message) { Record(level, message); });
 
     const auto overrides = scratch / "package";
     if (options.standIn) {
-        server = std::make_unique<StandInServer>(scratch / "standin", options.standInAdminPassword);
+        standin::Settings settings;
+        settings.adminPassword = options.standInAdminPassword;
+        server = std::make_unique<StandInServer>(scratch / "standin", std::move(settings));
         WriteAppInfo(overrides, server->Url(), server->Port());
     }
     engine::Application::Options appOptions;
@@ -139,9 +143,8 @@ GameDriver::~GameDriver() {
     server.reset();
     sink.reset();
     CheckErrors();
-    if (!options.scratch.empty()) return;
     std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
+    if (!keepScratch) std::filesystem::remove_all(scratch, ignored);
 }
 
 engine::Input& GameDriver::Input() {
@@ -252,6 +255,7 @@ void GameDriver::ExpectError(std::string text) {
 }
 
 void GameDriver::Record(engine::LogLevel level, std::string_view message) {
+    lines.emplace_back(message);
     if (level != engine::LogLevel::Error) return;
     errors.emplace_back(message);
     auto it = std::find_if(expected.begin(), expected.end(), [&](const std::string& text) {

@@ -83,6 +83,8 @@ public:
     /// Lets one logged error that contains the text pass; the test fails if it never comes.
     void ExpectError(std::string text);
     const std::vector<std::string>& Errors() const { return errors; }
+    /// Every line that the run logged, at any level.
+    const std::vector<std::string>& LogLines() const { return lines; }
 
     /// Resizes the screen; the canvases follow in the next frame.
     void SetScreen(glm::ivec2 size);
@@ -101,6 +103,7 @@ private:
 
     Options options;
     std::filesystem::path scratch;
+    bool keepScratch = false;
     std::filesystem::path lastSnapshot;
     std::unique_ptr<StandInServer> server;
     std::unique_ptr<engine::Application> app;
@@ -108,6 +111,7 @@ private:
     std::unique_ptr<engine::ScopedLogSink> sink;
     std::vector<std::string> expected;
     std::vector<std::string> errors;
+    std::vector<std::string> lines;
     std::vector<std::string> unexpected;
 };
 

@@ -8,18 +8,21 @@
 
 namespace corvel::testing {
 
-StandInServer::StandInServer(std::filesystem::path dataFolder, std::string adminPassword) {
+StandInServer::StandInServer(std::filesystem::path dataFolder, standin::Settings settings,
+                             std::uint16_t listenPort) {
     // The listener comes first, so that the stand-in can be told the port it was given.
     server = std::make_unique<standin::HttpServer>(
-        0, [this](const standin::HttpRequest& request) { return standIn->Handle(request); });
+        listenPort, [this](const standin::HttpRequest& request) { return standIn->Handle(request); });
     port = server->Port();
     standin::StandInOptions options;
     options.port = port;
     options.dataFolder = std::move(dataFolder);
     options.contentFolder = CORVEL_STANDIN_CONTENT;
+    options.archiveFolder = CORVEL_STANDIN_ARCHIVES;
     options.clientVersion = build::VERSION;
-    options.settings.adminPassword = std::move(adminPassword);
+    options.settings = std::move(settings);
     standIn = std::make_unique<standin::StandIn>(options);
+    server->ServeSockets("/chat/", standIn->Chat());
     thread = std::thread([this] { server->Run(); });
 }
 

@@ -1,15 +1,22 @@
 #include "PackageSupport.h"
 #include "UITestSupport.h"
 
+#include "engine/render/CameraComponent.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "ui/CameraManager.h"
 #include "ui/hud/LowerRightCornerPanelManager.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/messages/MessageBox.h"
 #include "ui/toasts/ToastController.h"
 #include "ui/widgets/AspectRatioLayout.h"
+#include "ui/widgets/BoundedCanvasViewer.h"
+#include "ui/widgets/CustomSlicedImage.h"
+#include "ui/widgets/Graphics.h"
+#include "ui/widgets/LayoutGroups.h"
+#include "ui/widgets/ScrollWidgets.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/Tabs.h"
@@ -593,6 +600,418 @@ TEST_F(PackageTest, TheImageFitterKeepsItsRectangleAtTheSpritesRatio) {
     fitter->SetAspectMode(RatioAspectMode::FitInParent);
     EXPECT_NEAR(rect->Size().x, 400, 1e-3f);
     EXPECT_NEAR(rect->Size().y, 400 / fitter->AspectRatio(), 1e-3f);
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST_F(PackageTest, TheNumberSpinnerStepsWithinItsRangeAndDisablesTheButtonAtAnEnd) {
+    auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+          <Node name="Spinner" size="240 64">
+            <HorizontalIncrementalNumberInput value="5" minValue="1" maxValue="5" numberText="#Number"
+                                              decrementButton="#Minus" incrementButton="#Plus"/>
+            <Node name="Minus" anchor="left" size="64 64"><Image/><Button targetGraphic="#Minus"/></Node>
+            <Node name="Number" size="96 64"><Text style="body"/></Node>
+            <Node name="Plus" anchor="right" size="64 64"><Image/><Button targetGraphic="#Plus"/></Node>
+          </Node></Node></Scene>)");
+    Frames();
+    auto* spinner = root.FindInSubtree("Spinner")->GetComponent<HorizontalIncrementalNumberInput>();
+    auto* plus = root.FindInSubtree("Plus")->GetComponent<engine::Button>();
+    auto* number = root.FindInSubtree("Number")->GetComponent<engine::Text>();
+    int changes = 0;
+    spinner->OnValueChanged.Add([&] { ++changes; });
+    EXPECT_FALSE(plus->Interactable());
+    Click(*root.FindInSubtree("Minus"));
+    EXPECT_EQ(number->GetText(), "4");
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(plus->Interactable());
+
+    spinner->SetMaxValue(10);
+    spinner->SetValue(7);
+    spinner->SetMaxValue(3);  // Clamps the value, and says so.
+    EXPECT_EQ(spinner->Value(), 3);
+    EXPECT_EQ(changes, 3);
+    spinner->SetMaxValue(10);
+    EXPECT_EQ(spinner->Value(), 3);
+    spinner->SetMinValue(20);  // Never above the maximum: one fixed value.
+    EXPECT_EQ(spinner->MinValue(), 10);
+    EXPECT_EQ(number->GetText(), "10");
+    EXPECT_FALSE(plus->Interactable());
+}
+
+TEST_F(PackageTest, TheSortingIndicatorLightsOnlyTheArrowOfTheOrder) {
+    auto grey = engine::Material::Create();
+    app.Resources().AddObject("Test/Grey", grey);
+    auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+          <Node name="Sort" size="32 32">
+            <SortingIndicator ascSortImage="#Up" descSortImage="#Down" greyScaleMaterial="Test/Grey"/>
+            <Node name="Up" size="16 16"><Image/></Node><Node name="Down" size="16 16"><Image/></Node>
+          </Node></Node></Scene>)");
+    Frames();
+    auto* indicator = root.FindInSubtree("Sort")->GetComponent<SortingIndicator>();
+    auto* up = root.FindInSubtree("Up")->GetComponent<engine::Image>();
+    auto* down = root.FindInSubtree("Down")->GetComponent<engine::Image>();
+    EXPECT_EQ(up->GetMaterial(), grey.get());
+    EXPECT_EQ(down->GetMaterial(), grey.get());
+    indicator->SetOrder(SortOrder::Descending);
+    EXPECT_EQ(up->GetMaterial(), grey.get());
+    EXPECT_EQ(down->GetMaterial(), nullptr);
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+class LayoutGroupsTest : public PackageTest {
+protected:
+    std::vector<std::pair<float, float>> LeftsAndWidths(engine::Node& parent) {
+        std::vector<std::pair<float, float>> placed;
+        for (const auto& child : parent.Children())
+            placed.emplace_back(child->Rect()->OffsetMin().x, child->Rect()->Size().x);
+        return placed;
+    }
+    static std::string Cells(int count) {
+        std::string cells;
+        for (int i = 0; i < count; ++i) cells += "<Node size=\"10 10\"/>";
+        return cells;
+    }
+};
+
+TEST_F(LayoutGroupsTest, ARowSizesItsChildrenFromTheirSizesAndSharesLeftoverRoomByFlexibility) {
+    const struct {
+        const char* expand;
+        std::vector<std::pair<float, float>> placed;
+    } cases[] = {
+        {"false", {{40, 100}, {150, 50}, {210, 50}}},
+        {"true",
+         {{0, 100 + 80.0f / 3},
+          {100 + 80.0f / 3 + 10, 50 + 80.0f / 3},
+          {300 - 50 - 80.0f / 3, 50 + 80.0f / 3}}},
+    };
+    for (const auto& [expand, placed] : cases) {
+        auto& root = Load(fmt::format(R"(<Scene><Node name="Canvas"><Canvas/>
+              <Node name="Row" size="300 60">
+                <VarnHorizontalLayoutGroup spacing="10" childAlignment="UpperCenter" childForceExpandWidth="{}"/>
+                <Node><LayoutElement minWidth="100" preferredWidth="100"/></Node>
+                <Node><LayoutElement minWidth="50" preferredWidth="50"/></Node>
+                <Node><LayoutElement minWidth="50" preferredWidth="50"/></Node>
+              </Node></Node></Scene>)",
+                                      expand));
+        Frames();
+        const auto actual = LeftsAndWidths(*root.FindInSubtree("Row"));
+        ASSERT_EQ(actual.size(), placed.size());
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_NEAR(actual[i].first, placed[i].first, 1e-3f) << expand << " child " << i;
+            EXPECT_NEAR(actual[i].second, placed[i].second, 1e-3f) << expand << " child " << i;
+        }
+        app.Destroy(root);
+        Frames();
+    }
+}
+
+TEST_F(LayoutGroupsTest, ASubstitutedGroupLaysOutTheOtherRectanglesChildren) {
+    auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+          <Node name="Group" size="300 60"><VarnHorizontalLayoutGroup substituteRect="#Other"/>
+            <Node name="Own" size="5 5"/></Node>
+          <Node name="Other" size="200 60"><Node name="A" size="1 1"/><Node name="B" size="1 1"/></Node>
+        </Node></Scene>)");
+    Frames();
+    EXPECT_FLOAT_EQ(root.FindInSubtree("A")->Rect()->Size().x, 100);
+    EXPECT_FLOAT_EQ(root.FindInSubtree("B")->Rect()->OffsetMin().x, 100);
+    EXPECT_FLOAT_EQ(root.FindInSubtree("Own")->Rect()->Size().x, 5);
+}
+
+TEST_F(LayoutGroupsTest, AFilledGridStretchesItsCellsAndKeepsAFullRowsWidthForAShortOne) {
+    const struct {
+        float width;
+        int children;
+        float cell;
+    } cases[] = {{600, 5, (600 - 20) / 3.0f}, {600, 2, (600 - 20) / 3.0f}, {250, 3, (250 - 20) / 3.0f}};
+    for (const auto& [width, children, cell] : cases) {
+        auto& root = Load(fmt::format(R"(<Scene><Node name="Canvas"><Canvas/>
+              <Node name="Grid" size="{} 400">
+                <FlexibleGridLayoutGroup constraint="FixedColumnCount" constraintCount="3" spacing="10 10"
+                                         cellSize="100 100" fillConstraint="FillX"/>{}
+              </Node></Node></Scene>)",
+                                      width, Cells(children)));
+        Frames();
+        const auto placed = LeftsAndWidths(*root.FindInSubtree("Grid"));
+        ASSERT_EQ(placed.size(), std::size_t(children));
+        EXPECT_NEAR(placed.back().second, cell, 1e-3f) << width << " wide, " << children << " children";
+        EXPECT_NEAR(root.FindInSubtree("Grid")->Children().front()->Rect()->Size().y, 100, 1e-3f);
+        app.Destroy(root);
+        Frames();
+    }
+    FlexibleGridLayoutGroup grid;
+    grid.SetConstraintCount(0);
+    EXPECT_EQ(grid.ConstraintCount(), 1);
+}
+
+TEST_F(LayoutGroupsTest, ADrivenRowPlacesChildrenAtTheirOwnSizeUnlessToldToSizeThem) {
+    auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+          <Node name="Row" size="300 60"><DrivenHorizontalOrVerticalLayout spacing="10"/>
+            <Node size="40 20"/><Node size="60 20"/>
+          </Node></Node></Scene>)");
+    Frames();
+    auto placed = LeftsAndWidths(*root.FindInSubtree("Row"));
+    EXPECT_EQ(placed, (std::vector<std::pair<float, float>>{{0, 40}, {50, 60}}));
+    auto* row = root.FindInSubtree("Row")->GetComponent<DrivenHorizontalOrVerticalLayout>();
+    row->Set(LayoutAxis::Vertical, {}, engine::ChildAlignment::UpperLeft, 0, true, false, true, false);
+    Frames();
+    placed = LeftsAndWidths(*root.FindInSubtree("Row"));
+    EXPECT_FLOAT_EQ(placed[0].second, 300);  // A column that sizes widths stretches them across.
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+class ChatLog : public PackageTest {
+protected:
+    ChatLog() {
+        auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+              <Node name="Log" size="400 200"><Image color="panel"/><RectMask2D/>
+                <BottomLockingScrollRect content="#Lines" horizontal="false" inertia="false"/>
+                <Node name="Lines" anchor="stretch-top" pivot="0.5 1" size="0 600"/>
+              </Node></Node></Scene>)");
+        log = root.FindInSubtree("Log")->GetComponent<BottomLockingScrollRect>();
+        lines = root.FindInSubtree("Lines")->Rect();
+        Frames(240);  // The follow is damped a little every frame; it gets there within seconds.
+    }
+    void Drag(glm::vec2 from, glm::vec2 to) {
+        Input().PressPointer(0, from);
+        Frames();
+        for (int i = 1; i <= 6; ++i) {
+            Input().MovePointer(0, from + (to - from) * (float(i) / 6));
+            Frames();
+        }
+        Input().ReleasePointer(0, to);
+        Frames();
+    }
+    BottomLockingScrollRect* log = nullptr;
+    engine::RectTransform* lines = nullptr;
+};
+
+TEST_F(ChatLog, FollowsTheBottomAsLinesArriveUntilScrolledAwayAndLocksAgainAtTheBottom) {
+    EXPECT_TRUE(log->LockedToBottom());
+    EXPECT_NEAR(log->VerticalNormalizedPosition(), 0, 2e-3f);
+    lines->SetSizeDelta({0, 800});  // New lines.
+    Frames(240);
+    EXPECT_NEAR(log->VerticalNormalizedPosition(), 0, 2e-3f);
+
+    Drag({640, 300}, {640, 200});  // Pull the content down: read back up.
+    EXPECT_FALSE(log->LockedToBottom());
+    const float reading = lines->AnchoredPosition().y;
+    lines->SetSizeDelta({0, 1000});
+    Frames(60);
+    EXPECT_NEAR(lines->AnchoredPosition().y, reading, 0.5f) << "the view stays where the player reads";
+
+    log->SetVerticalNormalizedPosition(0);
+    Frames(2);
+    EXPECT_TRUE(log->LockedToBottom());
+}
+
+TEST(TextUnsafeRegion, GivesItsCornersInAnotherObjectsSpace) {
+    engine::Application app(engine::Application::Options{{}, 1, true});
+    auto& face = app.CreateNode("Face");
+    auto& other = app.CreateNode("Other");
+    face.SetLocalPosition({100, 50, 0});
+    other.SetLocalPosition({10, 10, 0});
+    auto& region = face.AddComponent<TextUnsafeRegion>();
+    region.SetCorners({-5, -5}, {5, 15});
+    const auto corners = region.GetCornersInLocalSpaceOf(other);
+    EXPECT_EQ(corners[0], glm::vec3(85, 35, 0));
+    EXPECT_EQ(corners[2], glm::vec3(95, 55, 0));
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST_F(PackageTest, TheCameraManagerFindsTheScenesMainCameraOrMakesOneFromItsTemplate) {
+    EXPECT_EQ(CameraManager::GetMainCameraInCurrentScene(), nullptr);
+    auto* made = CameraManager::Main();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(CameraManager::Main(), made) << "made once and kept";
+
+    auto& root = Load(R"(<Scene><Node name="Map"><Node name="Other"><Camera/></Node>
+          <Node name="Eye" tag="MainCamera" active="false"><Camera/></Node></Node></Scene>)");
+    EXPECT_EQ(CameraManager::GetMainCameraInCurrentScene(),
+              root.FindInSubtree("Eye")->GetComponent<engine::CameraComponent>());
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST_F(PackageTest, AMultiImageButtonTintsEveryGraphicBesideItsTarget) {
+    auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+          <Node name="Ability" size="96 96">
+            <Node name="Back" anchor="stretch"><Image/></Node>
+            <Node name="Icon" anchor="stretch"><Image raycastTarget="false"/></Node>
+            <Node name="Hidden" anchor="stretch" active="false"><Image/></Node>
+          </Node>
+          <Node name="Press" size="96 96"><MultiImageButton targetGraphic="#Back">
+            <colors pressedColor="#804020"/></MultiImageButton></Node>
+        </Node></Scene>)");
+    Frames();
+    auto* button = root.FindInSubtree("Press")->GetComponent<MultiImageButton>();
+    EXPECT_EQ(button->Graphics().size(), 3u);
+    button->ColorTween({0.5f, 0.25f, 0.125f, 1}, true);
+    for (const char* name : {"Back", "Icon", "Hidden"}) {
+        const auto fade = root.FindInSubtree(name)->GetComponent<engine::Image>()->FadeColor();
+        EXPECT_NEAR(fade.g, 0.25f, 1e-3f) << name;
+    }
+}
+
+TEST_F(PackageTest, TheColliderMapperSizesTheBoxToTheSprite) {
+    auto& root = Load(R"(<Scene><Node name="Coin"><SpriteRenderer sprite="UI/Icons/gold"/>
+          <SpriteToBoxCollider2DBoundsMapper/></Node></Scene>)");
+    Frames();
+    auto* box = root.GetComponent<engine::BoxCollider2D>();
+    ASSERT_TRUE(box);
+    auto* sprite = root.GetComponent<engine::SpriteRenderer>()->Sprite();
+    EXPECT_EQ(box->Size(), sprite->Size());
+    EXPECT_EQ(box->Offset(), glm::vec2(0));
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+class SlicedImageTest : public PackageTest {
+protected:
+    /// A square sprite of this many pixels with equal borders, at one pixel per canvas unit.
+    void AddSprite(const std::string& name, int pixels, float border) {
+        auto texture =
+            engine::Texture::FromPixels(pixels, pixels, std::vector<std::uint8_t>(pixels * pixels * 4, 255));
+        app.Resources().AddObject(
+            name, engine::Sprite::Create(texture, {{0, 0}, {float(pixels), float(pixels)}}, {0.5f, 0.5f}, 100,
+                                         {border, border, border, border}));
+    }
+    CustomSlicedImage& Make(const std::string& sprite, glm::vec2 size, const std::string& extra = "",
+                            const std::string& body = "") {
+        auto& root = Load(fmt::format(R"(<Scene><Node name="Canvas"><Canvas/>
+              <Node name="Frame" size="{} {}"><CustomSlicedImage sprite="{}" {}>{}</CustomSlicedImage>
+                <Node name="Content" size="10 10"/></Node></Node></Scene>)",
+                                      size.x, size.y, sprite, extra, body));
+        Frames();
+        return *root.FindInSubtree("Frame")->GetComponent<CustomSlicedImage>();
+    }
+};
+
+TEST_F(SlicedImageTest, BordersShrinkToFitScaleWithTheMultiplierAndCanKeepTheirAspect) {
+    AddSprite("Test/Wide", 120, 60);
+    AddSprite("Test/Thin", 100, 10);
+    const struct {
+        const char* sprite;
+        glm::vec2 size;
+        const char* extra;
+        glm::vec4 borders;
+    } cases[] = {
+        {"Test/Wide", {100, 100}, "", {50, 50, 50, 50}},
+        {"Test/Wide", {200, 200}, R"(pixelsPerUnitMultiplier="2")", {30, 30, 30, 30}},
+        {"Test/Thin", {100, 200}, R"(aspectsToMaintain="LeftAndRight")", {20, 20, 20, 20}},
+    };
+    for (const auto& [sprite, size, extra, borders] : cases) {
+        auto& image = Make(sprite, size, extra);
+        for (int side = 0; side < 4; ++side)
+            EXPECT_NEAR(image.AdjustedBorders()[side], borders[side], 1e-3f)
+                << sprite << " " << extra << " " << side;
+        app.Destroy(*image.Owner().Parent());
+        Frames();
+    }
+}
+
+TEST_F(SlicedImageTest, DrivenRectanglesCoverTheInnerAreaInsetByTheirShareOfEachBorder) {
+    AddSprite("Test/Frame", 100, 20);
+    const struct {
+        const char* lerps;
+        glm::vec2 size;
+        float pivotX;
+    } cases[] = {{R"(leftLerp="1")", {160, 60}, 0.5f}, {R"(leftLerp="0")", {180, 60}, 100.0f / 180}};
+    for (const auto& [lerps, size, pivotX] : cases) {
+        auto& image =
+            Make("Test/Frame", {200, 100}, "",
+                 fmt::format(R"(<drivenRects><item rectToDrive="#Content" {}/></drivenRects>)", lerps));
+        Frames();
+        auto* content = image.Owner().FindInSubtree("Content")->Rect();
+        EXPECT_NEAR(content->Size().x, size.x, 1e-3f) << lerps;
+        EXPECT_NEAR(content->Size().y, size.y, 1e-3f) << lerps;
+        EXPECT_NEAR(content->Pivot().x, pivotX, 1e-4f) << lerps;
+        app.Destroy(*image.Owner().Parent());
+        Frames();
+    }
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST_F(PackageTest, TheMapViewerKeepsTheCameraInsideItsBoundsWhilePanningAndZooming) {
+    auto& root = Load(R"(<Scene><Node name="Map">
+          <Node name="Eye" tag="MainCamera"><Camera orthographic="true" orthographicSize="5"/></Node>
+          <Node name="Viewer"><BoundedCanvasViewer zoomRange="3 5"/></Node></Node></Scene>)");
+    Frames();
+    auto* viewer = root.FindInSubtree("Viewer")->GetComponent<BoundedCanvasViewer>();
+    auto& eye = *root.FindInSubtree("Eye");
+    viewer->SetBounds({{0, 0}, {20, 10}});
+    const float roomX = 20 - 5 * (1280.0f / 720);
+    viewer->MoveCameraTo({100, 100});
+    EXPECT_NEAR(eye.WorldPosition().x, roomX, 1e-3f);
+    EXPECT_NEAR(eye.WorldPosition().y, 5, 1e-3f);
+    EXPECT_FLOAT_EQ(eye.WorldPosition().z, -10);
+
+    engine::PointerEventData drag;
+    drag.delta = {360, 0};  // Half the screen's height in pixels: one orthographic size of world.
+    viewer->OnDrag(drag);
+    EXPECT_NEAR(eye.WorldPosition().x, roomX - 5, 1e-3f);
+
+    auto* camera = eye.GetComponent<engine::CameraComponent>();
+    viewer->Zoom(10);  // Never past the zoom range.
+    EXPECT_FLOAT_EQ(camera->OrthographicSize(), 5);
+    engine::PointerEventData wheel;
+    wheel.scrollDelta = {0, 1};
+    viewer->OnScroll(wheel);
+    EXPECT_FLOAT_EQ(camera->OrthographicSize(), 4);
+    EXPECT_NEAR(viewer->AllowedPositions().w, 6, 1e-3f) << "a closer camera may go further";
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST_F(PackageTest, APopUpPlacedPastTheCanvasEdgeIsPushedBackByItsOverhang) {
+    auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+          <Node name="Tip" size="200 100"><KeepOnCanvas/><Image/></Node>
+          <Node name="Huge" size="2000 100"><KeepOnCanvas/></Node></Node></Scene>)");
+    Frames();
+    auto* tip = root.FindInSubtree("Tip")->GetComponent<KeepOnCanvas>();
+    tip->Setup({1280, 360}, {0, 0.5f});  // The right edge of a 1280-pixel screen.
+    const auto corners = root.FindInSubtree("Tip")->Rect()->GetWorldCorners();
+    EXPECT_NEAR(corners.Min().x, 1080, 1e-3f);
+    EXPECT_NEAR(corners.Min().y, 310, 1e-3f);
+
+    root.FindInSubtree("Huge")->GetComponent<KeepOnCanvas>()->Setup({0, 360}, {0, 0.5f});
+    const auto huge = root.FindInSubtree("Huge")->Rect()->GetWorldCorners();
+    EXPECT_NEAR((huge.Min().x + huge.Max().x) / 2, 640, 1e-3f) << "wider than the canvas: centred";
 }
 
 }  // namespace

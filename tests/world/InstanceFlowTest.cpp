@@ -4,6 +4,7 @@
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "client/server/ServerResponseHandler.h"
+#include "data/caches/ContentCaches.h"
 #include "data/codex/Codex.h"
 #include "data/rules/RaidCalendar.h"
 #include "data/time/ServerTime.h"
@@ -13,6 +14,7 @@
 #include "world/WorldQuestHooks.h"
 #include "world/flows/InstanceUtil.h"
 #include "world/flows/RaidUtil.h"
+#include "world/maps/DeepLinkHandlers.h"
 #include "world/maps/MapUtil.h"
 #include "world/requests/InstanceEntryRequests.h"
 #include "world/requests/MapRequests.h"
@@ -272,6 +274,52 @@ TEST_F(InstanceFlows, MapFetchesHandleOneAnswerAndForgetTheirHandlersWhenTheConn
     Codex::TownBook().SetContent(std::move(towns));
     HomeUtil::GoHome();
     EXPECT_EQ(world->shown.back(), "town burdens_rest");
+}
+
+TEST_F(InstanceFlows, ProvinceLoadsUseTheCachedStateAndUnlocksRefreshOnlyAnOpenProvince) {
+    auto unlock = std::make_shared<UnlockTerritoryRequest>("ter02");
+    Server::Instance()->SendRequest(unlock);
+    Answer(JsonPayload("prs", R"({"provinceID":"pro01"})"));
+    EXPECT_FALSE(StateCaches::Instance().ProvinceCache.HasCachedData()) << "no province map is open";
+
+    auto state = std::make_shared<ProvinceStateData>();
+    state->provinceID = "pro01";
+    StateCaches::Instance().ProvinceCache.StoreData(state);
+    bool loaded = false;
+    ProvinceUtil::LoadProvince("pro01", [&] { loaded = true; });
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(world->plainShows, 0) << "no loading screen for a cached province";
+    EXPECT_THROW(ProvinceUtil::LoadProvince("", nullptr), std::invalid_argument);
+
+    auto again = std::make_shared<UnlockTerritoryRequest>("ter02");
+    Server::Instance()->SendRequest(again);
+    auto answer = JsonPayload("prs", R"({"provinceID":"pro02"})");
+    answer->PutUtfString("pro01", "pro02");
+    Answer(answer);
+    EXPECT_EQ(StateCaches::Instance().ProvinceCache.GetCachedData()->provinceID, "pro02");
+    EXPECT_EQ(Corvel2::Instance().highestUnlockedProvince(), "pro02");
+}
+
+TEST_F(InstanceFlows, DeepLinksNavigateAndAnnounceTheirArrival) {
+    Book<TownContentData>::Content towns;
+    auto town = std::make_shared<TownContentData>();
+    town->townID = "tidewatch";
+    towns.try_emplace("tidewatch", town);
+    Codex::TownBook().SetContent(std::move(towns));
+    TownDeepLinkInstructionData link;
+    link.townID = "tidewatch";
+    TownDeepLinkHandler handler;
+    int arrivals = 0;
+    handler.OnArrive.Add([&] { ++arrivals; });
+    handler.Execute(link);
+    EXPECT_EQ(world->shown.back(), "town tidewatch");
+    EXPECT_EQ(arrivals, 1);
+
+    InstanceDeepLinkInstructionData instance;
+    instance.instanceID = "crypt";
+    InstanceDeepLinkHandler().Execute(instance);
+    EXPECT_EQ(Sent().back(), "soloin_get") << "a link without a listener still navigates";
+    EXPECT_THROW(handler.Execute(instance), std::bad_cast);
 }
 
 }  // namespace

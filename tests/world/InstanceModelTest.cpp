@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
+#include "data/codex/Codex.h"
 #include "foundation/json/JsonUtilFacade.h"
 #include "world/model/GroupInstance.h"
 #include "world/model/InstanceRun.h"
@@ -192,6 +193,27 @@ TEST_F(InstanceModel, AGroupReadsItsRunsOnceAndTakesPollsForTheGroupsNodes) {
     instance->UpdateWithPollState(poll);
     EXPECT_TRUE(instance->IsNodeCompleted("c"));
     EXPECT_EQ(instance->Runs().at("mate")->CurrentNodeID(), "b") << "polls leave the runs";
+}
+
+TEST_F(InstanceModel, FormationStatBuffsBoostEveryAllyAndATeammatesUnownedAllyAddsNoBonus) {
+    Book<AllyContentData>::Content allies;
+    auto ally = std::make_shared<AllyContentData>();
+    ally->baseStats.baseHealth = 400;
+    ally->baseStats.basePhysicalAttack = 40;
+    allies.try_emplace("stranger", ally);
+    Codex::AllyBook().SetContent(std::move(allies));
+    // A formation that adds 5 physical attack and one that multiplies health, which the run ignores.
+    const auto instance = SoloInstance::Create(Map("a"), SoloState(R"({"_id":"i1","currentRun":{
+        "formationBuffs":[
+          {"__serializedType":"BuffEffectData","duration":-1,"buffType":"Stat",
+           "statMod":{"stat":"PhysicalAttack","value":5,"type":"AddStatModifier"}},
+          {"__serializedType":"BuffEffectData","duration":-1,"buffType":"Stat",
+           "statMod":{"stat":"Health","value":1.05,"type":"MultiplyStatModifier"}}],
+        "allies":[{"allyID":"stranger","level":1,"currentHealth":300,"maxHealth":400}]}})"));
+    const auto& boosted = *instance->Run()->Allies()[0];
+    EXPECT_EQ(boosted.GetBaseStat(StatType::PhysicalAttack), 40);
+    EXPECT_EQ(boosted.GetTotalStat(StatType::PhysicalAttack), 45) << "not owned: no item bonus, and no crash";
+    EXPECT_EQ(boosted.GetTotalStat(StatType::Health), 400) << "health is the run's maximum";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "app/views/AppClientViews.h"
 
+#include <memory>
+#include <utility>
+
 #include "engine/text/RichText.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 
@@ -8,7 +11,14 @@ namespace corvel {
 void AppClientViews::ShowMessageBoxAsError(const std::string& title, const std::string& message,
                                            const std::string& button, std::function<void()> onButton) {
     auto box = MessageBoxUIAsset::ShowAsError(title, engine::RichText::Escape(message), button);
-    if (onButton) box->OnOkayEvent.Add([onButton] { onButton(); });
+    if (!onButton) return;
+    // The button also closes the box, so whichever comes first answers and the other finds it done.
+    auto once = std::make_shared<std::function<void()>>(std::move(onButton));
+    auto answer = [once] {
+        if (auto call = std::exchange(*once, nullptr)) call();
+    };
+    box->OnOkayEvent.Add(answer);
+    box->OnClose.Add(answer);
 }
 
 void AppClientViews::ShowMessageBoxInScene(const std::string& title, const std::string& message,

@@ -4,14 +4,20 @@
 #include <pugixml.hpp>
 
 #include "assets/archives/AssetBundleDefinition.h"
+#include "assets/archives/AssetManager.h"
 #include "assets/content/DataAssetReader.h"
+#include "assets/content/SpriteAsset.h"
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/anim/Skeleton.h"
 #include "engine/archive/Archive.h"
 #include "engine/archive/ArchiveManifest.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ResourceStore.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace corvel {
@@ -38,9 +44,10 @@ int DepthOf(const pugi::xml_node& root) {
     return deepest;
 }
 
-/// The manifest by its entry name; any other XML entry is a template of one root node.
+/// The manifest by its entry name; any other XML entry is a template of one root node, whose references
+/// reach its own archive and those it depends on.
 std::shared_ptr<engine::Object> LoadXml(const std::string& assetName, const std::vector<std::uint8_t>& bytes,
-                                        AssetBundle&) {
+                                        AssetBundle& bundle) {
     if (assetName == engine::ArchiveManifest::ASSET_NAME)
         return engine::ArchiveManifest::Parse(AsText(bytes));
     pugi::xml_document document;
@@ -49,6 +56,10 @@ std::shared_ptr<engine::Object> LoadXml(const std::string& assetName, const std:
         throw std::runtime_error(
             fmt::format("Template \"{}\" nests deeper than {} levels", assetName, MAX_TEMPLATE_DEPTH));
     auto& app = engine::Application::Current();
+    bundle.OfferResources(app.Resources());
+    if (AssetManager::InstanceExists())
+        for (auto* dependency : AssetManager::Instance()->LoadedDependenciesOf(bundle.Name()))
+            dependency->OfferResources(app.Resources());
     // Only registered component types can be named in it: the loader refuses any other.
     auto roots = engine::SceneLoader(app.Resources()).LoadSceneText(AsText(bytes), assetName + ".xml");
     if (roots.size() != 1)
@@ -70,6 +81,12 @@ Loaders& LoadersOfTheApplication() {
         };
         loaders[".wav"] = [](const std::string& name, const std::vector<std::uint8_t>& bytes, AssetBundle&) {
             return engine::AudioClip::FromWavBytes(name, bytes);
+        };
+        loaders[".skel"] = [](const std::string& name, const std::vector<std::uint8_t>& bytes, AssetBundle&) {
+            return engine::SkeletonData::Parse(AsText(bytes), name + ".skel");
+        };
+        loaders[".anim"] = [](const std::string& name, const std::vector<std::uint8_t>& bytes, AssetBundle&) {
+            return engine::AnimationStates::Parse(AsText(bytes), name + ".anim");
         };
     }
     return loaders;
@@ -156,7 +173,43 @@ std::vector<std::shared_ptr<engine::Object>> AssetBundle::LoadAllAssets() {
     return all;
 }
 
+void AssetBundle::Offer(engine::ResourceStore& store, const std::string& path,
+                        std::shared_ptr<engine::Object> object) {
+    if (!object || std::find(offered.begin(), offered.end(), path) != offered.end()) return;
+    store.AddObject(path, std::move(object));
+    offered.push_back(path);
+}
+
+void AssetBundle::OfferResources(engine::ResourceStore& store) {
+    if (offering || unloaded) return;
+    offering = true;
+    // Pictures last: a data asset and the picture it is drawn from may share a name.
+    std::vector<Asset*> order;
+    for (auto& asset : assets)
+        if (asset.extension != ".xml" && asset.extension != ".png") order.push_back(&asset);
+    for (auto& asset : assets)
+        if (asset.extension == ".png") order.push_back(&asset);
+    for (auto* asset : order) {
+        std::shared_ptr<engine::Object> object;
+        try {
+            object = Make(*asset);
+        } catch (const std::exception& error) {
+            engine::Log::Warning("Archive \"{}\": \"{}\" cannot be offered: {}", name, asset->entry,
+                                 error.what());
+            continue;
+        }
+        Offer(store, name + "/" + asset->entry, object);
+        Offer(store, name + "/" + asset->name, object);
+        if (const auto* sheet = dynamic_cast<const SpritesheetAsset*>(object.get()))
+            for (const auto& sprite : sheet->sprites)
+                if (sprite) Offer(store, name + "/" + asset->name + "/" + sprite->Name(), sprite);
+    }
+}
+
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+    if (engine::Application::HasCurrent())
+        for (const auto& path : offered) engine::Application::Current().Resources().AddObject(path, nullptr);
+    offered.clear();
     unloaded = true;
     archive.reset();
     for (auto& asset : assets) {

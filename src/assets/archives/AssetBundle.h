@@ -10,6 +10,7 @@
 namespace corvel::engine {
 class Archive;
 class Object;
+class ResourceStore;
 }  // namespace corvel::engine
 
 namespace corvel {
@@ -51,6 +52,12 @@ public:
     /// Every asset that a loader takes, skipping those that cannot be made (with a warning).
     std::vector<std::shared_ptr<engine::Object>> LoadAllAssets();
 
+    /// Offers the archive's contents to the scene loader's resources under "<archive>/<asset>" (an
+    /// asset or a picture used whole), "<archive>/<entry path>" (a file: "figure.skel") and
+    /// "<archive>/<sheet>/<sprite>", so that its templates can name them. Done once; templates are
+    /// not offered. Withdrawn when the archive is let go.
+    void OfferResources(engine::ResourceStore& store);
+
     /// Lets the archive go. Objects already loaded stay valid for those who hold them; with
     /// unloadAllLoadedObjects the template nodes among them are destroyed as well.
     void Unload(bool unloadAllLoadedObjects);
@@ -68,7 +75,11 @@ private:
 
     std::shared_ptr<engine::Archive> archive;
     std::string name;
+    void Offer(engine::ResourceStore& store, const std::string& path, std::shared_ptr<engine::Object> object);
+
     std::vector<Asset> assets;
+    std::vector<std::string> offered;
+    bool offering = false;
     bool unloaded = false;
 };
 

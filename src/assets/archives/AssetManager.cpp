@@ -332,6 +332,16 @@ std::vector<std::string> AssetManager::AvailableBundleKeys() const {
     return names;
 }
 
+std::vector<AssetBundle*> AssetManager::LoadedDependenciesOf(const std::string& bundleName) const {
+    std::vector<AssetBundle*> loaded;
+    const auto found = bundleDependencies.find(RemapVariantName(bundleName));
+    if (found == bundleDependencies.end()) return loaded;
+    for (const auto& dependency : found->second)
+        if (const auto bundle = bundles.find(dependency); bundle != bundles.end())
+            loaded.push_back(bundle->second.get());
+    return loaded;
+}
+
 void AssetManager::Update() {
     if (engine::Application::Current().Time().frame % EXPIRY_PASS_FRAMES == 0) ClearOutExpiredEntries();
     TakeInFinishedDownloads();

@@ -97,6 +97,8 @@ public:
     /// The archive when it and every archive it needs are loaded; else none, with the error that keeps
     /// it away in `error` (emptied when there is none).
     AssetBundle* GetBundle(const std::string& bundleName, std::string& error);
+    /// The loaded archives that this one depends on.
+    std::vector<AssetBundle*> LoadedDependenciesOf(const std::string& bundleName) const;
     void SetBundleExpiration(const std::string& bundleName, TimePoint expiration);
     bool IsActivelyLoadingBundles() const;
 

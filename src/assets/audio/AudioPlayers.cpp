@@ -88,6 +88,21 @@ MusicAudioPlayer::IAudioClipSource& MusicAudioPlayer::BattleMusic() {
     return *Music().battleMusic;
 }
 
+namespace {
+/// A track named under the first package folder is looked for in each package folder in turn: the
+/// built pictures and sounds sit in a folder of their own beside the scene files.
+std::filesystem::path PackagedFile(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto& roots = Application::Current().Resources().Roots();
+    if (roots.empty() || std::filesystem::exists(file, error)) return file;
+    const auto relative = file.lexically_relative(roots.front());
+    if (relative.empty() || *relative.begin() == "..") return file;
+    for (const auto& root : roots)
+        if (std::filesystem::exists(root / relative, error)) return root / relative;
+    return file;
+}
+}  // namespace
+
 std::string MusicAudioPlayer::StreamindAssetsURI() {
     // The streamed tracks are made by the build, so they sit in the built package rather than in the first
     // of the folders that resources are read from.
@@ -129,7 +144,7 @@ engine::Task<> MusicAudioPlayer::URLAudioClipSource::Fetch(std::shared_ptr<URLAu
     if (!source->url.starts_with(FILE_SCHEME)) co_return;
     std::shared_ptr<engine::AudioClip> clip;
     try {
-        clip = engine::AudioClip::LoadWav(source->url.substr(FILE_SCHEME.size()));
+        clip = engine::AudioClip::LoadWav(PackagedFile(source->url.substr(FILE_SCHEME.size())));
     } catch (const std::exception& error) {
         engine::Log::Warning("the music {} cannot be read: {}", source->url, error.what());
     }

@@ -8,6 +8,7 @@
 #include "engine/render/Rect.h"
 
 namespace corvel::engine {
+class RawImage;
 class Sprite;
 class Texture;
 }  // namespace corvel::engine
@@ -30,6 +31,9 @@ public:
     /// headshots), made once. None
     /// without either.
     std::shared_ptr<engine::Sprite> GetHeadshot();
+    /// Shows the full-frontal art in the raw image at its own size times the scale, moved sideways so
+    /// that the art's centre sits over the image's pivot.
+    void SetFullFrontal(engine::RawImage& rawImage) const;
     /// A rectangle in texture coordinates of size (scale, scale / aspectRatio) centred on
     /// center + centerOffset × scale.
     static engine::Rect ToTextureUVRect(glm::vec2 center, float scale, float aspectRatio,
@@ -49,6 +53,8 @@ public:
     }
     /// The texture rectangle that the art shows in: art height / width as aspect, no offset.
     engine::Rect ImageUVRect() const;
+    /// Shows the art in the raw image over ImageUVRect; nothing without an image.
+    void SetAllyImage(engine::RawImage* rawImage) const;
 };
 
 }  // namespace corvel

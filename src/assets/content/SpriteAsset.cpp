@@ -1,8 +1,13 @@
 #include "assets/content/SpriteAsset.h"
 
 #include "engine/render/Sprite.h"
+#include "engine/ui/graphics/Image.h"
 
 namespace corvel {
+
+void SpriteAsset::SetImage(engine::Image& image) const {
+    image.SetSprite(sprite);
+}
 
 std::shared_ptr<engine::Sprite> SpritesheetAsset::Item(std::string_view name) {
     if (IsDestroyed()) return nullptr;

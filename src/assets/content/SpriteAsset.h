@@ -10,8 +10,9 @@
 #include "engine/core/Object.h"
 
 namespace corvel::engine {
+class Image;
 class Sprite;
-}
+}  // namespace corvel::engine
 
 namespace corvel {
 
@@ -19,6 +20,9 @@ namespace corvel {
 class SpriteAsset final : public engine::Object {
 public:
     std::shared_ptr<engine::Sprite> sprite;
+
+    /// Shows the sprite in the image.
+    void SetImage(engine::Image& image) const;
 };
 
 /// A sheet of small pictures looked up by name: the icon sheets of the "battleicons" archive.

@@ -300,11 +300,19 @@ std::shared_ptr<EquipmentItem> ServerResponseHandler::ReadEquippedItem(const Var
     return equipped;
 }
 
+void ServerResponseHandler::StoreCharacterSlots(const VarnObject& parameters) {
+    // The answer carries the hero's whole equipment, which replaces what the character held.
+    Corvel2::Instance().character().SetEquipmentSlots(
+        VarnObjectExtensions::GetDeserializedObject<EquippableSlots>(parameters,
+                                                                     ParameterConstants::EQUIPMENT_SLOTS));
+}
+
 void ServerResponseHandler::HandleEquipToCharacter(const VarnObject& parameters) {
     if (CheckForError(parameters, OnEquipToCharacterError)) return;
     const auto equipped = ReadEquippedItem(parameters, true);
     if (!equipped || !parameters.ContainsKey(ParameterConstants::EQUIPMENT_SLOTS))
         return RaiseParseError(OnEquipToCharacterError);
+    StoreCharacterSlots(parameters);
     OnEquipToCharacter.Raise(equipped);
 }
 
@@ -313,6 +321,7 @@ void ServerResponseHandler::HandleUnequipFromCharacter(const VarnObject& paramet
     const auto unequipped = ReadEquippedItem(parameters, false);
     if (!unequipped || !parameters.ContainsKey(ParameterConstants::EQUIPMENT_SLOTS))
         return RaiseParseError(OnUnequipFromCharacterError);
+    StoreCharacterSlots(parameters);
     OnUnequipFromCharacter.Raise(unequipped);
 }
 

@@ -135,6 +135,8 @@ private:
 
     /// An equipment answer: the item under "equi", the old one when given, and what else it must hold.
     std::shared_ptr<EquipmentItem> ReadEquippedItem(const VarnObject& parameters, bool readOld);
+    /// Replaces the hero's equipment with the slots under "slots".
+    void StoreCharacterSlots(const VarnObject& parameters);
 
     Server* server = nullptr;
     std::map<std::string, Handler, std::less<>> handlers;

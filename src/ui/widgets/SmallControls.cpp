@@ -1,5 +1,8 @@
 #include "ui/widgets/SmallControls.h"
 
+#include <algorithm>
+#include <string>
+
 #include "assets/audio/AudioManager.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Cloner.h"
@@ -129,6 +132,86 @@ void LabelBannerSpawner::InstanceSetup(LabelBannerTemplate& instance) {
     SpawnerBehaviour::InstanceSetup(instance);
     instance.SetHornsVisible(hornsVisible);
     instance.SetBottomFlourishVisible(bottomFlourishVisible);
+}
+
+// ---- Number spinner ----
+
+void HorizontalIncrementalNumberInput::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields.Optional("value", value);
+    fields.Optional("minValue", minValue);
+    fields.Optional("maxValue", maxValue);
+    fields("numberText", numberText);
+    fields("decrementButton", decrementButton);
+    fields("incrementButton", incrementButton);
+}
+
+void HorizontalIncrementalNumberInput::Awake() {
+    OnValueChanged.Add([] {});
+    if (auto* plus = incrementButton.Get())
+        plus->OnClick.Add(this, &HorizontalIncrementalNumberInput::Increment);
+    if (auto* minus = decrementButton.Get())
+        minus->OnClick.Add(this, &HorizontalIncrementalNumberInput::Decrement);
+    SetValue(value);
+    UpdateButtons();
+}
+
+int HorizontalIncrementalNumberInput::Value() const {
+    return std::clamp(value, minValue, std::max(minValue, maxValue));
+}
+
+void HorizontalIncrementalNumberInput::SetValue(int next) {
+    next = std::clamp(next, minValue, std::max(minValue, maxValue));
+    if (next != value) {
+        value = next;
+        OnValueChanged.Raise();
+    }
+    if (auto* label = numberText.Get()) label->SetText(std::to_string(value));
+    UpdateButtons();
+}
+
+void HorizontalIncrementalNumberInput::SetMinValue(int next) {
+    minValue = std::min(next, maxValue);
+    SetValue(Value());
+    UpdateButtons();
+}
+
+void HorizontalIncrementalNumberInput::SetMaxValue(int next) {
+    maxValue = std::max(next, minValue);
+    SetValue(Value());
+    UpdateButtons();
+}
+
+void HorizontalIncrementalNumberInput::UpdateButtons() {
+    if (auto* minus = decrementButton.Get()) minus->SetInteractable(minValue < Value());
+    if (auto* plus = incrementButton.Get()) plus->SetInteractable(Value() < maxValue);
+}
+
+// ---- Sorting ----
+
+void SortingIndicator::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields.Optional("ascSortImage", ascSortImage);
+    fields.Optional("descSortImage", descSortImage);
+    fields.Optional("greyScaleMaterial", greyScaleMaterial);
+}
+
+void SortingIndicator::SetOrder(std::optional<SortOrder> value) {
+    order = value;
+    auto grey = [&]() -> std::shared_ptr<engine::Material> {
+        auto* material = greyScaleMaterial.Get();
+        return material ? std::static_pointer_cast<engine::Material>(material->shared_from_this()) : nullptr;
+    };
+    if (auto* image = ascSortImage.Get())
+        image->SetMaterial(order == SortOrder::Ascending ? nullptr : grey());
+    if (auto* image = descSortImage.Get())
+        image->SetMaterial(order == SortOrder::Descending ? nullptr : grey());
+}
+
+void ColumnHeader::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields("button", button);
+    fields("sortingIndicator", sortingIndicator);
 }
 
 }  // namespace corvel

@@ -2,14 +2,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/input/PointerEvents.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/Text.h"
+#include "foundation/util/SortOrder.h"
 #include "ui/templates/Spawners.h"
 
 namespace corvel {
@@ -98,6 +102,80 @@ private:
     engine::Ref<engine::Material> frameMaterial;
     bool hornsVisible = true;
     bool bottomFlourishVisible = true;
+};
+
+/// A number spinner for quantities: a minus button, the number and a plus button, kept within a
+/// minimum and a maximum.
+class HorizontalIncrementalNumberInput final : public engine::Component {
+public:
+    void Describe(engine::Fields& fields) override;
+    bool NeedsRect() const override { return true; }
+
+    /// The stored value, clamped into the range.
+    int Value() const;
+    void SetValue(int value);
+    int MinValue() const { return minValue; }
+    /// Never above the maximum.
+    void SetMinValue(int value);
+    int MaxValue() const { return maxValue; }
+    /// Never below the minimum.
+    void SetMaxValue(int value);
+
+    engine::Event<> OnValueChanged;
+
+protected:
+    void Awake() override;
+
+private:
+    void UpdateButtons();
+    void Increment() { SetValue(Value() + 1); }
+    void Decrement() { SetValue(Value() - 1); }
+
+    int value = 0;
+    int minValue = 0;
+    int maxValue = 10;
+    engine::Ref<engine::Text> numberText;
+    engine::Ref<engine::Button> decrementButton;
+    engine::Ref<engine::Button> incrementButton;
+};
+
+/// The pair of arrows of a sortable column: the arrow of the current order in full colour, the other
+/// (or both, unsorted) in grey.
+class SortingIndicator final : public engine::Component {
+public:
+    void Describe(engine::Fields& fields) override;
+    bool NeedsRect() const override { return true; }
+
+    std::optional<SortOrder> Order() const { return order; }
+    void SetOrder(std::optional<SortOrder> value);
+
+protected:
+    void Awake() override { SetOrder(std::nullopt); }
+
+private:
+    engine::Ref<engine::Image> ascSortImage;
+    engine::Ref<engine::Image> descSortImage;
+    engine::Ref<engine::Material> greyScaleMaterial;
+    std::optional<SortOrder> order;
+};
+
+/// A sortable list's column header: its button and its arrows, wired by the screen that owns the list.
+class ColumnHeader final : public engine::Component {
+public:
+    void Describe(engine::Fields& fields) override;
+    engine::Button* Button() const { return button.Get(); }
+    SortingIndicator* Indicator() const { return sortingIndicator.Get(); }
+
+private:
+    engine::Ref<engine::Button> button;
+    engine::Ref<SortingIndicator> sortingIndicator;
+};
+
+/// Turns a pointer click on its object into an event that carries the pointer's data.
+class ClickListener final : public engine::Component, public engine::IPointerClickHandler {
+public:
+    void OnPointerClick(engine::PointerEventData& event) override { OnClick.Raise(event); }
+    engine::Event<engine::PointerEventData&> OnClick;
 };
 
 }  // namespace corvel

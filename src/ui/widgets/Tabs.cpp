@@ -105,6 +105,12 @@ void Tabs::Describe(engine::Fields& fields) {
     fields.Optional("tabs", tabs);
 }
 
+engine::ToggleGroup* Tabs::GetToggleGroup() {
+    if (!toggleGroup)
+        toggleGroup = engine::Ref<engine::ToggleGroup>(Owner().GetComponent<engine::ToggleGroup>());
+    return toggleGroup.Get();
+}
+
 void Tabs::Awake() {
     group = std::make_unique<TabGroup>(tabs, nullptr, false);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/controls/Selectable.h"
+#include "engine/ui/controls/Toggle.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "ui/templates/Spawners.h"
 #include "ui/widgets/StandardCorvelButton.h"
@@ -80,6 +81,8 @@ public:
     void Describe(engine::Fields& fields) override;
 
     TabGroup* Group() const { return group.get(); }
+    /// The toolkit toggle group on the same object, for screens that want one; found once and kept.
+    engine::ToggleGroup* GetToggleGroup();
     const std::shared_ptr<TabGroup::Tab>& CurrentTab() const;
     void SetCurrentTab(const std::shared_ptr<TabGroup::Tab>& tab);
 
@@ -89,6 +92,7 @@ protected:
 private:
     std::vector<std::shared_ptr<TabGroup::Tab>> tabs;
     std::unique_ptr<TabGroup> group;
+    engine::Ref<engine::ToggleGroup> toggleGroup;
 };
 
 /// Standard buttons paired with pages: the page of the last pressed button is shown, its button On.

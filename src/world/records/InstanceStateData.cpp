@@ -46,6 +46,11 @@ void GroupInstancePlayerData::Describe(engine::Fields& fields) {
     fields("powerLevel", powerLevel);
 }
 
+HeadshotVisualData GroupInstancePlayerData::GetHeadshotVisual() const {
+    return HeadshotVisualData(
+        avatar, headshotEquipment ? EquippableSlots(headshotEquipment->EquipmentSlots()) : EquippableSlots());
+}
+
 void BaseInstanceStateData::Describe(engine::Fields& fields) {
     fields("_id", id);
     fields("summonerCharID", summonerCharID);

@@ -10,6 +10,7 @@
 #include "data/battle/AbilityRecords.h"
 #include "data/battle/Stats.h"
 #include "data/character/Appearance.h"
+#include "data/character/CharacterData.h"
 #include "data/items/ItemQtyRef.h"
 #include "data/world/InstanceContentData.h"
 #include "data/world/InstanceRef.h"
@@ -62,6 +63,8 @@ struct GroupInstancePlayerData {
     std::int64_t powerLevel = 0;
 
     void Describe(engine::Fields& fields);
+    /// The portrait of the player: their look in their shown equipment.
+    HeadshotVisualData GetHeadshotVisual() const;
 };
 
 /// What every live instance's state answers, whatever its kind.

@@ -88,7 +88,12 @@ std::shared_ptr<VarnObject> Enemy(const World& world, const boost::json::object&
                 boost::json::object{{"x", JsonInt(placed, "x")}, {"y", JsonInt(placed, "y")}});
     enemy->PutInt("fgh08", static_cast<std::int32_t>(JsonInt(stats, "health")));
     PutJsonText(*enemy, "fgh09", fighter->at("shape"));
-    PutJsonText(*enemy, "fgh10", AbilityRecords(world, ArrayOf(*fighter, "abilities")));
+    // A placement may give the enemy its own attacks: enemies aim at random or at a whole team, since
+    // the party stands on no cells that a shape could hit.
+    const auto* abilities = placed.if_contains("abilities");
+    PutJsonText(*enemy, "fgh10",
+                AbilityRecords(world, abilities && abilities->is_array() ? abilities->as_array()
+                                                                         : ArrayOf(*fighter, "abilities")));
     enemy->PutInt("fgh11", 0);
     PutJsonText(*enemy, "stt", stats);
     return enemy;
@@ -210,6 +215,7 @@ VarnObject StartBattleAt(CommandContext& context, const VarnObject& parameters, 
     const auto reference = ReadInstanceReference(parameters);
     const auto nodeID = RequireText(parameters, "instn01");
     auto& run = RunOf(context, reference);
+    if (IsPartyDead(run)) throw CommandError(ErrorCodes::NOT_POSSIBLE, "Your party has fallen.");
     if (JsonText(run, "currentNode") != nodeID)
         throw CommandError(ErrorCodes::NOT_POSSIBLE, "The party does not stand on that node.");
     std::string contentID;

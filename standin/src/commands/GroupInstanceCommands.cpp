@@ -245,7 +245,9 @@ VarnObject StartRun(CommandContext& context, const VarnObject& parameters) {
         throw CommandError(ErrorCodes::NOT_POSSIBLE, "The instance is not running.");
     if (!IsActive(record, charID))
         throw CommandError(InstanceErrors::NOT_IN_INSTANCE, "You have not joined it.");
-    auto run = NewRun(context.player, ContentOf(context, record), RequireText(parameters, "for01"));
+    const auto formationID = RequireText(parameters, "for01");
+    RequireFreeFormation(context, formationID, JsonText(record, "_id"));
+    auto run = NewRun(context.player, ContentOf(context, record), formationID);
     const auto start = run.at("currentNode").as_string();
     auto& traveled = ListOf(record, "traveledNodes");
     if (!Contains(traveled, start)) traveled.emplace_back(start);

@@ -100,6 +100,7 @@ VarnObject StartSoloInstance(CommandContext& context, const VarnObject& paramete
     const auto formationID = RequireText(parameters, "for01");
     const auto& content = SoloContent(player.Content(), id);
     auto& record = SoloRecord(player, id);
+    RequireFreeFormation(context, formationID, JsonText(record, "_id"));
     // A new run replaces an active one: the old run is given up.
     Member(record, "currentRun") = NewRun(player, content, formationID);
     player.MarkChanged();
@@ -215,6 +216,33 @@ boost::json::object& RunOf(CommandContext& context, const InstanceReference& ref
         return ActiveRun(*record);
     }
     return GroupRunOf(context, reference);
+}
+
+void RequireFreeFormation(CommandContext& context, std::string_view formationID,
+                          std::string_view instanceID) {
+    const auto uses = [&](const boost::json::value* run) {
+        return run && run->is_object() && JsonText(run->as_object(), "formationID") == formationID;
+    };
+    if (const auto* instances = context.player.State().if_contains("instances"))
+        if (const auto* solo = instances->as_object().if_contains("solo"))
+            for (const auto& [content, record] : solo->as_object())
+                if (JsonText(record.as_object(), "_id") != instanceID &&
+                    uses(record.as_object().if_contains("currentRun")))
+                    throw CommandError(ErrorCodes::FORMATION_LOCKED,
+                                       "That formation is in use in another instance.");
+    const auto charID = JsonText(context.player.Character(), "_id");
+    if (const auto* groups = context.shared.state.if_contains("groupInstances"))
+        for (const auto& [id, record] : groups->as_object()) {
+            const auto& object = record.as_object();
+            const auto phase = JsonText(object, "phase");
+            if (id == instanceID || (phase != "Running" && phase != "PostBoss")) continue;
+            const auto* looted = object.if_contains("lootedPlayers");
+            if (looted && Contains(looted, charID)) continue;
+            const auto* runs = object.if_contains("runs");
+            if (runs && uses(runs->as_object().if_contains(charID)))
+                throw CommandError(ErrorCodes::FORMATION_LOCKED,
+                                   "That formation is in use in another instance.");
+        }
 }
 
 void AddInstanceCommands(CommandTable& table) {

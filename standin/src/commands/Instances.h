@@ -17,6 +17,9 @@ boost::json::object& RunOf(CommandContext& context, const InstanceReference& ref
 boost::json::object& GroupRunOf(CommandContext& context, const InstanceReference& reference);
 /// The group or guild instance's shared record; NOT_FOUND when there is none.
 boost::json::object& GroupRecord(CommandContext& context, const InstanceReference& reference);
+/// A formation fights in one instance at a time: FORMATION_LOCKED when a run of another instance than the
+/// given one uses it.
+void RequireFreeFormation(CommandContext& context, std::string_view formationID, std::string_view instanceID);
 /// Travel in a group or guild instance; the group's completed nodes count for everyone.
 VarnObject GroupTravel(CommandContext& context, const InstanceReference& reference,
                        const std::string& nodeID);

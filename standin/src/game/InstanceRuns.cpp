@@ -203,6 +203,7 @@ boost::json::array Travel(Player& player, boost::json::object& run, const boost:
                           std::string_view target, std::string_view resource,
                           const CompletedTest& completed) {
     if (!FindNode(content, target)) throw CommandError(ErrorCodes::NOT_FOUND, "No such node.");
+    if (IsPartyDead(run)) throw CommandError(ErrorCodes::NOT_POSSIBLE, "Your party has fallen.");
     const std::string from(JsonText(run, "currentNode"));
     if (!completed(from)) throw CommandError(ErrorCodes::NOT_POSSIBLE, "Finish the node you stand on first.");
     const auto path = FindPath(content, from, target);
@@ -273,6 +274,12 @@ boost::json::array RollLootPool(Player& player, std::string_view poolID, std::st
         if (pick < 0) return GiveItems(player, boost::json::array{entry});
     }
     return {};
+}
+
+bool IsPartyDead(const boost::json::object& run) {
+    for (const auto& ally : ArrayOf(run, "allies"))
+        if (ally.is_object() && JsonInt(ally.as_object(), "currentHealth") > 0) return false;
+    return true;
 }
 
 boost::json::object* FindRunAlly(boost::json::object& run, std::string_view allyID) {

@@ -77,6 +77,9 @@ boost::json::array GiveItems(Player& player, const boost::json::array& items);
 /// so that tests can know it.
 boost::json::array RollLootPool(Player& player, std::string_view poolID, std::string_view salt);
 
+/// Whether every ally of the run has fallen; such a party can neither travel nor fight.
+bool IsPartyDead(const boost::json::object& run);
+
 /// The run's ally with the content id, or none.
 boost::json::object* FindRunAlly(boost::json::object& run, std::string_view allyID);
 

@@ -24,6 +24,15 @@ Settings Settings::FromFile(const std::filesystem::path& file) {
             settings.developers.emplace(name.as_string());
         }
     }
+    if (const auto* moderators = root.if_contains("chatModerators")) {
+        if (!moderators->is_array())
+            throw std::runtime_error("\"chatModerators\" must be a list of user names");
+        for (const auto& name : moderators->as_array()) {
+            if (!name.is_string())
+                throw std::runtime_error("\"chatModerators\" must be a list of user names");
+            settings.chatModerators.emplace(name.as_string());
+        }
+    }
     if (const auto* password = root.if_contains("adminPassword")) {
         if (!password->is_string()) throw std::runtime_error("\"adminPassword\" must be a text");
         settings.adminPassword = std::string(password->as_string());

@@ -15,6 +15,8 @@ struct Settings {
     /// The administrator password that creating an account needs; empty means accounts cannot be made
     /// through the creation endpoint.
     std::string adminPassword;
+    /// User names whose players may mute and unmute others in chat.
+    std::set<std::string, std::less<>> chatModerators;
 
     bool IsDeveloper(std::string_view userName) const { return developers.contains(userName); }
 

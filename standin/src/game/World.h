@@ -45,7 +45,7 @@ public:
     /// The state that a new player starts with, in the stand-in's own form.
     const boost::json::object& NewPlayer() const { return newPlayer; }
     /// The battle fought at instance nodes of this battle id, from battles.json: {"assetID", "board",
-    /// "waves": [[{"template", "x", "y"}]]}; none for an unknown id.
+    /// "waves": [[{"template", "x", "y", "abilities"}]]}; none for an unknown id.
     const boost::json::object* Battle(std::string_view battleID) const;
 
 private:

@@ -10,6 +10,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/graphics/Image.h"
+#include "ui/widgets/ScrollWidgets.h"
 
 namespace corvel {
 namespace {
@@ -138,7 +140,10 @@ TEST(NPCAsset, TheAvatarKindFollowsTheStoredAvatar) {
     EXPECT_EQ(npc.avatarType, NPCAsset::AvatarType::None);
     EXPECT_FALSE(npc.AvatarData());
 
-    struct Stranger final : IAvatar {};
+    struct Stranger final : IAvatar {
+        engine::Task<> LoadAndInstantiate(engine::Ref<engine::Node>, bool) const override { return {}; }
+        engine::Task<> Preload(bool, bool) const override { return {}; }
+    };
     try {
         npc.SetAvatarData(std::make_shared<Stranger>());
         ADD_FAILURE() << "an avatar of no known kind was taken";
@@ -201,6 +206,33 @@ TEST(NPCAsset, IsReadFromItsArchiveWithEachAvatarDescription) {
     EXPECT_EQ(npc->paperDollAvatar->equipment, (std::vector<std::string>{"robe_01", "hood_02"}));
     EXPECT_FALSE(npc->spriteAvatar);
     EXPECT_THROW(bundle.LoadAsset("Odd"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace corvel
+
+namespace corvel {
+namespace {
+
+TEST(SpriteAvatar, PlacesItsPictureWithTheRegionThatTextAvoids) {
+    engine::Application app{engine::Application::Options{{}, 1, true}};
+    const auto parent = engine::Node::Create("Panel");
+    app.ActiveScene().AddRoot(parent);
+    SpriteAvatar ghost;
+    ghost.avatarSprite = engine::Sprite::Whole(engine::Texture::Solid(10, 20, engine::Color{}));
+    EXPECT_TRUE(ghost.LoadAndInstantiate(parent, false).IsDone());
+    auto* picture = parent->Find("Sprite");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->LocalScale(), glm::vec3(0.015f, 0.015f, 0));
+    EXPECT_EQ(picture->Rect()->Pivot(), glm::vec2(0.65f, 0.2f));
+    const auto* image = picture->GetComponent<engine::Image>();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetSprite(), ghost.avatarSprite.get());
+    EXPECT_TRUE(image->PreserveAspect());
+    const auto* region = picture->GetComponent<TextUnsafeRegion>();
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region->GetCorners()[0], glm::vec2(-25, -25));
+    EXPECT_EQ(region->GetCorners()[2], glm::vec2(25, 75));
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 #include "engine/archive/Archive.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/graphics/Image.h"
 
 namespace corvel {
 namespace {
@@ -278,6 +282,38 @@ TEST(DataAssetRequest, TakesTheAssetOfItsClassAmongEntriesOfOneName) {
     ASSERT_TRUE(icon->GetAsset());
     EXPECT_EQ(icon->GetAsset()->sprite->SourceTexture(), picture->GetAsset()) << "one picture, loaded once";
     EXPECT_FALSE(sheet->GetAsset()) << "no entry of that name is a sheet";
+}
+
+}  // namespace
+}  // namespace corvel
+
+namespace corvel {
+namespace {
+
+TEST(AllyArt, FillsARawImageWithTheFullFrontalAndTheFullLengthPictures) {
+    engine::Application app{engine::Application::Options{{}, 1, true}};
+    const auto node = engine::Node::Create("Art");
+    app.ActiveScene().AddRoot(node);
+    node->AddComponent<engine::RectTransform>();
+    auto& raw = node->AddComponent<engine::RawImage>();
+    node->Rect()->SetPivot({0, 0.5f});
+
+    AllyAsset ally;
+    ally.fullFrontalArt = engine::Texture::Solid(200, 400, engine::Color{});
+    ally.fullFrontalScale = 0.5f;
+    ally.SetFullFrontal(raw);
+    EXPECT_EQ(raw.GetTexture(), ally.fullFrontalArt);
+    EXPECT_EQ(node->Rect()->SizeDelta(), glm::vec2(100, 200));
+    EXPECT_EQ(node->Rect()->AnchoredPosition(), glm::vec2(25, 0)) << "0.5 x 0.5 x 200 x (0.5 - pivot 0)";
+
+    AllyFullLengthAsset full;
+    full.allyFullArt = engine::Texture::Solid(600, 900, engine::Color{});
+    full.SetAllyImage(&raw);
+    EXPECT_EQ(raw.GetTexture(), full.allyFullArt);
+    EXPECT_NEAR(raw.UvRect().y, 1 / 6.0f, 1e-5f);
+    EXPECT_NEAR(raw.UvRect().z, 1, 1e-5f);
+    EXPECT_NEAR(raw.UvRect().w, 2 / 3.0f, 1e-5f);
+    full.SetAllyImage(nullptr);
 }
 
 }  // namespace

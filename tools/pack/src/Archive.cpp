@@ -22,31 +22,31 @@ std::string Number(float value) {
 
 }  // namespace
 
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
+std::string XmlText(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        switch (ch) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
             case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
+                out += "&quot;";
                 break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    out += fmt::format("\\u{:04x}", static_cast<unsigned>(c));
-                } else {
-                    out += c;
-                }
+                out += ch;
         }
     }
-    return out + "\"";
+    return out;
 }
 
-PackedSheet PackSheet(const std::vector<SheetSprite>& sprites, float pixelsPerUnit, std::string_view where) {
+PackedSheet PackSheet(const std::vector<SheetSprite>& sprites, float pixelsPerUnit,
+                      const std::string& picture, std::string_view where) {
     std::vector<size_t> order(sprites.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -86,15 +86,13 @@ PackedSheet PackSheet(const std::vector<SheetSprite>& sprites, float pixelsPerUn
         sheet.atlas.Composite(sprite.image, places[i].x, places[i].y);
         // Rectangles are given from the lower left, as the engine measures them.
         const int bottom = height - places[i].y - sprite.image.Height();
-        list += fmt::format(
-            "{}    {{\"name\": {}, \"rect\": [{}, {}, {}, {}], \"pivot\": [{}, {}], \"border\": [{}, {}, {}, "
-            "{}]}}",
-            list.empty() ? "" : ",\n", JsonString(sprite.name), places[i].x, bottom, sprite.image.Width(),
-            sprite.image.Height(), Number(sprite.pivotX), Number(sprite.pivotY), sprite.border.left,
-            sprite.border.bottom, sprite.border.right, sprite.border.top);
+        list += fmt::format("  <Sprite name=\"{}\" rect=\"{} {} {} {}\" pivot=\"{} {}\"/>\n",
+                            XmlText(sprite.name), places[i].x, bottom, sprite.image.Width(),
+                            sprite.image.Height(), Number(sprite.pivotX), Number(sprite.pivotY));
     }
-    sheet.description = fmt::format("{{\n  \"pixelsPerUnit\": {},\n  \"sprites\": [\n{}\n  ]\n}}\n",
-                                    Number(pixelsPerUnit), list);
+    sheet.description =
+        fmt::format("<SpritesheetAsset picture=\"{}\" pixelsPerUnit=\"{}\">\n{}</SpritesheetAsset>\n",
+                    XmlText(picture), Number(pixelsPerUnit), list);
     return sheet;
 }
 
@@ -104,7 +102,7 @@ void Archive::AddDependency(std::string archive) {
 }
 
 void Archive::AddEntry(const std::string& path, std::vector<uint8_t> bytes) {
-    if (path == "index.json" || !entries.emplace(path, std::move(bytes)).second)
+    if (!entries.emplace(path, std::move(bytes)).second)
         throw std::runtime_error(fmt::format("archive {}: two entries are named {}", name, path));
 }
 
@@ -112,42 +110,24 @@ void Archive::AddText(const std::string& path, const std::string& text) {
     AddEntry(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-void Archive::AddAsset(const std::string& assetName, std::string type, std::string file) {
-    if (!assets.emplace(assetName, ArchiveAsset{std::move(type), std::move(file)}).second)
-        throw std::runtime_error(fmt::format("archive {}: two assets are named {}", name, assetName));
+void Archive::AddPicture(const std::string& pictureName, const Image& picture) {
+    AddEntry(pictureName + ".png", picture.EncodePng());
 }
 
 void Archive::AddSheet(const std::string& sheetName, const std::vector<SheetSprite>& sprites,
-                       float pixelsPerUnit, bool asAsset) {
-    const PackedSheet sheet = PackSheet(sprites, pixelsPerUnit, fmt::format("{}/{}", name, sheetName));
-    AddEntry(sheetName + ".png", sheet.atlas.EncodePng());
-    AddText(sheetName + ".sheet", sheet.description);
-    if (asAsset) AddAsset(sheetName, "Sheet", sheetName + ".sheet");
+                       float pixelsPerUnit) {
+    const std::string picture = sheetName + "_sheet.png";
+    const PackedSheet sheet =
+        PackSheet(sprites, pixelsPerUnit, picture, fmt::format("{}/{}", name, sheetName));
+    AddEntry(picture, sheet.atlas.EncodePng());
+    AddText(sheetName + ".asset", sheet.description);
 }
 
-void Archive::AddDataAsset(const std::string& assetName, const std::string& type, const std::string& json) {
-    AddText(assetName + ".asset", json);
-    AddAsset(assetName, type, assetName + ".asset");
-}
-
-std::string Archive::IndexJson() const {
-    std::string list;
-    for (const auto& [assetName, asset] : assets) {
-        list += fmt::format("{}    {}: {{\"type\": {}, \"file\": {}}}", list.empty() ? "" : ",\n",
-                            JsonString(assetName), JsonString(asset.type), JsonString(asset.file));
-    }
-    std::string needs;
-    for (const std::string& dependency : dependencies)
-        needs += (needs.empty() ? "" : ", ") + JsonString(dependency);
-    return fmt::format("{{\n  \"archive\": {},\n  \"dependencies\": [{}],\n  \"assets\": {{\n{}\n  }}\n}}\n",
-                       JsonString(name), needs, list);
+void Archive::AddDataAsset(const std::string& assetName, const std::string& xml) {
+    AddText(assetName + ".asset", xml);
 }
 
 std::vector<uint8_t> Archive::Zip() const {
-    for (const auto& [assetName, asset] : assets) {
-        if (!entries.contains(asset.file))
-            throw std::logic_error(fmt::format("archive {}: asset {} names no entry", name, assetName));
-    }
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -164,7 +144,6 @@ std::vector<uint8_t> Archive::Zip() const {
         zip_source_free(buffer);
         throw std::runtime_error(message);
     };
-    const std::string index = IndexJson();
     auto add = [&](const std::string& path, const void* data, size_t size, bool compress) {
         zip_source_t* source = zip_source_buffer(zip, data, size, 0);
         if (source == nullptr) fail(path);
@@ -178,7 +157,6 @@ std::vector<uint8_t> Archive::Zip() const {
                                  0);
         zip_file_set_mtime(zip, static_cast<zip_uint64_t>(at), FIXED_TIME, 0);
     };
-    add("index.json", index.data(), index.size(), true);
     for (const auto& [path, bytes] : entries) add(path, bytes.data(), bytes.size(), !path.ends_with(".png"));
     if (zip_close(zip) != 0) fail("cannot finish");
 
@@ -211,15 +189,20 @@ Archive ManifestArchive(const std::string& platform, const std::vector<const Arc
                         const std::map<std::string, std::string>& hashes) {
     std::string list;
     for (const Archive* archive : archives) {
-        std::string needs;
+        list += fmt::format("  <Archive name=\"{}\" hash=\"{}\"", XmlText(archive->Name()),
+                            hashes.at(archive->Name()));
+        if (archive->Dependencies().empty()) {
+            list += "/>\n";
+            continue;
+        }
+        list += ">\n";
         for (const std::string& dependency : archive->Dependencies())
-            needs += (needs.empty() ? "" : ", ") + JsonString(dependency);
-        list += fmt::format("{}    {}: {{\"hash\": {}, \"dependencies\": [{}]}}", list.empty() ? "" : ",\n",
-                            JsonString(archive->Name()), JsonString(hashes.at(archive->Name())), needs);
+            list += fmt::format("    <Dependency name=\"{}\"/>\n", XmlText(dependency));
+        list += "  </Archive>\n";
     }
     Archive manifest(platform);
-    manifest.AddDataAsset("AssetBundleManifest", "AssetBundleManifest",
-                          fmt::format("{{\n  \"archives\": {{\n{}\n  }}\n}}\n", list));
+    manifest.AddText("AssetBundleManifest.xml",
+                     "<AssetBundleManifest>\n" + list + "</AssetBundleManifest>\n");
     return manifest;
 }
 

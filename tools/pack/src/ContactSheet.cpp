@@ -365,11 +365,11 @@ Image BattlePreview(const PackResult& result) {
         }
         return nullptr;
     };
-    const Image* backdrop = find(world.scenery, "dungeon_forest");
+    const Image* backdrop = find(world.scenery, "dungeon_bg_wolfden");
     if (backdrop == nullptr) return {};
     Image scene = *backdrop;
-    const char* allies[] = {"Brannoc Ashfell", "Ysolde of the Reeds", "Maelis Thornwick"};
-    const char* monsters[] = {"Ash Wolf", "Briar Sprite", "Cave Spinner"};
+    const char* allies[] = {"Brannoc Hollowhelm", "Ilvaine of the Reeds", "Quillon Ashgrove"};
+    const char* monsters[] = {"Ash Wolf", "Bramble Golem", "Thornback Boar"};
     const Image shadow = [] {
         Image disc(160, 40);
         for (int y = 0; y < 40; ++y) {

@@ -85,8 +85,9 @@ bool IsArchiveSafe(std::string_view id) {
 bool ShipsInPackage(std::string_view archive) {
     // What start-up, the first town and every battle need comes with the game; the world beyond it,
     // its creatures and their effects come from the content server.
-    for (const std::string_view family : {"battleicons", "avatar_", "equipment_", "item_", "monster_dummy",
-                                          "tutorial_", "town_burdens_rest", "world_"}) {
+    for (const std::string_view family :
+         {"battleicons", "avatar_", "equipment_", "item_", "monster_dummy", "tutorial_",
+          "town_town_burdens_rest", "town_bg_burdens_rest", "world_"}) {
         if (archive.starts_with(family)) return true;
     }
     return false;

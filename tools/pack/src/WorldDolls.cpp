@@ -521,8 +521,51 @@ const char* BODY_LAYERS[] = {"Torso",         "Neck",          "HeadBase",      
                              "RightHand",     "LeftLegUpper",  "LeftLegLower",  "LeftFoot",
                              "RightLegUpper", "RightLegLower", "RightFoot"};
 
+/// A point of the canvas, in pixels from its top left.
+struct Anchor {
+    float x = 0, y = 0;
+};
+
+/// Where each layer that shows whole pictures is centred: the game draws those pictures about their
+/// middle, so each layer's node stands at a fixed joint and every picture for it is centred there.
+std::map<std::string, Anchor> LayerAnchors(const std::map<std::string, Piece>& body) {
+    auto centre = [&](const char* part) {
+        const Rect& at = body.at(part).at;
+        return Anchor{static_cast<float>(at.x) + static_cast<float>(at.w) / 2,
+                      static_cast<float>(at.y) + static_cast<float>(at.h) / 2};
+    };
+    std::map<std::string, Anchor> anchors = {
+        {"HairFront", {HEAD_X, HEAD_Y}},        {"HairBack", {HEAD_X, HEAD_Y}},
+        {"EquipHead", {HEAD_X, HEAD_Y}},        {"EquipBack", centre("Torso")},
+        {"EquipBody", centre("Torso")},         {"EquipWaist", {HEAD_X, HIP_Y}},
+        {"EquipMainHand", centre("RightHand")}, {"EquipMainHandOver", centre("RightHand")},
+        {"EquipOffHand", centre("LeftHand")},   {"EquipOffHandOver", centre("LeftHand")}};
+    for (const char* part :
+         {"LeftArmUpper", "LeftArmLower", "LeftHand", "RightArmUpper", "RightArmLower", "RightHand",
+          "LeftLegUpper", "LeftLegLower", "LeftFoot", "RightLegUpper", "RightLegLower", "RightFoot"}) {
+        anchors["Equip" + std::string(part)] = centre(part);
+    }
+    return anchors;
+}
+
+/// A piece on a transparent picture whose middle is the anchor.
+Image Centred(const Piece& piece, Anchor anchor) {
+    const float left = anchor.x - static_cast<float>(piece.at.x);
+    const float right = static_cast<float>(piece.at.x + piece.at.w) - anchor.x;
+    const float up = anchor.y - static_cast<float>(piece.at.y);
+    const float down = static_cast<float>(piece.at.y + piece.at.h) - anchor.y;
+    const int halfW = static_cast<int>(std::ceil(std::max({left, right, 1.0f})));
+    const int halfH = static_cast<int>(std::ceil(std::max({up, down, 1.0f})));
+    Image centred(2 * halfW, 2 * halfH);
+    centred.Composite(piece.image,
+                      static_cast<int>(std::lround(static_cast<float>(piece.at.x) - anchor.x)) + halfW,
+                      static_cast<int>(std::lround(static_cast<float>(piece.at.y) - anchor.y)) + halfH);
+    return centred;
+}
+
 std::string DollTemplate(const std::string& archive, const std::string& gender,
-                         const std::map<std::string, std::string>& ownSprites) {
+                         const std::map<std::string, std::string>& ownSprites,
+                         const std::map<std::string, Anchor>& anchors) {
     std::string appearance = fmt::format(
         "    <AvatarAppearance hairAssets=\"{0}/hair\" headAssets=\"{0}/heads\" face=\"#Face\" "
         "hair=\"#HairFront\" "
@@ -530,7 +573,10 @@ std::string DollTemplate(const std::string& archive, const std::string& gender,
         archive);
     for (size_t i = 0; i < std::size(BODY_LAYERS); ++i)
         appearance += fmt::format("{}#{}", i ? " " : "", BODY_LAYERS[i]);
-    appearance += fmt::format("\" highlightSprites=\"#Eyes\" gender=\"{}\"/>\n", gender);
+    // The Gender enumeration's member names: Male, Female, Neutral.
+    std::string member = gender;
+    member[0] = static_cast<char>(member[0] - 'a' + 'A');
+    appearance += fmt::format("\" highlightSprites=\"#Eyes\" gender=\"{}\"/>\n", member);
     std::string equipment = "    <AvatarEquipment";
     for (const Layer& layer : LAYERS) {
         if (layer.equipmentField != nullptr)
@@ -542,8 +588,16 @@ std::string DollTemplate(const std::string& archive, const std::string& gender,
     for (const Layer& layer : LAYERS) {
         const auto own = ownSprites.find(layer.node);
         const std::string sprite = own == ownSprites.end() ? "" : fmt::format(" sprite=\"{}\"", own->second);
-        nodes += fmt::format("    <Node name=\"{}\"><SpriteRenderer{} sortingOrder=\"{}\"/></Node>\n",
-                             layer.node, sprite, order++);
+        // Layers of the doll's own sheets sit at its origin (their pivots place them); layers that show
+        // whole pictures stand at their anchor.
+        std::string position;
+        if (const auto anchor = anchors.find(layer.node); anchor != anchors.end()) {
+            position = fmt::format(" position=\"{:.4f} {:.4f} 0\"",
+                                   (anchor->second.x - ORIGIN_X) / DOLL_PIXELS_PER_UNIT,
+                                   (ORIGIN_Y - anchor->second.y) / DOLL_PIXELS_PER_UNIT);
+        }
+        nodes += fmt::format("    <Node name=\"{}\"{}><SpriteRenderer{} sortingOrder=\"{}\"/></Node>\n",
+                             layer.node, position, sprite, order++);
     }
     return fmt::format("<Template>\n  <Node name=\"{}\">\n{}{}{}  </Node>\n</Template>\n", gender, appearance,
                        equipment, nodes);
@@ -592,22 +646,17 @@ void DrawDolls(const WorldContext& context, WorldArt& world) {
          1,
          7,
          2,
-         {"wayfarer_jerkin", "wool_breeches", "riding_boots", "leather_gloves", "leather_mantle",
-          "silver_circlet", "ash_staff", "ember_tome"},
+         {"traveller_breeches", "mudwalker_boots", "tanned_gloves", "boarhide_mantle", "gnomish_goggles",
+          "ashwood_staff"},
          "wayfarer"},
         {8,
          2,
          11,
          5,
-         {"iron_cuirass", "iron_greaves", "iron_sabatons", "iron_gauntlets", "iron_pauldrons", "iron_helm",
-          "arming_sword", "heater_shield", "crimson_cloak"},
-         "ironward"},
-        {6,
-         4,
-         3,
-         7,
-         {"wayfarer_jerkin", "iron_greaves", "riding_boots", "crimson_cloak", "arming_sword"},
-         "mixed"},
+         {"ringmail_vest", "traveller_breeches", "mudwalker_boots", "tanned_gloves", "wanderers_hood",
+          "ember_blade", "oak_buckler", "grey_cloak"},
+         "ringmail"},
+        {6, 4, 3, 7, {"ringmail_vest", "mudwalker_boots", "grey_cloak", "ember_blade"}, "cloaked"},
     };
 
     // Each body type is drawn on its own thread into its own part, joined in order.
@@ -630,22 +679,19 @@ void DrawDolls(const WorldContext& context, WorldArt& world) {
             bodySprites.push_back(AsSprite(name, piece));
             ownRefs[name] = SpriteRef(archiveName, "body", name);
         }
-        archive.AddSheet("body", bodySprites, DOLL_PIXELS_PER_UNIT, false);
+        archive.AddSheet("body", bodySprites, DOLL_PIXELS_PER_UNIT);
+        const std::map<std::string, Anchor> anchors = LayerAnchors(own);
 
         std::vector<Piece> faces;
         std::vector<SheetSprite> headSprites;
-        std::string headList;
         for (size_t i = 0; i < FACES.size(); ++i) {
             const std::string name = fmt::format("Head{}", i + 1);
             faces.push_back(Draw(Document(AtHead(FACES[i])), archiveName + "/" + name));
             headSprites.push_back(AsSprite(name, faces.back()));
-            headList += fmt::format("{}\"{}\"", i ? ", " : "", SpriteRef(archiveName, "heads_sprites", name));
         }
-        archive.AddSheet("heads_sprites", headSprites, DOLL_PIXELS_PER_UNIT, false);
-        archive.AddDataAsset("heads", "SpritesheetAsset", fmt::format("{{\"sprites\": [{}]}}\n", headList));
+        archive.AddSheet("heads", headSprites, DOLL_PIXELS_PER_UNIT);
 
         std::vector<std::pair<Piece, Piece>> hairs;
-        std::vector<SheetSprite> hairSprites;
         std::string lookup;
         for (size_t i = 0; i < HAIRS.size(); ++i) {
             const std::string name = fmt::format("Hair{}", i + 1);
@@ -660,24 +706,16 @@ void DrawDolls(const WorldContext& context, WorldArt& world) {
                         fmt::format("{}/{}: the hair leaves the headshot's view", archiveName, name));
                 }
             }
-            hairSprites.push_back(AsSprite(name + "_front", hairs.back().first));
-            hairSprites.push_back(AsSprite(name + "_back", hairs.back().second));
+            archive.AddPicture(name + "_front", Centred(hairs.back().first, anchors.at("HairFront")));
+            archive.AddPicture(name + "_back", Centred(hairs.back().second, anchors.at("HairBack")));
             lookup += fmt::format(
-                "{}    {{\"assetID\": \"{}\", \"sprites\": [{{\"location\": \"Front\", \"icon\": \"{}\"}}, "
-                "{{\"location\": \"Back\", \"icon\": \"{}\"}}]}}",
-                i ? ",\n" : "", name, SpriteRef(archiveName, "hair_sprites", name + "_front"),
-                SpriteRef(archiveName, "hair_sprites", name + "_back"));
+                "  <Hair assetID=\"{0}\"><Sprite location=\"Front\" icon=\"{0}_front.png\"/>"
+                "<Sprite location=\"Back\" icon=\"{0}_back.png\"/></Hair>\n",
+                name);
         }
-        archive.AddSheet("hair_sprites", hairSprites, DOLL_PIXELS_PER_UNIT, false);
-        archive.AddDataAsset("hair", "HairAsset", "{\"lookup\": [\n" + lookup + "\n]}\n");
-
-        ownRefs.erase("Eyes");
-        ownRefs["Eyes"] = SpriteRef(archiveName, "body", "Eyes");
-        ownRefs["Face"] = SpriteRef(archiveName, "heads_sprites", "Head1");
-        ownRefs["HairFront"] = SpriteRef(archiveName, "hair_sprites", "Hair1_front");
-        ownRefs["HairBack"] = SpriteRef(archiveName, "hair_sprites", "Hair1_back");
-        archive.AddText(gender + ".xml", DollTemplate(archiveName, gender, ownRefs));
-        archive.AddAsset(gender, "Template", gender + ".xml");
+        archive.AddDataAsset("hair", fmt::format("<HairAsset pixelsPerUnit=\"{}\">\n{}</HairAsset>\n",
+                                                 DOLL_PIXELS_PER_UNIT, lookup));
+        archive.AddText(gender + ".xml", DollTemplate(archiveName, gender, ownRefs, anchors));
         world.archives.push_back(std::move(archive));
 
         // Equipment of this body type, one archive per drawn item.
@@ -691,18 +729,17 @@ void DrawDolls(const WorldContext& context, WorldArt& world) {
             const Dressed dressed = Cut(cut["cut"].String(), build, toggle, cut.Where());
             const std::string name = fmt::format("equipment_{}_{}", item.id, gender);
             Archive piece(name);
-            std::vector<SheetSprite> sprites;
             std::string fields;
             for (const auto& [field, svg] : dressed.pieces) {
                 Piece drawn = Draw(Document(svg, &fill), name + "/" + field);
-                sprites.push_back(AsSprite(field, drawn));
-                fields += fmt::format("{}\"{}\": \"{}\"", fields.empty() ? "" : ", ", field,
-                                      SpriteRef(name, "parts", field));
-                worn[item.id].emplace(LayerOf(dressed.type, field, toggle, slot), std::move(drawn));
+                const std::string layer = LayerOf(dressed.type, field, toggle, slot);
+                piece.AddPicture(field, Centred(drawn, anchors.at(layer)));
+                fields += fmt::format(" {0}=\"{0}.png\"", field);
+                worn[item.id].emplace(layer, std::move(drawn));
             }
-            if (dressed.toggle) fields += fmt::format(", \"toggle\": {}", *dressed.toggle ? "true" : "false");
-            piece.AddSheet("parts", sprites, DOLL_PIXELS_PER_UNIT, false);
-            piece.AddDataAsset(item.id, dressed.type, "{" + fields + "}\n");
+            if (dressed.toggle) fields += fmt::format(" toggle=\"{}\"", *dressed.toggle ? "true" : "false");
+            piece.AddDataAsset(item.id, fmt::format("<{} pixelsPerUnit=\"{}\"{}/>\n", dressed.type,
+                                                    DOLL_PIXELS_PER_UNIT, fields));
             world.archives.push_back(std::move(piece));
         }
 
@@ -725,7 +762,7 @@ void DrawDolls(const WorldContext& context, WorldArt& world) {
             for (const std::string& item : look.outfit) {
                 for (const auto& [layer, piece] : worn.at(item)) layers[layer] = &piece;
                 if (worn.at(item).contains("EquipWaist")) legs = true;
-                if (item == "iron_helm") hairShown = false;
+                if (item == "wanderers_hood") hairShown = false;
             }
             if (legs) layers.erase("ClothesShorts"), layers.erase("ClothesShirt");
             if (!hairShown) layers.erase("HairFront"), layers.erase("HairBack");

@@ -84,7 +84,6 @@ void DrawAbilities(const WorldContext& context, WorldArt& world) {
         const Score score = ParseNoteList(ReadText(file), file.filename().string());
         Archive sounds("abilitysfx_" + effect);
         sounds.AddEntry(effect + ".wav", EncodeWav(Synthesise(score)));
-        sounds.AddAsset(effect, "AudioClip", effect + ".wav");
         world.archives.push_back(std::move(sounds));
     }
 
@@ -101,8 +100,10 @@ void DrawAbilities(const WorldContext& context, WorldArt& world) {
         world.icons.emplace_back(ability.id, sprites.front().image);
 
         Archive archive(name);
+        // The sound is the dependency's "<kind>.wav"; the sound component takes no clip from a template
+        // yet, so the effect names none and plays silent until it does.
         archive.AddDependency("abilitysfx_" + effect);
-        archive.AddSheet("effect", sprites, EFFECT_PIXELS_PER_UNIT, false);
+        archive.AddSheet("effect", sprites, EFFECT_PIXELS_PER_UNIT);
         archive.AddText("burst.anim", states);
         // The hit throws a handful of sparks that fall as they fade.
         const std::string sparks = fmt::format(
@@ -120,16 +121,15 @@ void DrawAbilities(const WorldContext& context, WorldArt& world) {
             fmt::format(
                 "<Template>\n"
                 "  <Node name=\"{0}\">\n"
-                "    <AbilitySoundEffect audioClip=\"abilitysfx_{1}/{1}.wav\" delay=\"0.05\"/>\n"
-                "    <AnimationPlayer states=\"{2}/burst.anim\" state=\"burst\"/>\n"
-                "    <Node name=\"Glow\"><SpriteRenderer sprite=\"{3}\" sortingOrder=\"0\"/></Node>\n"
-                "    <Node name=\"Glyph\"><SpriteRenderer sprite=\"{4}\" sortingOrder=\"1\"/></Node>\n"
-                "{5}"
+                "    <AbilitySoundEffect delay=\"0.05\"/>\n"
+                "    <AnimationPlayer states=\"{1}/burst.anim\" state=\"burst\"/>\n"
+                "    <Node name=\"Glow\"><SpriteRenderer sprite=\"{2}\" sortingOrder=\"0\"/></Node>\n"
+                "    <Node name=\"Glyph\"><SpriteRenderer sprite=\"{3}\" sortingOrder=\"1\"/></Node>\n"
+                "{4}"
                 "  </Node>\n"
                 "</Template>\n",
-                ability.id, effect, name, SpriteRef(name, "effect", "glow"),
-                SpriteRef(name, "effect", "glyph"), sparks));
-        archive.AddAsset(ability.id, "Template", ability.id + ".xml");
+                ability.id, name, SpriteRef(name, "effect", "glow"), SpriteRef(name, "effect", "glyph"),
+                sparks));
         world.archives.push_back(std::move(archive));
     }
 }

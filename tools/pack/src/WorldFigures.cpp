@@ -167,7 +167,7 @@ Archive FigureArchive(const std::string& archive, const std::string& id, const s
     const std::string plate = F(height + 0.2f);
     std::string body;
     if (kind == "static") {
-        result.AddSheet("figure", {{"figure", figure, 0.5f, 0.0f}}, pixelsPerUnit, false);
+        result.AddSheet("figure", {{"figure", figure, 0.5f, 0.0f}}, pixelsPerUnit);
         body = fmt::format(
             "  <Node name=\"{0}\">\n"
             "    <SpriteRenderer sprite=\"{1}\"/>\n"
@@ -180,22 +180,22 @@ Archive FigureArchive(const std::string& archive, const std::string& id, const s
         const float lowerPivotY = 0;
         result.AddSheet("figure",
                         {{"upper", parts.upper, 0.5f, upperPivot}, {"lower", parts.lower, 0.5f, lowerPivotY}},
-                        pixelsPerUnit, false);
+                        pixelsPerUnit);
         const Motion motion{facing, height};
         if (kind == "skeletal") {
-            result.AddText("figure.skel", SkeletonXml(archive, parts, motion));
+            result.AddText("skeleton.skel", SkeletonXml(archive, parts, motion));
             body = fmt::format(
                 "  <Node name=\"{0}\">\n"
-                "    <SkeletonAnimation skeleton=\"{1}/figure.skel\" animation=\"idle\" loop=\"true\"/>\n"
+                "    <SkeletonAnimation skeleton=\"{1}/skeleton.skel\" animation=\"idle\" loop=\"true\"/>\n"
                 "    <SkeletalAnimatedFighterRenderer statusBarElevation=\"{2}\" idleAnimation=\"idle\"\n"
                 "        attackAnimation=\"attack\" hurtAnimation=\"hurt\" deathAnimation=\"death\"/>\n"
                 "  </Node>\n",
                 id, archive, plate);
         } else if (kind == "state") {
-            result.AddText("figure.anim", StatesXml(parts, motion));
+            result.AddText("motion.anim", StatesXml(parts, motion));
             body = fmt::format(
                 "  <Node name=\"{0}\">\n"
-                "    <AnimationPlayer states=\"{1}/figure.anim\" state=\"idle\"/>\n"
+                "    <AnimationPlayer states=\"{1}/motion.anim\" state=\"idle\"/>\n"
                 "    <StateAnimatedFighterRenderer statusBarElevation=\"{2}\" idleAnimation=\"idle\"\n"
                 "        attackAnimation=\"attack\" hurtAnimation=\"hurt\" deathAnimation=\"death\" "
                 "rendererTransform=\"#Body\"/>\n"
@@ -212,7 +212,6 @@ Archive FigureArchive(const std::string& archive, const std::string& id, const s
         }
     }
     result.AddText(id + ".xml", "<Template>\n" + body + "</Template>\n");
-    result.AddAsset(id, "Template", id + ".xml");
     return result;
 }
 
@@ -273,8 +272,7 @@ void DrawFigures(const WorldContext& context, WorldArt& world) {
             const RosterEntry& fighter = *job.fighter;
             const bool ally = job.ally;
             const Image& figure = job.figure;
-            const bool boss =
-                fighter.id == "tide_warden" || fighter.id == "ember_colossus" || fighter.id == "mirefang";
+            const bool boss = bosses.contains(fighter.id);
             const float pixelsPerUnit = boss ? BOSS_PIXELS_PER_UNIT : FIGURE_PIXELS_PER_UNIT;
             const std::string prefix = ally ? "ally_" : "monster_";
             world.archives.push_back(FigureArchive(prefix + fighter.id, fighter.id,
@@ -286,22 +284,16 @@ void DrawFigures(const WorldContext& context, WorldArt& world) {
             // Portrait art: the headshot is cut from the upper part of the full-frontal picture.
             Archive headshot("allyheadshot_" + fighter.id);
             headshot.AddEntry("full.png", job.headshot);
-            headshot.AddAsset("full", "Texture", "full.png");
             headshot.AddDataAsset(
-                fighter.id, "AllyAsset",
-                fmt::format("{{\"fullFrontalArt\": \"{}/full\", \"headshotCenter\": [0.5, 0.66], "
-                            "\"headshotScale\": 1, \"fullFrontalCenter\": [0.5, 0], "
-                            "\"fullFrontalScale\": 1}}\n",
-                            headshot.Name()));
+                fighter.id,
+                "<AllyAsset fullFrontalArt=\"full.png\" headshotCenter=\"0.5 0.66\" headshotScale=\"1\" "
+                "fullFrontalCenter=\"0.5 0\" fullFrontalScale=\"1\"/>\n");
             world.archives.push_back(std::move(headshot));
             Archive full("allyfulls_" + fighter.id);
             full.AddEntry("full.png", job.full);
-            full.AddAsset("full", "Texture", "full.png");
             full.AddDataAsset(
-                fighter.id, "AllyFullLengthAsset",
-                fmt::format(
-                    "{{\"allyFullArt\": \"{}/full\", \"allyCenter\": [0.5, 0.5], \"allyScale\": 1}}\n",
-                    full.Name()));
+                fighter.id,
+                "<AllyFullLengthAsset allyFullArt=\"full.png\" allyCenter=\"0.5 0.5\" allyScale=\"1\"/>\n");
             world.archives.push_back(std::move(full));
         }
     }

@@ -31,9 +31,8 @@ std::string SpriteRef(const std::string& archive, const std::string& sheet, cons
 
 Archive SpriteAssetArchive(const std::string& archive, const std::string& asset, const Image& icon) {
     Archive result(archive);
-    result.AddSheet("icon", {{"icon", icon}}, ICON_PIXELS_PER_UNIT, false);
-    result.AddDataAsset(asset, "SpriteAsset",
-                        fmt::format("{{\"sprite\": \"{}\"}}\n", SpriteRef(archive, "icon", "icon")));
+    result.AddPicture("icon", icon);
+    result.AddDataAsset(asset, "<SpriteAsset sprite=\"icon.png\"/>\n");
     return result;
 }
 
@@ -47,13 +46,7 @@ void DrawBattleIcons(const WorldContext& context, WorldArt& world) {
             world.icons.emplace_back(name, icon);
             sprites.push_back({name, std::move(icon)});
         }
-        // The sheet's picture and description, and the data asset that lists its sprites by name.
-        archive.AddSheet(sheet + "_sprites", sprites, ICON_PIXELS_PER_UNIT, false);
-        std::string list;
-        for (const SheetSprite& sprite : sprites)
-            list += fmt::format("{}\"{}\"", list.empty() ? "" : ", ",
-                                SpriteRef("battleicons", sheet + "_sprites", sprite.name));
-        archive.AddDataAsset(sheet, "SpritesheetAsset", fmt::format("{{\"sprites\": [{}]}}\n", list));
+        archive.AddSheet(sheet, sprites, ICON_PIXELS_PER_UNIT);
     }
     world.archives.push_back(std::move(archive));
 }
@@ -90,20 +83,18 @@ void DrawIconArchives(const WorldContext& context, WorldArt& world) {
         world.archives.push_back(
             SpriteAssetArchive("raidbossicons_" + boss, boss, Portrait(context, "monsters", boss)));
         // A raid's three abilities draw on the effects of the boss's own attacks.
-        Archive abilities("raidability_" + raid.id);
+        const std::string abilityIcon = raid.Field("abilityIcon", raid.id);
+        Archive abilities("raidability_" + abilityIcon);
         static const char* effects[] = {"water", "poison", "claw"};
-        std::vector<SheetSprite> sprites;
         std::string fields;
         for (int i = 0; i < 3; ++i) {
             IconRecipe recipe = context.looks.Icon("effects", effects[i], ICON_SIZE, "circle");
             recipe.backingFill = context.palette.GradientNamed("plateWarm", recipe.where);
             const std::string name = fmt::format("ability{}", i + 1);
-            sprites.push_back({name, context.painter.Paint(recipe)});
-            fields += fmt::format("{}\"{}\": \"{}\"", i ? ", " : "", name,
-                                  SpriteRef(abilities.Name(), "abilities", name));
+            abilities.AddPicture(name, context.painter.Paint(recipe));
+            fields += fmt::format(" {0}=\"{0}.png\"", name);
         }
-        abilities.AddSheet("abilities", sprites, ICON_PIXELS_PER_UNIT, false);
-        abilities.AddDataAsset(raid.id, "RaidAbilityAsset", "{" + fields + "}\n");
+        abilities.AddDataAsset(abilityIcon, "<RaidAbilityAsset" + fields + "/>\n");
         world.archives.push_back(std::move(abilities));
     }
 }

@@ -14,18 +14,19 @@ namespace {
 /// How each paper-doll NPC looks: skin, head, hair colour and hair ids, and what it wears.
 struct Dressing {
     int skin, head, hairColour, hair;
-    const char* equipment;
+    std::vector<std::string> equipment;
 };
 
 Dressing DressingOf(const std::string& id) {
     // A few fixed looks, so that the townsfolk differ from one another and from a new hero.
-    if (id == "elder_maren")
-        return {2, 3, 0, 4, R"("wayfarer_jerkin", "wool_breeches", "riding_boots", "ash_staff")"};
-    if (id == "smith_dorrin")
-        return {7, 4, 11, 8, R"("iron_gauntlets", "wool_breeches", "iron_sabatons", "leather_mantle")"};
-    return {
-        5, 2, 6, 6,
-        R"("iron_cuirass", "iron_greaves", "iron_sabatons", "iron_pauldrons", "arming_sword", "crimson_cloak")"};
+    if (id == "npc_mother_brisk")
+        return {2, 3, 0, 4, {"traveller_breeches", "mudwalker_boots", "boarhide_mantle", "ashwood_staff"}};
+    return {5,
+            2,
+            6,
+            6,
+            {"ringmail_vest", "traveller_breeches", "mudwalker_boots", "tanned_gloves", "ember_blade",
+             "grey_cloak"}};
 }
 
 void CheckGender(const std::string& gender) {
@@ -40,37 +41,40 @@ void DrawPeople(const WorldContext& context, WorldArt& world) {
         const std::string avatar = npc.Field("avatar");
         const std::string background = npc.Field("town");
         Archive archive("npc_" + npc.id);
-        std::string fields;
+        std::string kind, avatarElement;
         if (avatar == "paperdoll") {
             CheckGender(npc.Field("gender"));
             const Dressing look = DressingOf(npc.id);
-            fields = fmt::format(
-                "\"avatarType\": 1, \"paperDollAvatar\": {{\"gender\": \"{}\", \"skinID\": {}, \"headID\": "
-                "{}, "
-                "\"hairColorID\": {}, \"hairID\": {}, \"equipment\": [{}]}}",
-                npc.Field("gender"), look.skin, look.head, look.hairColour, look.hair, look.equipment);
+            std::string equipment;
+            for (const std::string& item : look.equipment)
+                equipment += fmt::format("<Equipment id=\"{}\"/>", item);
+            kind = "PaperDoll";
+            avatarElement = fmt::format(
+                "  <PaperDollAvatar gender=\"{}\" skinID=\"{}\" headID=\"{}\" hairColorID=\"{}\" "
+                "hairID=\"{}\">{}"
+                "</PaperDollAvatar>\n",
+                npc.Field("gender"), look.skin, look.head, look.hairColour, look.hair, equipment);
         } else if (avatar == "skeletal") {
-            fields = fmt::format(
-                "\"avatarType\": 2, \"skeletalAvatar\": {{\"assetBundle\": 0, \"assetID\": \"{}\"}}",
-                npc.Field("ally"));
+            kind = "Skeletal";
+            avatarElement =
+                fmt::format("  <SkeletalAvatar assetBundle=\"Ally\" assetID=\"{}\"/>\n", npc.Field("ally"));
         } else if (avatar == "sprite") {
             IconRecipe recipe = context.looks.Icon("npcs", npc.id, 512);
             recipe.scale = 0.96f;
             recipe.outline = 7;
             const Image figure = context.painter.Paint(recipe);
             world.figures.emplace_back(npc.Field("name", npc.id), figure);
-            archive.AddSheet("avatar", {{"avatar", figure}}, 100, false);
-            fields = fmt::format("\"avatarType\": 4, \"spriteAvatar\": {{\"avatarSprite\": \"{}\"}}",
-                                 SpriteRef(archive.Name(), "avatar", "avatar"));
+            archive.AddPicture("avatar", figure);
+            kind = "Sprite";
+            avatarElement = "  <SpriteAvatar avatarSprite=\"avatar.png\"/>\n";
         } else {
             throw std::runtime_error(
                 fmt::format("roster.json: npc {} has no avatar kind \"{}\"", npc.id, avatar));
         }
         archive.AddDataAsset(
-            npc.id, "NPCAsset",
-            fmt::format(
-                "{{{}, \"background\": \"{}\", \"headshotCenter\": [0.5, 0.7], \"headshotScale\": 0.6}}\n",
-                fields, background));
+            npc.id, fmt::format("<NPCAsset avatarType=\"{}\" background=\"{}\" headshotCenter=\"0.5 0.7\" "
+                                "headshotScale=\"0.6\">\n{}</NPCAsset>\n",
+                                kind, background, avatarElement));
         world.archives.push_back(std::move(archive));
     }
 }

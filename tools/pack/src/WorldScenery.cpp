@@ -240,21 +240,18 @@ Image DrawMap(const WorldContext& context, const std::string& name, const JsonNo
 /// stand in front of it.
 void AddBackgroundTemplate(Archive& archive, const std::string& id, const Image& picture,
                            const std::string& nodes = {}) {
-    archive.AddSheet("background", {{"background", picture}}, SCENERY_PIXELS_PER_UNIT, false);
+    archive.AddSheet("background", {{"background", picture}}, SCENERY_PIXELS_PER_UNIT);
     archive.AddText(id + ".xml",
                     fmt::format("<Template>\n  <Node name=\"{}\">\n"
                                 "    <SpriteRenderer sprite=\"{}\" sortingOrder=\"-100\"/>\n{}"
                                 "  </Node>\n</Template>\n",
                                 id, SpriteRef(archive.Name(), "background", "background"), nodes));
-    archive.AddAsset(id, "Template", id + ".xml");
 }
 
 void AddSpriteField(Archive& archive, const std::string& id, const std::string& type,
                     const std::string& field, const Image& picture) {
-    archive.AddSheet("background", {{"background", picture}}, SCENERY_PIXELS_PER_UNIT, false);
-    archive.AddDataAsset(
-        id, type,
-        fmt::format("{{\"{}\": \"{}\"}}\n", field, SpriteRef(archive.Name(), "background", "background")));
+    archive.AddPicture("background", picture);
+    archive.AddDataAsset(id, fmt::format("<{} {}=\"background.png\"/>\n", type, field));
 }
 
 }  // namespace
@@ -303,7 +300,7 @@ void DrawScenery(const WorldContext& context, WorldArt& world) {
             AddBackgroundTemplate(
                 archive, job.id, job.picture,
                 fmt::format("    <Node name=\"Boss\" position=\"2.4 -1.6 0\" scale=\"2.2 2.2 1\">\n"
-                            "      <SkeletonAnimation skeleton=\"{}/figure.skel\" animation=\"idle\" "
+                            "      <SkeletonAnimation skeleton=\"{}/skeleton.skel\" animation=\"idle\" "
                             "loop=\"true\"/>\n"
                             "      <RaidBossRenderer animationInterval=\"4 9\" idleAnimation=\"idle\" "
                             "hurtAnimation=\"hurt\">\n"

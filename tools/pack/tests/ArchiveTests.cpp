@@ -38,13 +38,12 @@ Image Square(Pixel colour, int size) {
     return Image(size, size, colour);
 }
 
-TEST(Archive, ZipsTheSameArtToTheSameBytesAndIndexesItsAssets) {
+TEST(Archive, ZipsTheSameArtToTheSameBytes) {
     auto make = [](uint8_t byte) {
         Archive archive("ability_fire_bolt");
-        archive.AddDependency("abilitysfx_fire");
-        archive.AddDependency("abilitysfx_fire");  // named once however often it is added
         archive.AddEntry("fire.wav", {1, 2, byte});
-        archive.AddAsset("fire_bolt", "Template", "fire.wav");
+        archive.AddDataAsset("fire_bolt", "<SpriteAsset sprite=\"icon.png\"/>");
+        archive.AddPicture("icon", Square({1, 0, 0, 1}, 4));
         return archive.Zip();
     };
     const std::vector<uint8_t> first = make(3);
@@ -53,36 +52,33 @@ TEST(Archive, ZipsTheSameArtToTheSameBytesAndIndexesItsAssets) {
     EXPECT_EQ(ArchiveHash(first).size(), 32u);
 
     const auto entries = Unzip(first);
-    ASSERT_TRUE(entries.contains("index.json"));
+    EXPECT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries.at("fire.wav"), std::string("\x01\x02\x03", 3));
-    const std::string& index = entries.at("index.json");
-    EXPECT_NE(index.find(R"("dependencies": ["abilitysfx_fire"])"), std::string::npos) << index;
-    EXPECT_NE(index.find(R"("fire_bolt": {"type": "Template", "file": "fire.wav"})"), std::string::npos)
-        << index;
+    EXPECT_EQ(entries.at("fire_bolt.asset"), "<SpriteAsset sprite=\"icon.png\"/>");
+    EXPECT_TRUE(entries.at("icon.png").starts_with("\x89PNG"));
 }
 
-TEST(Archive, RefusesTwoEntriesOfOneNameAndAssetsWithoutTheirFile) {
+TEST(Archive, RefusesTwoEntriesOfOneName) {
     Archive archive("x");
-    archive.AddText("a.asset", "{}");
-    EXPECT_THROW(archive.AddText("a.asset", "{}"), std::runtime_error);
-    EXPECT_THROW(archive.AddText("index.json", "{}"), std::runtime_error) << "the index is the archive's own";
-    archive.AddAsset("a", "SpriteAsset", "missing.asset");
-    EXPECT_THROW(archive.Zip(), std::logic_error);
+    archive.AddDataAsset("a", "<SpriteAsset/>");
+    EXPECT_THROW(archive.AddText("a.asset", "<SpriteAsset/>"), std::runtime_error);
 }
 
 TEST(Archive, ManifestListsEveryArchiveWithItsHashAndDependencies) {
     Archive icons("battleicons"), effect("ability_bite");
-    icons.AddText("a.asset", "{}");
     effect.AddDependency("abilitysfx_claw");
-    effect.AddText("b.asset", "{}");
+    effect.AddDependency("abilitysfx_claw");  // named once however often it is added
     const Archive manifest =
         ManifestArchive("Linux", {&icons, &effect}, {{"battleicons", "aa"}, {"ability_bite", "bb"}});
     EXPECT_EQ(manifest.Name(), "Linux");
     const auto entries = Unzip(manifest.Zip());
-    const std::string& text = entries.at("AssetBundleManifest.asset");
-    EXPECT_NE(text.find(R"("battleicons": {"hash": "aa", "dependencies": []})"), std::string::npos) << text;
-    EXPECT_NE(text.find(R"("ability_bite": {"hash": "bb", "dependencies": ["abilitysfx_claw"]})"),
-              std::string::npos);
+    EXPECT_EQ(entries.at("AssetBundleManifest.xml"),
+              "<AssetBundleManifest>\n"
+              "  <Archive name=\"battleicons\" hash=\"aa\"/>\n"
+              "  <Archive name=\"ability_bite\" hash=\"bb\">\n"
+              "    <Dependency name=\"abilitysfx_claw\"/>\n"
+              "  </Archive>\n"
+              "</AssetBundleManifest>\n");
 }
 
 TEST(ArchiveNames, AreLowerCaseWordsThatCannotLeaveAFolder) {
@@ -95,12 +91,13 @@ TEST(ArchiveNames, AreLowerCaseWordsThatCannotLeaveAFolder) {
 }
 
 TEST(ArchiveNames, ShipTheStartOfTheGameAndServeTheWorldBeyond) {
-    for (const char* shipped : {"battleicons", "avatar_female", "equipment_iron_helm_male",
-                                "item_currency_gold", "monster_dummy", "town_burdens_rest", "world_vellmark"})
+    for (const char* shipped :
+         {"battleicons", "avatar_female", "equipment_iron_helm_male", "item_currency_gold", "monster_dummy",
+          "town_town_burdens_rest", "world_map_world"})
         EXPECT_TRUE(ShipsInPackage(shipped)) << shipped;
     for (const char* served :
-         {"monster_ash_wolf", "ability_fire_bolt", "abilitysfx_fire", "allyheadshot_maelis", "dungeon_crypt",
-          "town_lanternholm", "npc_elder_maren", "raid_mirefang"})
+         {"monster_ash_wolf", "ability_fx_fire", "abilitysfx_fire", "allyheadshot_maelis",
+          "dungeon_bg_wolfden", "town_town_tidewatch", "npc_npc_warden_holt", "raid_raid_old_ember"})
         EXPECT_FALSE(ShipsInPackage(served)) << served;
 }
 
@@ -108,16 +105,17 @@ TEST(PackSheet, PlacesEverySpriteWhereItsRectangleSaysCountedFromTheBottom) {
     const Pixel red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
     const std::vector<SheetSprite> sprites = {
         {"small", Square(red, 3)}, {"tall", Image(2, 9, green)}, {"wide", Image(7, 4, blue)}};
-    const PackedSheet sheet = PackSheet(sprites, 100, "test");
+    const PackedSheet sheet = PackSheet(sprites, 100, "atlas.png", "test");
+    EXPECT_TRUE(
+        sheet.description.starts_with(R"(<SpritesheetAsset picture="atlas.png" pixelsPerUnit="100">)"));
     // Read each rectangle back from the description and find its own colour at both of its corners.
     for (const auto& [name, colour] :
          {std::pair{"small", red}, std::pair{"tall", green}, std::pair{"wide", blue}}) {
-        const std::string key = std::string("\"name\": \"") + name + "\", \"rect\": [";
+        const std::string key = std::string("<Sprite name=\"") + name + "\" rect=\"";
         const size_t at = sheet.description.find(key);
         ASSERT_NE(at, std::string::npos) << name;
         int x, y, w, h;
-        ASSERT_EQ(std::sscanf(sheet.description.c_str() + at + key.size(), "%d, %d, %d, %d", &x, &y, &w, &h),
-                  4);
+        ASSERT_EQ(std::sscanf(sheet.description.c_str() + at + key.size(), "%d %d %d %d", &x, &y, &w, &h), 4);
         const int top = sheet.atlas.Height() - y - h;
         for (const auto& [px, py] : {std::pair{x, top}, std::pair{x + w - 1, top + h - 1}}) {
             const Pixel& p = sheet.atlas.At(px, py);
@@ -126,7 +124,8 @@ TEST(PackSheet, PlacesEverySpriteWhereItsRectangleSaysCountedFromTheBottom) {
             EXPECT_EQ(p.b, colour.b) << name;
         }
     }
-    EXPECT_THROW(PackSheet({{"a", Square(red, 2)}, {"a", Square(blue, 2)}}, 100, "test"), std::runtime_error);
+    EXPECT_THROW(PackSheet({{"a", Square(red, 2)}, {"a", Square(blue, 2)}}, 100, "atlas.png", "test"),
+                 std::runtime_error);
 }
 
 TEST(Image, EncodesPngThatTheImageLibraryReadsBack) {

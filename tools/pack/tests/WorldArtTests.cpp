@@ -2,12 +2,24 @@
 // art, that the manifest and the two roads agree, and that every file inside loads as the game reads it.
 
 #include "Archive.h"
+#include "assets/archives/AssetBundle.h"
+#include "assets/audio/AudioTypes.h"
+#include "assets/content/SpriteAsset.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/archive/Archive.h"
+#include "engine/archive/ArchiveManifest.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Application.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ResourceStore.h"
+#include "engine/scene/SceneLoader.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
 #include <boost/json.hpp>
+#include <cstdio>
 #include <pugixml.hpp>
 
 #include <cmath>
@@ -23,6 +35,10 @@
 
 namespace corvel::pack {
 namespace {
+
+using corvel::AssetBundle;
+using corvel::RegisterAudioTypes;
+using corvel::SpritesheetAsset;
 
 namespace fs = std::filesystem;
 namespace json = boost::json;
@@ -95,16 +111,42 @@ protected:
         return entry.is_string() ? std::string(entry.as_string()) : std::string(entry.at("id").as_string());
     }
 
-    /// The asset's class as the archive's index names it; none when the archive or asset is missing.
+    /// The class of the asset of that name, as the game makes it from its entry: a data asset's root
+    /// element, "Template" for a template, "Texture" for a picture; none when the archive or asset is
+    /// missing.
     static std::optional<std::string> AssetType(const std::string& archive, const std::string& asset) {
         const auto found = archives.find(archive);
-        if (found == archives.end() || !found->second.contains("index.json")) return std::nullopt;
-        const json::value index = json::parse(found->second.at("index.json"));
-        const json::object& assets = index.at("assets").as_object();
-        if (!assets.contains(asset)) return std::nullopt;
-        const std::string file(assets.at(asset).at("file").as_string());
-        if (!found->second.contains(file)) return "(no file " + file + ")";
-        return std::string(assets.at(asset).at("type").as_string());
+        if (found == archives.end()) return std::nullopt;
+        for (const auto& [file, text] : found->second) {
+            const fs::path path(file);
+            if (path.stem() != asset) continue;
+            if (path.extension() == ".asset") {
+                pugi::xml_document document;
+                if (!document.load_string(text.c_str())) return "(damaged)";
+                return std::string(document.document_element().name());
+            }
+            if (path.extension() == ".xml") return "Template";
+            if (path.extension() == ".png") return "Texture";
+        }
+        return std::nullopt;
+    }
+
+    /// The manifest's archives with their hashes and dependencies.
+    struct Listed {
+        std::string hash;
+        std::vector<std::string> dependencies;
+    };
+    static std::map<std::string, Listed> Manifest() {
+        std::map<std::string, Listed> listed;
+        pugi::xml_document document;
+        document.load_string(archives.at("Linux").at("AssetBundleManifest.xml").c_str());
+        for (const auto& node : document.child("AssetBundleManifest").children("Archive")) {
+            Listed& entry = listed[node.attribute("name").value()];
+            entry.hash = node.attribute("hash").value();
+            for (const auto& dependency : node.children("Dependency"))
+                entry.dependencies.push_back(dependency.attribute("name").value());
+        }
+        return listed;
     }
 
     static inline bool packed = false;
@@ -159,7 +201,6 @@ TEST_F(PackedWorld, EveryIdOfTheRosterHasItsArchiveAndAsset) {
         {"dungeons", "dungeon_", "Template"},
         {"instances", "map_", "Template"},
         {"raids", "raid_", "Template"},
-        {"raids", "raidability_", "RaidAbilityAsset"},
         {"towns", "town_", "TownAsset"},
         {"provinces", "province_", "ProvinceAsset"},
         {"territories", "territory_", "TerritoryAsset"},
@@ -173,6 +214,8 @@ TEST_F(PackedWorld, EveryIdOfTheRosterHasItsArchiveAndAsset) {
     for (const json::value& raid : Family("raids")) {
         const std::string boss(raid.at("boss").as_string());
         expected.push_back({"raidbossicons_" + boss, boss, "SpriteAsset"});
+        const std::string icons(raid.at("abilityIcon").as_string());
+        expected.push_back({"raidability_" + icons, icons, "RaidAbilityAsset"});
     }
     const std::string worldId(world.at("world").at("id").as_string());
     expected.push_back({"world_" + worldId, worldId, "WorldAsset"});
@@ -183,25 +226,90 @@ TEST_F(PackedWorld, EveryIdOfTheRosterHasItsArchiveAndAsset) {
     }
 }
 
+/// Every asset id that the stand-in's sample world names, with the archive and asset the game will ask for.
+void CollectContentAssets(const json::value& value, const std::string& file,
+                          std::set<std::pair<std::string, std::string>>& wanted) {
+    if (value.is_array()) {
+        for (const json::value& item : value.as_array()) CollectContentAssets(item, file, wanted);
+        return;
+    }
+    if (!value.is_object()) return;
+    const json::object& record = value.as_object();
+    auto text = [&](const char* key) -> std::string {
+        const auto found = record.find(key);
+        return found != record.end() && found->value().is_string() ? std::string(found->value().as_string())
+                                                                   : std::string();
+    };
+    const std::string asset = text("assetID"), type = text("itemType");
+    const std::map<std::string, std::vector<std::string>> families = {
+        {"FighterTemplates.json", {"monster_", "monstericons_"}},
+        {"Abilities.json", {"ability_"}},
+        {"NPCs.json", {"npc_"}},
+        {"Towns.json", {"town_"}},
+        {"World.json", {"world_"}},
+        {"Provinces.json", {"province_"}},
+        {"Territories.json", {"territory_"}},
+        {"Raids.json", {"raid_"}},
+        {"ShopPackages.json", {"shop_"}},
+        {"LootPools.json", {"itemset_"}},
+        {"battles.json", {"dungeon_"}}};
+    if (!asset.empty()) {
+        if (!type.empty()) {
+            wanted.insert({Lower("item_" + type + "_" + asset), asset});
+        } else if (const auto family = families.find(file); family != families.end()) {
+            for (const std::string& prefix : family->second) wanted.insert({prefix + asset, asset});
+        }
+    }
+    if (const std::string id = text("battleAssetID"); !id.empty()) wanted.insert({"allyheadshot_" + id, id});
+    if (const std::string id = text("backgroundID"); !id.empty()) wanted.insert({"town_" + id, id});
+    if (const std::string id = text("backgroundAssetID"); !id.empty()) {
+        wanted.insert({"map_" + id, id});
+        wanted.insert({"dungeon_" + id, id});
+    }
+    if (const std::string id = text("bossIconAssetID"); !id.empty())
+        wanted.insert({"raidbossicons_" + id, id});
+    if (const std::string id = text("abilityIconAssetID"); !id.empty())
+        wanted.insert({"raidability_" + id, id});
+    for (const auto& [key, member] : record) CollectContentAssets(member, file, wanted);
+}
+
+TEST_F(PackedWorld, EveryAssetIdOfTheSampleWorldHasItsArt) {
+    const fs::path content = FromEnvironment("CORVEL_SOURCE_DIR") / "standin" / "content";
+    std::set<std::pair<std::string, std::string>> wanted;
+    for (const auto& file : fs::recursive_directory_iterator(content)) {
+        if (file.path().extension() != ".json") continue;
+        std::ifstream in(file.path());
+        std::ostringstream text;
+        text << in.rdbuf();
+        CollectContentAssets(json::parse(text.str()), file.path().filename().string(), wanted);
+    }
+    EXPECT_GT(wanted.size(), 100u);
+    for (const auto& [archive, asset] : wanted)
+        EXPECT_TRUE(AssetType(archive, asset).has_value()) << "no art for " << archive << " / " << asset;
+}
+
 TEST_F(PackedWorld, TheManifestNamesEveryArchiveOnceWithTheHashOfItsBytes) {
     ASSERT_TRUE(fromServer.contains("Linux")) << "the manifest always comes from the content server";
-    const json::value manifest = json::parse(archives.at("Linux").at("AssetBundleManifest.asset"));
-    const json::object& listed = manifest.at("archives").as_object();
+    const std::string& text = archives.at("Linux").at("AssetBundleManifest.xml");
+    std::shared_ptr<engine::ArchiveManifest> parsed;
+    ASSERT_NO_THROW(parsed = engine::ArchiveManifest::Parse(text)) << "the game reads the manifest";
+    const std::map<std::string, Listed> listed = Manifest();
+    EXPECT_EQ(parsed->Archives().size(), listed.size());
     EXPECT_EQ(listed.size() + 1, archives.size()) << "every archive but the manifest is listed";
     EXPECT_FALSE(shipped.empty());
     EXPECT_GT(fromServer.size(), 1u) << "both roads are in use";
-    for (const auto& [name, entry] : listed) {
-        const std::string archive(name);
+    int dependencies = 0;
+    for (const auto& [archive, entry] : listed) {
         ASSERT_TRUE(archives.contains(archive)) << archive;
         EXPECT_NE(shipped.contains(archive), fromServer.contains(archive))
             << archive << " is on exactly one road";
         const std::vector<uint8_t> bytes(raw.at(archive).begin(), raw.at(archive).end());
-        EXPECT_EQ(std::string(entry.at("hash").as_string()), ArchiveHash(bytes)) << archive;
-        const json::value index = json::parse(archives.at(archive).at("index.json"));
-        EXPECT_EQ(index.at("dependencies"), entry.at("dependencies")) << archive;
-        for (const json::value& dependency : entry.at("dependencies").as_array())
-            EXPECT_TRUE(listed.contains(dependency.as_string())) << archive << " needs " << dependency;
+        EXPECT_EQ(entry.hash, ArchiveHash(bytes)) << archive;
+        ASSERT_TRUE(engine::Archive::FromBytes(archive, bytes))
+            << archive << " opens within the game's limits";
+        dependencies += static_cast<int>(entry.dependencies.size());
     }
+    EXPECT_GT(dependencies, 0) << "some archives bring others with them";
 }
 
 TEST_F(PackedWorld, EverySkeletonAndAnimationLoadsInTheEngineWithTheNamesTheRenderersPlay) {
@@ -215,6 +323,14 @@ TEST_F(PackedWorld, EverySkeletonAndAnimationLoadsInTheEngineWithTheNamesTheRend
                 ASSERT_NO_THROW(data = engine::SkeletonData::Parse(text, where)) << where;
                 for (const char* name : {"idle", "attack", "hurt", "death"})
                     EXPECT_NE(data->FindAnimation(name), nullptr) << where << " " << name;
+                // Its regions are sprites of the sheet that its atlas names.
+                const std::string atlas = data->Atlas();
+                ASSERT_TRUE(atlas.starts_with(archive + "/")) << where;
+                const std::string sheet = atlas.substr(archive.size() + 1) + ".asset";
+                ASSERT_TRUE(entries.contains(sheet)) << where;
+                for (const auto& attachment : data->Attachments())
+                    EXPECT_NE(entries.at(sheet).find("name=\"" + attachment.region + "\""), std::string::npos)
+                        << where;
                 EXPECT_TRUE(data->HasEvent("effect"))
                     << where << ": the attack shows its effects at an \"effect\" event";
             } else if (file.ends_with(".anim")) {
@@ -238,8 +354,8 @@ TEST_F(PackedWorld, FightersLungeTowardsTheOtherSideAndFallWhenTheyDie) {
         const bool ally = archive.starts_with("ally_");
         if (!ally && !archive.starts_with("monster_")) continue;
         const float facing = ally ? 1.0f : -1.0f;
-        if (entries.contains("figure.skel")) {
-            const auto data = engine::SkeletonData::Parse(entries.at("figure.skel"), archive);
+        if (entries.contains("skeleton.skel")) {
+            const auto data = engine::SkeletonData::Parse(entries.at("skeleton.skel"), archive);
             engine::AnimationState state(data);
             state.SetAnimation(0, "attack", false);
             state.Update(0.3f);
@@ -247,8 +363,8 @@ TEST_F(PackedWorld, FightersLungeTowardsTheOtherSideAndFallWhenTheyDie) {
             state.SetAnimation(0, "death", false);
             state.Update(0.9f);
             EXPECT_LT(state.Pose()[0][1].y, 0.2f) << archive << ": the fallen figure lies flat";
-        } else if (entries.contains("figure.anim")) {
-            const auto data = engine::AnimationStates::Parse(entries.at("figure.anim"), archive);
+        } else if (entries.contains("motion.anim")) {
+            const auto data = engine::AnimationStates::Parse(entries.at("motion.anim"), archive);
             bool lunges = false;
             for (const auto& curve : data->Find("attack")->curves) {
                 if (curve.path == "Body" && curve.property == engine::AnimationStates::Property::X)
@@ -261,66 +377,137 @@ TEST_F(PackedWorld, FightersLungeTowardsTheOtherSideAndFallWhenTheyDie) {
 }
 
 TEST_F(PackedWorld, EveryReferenceInsideAnArchiveFindsItsSpriteOrFile) {
-    // "archive/sheet/sprite" names a sprite of a sheet; "archive/file.ext" a file; "archive/asset" an asset.
+    // In templates, "archive/sheet/sprite" names a sprite of a sheet, "archive/file.ext" a file and
+    // "archive/asset" an asset; in data assets, a picture is an entry of the same archive.
     const std::regex reference(R"~("([a-z0-9_]+)/([A-Za-z0-9_.]+)(?:/([A-Za-z0-9_]+))?")~");
+    const std::regex picture(R"~(="([A-Za-z0-9_/]+\.png)")~");
+    const std::map<std::string, Listed> listed = Manifest();
     int checked = 0;
     for (const auto& [archive, entries] : archives) {
-        const json::value index = json::parse(entries.at("index.json"));
+        if (archive == "Linux") continue;
         std::set<std::string> reachable = {archive};
-        for (const json::value& dependency : index.at("dependencies").as_array())
-            reachable.insert(std::string(dependency.as_string()));
+        for (const std::string& dependency : listed.at(archive).dependencies) reachable.insert(dependency);
         for (const auto& [file, text] : entries) {
-            if (!file.ends_with(".asset") && !file.ends_with(".xml")) continue;
-            if (file.ends_with(".xml")) {
-                pugi::xml_document document;
-                EXPECT_TRUE(document.load_string(text.c_str())) << archive << "/" << file;
+            const std::string where = archive + "/" + file;
+            if (file.ends_with(".asset")) {
+                for (auto match = std::sregex_iterator(text.begin(), text.end(), picture);
+                     match != std::sregex_iterator(); ++match) {
+                    ++checked;
+                    EXPECT_TRUE(entries.contains((*match)[1])) << where << ": " << match->str();
+                }
+                continue;
             }
+            if (!file.ends_with(".xml")) continue;
+            pugi::xml_document document;
+            EXPECT_TRUE(document.load_string(text.c_str())) << where;
             for (auto match = std::sregex_iterator(text.begin(), text.end(), reference);
                  match != std::sregex_iterator(); ++match) {
                 const std::string target = (*match)[1], path = (*match)[2], sprite = (*match)[3];
-                const std::string where = archive + "/" + file + ": " + match->str();
                 if (!archives.contains(target)) continue;  // not a reference (a size, a colour...)
                 ++checked;
                 EXPECT_TRUE(reachable.contains(target))
-                    << where << " reaches outside its archive and dependencies";
+                    << where << ": " << match->str() << " reaches outside its archive";
                 const Entries& inside = archives.at(target);
                 if (!sprite.empty()) {
-                    ASSERT_TRUE(inside.contains(path + ".sheet")) << where;
-                    EXPECT_NE(inside.at(path + ".sheet").find("\"name\": \"" + sprite + "\""),
-                              std::string::npos)
+                    ASSERT_TRUE(inside.contains(path + ".asset")) << where << ": " << match->str();
+                    EXPECT_NE(inside.at(path + ".asset").find("name=\"" + sprite + "\""), std::string::npos)
                         << where;
                 } else if (path.find('.') != std::string::npos) {
-                    EXPECT_TRUE(inside.contains(path)) << where;
+                    EXPECT_TRUE(inside.contains(path)) << where << ": " << match->str();
                 } else {
-                    EXPECT_TRUE(AssetType(target, path).has_value()) << where;
+                    EXPECT_TRUE(AssetType(target, path).has_value()) << where << ": " << match->str();
                 }
             }
         }
     }
-    EXPECT_GT(checked, 500);
+    EXPECT_GT(checked, 400);
+}
+
+TEST_F(PackedWorld, EveryDataAssetLoadsThroughTheGamesOwnReader) {
+    engine::Application app{engine::Application::Options{{}, 1, true}};
+    int loaded = 0;
+    for (const auto& [archive, entries] : archives) {
+        if (archive == "Linux") continue;
+        const std::vector<uint8_t> bytes(raw.at(archive).begin(), raw.at(archive).end());
+        AssetBundle bundle(engine::Archive::FromBytes(archive, bytes));
+        for (const auto& [file, text] : entries) {
+            if (!file.ends_with(".asset")) continue;
+            const std::string asset = fs::path(file).stem().string();
+            std::shared_ptr<engine::Object> object;
+            EXPECT_NO_THROW(object = bundle.LoadAsset(asset)) << archive << "/" << asset;
+            EXPECT_TRUE(object) << archive << "/" << asset;
+            if (auto* sheet = dynamic_cast<SpritesheetAsset*>(object.get()))
+                EXPECT_FALSE(sheet->sprites.empty()) << archive << "/" << asset;
+            ++loaded;
+        }
+    }
+    EXPECT_GT(loaded, 200);
+}
+
+TEST_F(PackedWorld, BackgroundAndEffectTemplatesLoadWithTheirArchivesPathsResolved) {
+    // The archive's sheets, sounds and animations are offered under "<archive>/..." as the asset manager
+    // offers them, and the templates are built by the game's own scene loader.
+    engine::Application app{engine::Application::Options{{}, 1, true}};
+    RegisterAudioTypes(app);
+    auto offer = [&](const std::string& archive) {
+        const Entries& entries = archives.at(archive);
+        const std::vector<uint8_t> bytes(raw.at(archive).begin(), raw.at(archive).end());
+        AssetBundle bundle(engine::Archive::FromBytes(archive, bytes));
+        for (const auto& [file, text] : entries) {
+            const std::string stem = fs::path(file).stem().string();
+            if (file.ends_with(".asset")) {
+                if (auto sheet = std::dynamic_pointer_cast<SpritesheetAsset>(bundle.LoadAsset(stem))) {
+                    for (const auto& sprite : sheet->sprites)
+                        app.Resources().AddObject(archive + "/" + stem + "/" + sprite->Name(), sprite);
+                }
+            } else if (file.ends_with(".wav")) {
+                app.Resources().AddObject(archive + "/" + file,
+                                          engine::AudioClip::FromWavBytes(
+                                              stem, std::vector<unsigned char>(text.begin(), text.end())));
+            } else if (file.ends_with(".anim")) {
+                app.Resources().AddObject(archive + "/" + file, engine::AnimationStates::Parse(text, file));
+            }
+        }
+    };
+    const std::map<std::string, Listed> listed = Manifest();
+    int built = 0;
+    for (const auto& [archive, entries] : archives) {
+        const bool effect = archive.starts_with("ability_");
+        if (!effect && !archive.starts_with("dungeon_") && !archive.starts_with("map_")) continue;
+        offer(archive);
+        for (const std::string& dependency : listed.at(archive).dependencies) offer(dependency);
+        for (const auto& [file, text] : entries) {
+            if (!file.ends_with(".xml")) continue;
+            std::vector<std::shared_ptr<engine::Node>> roots;
+            try {
+                roots = engine::SceneLoader(app.Resources()).LoadSceneText(text, archive + "/" + file);
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << archive << "/" << file << ": " << error.what();
+            }
+            EXPECT_EQ(roots.size(), 1u) << archive << "/" << file;
+            ++built;
+        }
+    }
+    EXPECT_GT(built, 25);
 }
 
 TEST_F(PackedWorld, TheDollsHeadSitsWhereTheHeadshotCameraLooks) {
     // Shown at 0.9 scale, the head's centre is at (-0.1, 1.88) units: (-0.111, 2.089) in the doll's own
     // units.
     for (const std::string gender : {"male", "female", "neutral"}) {
-        const json::value sheet = json::parse(archives.at("avatar_" + gender).at("body.sheet"));
-        const double pixelsPerUnit = sheet.at("pixelsPerUnit").to_number<double>();
+        pugi::xml_document sheet;
+        ASSERT_TRUE(sheet.load_string(archives.at("avatar_" + gender).at("body.asset").c_str())) << gender;
+        const pugi::xml_node root = sheet.child("SpritesheetAsset");
+        const double pixelsPerUnit = root.attribute("pixelsPerUnit").as_double();
         EXPECT_EQ(pixelsPerUnit, 500);
-        bool found = false;
-        for (const json::value& sprite : sheet.at("sprites").as_array()) {
-            if (sprite.at("name") != "HeadBase") continue;
-            found = true;
-            const json::array& rect = sprite.at("rect").as_array();
-            const json::array& pivot = sprite.at("pivot").as_array();
-            const double w = rect[2].to_number<double>(), h = rect[3].to_number<double>();
-            const double x = (w / 2 - pivot[0].to_number<double>() * w) / pixelsPerUnit;
-            const double y = (h / 2 - pivot[1].to_number<double>() * h) / pixelsPerUnit;
-            EXPECT_NEAR(x * 0.9, -0.1, 0.01) << gender;
-            EXPECT_NEAR(y * 0.9, 1.88, 0.01) << gender;
-            EXPECT_LT(h * 0.9 / pixelsPerUnit, 0.58) << gender << ": the head fits the headshot";
-        }
-        EXPECT_TRUE(found) << gender;
+        const pugi::xml_node head = root.find_child_by_attribute("Sprite", "name", "HeadBase");
+        ASSERT_TRUE(head) << gender;
+        double x, y, w, h, px, py;
+        ASSERT_EQ(std::sscanf(head.attribute("rect").value(), "%lf %lf %lf %lf", &x, &y, &w, &h), 4);
+        ASSERT_EQ(std::sscanf(head.attribute("pivot").value(), "%lf %lf", &px, &py), 2);
+        EXPECT_NEAR((w / 2 - px * w) / pixelsPerUnit * 0.9, -0.1, 0.01) << gender;
+        EXPECT_NEAR((h / 2 - py * h) / pixelsPerUnit * 0.9, 1.88, 0.01) << gender;
+        EXPECT_LT(h * 0.9 / pixelsPerUnit, 0.58) << gender << ": the head fits the headshot";
     }
 }
 

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/Boot.h"
+#include "app/startup/AutoStart.h"
+#include "client/root/Corvel2.h"
+#include "client/server/Server.h"
+#include "client/server/ServerRequestHandler.h"
+#include "data/battle/Stats.h"
+#include "data/character/Character.h"
+#include "data/codex/Codex.h"
+#include "data/formulas/StatPoint.h"
+#include "data/inventory/Inventory.h"
+#include "engine/core/Application.h"
+#include "support/GameDriver.h"
+
+namespace corvel::testing {
+namespace {
+
+/// The real start-up against the driver's stand-in, keeping every file of the run in one folder.
+GameDriver::Options Launch(const std::filesystem::path& folder) {
+    GameDriver::Options options;
+    options.scratch = folder;
+    options.boot = [](engine::Application& app, GameDriver& driver) {
+        BootOptions boot;
+        boot.dataDir = driver.Scratch() / "data";
+        Boot(app, boot);
+    };
+    return options;
+}
+
+void EnterTheGame(GameDriver& driver) {
+    ASSERT_TRUE(driver.WaitUntil([&] { return driver.App().FindObjectOfType<AutoStart>() == nullptr; },
+                                 "the start-up to hand over", 2400));
+    ASSERT_TRUE(Corvel2::InstanceExists());
+}
+
+const std::string* FeetOf(const Character& character) {
+    return character.EquipmentSlots().GetEquipmentID(EquipmentSlotType::Feet);
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PlayerStateJourney, LogsInOverHttpAndKeepsEquipmentAndSpendingAcrossRestartsOfBoth) {
+    const auto folder = std::filesystem::temp_directory_path() / ("corvel-state-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::string token;
+    {
+        GameDriver driver(Launch(folder));
+        EnterTheGame(driver);
+        const auto hashes = Codex::ContentHashes();
+        EXPECT_EQ(hashes.size(), 31u);
+        EXPECT_TRUE(std::all_of(hashes.begin(), hashes.end(), [](const auto& entry) { return entry.second; }))
+            << "every codex entry came with its hash";
+        auto& character = Corvel2::Instance().character();
+        auto& inventory = Corvel2::Instance().inventory();
+        EXPECT_EQ(character.Level(), 1);
+        EXPECT_EQ(FeetOf(character), nullptr);
+        EXPECT_EQ(inventory.GetCurrency("sp"), 10);
+        const std::int64_t gold = inventory.GetCurrency("gold");
+        EXPECT_GT(gold, 0);
+
+        Server::Request()->EquipToCharacter(ItemContentRef(ItemType::Equipment, "mudwalker_boots"));
+        ASSERT_TRUE(driver.WaitUntil([&] { return FeetOf(character) != nullptr; }, "the boots to be worn"));
+        EXPECT_EQ(*FeetOf(character), "mudwalker_boots");
+
+        const std::int64_t cost = StatPoint::CostToIncreaseStat(10, 12, character.Level());
+        Server::Request()->SpendStatPoints({{"Luck", 2}}, cost);
+        ASSERT_TRUE(driver.WaitUntil([&] { return inventory.GetCurrency("sp") == 10 - cost; },
+                                     "the stat points to be spent"));
+        token = Server::Instance()->AuthToken();
+        ASSERT_FALSE(token.empty());
+        for (const auto& line : driver.LogLines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    }
+    {
+        // Both programs start again from what they saved.
+        GameDriver driver(Launch(folder));
+        EnterTheGame(driver);
+        auto& character = Corvel2::Instance().character();
+        ASSERT_NE(FeetOf(character), nullptr);
+        EXPECT_EQ(*FeetOf(character), "mudwalker_boots");
+        EXPECT_LT(Corvel2::Instance().inventory().GetCurrency("sp"), 10);
+    }
+    // The session token is in no log line and in none of the player's files.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "data")) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_EQ(ReadAll(entry.path()).find(token), std::string::npos) << entry.path();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace corvel::testing

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "ChatPeer.h"
+#include "PlayerStore.h"
+#include "StandIn.h"
+#include "support/StandInServer.h"
+
+namespace corvel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A stand-in whose chat knows three players, one of them a moderator, and peers to speak for them.
+class ChatService : public ::testing::Test {
+protected:
+    ChatService()
+        : folder(std::filesystem::temp_directory_path() /
+                 ("corvel-chat-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::remove_all(folder);
+        standin::Settings settings;
+        settings.chatModerators = {"mona"};
+        server = std::make_unique<StandInServer>(folder, settings);
+        for (const auto& [id, user, name] :
+             {std::tuple{"mona-1", "mona", "Mona"}, std::tuple{"ivo-2", "ivo", "Ivo"},
+              std::tuple{"una-3", "una", "Una"}}) {
+            server->StandIn().Players().Save(standin::PlayerRecord{
+                id, user, "", std::string("token-") + user,
+                R"({"character":{"_id":")" + std::string(id) + R"(","name":")" + name + "\"}}"});
+        }
+    }
+    ~ChatService() override {
+        peers.clear();
+        server.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    ChatPeer& Peer(const std::string& id, const std::string& token) {
+        peers.push_back(std::make_unique<ChatPeer>(server->Url() + "/chat/"));
+        auto& peer = *peers.back();
+        EXPECT_TRUE(Until([&] { return peer.socket->IsConnected(); }));
+        peer.Login(id, token);
+        EXPECT_TRUE(Until([&] { return peer.Find("login").has_value(); }));
+        return peer;
+    }
+    ChatPeer& LoggedIn(const std::string& id, const std::string& user) {
+        auto& peer = Peer(id, "token-" + user);
+        EXPECT_TRUE(peer.Find("login")->argument.at("success").as_bool());
+        peer.Request("join_rooms");
+        EXPECT_TRUE(Until([&] { return peer.Reply("join_rooms").has_value(); }));
+        return peer;
+    }
+
+    bool Until(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= giveUp) return false;
+            for (const auto& peer : peers) peer->Poll();
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+    void Settle() {
+        Until([] { return false; }, 150ms);
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<StandInServer> server;
+    std::vector<std::unique_ptr<ChatPeer>> peers;
+};
+
+TEST_F(ChatService, RefusesALogInWhoseTokenIsNotTheGameServersAndReadsNothingElseFromIt) {
+    const struct {
+        const char* id;
+        const char* token;
+    } cases[] = {{"ivo-2", "token-una"}, {"ivo-2", ""}, {"nobody", "token-ivo"}};
+    for (const auto& [id, token] : cases) {
+        auto& peer = Peer(id, token);
+        const auto answer = peer.Find("login")->argument;
+        EXPECT_FALSE(answer.at("success").as_bool()) << id << " with " << token;
+        EXPECT_EQ(answer.at("error").as_string(), "Invalid token");
+        peer.Request("join_rooms");
+        Settle();
+        EXPECT_FALSE(peer.Reply("join_rooms")) << "a refused client was answered";
+    }
+}
+
+TEST_F(ChatService, OnlyAModeratorMutesAndAMutedPlayerIsRefusedUntilUnmuted) {
+    auto& mona = LoggedIn("mona-1", "mona");
+    auto& ivo = LoggedIn("ivo-2", "ivo");
+    auto& una = LoggedIn("una-3", "una");
+    EXPECT_EQ(boost::json::serialize(
+                  boost::json::parse(mona.Find("login")->argument.at("user").as_string()).at("userStatus")),
+              R"({"_itemName":"Mod"})");
+
+    ivo.Request("mute_player",
+                {{"charID", "una-3"}, {"status", "Mute"}, {"durationSeconds", 600}, {"reason", "x"}});
+    ASSERT_TRUE(Until([&] { return ivo.Reply("mute_player").has_value(); }));
+    EXPECT_EQ(ivo.Reply("mute_player")->at("error").as_string(), "Permission denied");
+    ivo.Request("mute_player_list");
+    ASSERT_TRUE(Until([&] { return ivo.Reply("mute_player_list").has_value(); }));
+    EXPECT_TRUE(ivo.Reply("mute_player_list")->contains("error"));
+
+    mona.Request("mute_player",
+                 {{"charID", "una-3"}, {"status", "Mute"}, {"durationSeconds", 600}, {"reason", "Spamming"}});
+    ASSERT_TRUE(Until([&] { return una.Find("chat_status").has_value(); }));
+    const auto status = ChatPeer::Data(*una.Find("chat_status"));
+    EXPECT_EQ(boost::json::serialize(status.at("chatStatus")), R"({"_itemName":"Mute"})");
+    EXPECT_EQ(status.at("muteReason").as_string(), "Spamming");
+
+    una.Say("World", "let me speak");
+    ASSERT_TRUE(Until([&] { return una.Find("public_message").has_value(); }));
+    EXPECT_FALSE(una.Find("public_message")->argument.at("success").as_bool());
+    EXPECT_EQ(ChatPeer::Data(*una.Find("public_message")).at("muteTime"), status.at("muteTime"));
+    mona.Request("mute_player_list");
+    ASSERT_TRUE(Until([&] { return mona.Reply("mute_player_list").has_value(); }));
+    const auto list =
+        boost::json::parse(mona.Reply("mute_player_list")->at("muteList").as_string()).as_array();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].at("charID").as_string(), "una-3");
+    EXPECT_EQ(list[0].at("name").as_string(), "Una");
+
+    const auto before = una.heard.size();
+    mona.Request("unmute_player", {{"charID", "una-3"}});
+    ASSERT_TRUE(Until([&] { return una.Find("chat_status", {}, before).has_value(); }));
+    una.Say("World", "thank you");
+    ASSERT_TRUE(Until([&] {
+        return ivo
+            .Find("public_message",
+                  [](const ChatPeer::Heard& heard) {
+                      return ChatPeer::Data(heard).at("message").as_string() == "thank you";
+                  })
+            .has_value();
+    }));
+}
+
+TEST_F(ChatService, AShadowMutedPlayerHearsThemselvesButNobodyElseDoes) {
+    auto& mona = LoggedIn("mona-1", "mona");
+    auto& ivo = LoggedIn("ivo-2", "ivo");
+    mona.Request(
+        "mute_player",
+        {{"charID", "ivo-2"}, {"status", "ShadowMute"}, {"durationSeconds", 300}, {"reason", "Cursing"}});
+    ASSERT_TRUE(Until([&] { return mona.Reply("mute_player").has_value(); }));
+    ivo.Say("World", "hello?");
+    ivo.Tell("mona-1", "hello??");
+    ASSERT_TRUE(Until([&] { return ivo.Find("public_message") && ivo.Find("private_message"); }));
+    EXPECT_TRUE(ivo.Find("public_message")->argument.at("success").as_bool());
+    EXPECT_FALSE(ivo.Find("chat_status")) << "a shadow mute was told to the player";
+    Settle();
+    EXPECT_FALSE(mona.Find("public_message"));
+    EXPECT_FALSE(mona.Find("private_message"));
+}
+
+TEST_F(ChatService, FriendRequestsAreAnsweredOnlyByThePlayerAskedAndRemovalEndsBothSides) {
+    auto& ivo = LoggedIn("ivo-2", "ivo");
+    auto& una = LoggedIn("una-3", "una");
+    ivo.Request("accept_friend_invite", {{"charID", "una-3"}});
+    ASSERT_TRUE(Until([&] { return ivo.Reply("accept_friend_invite").has_value(); }));
+    EXPECT_EQ(ivo.Reply("accept_friend_invite")->at("error").as_string(), "No such friend request");
+
+    ivo.Request("send_friend_invite", {{"charID", "una-3"}});
+    ASSERT_TRUE(Until([&] { return una.Find("send_friend_invite").has_value(); }));
+    EXPECT_EQ(boost::json::serialize(ChatPeer::Data(*una.Find("send_friend_invite"))),
+              R"({"_id":"ivo-2","name":"Ivo","online":true})");
+    una.Request("accept_friend_invite", {{"charID", "ivo-2"}});
+    ASSERT_TRUE(Until([&] { return ivo.Find("accept_friend_invite").has_value(); }));
+
+    una.Request("remove_friend", {{"charID", "ivo-2"}});
+    ASSERT_TRUE(Until([&] { return ivo.Find("remove_friend").has_value(); }));
+    EXPECT_EQ(una.Reply("remove_friend")->at("removed").as_string(), "ivo-2");
+    ivo.Request("remove_friend", {{"charID", "una-3"}});
+    ASSERT_TRUE(Until([&] { return ivo.Reply("remove_friend").has_value(); }));
+    EXPECT_EQ(ivo.Reply("remove_friend")->at("error").as_string(), "Not a friend");
+}
+
+TEST_F(ChatService, GuildRoomsNeedTheGuildThatTheGuildCommandsReport) {
+    auto& ivo = LoggedIn("ivo-2", "ivo");
+    ivo.Request("join_guild_room", {{"mongoID", "guild-1"}});
+    ASSERT_TRUE(Until([&] { return ivo.Reply("join_guild_room").has_value(); }));
+    EXPECT_EQ(ivo.Reply("join_guild_room")->at("error").as_string(), "You are not in a guild");
+    ivo.Request("kick_user_from_guild_room", {{"charID", "una-3"}});
+    ASSERT_TRUE(Until([&] { return ivo.Reply("kick_user_from_guild_room").has_value(); }));
+    EXPECT_TRUE(ivo.Reply("kick_user_from_guild_room")->contains("error"));
+}
+
+}  // namespace
+}  // namespace corvel::testing
