@@ -10,6 +10,9 @@
 #include "screens/world/WorldScreenTypes.h"
 #include "screens/world/navigation/MainNavigation.h"
 #include "screens/world/navigation/PlayerNavBar.h"
+#include "screens/world/settings/AgreementWindow.h"
+#include "screens/world/settings/SettingsWindow.h"
+#include "screens/world/settings/SupportWindow.h"
 #include "screens/world/start/CreateLogin.h"
 #include "screens/world/start/LandingPage.h"
 #include "screens/world/start/LocalLogin.h"
@@ -26,6 +29,10 @@ void RegisterAppTypes(engine::Application& app) {
     types.Register<LandingPage>("LandingPage");
     RegisterWorldScreenTypes(app);
     types.Register<LocalLogin>("LocalLogin");
+    types.Register<SettingsWindow>("SettingsWindow");
+    types.Register<AgreementWindow>("AgreementWindow");
+    types.Register<SupportWindow>("SupportWindow");
+    types.Register<GraphicsSettingsWindow>("GraphicsSettingsWindow");
     types.Register<CreateLogin>("CreateLogin");
     types.Register<CurrencyBar>("CurrencyBar");
     types.Register<CurrencyBarTile>("CurrencyBarTile");

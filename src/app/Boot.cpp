@@ -32,6 +32,7 @@
 #include "engine/scene/Cloner.h"
 #include "engine/scene/ResourceStore.h"
 #include "quests/QuestTypes.h"
+#include "screens/world/settings/SupportWindow.h"
 #include "shop/ShopCalendar.h"
 #include "shop/ShopPackages.h"
 #include "shop/ShopTypes.h"
@@ -41,8 +42,11 @@
 #include "social/guild/mail/MailCache.h"
 #include "ui/UIManager.h"
 #include "ui/UITypes.h"
+#include "ui/messages/MessageBoxUIAsset.h"
 #include "ui/theme/Theme.h"
 #include "world/WorldTypes.h"
+#include "world/WorldViews.h"
+#include "world/maps/MapUtil.h"
 
 namespace corvel {
 
@@ -81,6 +85,7 @@ void WireArchives(engine::Application& app, engine::PlatformServices& services) 
     AssetDownloadProgress::AnnounceDownloadsOf(*AssetManager::Instance());
 }
 
+/// Entering the game leads home, or to the guild scene for a guild member.
 /// The lasting interface (its canvas, the UI manager and the toasts) outlives every scene.
 void BringUpInterface(engine::Application& app) {
     auto root = app.Resources().Template(std::string(UI_ROOT));
@@ -88,10 +93,6 @@ void BringUpInterface(engine::Application& app) {
     engine::Instantiate(*root, nullptr);
     UIManager::Initialize();
 }
-
-}  // namespace
-
-namespace {
 
 /// The shop's and the mail's timers, and the store that sells the packages the codex names.
 void WireShopAndMail() {
@@ -136,6 +137,7 @@ void Boot(engine::Application& app, const BootOptions& options) {
     WireShopAndMail();
     InstanceNameLookup::Current() = InstanceNames::Lookup;
     IdentityServices::Current().localLogin = std::make_shared<AppLocalLogin>();
+    MessageBoxUIAsset::SetSupportWindowOpener([] { SupportWindowUIAsset::CreateAndShowAsError(); });
     WireArchives(app, services);
 
     BringUpInterface(app);

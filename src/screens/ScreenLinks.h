@@ -12,7 +12,7 @@ namespace corvel {
 struct ScreenLinks {
     std::function<void()> openPlayerProfile;
     std::function<void()> openMailbox;
-    std::function<void()> openSettings;
+    std::function<void()> openPurchaseRestore;
     std::function<void()> openQuestLog;
     std::function<void()> openAllySelect;
     std::function<void()> openFormations;

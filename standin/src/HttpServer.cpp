@@ -87,8 +87,10 @@ private:
     }
 
     void Answer(HttpAnswer answer, bool keepAlive) {
-        auto response = std::make_shared<http::response<http::string_body>>(
-            http::int_to_status(static_cast<unsigned>(answer.status)), 11);
+        auto response = std::make_shared<http::response<http::string_body>>();
+        response->version(11);
+        // By number: statuses that the library has no name for (418) would otherwise go out as 0.
+        response->result(static_cast<unsigned>(answer.status));
         response->set(http::field::server, "corvel-standin");
         response->set(http::field::content_type, answer.contentType);
         response->keep_alive(keepAlive);

@@ -12,6 +12,7 @@
 #include "chat/ChatService.h"
 #include "game/GameEndpoints.h"
 #include "game/World.h"
+#include "support/SupportDesk.h"
 
 namespace corvel::standin {
 
@@ -46,6 +47,7 @@ StandIn::StandIn(StandInOptions options)
       chat(std::make_unique<ChatHub>()) {
     if (!this->options.clock) this->options.clock = SystemClockMs;
     game = std::make_unique<GameEndpoints>(*players, *world, this->options.settings, this->options.clock);
+    support = std::make_unique<SupportDesk>(this->options.dataFolder);
     chatCommands = std::make_unique<ChatService>(*chat, *players, this->options.settings.chatModerators,
                                                  this->options.clock);
 }
@@ -59,6 +61,7 @@ std::string StandIn::BaseUrl() const {
 HttpAnswer StandIn::Handle(const HttpRequest& request) {
     const std::string_view path = request.path;
     if (auto answer = game->Handle(request)) return std::move(*answer);
+    if (auto answer = support->Handle(request)) return std::move(*answer);
     if (request.method == "GET") {
         if (path == "/app-info.json") return AppInfo();
         if (path == "/server-config") return ServerConfiguration();

@@ -15,6 +15,7 @@ class ChatHub;
 class ChatService;
 class GameEndpoints;
 class PlayerStore;
+class SupportDesk;
 class World;
 
 struct StandInOptions {
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<PlayerStore> players;
     std::unique_ptr<corvel::standin::World> world;
     std::unique_ptr<GameEndpoints> game;
+    std::unique_ptr<SupportDesk> support;
     std::unique_ptr<ChatHub> chat;
     std::unique_ptr<ChatService> chatCommands;
 };

@@ -109,5 +109,33 @@ TEST_F(LocalAccountJourney, MakesAnAccountWithTheFormAndLogsInWithItAgainWithout
     }
 }
 
+TEST_F(LocalAccountJourney, RefusesAWrongPasswordAndAsksAgain) {
+    {
+        GameDriver driver(LocalLaunch(shared, "first-device"));
+        ASSERT_TRUE(FormShown(driver));
+        driver.Click("CreateAccountButton");
+        driver.Frames(10);
+        Fill(driver, "NewUsername", "Wren");
+        Fill(driver, "NewPassword", "ember");
+        Fill(driver, "ReenterPassword", "ember");
+        Fill(driver, "AdminPassword", ADMIN_PASSWORD);
+        driver.Click("CreateButton");
+        ASSERT_TRUE(InTheGame(driver));
+    }
+    GameDriver driver(LocalLaunch(shared, "second-device"));
+    ASSERT_TRUE(FormShown(driver));
+    Fill(driver, "Username", "Wren");
+    Fill(driver, "Password", "ashes");
+    driver.Click("LoginButton");
+    EXPECT_NE(MessageShown(driver).find("There was an issue logging in!"), std::string::npos);
+    driver.Snapshot("refused");
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    ASSERT_TRUE(FormShown(driver)) << "start-up runs again and asks once more";
+    Fill(driver, "Username", " Wren");
+    Fill(driver, "Password", "ember ");
+    driver.Click("LoginButton");
+    ASSERT_TRUE(InTheGame(driver));
+}
+
 }  // namespace
 }  // namespace corvel::testing

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <fstream>
+
 #include "app/Boot.h"
 #include "app/startup/AutoStart.h"
 #include "client/server/Server.h"
@@ -7,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/text/Text.h"
 #include "support/GameDriver.h"
+#include "ui/UIManager.h"
 
 namespace corvel::testing {
 namespace {
@@ -29,6 +34,29 @@ std::string TextOf(GameDriver& driver, std::string_view path) {
     return text ? text->GetText() : std::string("<no text at ") + std::string(path) + ">";
 }
 
+/// A configuration like the stand-in's own, with the content and game-server addresses given.
+std::filesystem::path ConfigWith(GameDriver& driver, const std::string& contentURL,
+                                 const std::string& serverURL) {
+    const auto url = driver.StandInUrl();
+    const auto file = driver.Scratch() / "app-info.json";
+    std::ofstream(file) << fmt::format(
+        R"({{"gameName": "Corvel", "contentURL": "{}", "phpURL": "{}/", "companyURL": "{}/support",
+  "serverURL": "{}", "chatConfig": {{"hostname": "http://127.0.0.1", "port": 1}},
+  "forumURL": "{}/support", "discordURL": "{}/support"}})",
+        contentURL, url, url, serverURL, url, url);
+    return file;
+}
+
+std::string ErrorBoxMessage(GameDriver& driver) {
+    driver.WaitFor("MessageBox/Frame/Body/Message");
+    driver.Frames(30);  // Until the box has faded in, for the pictures.
+    return TextOf(driver, "MessageBox/Frame/Body/Message");
+}
+
+bool AnErrorBoxIsUp() {
+    return UIManager::InstanceExists() && UIManager::Instance()->ErrorStack().Count() > 0;
+}
+
 TEST(StartupJourney, ShowsTheVersionThenLogsInAndLeavesTheLandingPage) {
     GameDriver driver(Launch());
     ASSERT_NE(driver.WaitFor("LandingPage/Versions/Version"), nullptr);
@@ -45,6 +73,35 @@ TEST(StartupJourney, ShowsTheVersionThenLogsInAndLeavesTheLandingPage) {
     driver.WaitUntil([&] { return driver.App().FindObjectOfType<AutoStart>() == nullptr; },
                      "the start-up to hand over", 1200);
     EXPECT_EQ(driver.Find("LandingPage"), nullptr);
+}
+
+TEST(StartupJourney, StopsWithTheUpdateBoxWhenTheContentServerKnowsNoSuchVersion) {
+    GameDriver driver(Launch([](BootOptions& boot, GameDriver& driver) {
+        boot.config =
+            ConfigWith(driver, driver.StandInUrl() + "/elsewhere/", driver.StandInUrl() + "/server-config");
+    }));
+    ASSERT_TRUE(driver.WaitUntil(AnErrorBoxIsUp, "the update box", 1200));
+    EXPECT_EQ(ErrorBoxMessage(driver), "Please update the newest version of the game.");
+    EXPECT_EQ(TextOf(driver, "LandingPage/StatusPlate/Status"), "Checking version...");
+    driver.Frames(30);
+    EXPECT_NE(driver.App().FindObjectOfType<AutoStart>(), nullptr) << "the start-up stops where it is";
+    EXPECT_TRUE(Server::Instance()->ServerVersion().empty()) << "no log-in is tried";
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {1600, 720}}) {
+        driver.SetScreen({width, height});
+        driver.Frame();
+        driver.Snapshot("update-box");
+    }
+}
+
+TEST(StartupJourney, AServerThatIsDownAtLaunchReadsAsAnOutdatedBuild) {
+    // The version list is the first thing asked of the server: unreachable, it cannot be told apart
+    // from a list without this build.
+    GameDriver driver(Launch([](BootOptions& boot, GameDriver& driver) {
+        boot.config = ConfigWith(driver, "http://127.0.0.1:1/content/", "http://127.0.0.1:1/server-config");
+    }));
+    ASSERT_TRUE(driver.WaitUntil(AnErrorBoxIsUp, "the update box", 1800));
+    EXPECT_EQ(ErrorBoxMessage(driver), "Please update the newest version of the game.");
+    EXPECT_TRUE(Server::Instance()->ServerVersion().empty());
 }
 
 }  // namespace

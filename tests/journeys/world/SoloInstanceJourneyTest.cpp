@@ -10,7 +10,9 @@ TEST_F(SoloJourney, StartsARunTravelsWinsEachBattleAndTheBossAndCompletesWithIts
     EXPECT_EQ(Corvel2::Instance().highestUnlockedTerritory(), "hollowfen")
         << "the start bundle's unlocked ids";
     InstanceUtil::OpenSoloInstanceWithContent("wolfden");
-    driver->WaitUntil([&] { return world->shown.back() != "town burdens_rest"; }, "the pre-instance window");
+    // Entering the game went home first.
+    driver->WaitUntil([&] { return !world->shown.empty() && world->shown.back() != "town burdens_rest"; },
+                      "the pre-instance window");
     ASSERT_EQ(world->shown.back(), "pre-instance wolfden");
 
     InstanceUtil::DoStartSoloInstanceRunFlow("wolfden", "line_of_three");

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "assets/audio/AudioManager.h"
 #include "data/PlayerState.h"
 #include "data/codex/Codex.h"
 #include "data/formulas/Level.h"
 #include "data/inventory/Inventory.h"
 #include "data/inventory/ItemClasses.h"
 #include "data/time/ServerTime.h"
+#include "engine/render/GraphicsQuality.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/controls/Selectable.h"
+#include "engine/ui/controls/Slider.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/text/Text.h"
@@ -17,10 +20,15 @@
 #include "screens/shop/currency/CurrencyBarTile.h"
 #include "screens/world/navigation/MainNavigation.h"
 #include "screens/world/navigation/PlayerNavBar.h"
+#include "screens/world/settings/AgreementWindow.h"
+#include "screens/world/settings/SettingsWindow.h"
+#include "screens/world/start/LocalLoginScene.h"
 #include "ui/PackageSupport.h"
 #include "ui/UIManager.h"
 #include "ui/UITestSupport.h"
 #include "ui/assets/GameScene.h"
+#include "ui/assets/UIAssetRoot.h"
+#include "ui/loading/LoadingScreen.h"
 
 namespace corvel::testing {
 namespace {
@@ -128,18 +136,18 @@ TEST_F(HeadsUpBars, BackRunsTheOverrideUntilItIsClearedThenTheScenesOwnWayBack) 
 }
 
 TEST_F(HeadsUpBars, SwitchedOffButtonsHideBackAndIgnoreTilesAndWindowButtons) {
-    int settingsOpened = 0, shopsOpened = 0;
-    ScreenLinks::Current().openSettings = [&] { ++settingsOpened; };
+    int mailOpened = 0, shopsOpened = 0;
+    ScreenLinks::Current().openMailbox = [&] { ++mailOpened; };
     ScreenLinks::Current().openCurrencyShop = [&](int) { ++shopsOpened; };
     bar->EnableButtons(false);
     EXPECT_FALSE(Node("Back").ActiveSelf());
-    Click(Node("Settings"));
+    Click(Node("Mail"));
     Click(Node("Gold"));
-    EXPECT_EQ(settingsOpened + shopsOpened, 0);
+    EXPECT_EQ(mailOpened + shopsOpened, 0);
     bar->EnableButtons(true);
-    Click(Node("Settings"));
+    Click(Node("Mail"));
     Click(Node("Gems"));
-    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(mailOpened, 1);
     EXPECT_EQ(shopsOpened, 1);
     EXPECT_TRUE(Node("Back").ActiveSelf());
 }
@@ -224,6 +232,106 @@ TEST_P(HeadsUpBarsLook, FitEveryWidthFromFourByThreeToTwentyByNine) {
 INSTANTIATE_TEST_SUITE_P(Screens, HeadsUpBarsLook,
                          ::testing::Values(glm::ivec2{960, 720}, glm::ivec2{1280, 720},
                                            glm::ivec2{1600, 720}));
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+/// The settings window, opened from the bar over a screen.
+class SettingsWindows : public HeadsUpBars {
+protected:
+    SettingsWindows() {
+        LocalLoginScene::Show("", "");
+        for (int i = 0; i < 300 && !UIManager::Instance()->CurrentScene(); ++i) Frames();
+        for (int i = 0; i < 120 && LoadingScreen::IsShowing(); ++i) Frames();
+    }
+    template <class Root>
+    engine::Node* Open() {
+        for (int i = 0; i < 300; ++i) {
+            if (auto* root = app.FindObjectOfType<Root>()) {
+                Frames(30);  // Until it has faded in.
+                return &root->Owner();
+            }
+            Frames();
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(SettingsWindows, TheSlidersSetTheVolumesDownToTheFloorAndTheWindowShowsThePlayer) {
+    PlayerState::Instance().character.PlayerID = "p-1234";
+    SettingsWindowUIAsset::CreateAndShowInScene();
+    auto* window = Open<SettingsWindow>();
+    ASSERT_NE(window, nullptr);
+    Frames(30);
+    Snapshot("settings");
+    auto* music = window->FindInSubtree("Music")->GetComponent<engine::Slider>();
+    auto* effects = window->FindInSubtree("Effects")->GetComponent<engine::Slider>();
+    EXPECT_FLOAT_EQ(music->Value(), AudioManager::DEFAULT_MUSIC_VOLUME);
+    music->SetValue(0);
+    effects->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(AudioManager::Instance()->MusicVolume(), AudioManager::MINIMUM_VOLUME);
+    EXPECT_FLOAT_EQ(AudioManager::Instance()->SFXVolume(), 0.25f);
+    EXPECT_EQ(window->FindInSubtree("PlayerID")->GetComponent<engine::Text>()->GetText(),
+              "Player ID: p-1234");
+    EXPECT_FALSE(window->FindInSubtree("Restore")->ActiveSelf()) << "no purchases to restore on the desktop";
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+TEST_F(SettingsWindows, QualityChangesOnlyWithApplyWhichShowsOnceTheSliderMoves) {
+    auto& quality = app.Service<engine::GraphicsQuality>();
+    const int before = quality.Current();
+    SettingsWindowUIAsset::CreateAndShowInScene();
+    auto* settings = Open<SettingsWindow>();
+    ASSERT_NE(settings, nullptr);
+    Frames(30);
+    Click(*settings->FindInSubtree("Graphics"));
+    auto* window = Open<GraphicsSettingsWindow>();
+    ASSERT_NE(window, nullptr);
+    Frames(30);
+    auto* slider = window->FindInSubtree("Quality")->GetComponent<engine::Slider>();
+    EXPECT_EQ(slider->MaxValue(), static_cast<float>(quality.Count() - 1));
+    EXPECT_FALSE(window->FindInSubtree("Apply")->ActiveSelf());
+    slider->SetValue(0);
+    EXPECT_EQ(quality.Current(), before) << "moving alone changes nothing";
+    ASSERT_TRUE(window->FindInSubtree("Apply")->ActiveSelf());
+    Frames(2);
+    Snapshot("graphics-settings");
+    Click(*window->FindInSubtree("Apply"));
+    EXPECT_EQ(quality.Current(), 0);
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST_F(SettingsWindows, AgreeingReportsTheAgreementThenTheCloseWhileDecliningOrClosingOnlyClose) {
+    const struct {
+        const char* press;
+        std::vector<std::string> heard;
+    } cases[] = {{"Agree", {"agreed", "closed"}}, {"Decline", {"closed"}}, {"CloseButton", {"closed"}}};
+    for (const auto& [press, heard] : cases) {
+        auto window =
+            AgreementWindowAsset::CreateAndShowInScene("Required Chat Age", "You must be 13 or older.");
+        std::vector<std::string> events;
+        window->OnAgreed.Add([&] { events.push_back("agreed"); });
+        window->OnClose.Add([&] { events.push_back("closed"); });
+        auto* node = Open<AgreementWindow>();
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->FindInSubtree("Heading")->GetComponent<engine::Text>()->GetText(),
+                  "Required Chat Age");
+        if (std::string(press) == "Agree") Snapshot("agreement");
+        Click(*node->FindInSubtree(press)->GetComponentInChildren<engine::Button>()->OwnerOrNull());
+        Frames(60);
+        EXPECT_EQ(events, heard) << press;
+        EXPECT_EQ(app.FindObjectOfType<AgreementWindow>(), nullptr) << press;
+    }
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
 
 }  // namespace
 }  // namespace corvel::testing

@@ -18,6 +18,7 @@
 #include "engine/ui/text/Text.h"
 #include "screens/ScreenLinks.h"
 #include "screens/shop/currency/CurrencyBarTile.h"
+#include "screens/world/settings/SettingsWindow.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/ResourceCache.h"
@@ -62,7 +63,7 @@ void CurrencyBar::HandleWake() {
     WireButton(*playerProfileButton,
                [&links] { ScreenLinks::Open(links.openPlayerProfile, "player profile window"); });
     WireButton(*mailButton, [&links] { ScreenLinks::Open(links.openMailbox, "mailbox"); });
-    WireButton(*settingButton, [&links] { ScreenLinks::Open(links.openSettings, "settings window"); });
+    WireButton(*settingButton, [] { SettingsWindowUIAsset::CreateAndShowInScene(); });
 
     for (auto* tile : Owner().GetComponentsInChildren<CurrencyBarTile>(engine::Search::IncludeInactive))
         currencyBarTiles.emplace_back(tile);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "ui/assets/AbstractWindowedUIAsset.h"
+#include "ui/assets/UIAssetRoot.h"
+
+namespace corvel::engine {
+class Text;
+}
+
+namespace corvel {
+
+class CloseButton;
+class StandardCorvelButtonSpawnerBehaviour;
+
+/// A title and a long text to agree to or decline. It knows nothing of what is agreed: the caller hears
+/// OnAgreed, and OnClose however the window closes (agreeing, declining or the close button).
+class AgreementWindowAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "AgreementWindow";
+
+    AgreementWindowAsset(std::string title, std::string message);
+    static std::shared_ptr<AgreementWindowAsset> CreateAndShowInScene(std::string title, std::string message);
+
+    /// Raises OnAgreed, then closes.
+    void Agreed();
+
+    const std::string& Title() const { return title; }
+    const std::string& Message() const { return message; }
+
+    engine::Event<> OnAgreed;
+
+private:
+    std::string title;
+    std::string message;
+};
+
+class AgreementWindow final : public UIAssetRoot<AgreementWindowAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+protected:
+    void OnSetup() override;
+    void OnDestroy() override;
+
+private:
+    void Agree();
+    void Decline();
+
+    std::string title;
+    std::string message;
+    engine::Ref<engine::Text> agreementText;
+    engine::Ref<engine::Text> titleText;
+    engine::Ref<CloseButton> closeButton;
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> agreedButton;
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> declineButton;
+};
+
+}  // namespace corvel

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Ref.h"
+#include "ui/assets/AbstractWindowedUIAsset.h"
+#include "ui/assets/UIAssetRoot.h"
+
+namespace corvel::engine {
+class Dropdown;
+class Node;
+class Slider;
+class Text;
+}  // namespace corvel::engine
+
+namespace corvel {
+
+class StandardCorvelButtonSpawnerBehaviour;
+
+/// The settings window: the two volumes, the player's id, the forum, terms, support and community
+/// links, the purchase restore and the graphics settings.
+class SettingsWindowUIAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "SettingsWindow";
+    SettingsWindowUIAsset();
+    static std::shared_ptr<SettingsWindowUIAsset> CreateAndShowInScene();
+};
+
+class SettingsWindow final : public UIAssetRoot<SettingsWindowUIAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+protected:
+    void OnSetup() override;
+    void OnDestroy() override;
+
+private:
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> graphicsButton, forumsButton, tosButton, supportButton,
+        discordButton, restoreButton;
+    engine::Ref<engine::Slider> musicSlider;
+    engine::Ref<engine::Slider> sfxSlider;
+    engine::Ref<engine::Text> playerIDText;
+};
+
+/// The graphics quality, chosen on a slider and taken into use with Apply.
+class GraphicsSettingsUIAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "GraphicsSettingsWindow";
+    GraphicsSettingsUIAsset();
+    static std::shared_ptr<GraphicsSettingsUIAsset> CreateAndShowInScene();
+};
+
+class GraphicsSettingsWindow final : public UIAssetRoot<GraphicsSettingsUIAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+protected:
+    void OnSetup() override;
+    void OnDestroy() override;
+
+private:
+    void Apply();
+    void OnQualityMoved(float value);
+
+    engine::Ref<engine::Node> resolutionGroup;
+    engine::Ref<engine::Dropdown> resolutionDropdown;
+    engine::Ref<engine::Slider> qualitySlider;
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> applyButton;
+};
+
+}  // namespace corvel

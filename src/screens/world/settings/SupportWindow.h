@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/async/Task.h"
+#include "engine/core/Ref.h"
+#include "ui/assets/AbstractWindowedUIAsset.h"
+#include "ui/assets/UIAssetRoot.h"
+
+namespace corvel::engine {
+class InputField;
+}
+
+namespace corvel {
+
+class MessageBoxUIAsset;
+class StandardCorvelButtonSpawnerBehaviour;
+
+/// The support ticket form, posted to the web site's support page with the character's name and id.
+class SupportWindowUIAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "SupportWindow";
+    SupportWindowUIAsset();
+    static std::shared_ptr<SupportWindowUIAsset> CreateAndShowInScene();
+    /// Above every scene window, from the severe-error box.
+    static std::shared_ptr<SupportWindowUIAsset> CreateAndShowAsError();
+};
+
+class SupportWindow final : public UIAssetRoot<SupportWindowUIAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+    engine::Task<> SendSupportTicket();
+
+protected:
+    void OnSetup() override;
+    void OnDestroy() override;
+
+private:
+    void Submit();
+    /// On the window's own stack, so that it comes above the window's click blocker.
+    static std::shared_ptr<MessageBoxUIAsset> ShowOnStackOf(const SupportWindowUIAsset& window,
+                                                            std::string title, std::string message);
+
+    engine::Ref<engine::InputField> yourNameText, emailText, playerNameText, playerIDText, descriptionText;
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> submitButton;
+};
+
+}  // namespace corvel
