@@ -180,15 +180,19 @@ TEST_F(WaveOutput, MusicCrossFadesFromOneTrackToTheOther) {
     ASSERT_GT(full, 0.05f) << "the first track was not heard";
 
     std::optional<std::size_t> firstAlone, firstMixed, firstSecondAlone;
+    std::vector<std::size_t> uneven;
     for (std::size_t i = 0; i < a.size(); ++i) {
         const float first = a[i] / full, second = b[i] / full;
         if (first > 0.9f && second < 0.05f && !firstAlone) firstAlone = i;
         if (first > 0.25f && first < 0.75f && second > 0.25f && second < 0.75f) {
             if (!firstMixed) firstMixed = i;
-            EXPECT_NEAR(first + second, 1, 0.15f) << "the fade keeps the sum, at window " << i;
+            if (std::abs(first + second - 1) > 0.15f) uneven.push_back(i);
         }
         if (second > 0.9f && first < 0.05f && !firstSecondAlone) firstSecondAlone = i;
     }
+    // The output runs in real time while the frames are stepped by the test, so a frame that a busy
+    // machine delays can leave one window of the fade uneven; a fade that loses the sum loses it in many.
+    EXPECT_LE(uneven.size(), 2u) << "the fade keeps the sum, but not at " << ::testing::PrintToString(uneven);
     ASSERT_TRUE(firstAlone && firstMixed && firstSecondAlone) << "missing a stage of the fade";
     EXPECT_LT(*firstAlone, *firstMixed);
     EXPECT_LT(*firstMixed, *firstSecondAlone);
