@@ -166,6 +166,13 @@ TEST_F(ItemRequests, PayloadsCarryTheIdsUnderTheirKeys) {
     const LevelUpAllyRequest level("brannoc");
     EXPECT_EQ(level.RequestParameters().GetUtfString("ally01"), "brannoc");
     EXPECT_EQ(UpdateActiveLoadoutRequest(3).RequestParameters().GetInt("ldut00"), 3);
+    LoadoutData bog;
+    bog.index = 1;
+    bog.equipmentSlots.insert_or_assign(EquipmentSlotType::Feet, std::string("mudwalker_boots"));
+    const auto json =
+        VarnObjectExtensions::GetJsonText(UpdateLoadoutRequest(bog).RequestParameters(), "ldut");
+    ASSERT_TRUE(json.has_value());
+    EXPECT_NE(json->find(R"("equipmentSlots":{"Feet":"mudwalker_boots"})"), std::string::npos) << *json;
 }
 
 }  // namespace
