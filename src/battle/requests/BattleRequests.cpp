@@ -7,7 +7,9 @@
 #include "client/server/Server.h"
 #include "client/server/ServerResponseHandler.h"
 #include "client/tracking/TrackingController.h"
+#include "data/codex/Codex.h"
 #include "data/inventory/Inventory.h"
+#include "data/world/InstanceContentData.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Fields.h"
 #include "foundation/binary/VarnArray.h"
@@ -48,7 +50,28 @@ std::shared_ptr<VarnObject> RequiredPart(const VarnObject& payload, std::string_
     return part;
 }
 
+void ReportBattleEnd(const std::optional<BattleCompleteTracking>& record,
+                     const std::vector<ItemQtyRef>* loot) {
+    if (!record) return;
+    if (auto* tracking = TrackingController::Instance()) tracking->TrackBattleEnd(*record, loot);
+}
+
 }  // namespace
+
+std::shared_ptr<const BaseInstanceContentData> InstanceContentForBattle(
+    InstanceType instanceType, const std::optional<std::string>& id) {
+    if (!id) return nullptr;
+    switch (instanceType) {
+        case InstanceType::Solo:
+            return Codex::SoloInstanceBook().Lookup(*id);
+        case InstanceType::Group:
+            return Codex::GroupInstanceBook().Lookup(*id);
+        case InstanceType::Guild:
+            return Codex::GuildInstanceBook().Lookup(*id);
+        default:
+            return nullptr;
+    }
+}
 
 std::shared_ptr<Battle> MakeBattleFromAnswer(const VarnObject& payload, bool groupBattle) {
     auto state = BattleStateData::FromVarnObject(*RequiredPart(payload, ParameterConstants::BATTLE_STATE));
@@ -80,16 +103,23 @@ std::shared_ptr<VarnObject> StartBattleRequest::AssembleRequestPayloadVarn(
 void StartBattleRequest::HandleSuccessfulResponse(const VarnObject& payload) {
     const auto battle = MakeBattleFromAnswer(payload, false);
     OnStartBattle.Raise(battle);
+    if (auto* tracking = TrackingController::Instance()) {
+        const auto& content = battle->Content();
+        const auto instance = InstanceContentForBattle(instanceRef.instanceType, content.instanceID);
+        tracking->TrackBattleStart(instanceRef.instanceType, instance.get(), &content, instanceNodeID);
+    }
 }
 
 WinCurrentBattleRequest::WinCurrentBattleRequest(const std::vector<BattleLogWireRecord>& battleLogs,
                                                  std::vector<std::uint8_t> playerAbilityOrder,
                                                  std::vector<std::uint8_t> allyAbilityOrder,
-                                                 ItemRewardTracking itemRewardTracking)
+                                                 ItemRewardTracking itemRewardTracking,
+                                                 std::optional<BattleCompleteTracking> battleCompleteTracking)
     : ClientRequestWithResponseHandler(
           std::string(WIN_BATTLE),
           AssembleRequestPayloadVarn(battleLogs, std::move(playerAbilityOrder), std::move(allyAbilityOrder))),
-      itemRewardTracking(std::move(itemRewardTracking)) {}
+      itemRewardTracking(std::move(itemRewardTracking)),
+      battleCompleteTracking(std::move(battleCompleteTracking)) {}
 
 std::shared_ptr<VarnObject> WinCurrentBattleRequest::AssembleRequestPayloadVarn(
     const std::vector<BattleLogWireRecord>& battleLogs, std::vector<std::uint8_t> playerAbilityOrder,
@@ -120,11 +150,14 @@ void WinCurrentBattleRequest::HandleSuccessfulResponse(const VarnObject& payload
                                                             &itemRewardTracking);
     }
     OnCompleteBattle.Raise(loot, rewards);
+    ReportBattleEnd(battleCompleteTracking, &rewards);
 }
 
 LoseCurrentBattleRequest::LoseCurrentBattleRequest(
-    const std::optional<std::vector<BattleLogWireRecord>>& battleLogs)
-    : ClientRequestWithResponseHandler(std::string(LOSE_BATTLE), AssembleRequestPayloadVarn(battleLogs)) {}
+    const std::optional<std::vector<BattleLogWireRecord>>& battleLogs,
+    std::optional<BattleCompleteTracking> battleCompleteTracking)
+    : ClientRequestWithResponseHandler(std::string(LOSE_BATTLE), AssembleRequestPayloadVarn(battleLogs)),
+      battleCompleteTracking(std::move(battleCompleteTracking)) {}
 
 std::shared_ptr<VarnObject> LoseCurrentBattleRequest::AssembleRequestPayloadVarn(
     const std::optional<std::vector<BattleLogWireRecord>>& battleLogs) {
@@ -133,14 +166,18 @@ std::shared_ptr<VarnObject> LoseCurrentBattleRequest::AssembleRequestPayloadVarn
 
 void LoseCurrentBattleRequest::HandleSuccessfulResponse(const VarnObject&) {
     OnLoseBattle.Raise();
+    ReportBattleEnd(battleCompleteTracking, nullptr);
 }
 
 QuitCurrentBattleRequest::QuitCurrentBattleRequest(
-    const std::optional<std::vector<BattleLogWireRecord>>& battleLogs)
-    : ClientRequestWithResponseHandler(std::string(QUIT_BATTLE), LogPayload(battleLogs)) {}
+    const std::optional<std::vector<BattleLogWireRecord>>& battleLogs,
+    std::optional<BattleCompleteTracking> battleCompleteTracking)
+    : ClientRequestWithResponseHandler(std::string(QUIT_BATTLE), LogPayload(battleLogs)),
+      battleCompleteTracking(std::move(battleCompleteTracking)) {}
 
 void QuitCurrentBattleRequest::HandleSuccessfulResponse(const VarnObject&) {
     OnQuitBattle.Raise();
+    ReportBattleEnd(battleCompleteTracking, nullptr);
 }
 
 CheckIncompleteBattleRequest::CheckIncompleteBattleRequest()

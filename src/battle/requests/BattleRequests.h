@@ -9,6 +9,7 @@
 #include "battle/log/BattleLog.h"
 #include "client/requests/ClientRequestWithResponseHandler.h"
 #include "client/tracking/ItemRewardTracking.h"
+#include "client/tracking/TrackingController.h"
 #include "data/items/ItemQtyRef.h"
 #include "data/world/InstanceRef.h"
 #include "engine/core/Event.h"
@@ -16,6 +17,12 @@
 namespace corvel {
 
 class Battle;
+class BaseInstanceContentData;
+
+/// The content record of the instance a battle belongs to, from the book of its type; none for other
+/// types or without an id.
+std::shared_ptr<const BaseInstanceContentData> InstanceContentForBattle(InstanceType instanceType,
+                                                                        const std::optional<std::string>& id);
 
 /// "btl_st": starts the battle of an instance node. The answer carries the battle's content and the
 /// player's side, from which the battle is built.
@@ -44,8 +51,8 @@ class WinCurrentBattleRequest final : public ClientRequestWithResponseHandler {
 public:
     WinCurrentBattleRequest(const std::vector<BattleLogWireRecord>& battleLogs,
                             std::vector<std::uint8_t> playerAbilityOrder,
-                            std::vector<std::uint8_t> allyAbilityOrder,
-                            ItemRewardTracking itemRewardTracking);
+                            std::vector<std::uint8_t> allyAbilityOrder, ItemRewardTracking itemRewardTracking,
+                            std::optional<BattleCompleteTracking> battleCompleteTracking = std::nullopt);
     /// "bts02" the log, then "bts05" the two deck orders, the hero's first.
     static std::shared_ptr<VarnObject> AssembleRequestPayloadVarn(
         const std::vector<BattleLogWireRecord>& battleLogs, std::vector<std::uint8_t> playerAbilityOrder,
@@ -59,12 +66,15 @@ protected:
 
 private:
     ItemRewardTracking itemRewardTracking;
+    std::optional<BattleCompleteTracking> battleCompleteTracking;
 };
 
 /// "btl_lose": reports a lost battle with its log.
 class LoseCurrentBattleRequest final : public ClientRequestWithResponseHandler {
 public:
-    explicit LoseCurrentBattleRequest(const std::optional<std::vector<BattleLogWireRecord>>& battleLogs);
+    explicit LoseCurrentBattleRequest(
+        const std::optional<std::vector<BattleLogWireRecord>>& battleLogs,
+        std::optional<BattleCompleteTracking> battleCompleteTracking = std::nullopt);
     /// "bts02" the log, only when there is one.
     static std::shared_ptr<VarnObject> AssembleRequestPayloadVarn(
         const std::optional<std::vector<BattleLogWireRecord>>& battleLogs);
@@ -73,17 +83,25 @@ public:
 
 protected:
     void HandleSuccessfulResponse(const VarnObject& payload) override;
+
+private:
+    std::optional<BattleCompleteTracking> battleCompleteTracking;
 };
 
 /// "btl_qt": reports a conceded battle with its log.
 class QuitCurrentBattleRequest final : public ClientRequestWithResponseHandler {
 public:
-    explicit QuitCurrentBattleRequest(const std::optional<std::vector<BattleLogWireRecord>>& battleLogs);
+    explicit QuitCurrentBattleRequest(
+        const std::optional<std::vector<BattleLogWireRecord>>& battleLogs,
+        std::optional<BattleCompleteTracking> battleCompleteTracking = std::nullopt);
 
     engine::Event<> OnQuitBattle;
 
 protected:
     void HandleSuccessfulResponse(const VarnObject& payload) override;
+
+private:
+    std::optional<BattleCompleteTracking> battleCompleteTracking;
 };
 
 /// "btl_inc": whether a battle was left unfinished. The client never sends it; the start bundle's part

@@ -6,6 +6,28 @@
 
 namespace corvel {
 
+namespace {
+
+/// The analytics record of the reported battle.
+BattleCompleteTracking CompleteTracking(const std::shared_ptr<Battle>& battle, const BattleReport& report) {
+    BattleCompleteTracking record;
+    const auto& instanceRef = battle->InstanceRef();
+    record.instanceType = instanceRef ? instanceRef->instanceType : InstanceType::None;
+    // The record shares the battle's ownership, so that its content outlives the battle if need be.
+    record.battleContent = std::shared_ptr<const BattleContentData>(battle, &battle->Content());
+    record.instanceContentData = InstanceContentForBattle(record.instanceType, battle->Content().instanceID);
+    record.nodeID = battle->InstanceNodeID().value_or(std::string());
+    record.duration = static_cast<float>(report.durationSeconds);
+    record.kills = report.kills;
+    record.attacksUsed = report.attacksUsed;
+    record.damageDealt = report.damageDealt;
+    record.damageReceived = report.damageReceived;
+    record.result = report.result;
+    return record;
+}
+
+}  // namespace
+
 ServerBattleReporter::~ServerBattleReporter() {
     StopWatching();
 }
@@ -17,9 +39,9 @@ void ServerBattleReporter::SendBattleResult(const std::shared_ptr<Battle>& repor
     const std::weak_ptr<Battle> weakBattle = reported;
     switch (report.result) {
         case BattleResultType::Win: {
-            auto win = std::make_shared<WinCurrentBattleRequest>(report.logs, report.playerAbilityOrder,
-                                                                 report.allyAbilityOrder,
-                                                                 ItemRewardTracking::BATTLE_WIN);
+            auto win = std::make_shared<WinCurrentBattleRequest>(
+                report.logs, report.playerAbilityOrder, report.allyAbilityOrder,
+                ItemRewardTracking::BATTLE_WIN, CompleteTracking(reported, report));
             // The handlers as they stand now: one subscribed after the report hears nothing of it.
             win->OnCompleteBattle.Add([handlers = wonHandlers](const std::vector<ItemQtyRef>& loot,
                                                                const std::vector<ItemQtyRef>& rewards) {
@@ -29,7 +51,8 @@ void ServerBattleReporter::SendBattleResult(const std::shared_ptr<Battle>& repor
             break;
         }
         case BattleResultType::Lost: {
-            auto lose = std::make_shared<LoseCurrentBattleRequest>(report.logs);
+            auto lose =
+                std::make_shared<LoseCurrentBattleRequest>(report.logs, CompleteTracking(reported, report));
             lose->OnLoseBattle.Add([weakBattle] {
                 if (const auto target = weakBattle.lock()) target->OnBattleLost.Raise(BattleResultType::Lost);
             });
@@ -37,7 +60,8 @@ void ServerBattleReporter::SendBattleResult(const std::shared_ptr<Battle>& repor
             break;
         }
         case BattleResultType::Quit: {
-            auto quit = std::make_shared<QuitCurrentBattleRequest>(report.logs);
+            auto quit =
+                std::make_shared<QuitCurrentBattleRequest>(report.logs, CompleteTracking(reported, report));
             quit->OnQuitBattle.Add([weakBattle] {
                 if (const auto target = weakBattle.lock()) target->OnBattleLost.Raise(BattleResultType::Quit);
             });

@@ -29,6 +29,16 @@ struct RequestConstants {
     static constexpr std::string_view GET_SOLO_INSTANCE = "soloin_get";
     static constexpr std::string_view SUMMON_GROUP_INSTANCE = "grpin_sum";
 
+    static constexpr std::string_view ADD_ITEMS = "itemsadd";
+    static constexpr std::string_view USE_ALLY_EXPERIENCE = "ally_use_exp";
+    static constexpr std::string_view USE_PLAYER_CONSUMABLE = "char_use_con";
+    static constexpr std::string_view APPLY_GAINED_EXPERIENCE = "char_use_exp";
+    static constexpr std::string_view LEVEL_UP_ALLY = "ally_lvl_up";
+    static constexpr std::string_view UNLOCK_FORMATION = "for_unlock";
+    static constexpr std::string_view GET_LOADOUTS = "loadout_gt";
+    static constexpr std::string_view UPDATE_ACTIVE_LOADOUT = "loadout_up_cur";
+    static constexpr std::string_view UPDATE_LOADOUT = "loadout_up";
+
     static constexpr std::string_view TIME = "time";
     static constexpr std::string_view GET_TRACKING_INFO = "trk_get";
     static constexpr std::string_view UPDATE_TRACKING_INFO = "trk_up";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +36,14 @@ class ShopCalendarModel {
 public:
     virtual ~ShopCalendarModel() = default;
     virtual void Set(const std::vector<std::shared_ptr<ShopCalendarEntry>>& entries) = 0;
+};
+
+/// The guild's level and experience as the guild cache keeps them; experience answers write into it.
+class GuildProgressModel {
+public:
+    virtual ~GuildProgressModel() = default;
+    /// Stores the guild's new level and total experience and raises the guild-changed event.
+    virtual void UpdateLevelAndExperience(std::int32_t level, std::int64_t totalXp) = 0;
 };
 
 /// The quest controller's wish to follow the items the player collects, once the full list is known.
@@ -115,6 +124,7 @@ public:
     std::optional<LoginConfig> loginConfig;
     std::shared_ptr<ConversationStateModel> conversationState;
     std::shared_ptr<ShopCalendarModel> shopCalendar;
+    std::shared_ptr<GuildProgressModel> guildProgress;
     std::shared_ptr<CollectItemListener> collectItemListener;
     std::shared_ptr<QuestEventSink> questEvents;
     std::vector<std::string> UnlockedTerritories;

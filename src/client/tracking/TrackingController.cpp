@@ -9,7 +9,9 @@
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "client/tracking/ItemRewardTracking.h"
+#include "data/battle/BattleRecords.h"
 #include "data/character/Character.h"
+#include "data/codex/Books.h"
 #include "data/codex/Codex.h"
 #include "data/formulas/Level.h"
 #include "data/inventory/AllyItem.h"
@@ -17,7 +19,12 @@
 #include "data/inventory/ItemClasses.h"
 #include "data/items/ItemQtyRef.h"
 #include "data/quests/QuestRecords.h"
+#include "data/rules/RuleContentData.h"
+#include "data/shop/ShopContent.h"
+#include "data/social/SocialContent.h"
+#include "data/world/InstanceContentData.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/scene/Fields.h"
@@ -42,7 +49,50 @@ std::int64_t HeldQuantity(const std::shared_ptr<Item>& item) {
     return item ? item->Quantity() : 0;
 }
 
+const ItemContentRef& GoldLookup() {
+    static const ItemContentRef GOLD_LOOKUP(ItemType::Currency, "gold");
+    return GOLD_LOOKUP;
+}
+
+const ItemContentRef& XpLookup() {
+    static const ItemContentRef XP_LOOKUP(ItemType::Currency, "exp");
+    return XP_LOOKUP;
+}
+
+/// A shown price as a number: the currency symbol, group separators and spaces are skipped, a leading
+/// sign counts. Text without digits reads as 0.
+double ParseCurrencyAmount(std::string_view text) {
+    std::string number;
+    bool negative = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            number += c;
+        else if (c == '.' && number.find('.') == std::string::npos)
+            number += c;
+        else if (c == '-' && number.empty())
+            negative = true;
+    }
+    if (number.empty() || number == ".") return 0;
+    const double value = std::stod(number);
+    return negative ? -value : value;
+}
+
+std::string InstanceName(const BaseInstanceContentData* contentData) {
+    return contentData ? contentData->instanceMapData.displayName : std::string();
+}
+
 }  // namespace
+
+template <class Report>
+void TrackingController::Safely(std::string_view eventName, Report&& report) {
+    try {
+        report();
+    } catch (const std::exception& error) {
+        engine::Log::Warning("The analytics event \"{}\" was not sent: {}", eventName, error.what());
+    }
+}
+
+namespace {}  // namespace
 
 void TrackingInfoStateData::Describe(engine::Fields& fields) {
     fields("firstRun", firstRun);
@@ -63,6 +113,10 @@ void AnalyticsClients::StartAnalytics(const std::string&, const std::string&) {}
 
 AnalyticsClients& AnalyticsClients::Current() {
     return *engine::Application::Current().Service<AnalyticsSlot>().clients;
+}
+
+void AnalyticsClients::Install(std::shared_ptr<AnalyticsClients> clients) {
+    if (clients) engine::Application::Current().Service<AnalyticsSlot>().clients = std::move(clients);
 }
 
 void TrackingController::Init() {
@@ -149,16 +203,16 @@ void TrackingController::TrackSessionStartStats() {
 }
 
 void TrackingController::TrackQuestInteraction(const QuestStateData& questState) {
-    static const ItemContentRef GOLD_LOOKUP(ItemType::Currency, "gold");
-    static const ItemContentRef XP_LOOKUP(ItemType::Currency, "exp");
-    const auto quest = Codex::QuestBook().Lookup(questState.questID);
-    const auto* rewards = quest ? &quest->rewards : nullptr;
-    auto properties = CreateDefaultProperties();
-    properties.emplace_back("action_type", engine::EnumName(questState.phase));
-    properties.emplace_back("quest_name", quest ? quest->displayName : std::string());
-    properties.emplace_back("gold_reward", GetQuantityReceived(rewards, GOLD_LOOKUP));
-    properties.emplace_back("xp_reward", GetQuantityReceived(rewards, XP_LOOKUP));
-    TrackEvent("quest_interaction", properties);
+    Safely("quest_interaction", [&] {
+        const auto quest = Codex::QuestBook().Lookup(questState.questID);
+        const auto* rewards = quest ? &quest->rewards : nullptr;
+        auto properties = CreateDefaultProperties();
+        properties.emplace_back("action_type", engine::EnumName(questState.phase));
+        properties.emplace_back("quest_name", quest ? quest->displayName : std::string());
+        properties.emplace_back("gold_reward", GetQuantityReceived(rewards, GoldLookup()));
+        properties.emplace_back("xp_reward", GetQuantityReceived(rewards, XpLookup()));
+        TrackEvent("quest_interaction", properties);
+    });
 }
 
 void TrackingController::TrackTutorialStep(const std::string& tutorialType, std::int32_t stepNumber,
@@ -208,6 +262,10 @@ void TrackingController::TrackVirtualPayment(const std::string& cause, const std
 }
 
 void TrackingController::TrackReward(const ItemRewardTracking& cause, const std::vector<ItemQtyRef>& items) {
+    Safely("reward", [&] { SendRewards(cause, items); });
+}
+
+void TrackingController::SendRewards(const ItemRewardTracking& cause, const std::vector<ItemQtyRef>& items) {
     for (const auto& item : items) {
         auto properties = CreateDefaultProperties();
         properties.emplace_back("type", engine::EnumName(item.Item.itemType));
@@ -218,6 +276,151 @@ void TrackingController::TrackReward(const ItemRewardTracking& cause, const std:
         properties.emplace_back("name", content ? content->displayName : std::string());
         TrackEvent("reward", properties);
     }
+}
+
+// ---- Payments ----
+
+std::optional<IAPPaymentInfo> TrackingController::GetIAPInfo(const std::string& productID) {
+    const auto rule = Codex::RuleBook().IAPInfo.GetContentData();
+    const auto* entry = rule ? rule->GetEntry(productID) : nullptr;
+    if (!entry) return std::nullopt;
+    IAPPaymentInfo info;
+    info.offerName = entry->name;
+    const auto platform = PlayerPlatform::Current();
+    if (PlayerPlatform::IsMobile(platform)) {
+        const auto* catalog = engine::Application::Current().FindService<StoreProductCatalog>();
+        const auto product = catalog ? catalog->FindProduct(productID) : std::nullopt;
+        if (!product) return std::nullopt;
+        info.baseCost = entry->price;
+        info.amount = product->localizedPrice;
+        info.currency = product->isoCurrencyCode;
+    } else if (platform == PlayerPlatform::Platform::Palvane) {
+        info.baseCost = "0";
+        info.amount = entry->palvPrice;
+        info.currency = "Brasks";
+    } else if (PlayerPlatform::IsWeb(platform) || PlayerPlatform::IsDesktop(platform)) {
+        info.baseCost = entry->price;
+        info.amount = ParseCurrencyAmount(entry->price);
+        info.currency = "USD";
+    }
+    return info;
+}
+
+void TrackingController::TrackIAPPayment(const ShopPackageContentData& shopPackageContentData) {
+    Safely("payment", [&] {
+        const auto* cost = dynamic_cast<const CostInAppPurchase*>(shopPackageContentData.cost.get());
+        if (!cost) return;
+        const auto& productID = cost->productID;
+        const std::string type = productID.find("gems") != std::string::npos ? "Gems" : "Bundle";
+        const auto info = GetIAPInfo(productID);
+        if (!info) return;
+        auto properties = CreateDefaultProperties();
+        properties.emplace_back("type", type);
+        properties.emplace_back("productId", productID);
+        properties.emplace_back("base_cost", info->baseCost);
+        if (PlayerPlatform::Current() == PlayerPlatform::Platform::Palvane)
+            properties.emplace_back("brask_price", static_cast<std::int64_t>(info->amount));
+        else
+            properties.emplace_back("gross_amount", info->amount);
+        properties.emplace_back("currency", info->currency);
+        properties.emplace_back("offer_name", info->offerName);
+        TrackEvent("payment", properties);
+        AnalyticsClients::Current().AttributionEvent("af_purchase",
+                                                     {{"af_content_id", info->offerName},
+                                                      {"af_content_type", type},
+                                                      {"af_revenue", fmt::format("{}", info->amount)},
+                                                      {"af_currency", info->currency}});
+    });
+}
+
+void TrackingController::TrackVirtualPayment(const ShopPackageContentData& shopPackageContentData,
+                                             const ITracking& trackingData, std::int32_t quantity) {
+    Safely("virtual_payment", [&] {
+        const auto* cost = dynamic_cast<const CostInGameCurrency*>(shopPackageContentData.cost.get());
+        if (!cost) return;
+        TrackVirtualPayment(trackingData.TrackingCause(), cost->item.itemID.value_or(std::string()),
+                            cost->quantity, quantity, shopPackageContentData.title,
+                            trackingData.TrackingLocation());
+    });
+}
+
+void TrackingController::TrackGuildCreatePayment() {
+    Safely("virtual_payment", [&] {
+        const auto settings = Codex::GuildSettings().Content();
+        const std::int64_t price = settings ? settings->creationCost : 0;
+        TrackVirtualPayment("Guild", "gold", price, 1, "Guild Create", "None");
+    });
+}
+
+void TrackingController::TrackAllyExperiencePayment(const AllyItem& ally, bool alreadyLeveled) {
+    Safely("virtual_payment", [&] {
+        const auto rule = Codex::RuleBook().AllyLevel.GetContentData();
+        const std::int64_t level = alreadyLeveled ? ally.Level() - 1 : ally.Level();
+        const std::int64_t price = rule ? rule->CalcGoldCostForNextLevel(level) : 0;
+        TrackVirtualPayment("AllyExp", "gold", price, 1, ally.ItemRef().itemID.value_or(std::string()),
+                            "None");
+    });
+}
+
+// ---- Instances and battles ----
+
+void TrackingController::TrackInstanceStart(InstanceType instanceType,
+                                            const BaseInstanceContentData* contentData) {
+    if (!contentData) return;
+    Safely("instance_start", [&] {
+        auto properties = CreateDefaultProperties();
+        properties.emplace_back("instance_name", InstanceName(contentData));
+        properties.emplace_back("instance_type", engine::EnumName(instanceType));
+        TrackEvent("instance_start", properties);
+    });
+}
+
+void TrackingController::TrackInstanceCompleted(InstanceType instanceType,
+                                                TrackingInstanceComplete instanceComplete,
+                                                const BaseInstanceContentData* contentData) {
+    if (!contentData) return;
+    Safely("instance_completed", [&] {
+        auto properties = CreateDefaultProperties();
+        properties.emplace_back("instance_name", InstanceName(contentData));
+        properties.emplace_back("instance_type", engine::EnumName(instanceType));
+        properties.emplace_back("result", engine::EnumName(instanceComplete));
+        TrackEvent("instance_completed", properties);
+    });
+}
+
+void TrackingController::TrackBattleStart(InstanceType instanceType,
+                                          const BaseInstanceContentData* instanceContentData,
+                                          const BattleContentData* battleContent, const std::string& nodeID) {
+    Safely("battle_start", [&] {
+        auto properties = CreateDefaultProperties();
+        properties.emplace_back("instance_name", InstanceName(instanceContentData));
+        properties.emplace_back("instance_type", engine::EnumName(instanceType));
+        properties.emplace_back("battle_number", nodeID);
+        properties.emplace_back("enemy_count", std::int64_t{battleContent ? battleContent->NumEnemies() : 0});
+        TrackEvent("battle_start", properties);
+    });
+}
+
+void TrackingController::TrackBattleEnd(const BattleCompleteTracking& completeTracking,
+                                        const std::vector<ItemQtyRef>* loot) {
+    Safely("battle_end", [&] {
+        const auto& battle = completeTracking;
+        auto properties = CreateDefaultProperties();
+        properties.emplace_back("instance_name", InstanceName(battle.instanceContentData.get()));
+        properties.emplace_back("instance_type", engine::EnumName(battle.instanceType));
+        properties.emplace_back("battle_number", battle.nodeID);
+        properties.emplace_back("enemy_count",
+                                std::int64_t{battle.battleContent ? battle.battleContent->NumEnemies() : 0});
+        properties.emplace_back("battle_duration", static_cast<double>(battle.duration));
+        properties.emplace_back("kills", std::int64_t{battle.kills});
+        properties.emplace_back("attacks_used", std::int64_t{battle.attacksUsed});
+        properties.emplace_back("result", engine::EnumName(battle.result));
+        properties.emplace_back("damage_dealt", battle.damageDealt);
+        properties.emplace_back("damage_received", battle.damageReceived);
+        properties.emplace_back("xp_recieved", GetQuantityReceived(loot, XpLookup()));
+        properties.emplace_back("gold_recieved", GetQuantityReceived(loot, GoldLookup()));
+        TrackEvent("battle_end", properties);
+    });
 }
 
 void TrackingController::OnApplicationPause(bool paused) {

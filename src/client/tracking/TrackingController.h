@@ -4,20 +4,71 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "client/requests/ClientRequestWithResponseHandler.h"
+#include "data/battle/BattleRecords.h"
+#include "data/world/InstanceRef.h"
 #include "engine/core/Enum.h"
 #include "foundation/scene/Singleton.h"
 
 namespace corvel {
 
 struct ItemContentRef;
+class AllyItem;
+class BaseInstanceContentData;
 class ItemQtyRef;
 class QuestStateData;
+class ShopPackageContentData;
 struct ItemRewardTracking;
+
+CORVEL_ENUM(TrackingInstanceComplete, std::int32_t, Win = 0, Quit = 1, Lose = 2)
+
+/// The record of a finished battle, built by the battle when it reports its result.
+struct BattleCompleteTracking {
+    InstanceType instanceType = InstanceType::None;
+    std::shared_ptr<const BaseInstanceContentData> instanceContentData;
+    std::shared_ptr<const BattleContentData> battleContent;
+    std::string nodeID;
+    float duration = 0;
+    std::int32_t kills = 0;
+    std::int32_t attacksUsed = 0;
+    std::int64_t damageDealt = 0;
+    std::int64_t damageReceived = 0;
+    BattleResultType result = BattleResultType::None;
+};
+
+/// Where and why a purchase was made.
+class ITracking {
+public:
+    virtual ~ITracking() = default;
+    virtual std::string TrackingCause() const = 0;
+    virtual std::string TrackingLocation() const = 0;
+};
+
+/// A product as the mobile store describes it.
+struct StoreProduct {
+    double localizedPrice = 0;
+    std::string isoCurrencyCode;
+};
+
+/// The mobile store's products; the shop provides it as an application service once its store is set up.
+class StoreProductCatalog {
+public:
+    virtual ~StoreProductCatalog() = default;
+    virtual std::optional<StoreProduct> FindProduct(const std::string& productID) const = 0;
+};
+
+/// What the store tells of one product for a payment event.
+struct IAPPaymentInfo {
+    std::string baseCost;
+    double amount = 0;
+    std::string currency;
+    std::string offerName;
+};
 
 /// The account's lifetime counters, kept by the game server.
 struct TrackingInfoStateData {
@@ -65,6 +116,8 @@ public:
     virtual void ActivateSocialApp() { ++socialActivations; }
 
     static AnalyticsClients& Current();
+    /// Puts the platform's clients in place of the in-memory stand-in.
+    static void Install(std::shared_ptr<AnalyticsClients> clients);
 
     std::string identity;
     std::vector<std::pair<std::string, TrackingProperties>> events;
@@ -96,6 +149,26 @@ public:
                              std::int32_t quantity, const std::string& purchasedItem,
                              const std::string& location);
     void TrackReward(const ItemRewardTracking& cause, const std::vector<ItemQtyRef>& items);
+
+    /// "payment" of a real-money package; nothing without a cost, a store entry or, on mobile, a product.
+    void TrackIAPPayment(const ShopPackageContentData& shopPackageContentData);
+    /// The store information of a product; none when the store knows too little of it.
+    static std::optional<IAPPaymentInfo> GetIAPInfo(const std::string& productID);
+    /// "gems_payment" or "virtual_payment" of a package bought for game currency.
+    void TrackVirtualPayment(const ShopPackageContentData& shopPackageContentData,
+                             const ITracking& trackingData, std::int32_t quantity);
+    void TrackGuildCreatePayment();
+    /// The gold paid to level the ally; after the level-up has been applied, alreadyLeveled is true.
+    void TrackAllyExperiencePayment(const AllyItem& ally, bool alreadyLeveled);
+
+    /// Nothing without the instance's content record.
+    void TrackInstanceStart(InstanceType instanceType, const BaseInstanceContentData* contentData);
+    void TrackInstanceCompleted(InstanceType instanceType, TrackingInstanceComplete instanceComplete,
+                                const BaseInstanceContentData* contentData);
+    void TrackBattleStart(InstanceType instanceType, const BaseInstanceContentData* instanceContentData,
+                          const BattleContentData* battleContent, const std::string& nodeID);
+    /// The loot may be none.
+    void TrackBattleEnd(const BattleCompleteTracking& completeTracking, const std::vector<ItemQtyRef>* loot);
     /// "quest_interaction": the quest's new phase, its name and the gold and experience it gives.
     void TrackQuestInteraction(const QuestStateData& questState);
     /// "tutorial_step" of the type ("guided", "substep" or "triggered") with the step's number and name.
@@ -111,6 +184,11 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
+    /// Runs one report; a failing one is logged, so that analytics never aborts the answer that reports.
+    template <class Report>
+    static void Safely(std::string_view eventName, Report&& report);
+    void SendRewards(const ItemRewardTracking& cause, const std::vector<ItemQtyRef>& items);
+
     TrackingInfoStateData stateData;
     bool analyticsStarted = false;
     float sessionStartTime = 0;

@@ -9,6 +9,7 @@
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "foundation/json/JsonUtilFacade.h"
+#include "world/flows/InstanceUtil.h"
 #include "world/requests/WorldCommands.h"
 #include "world/requests/WorldRequestSupport.h"
 
@@ -39,6 +40,14 @@ std::shared_ptr<VarnObject> FormationPayload(const InstanceRef& instanceRef, con
 
 void CountCompletedInstance() {
     if (auto* tracking = TrackingController::Instance()) tracking->UpdateInstancesCompleted(1);
+}
+
+void ReportInstanceCompleted(InstanceType instanceType, TrackingInstanceComplete result,
+                             const std::string& contentID) {
+    auto* tracking = TrackingController::Instance();
+    if (!tracking) return;
+    const auto content = InstanceUtil::LookupContentForTypeAndContentID(instanceType, contentID);
+    tracking->TrackInstanceCompleted(instanceType, result, content.get());
 }
 
 }  // namespace
@@ -104,6 +113,8 @@ void StartNewSoloInstanceRunRequest::HandleSuccessfulResponse(const VarnObject& 
     std::vector<std::shared_ptr<Item>> updated;
     ServerResponseHandler::TryParseAndUpdateItems(payload, P::ITEMS, updated);
     OnGetInstance.Raise(state, content);
+    if (auto* tracking = TrackingController::Instance())
+        tracking->TrackInstanceStart(InstanceType::Solo, content.get());
 }
 
 SoloInstanceTravelRequest::SoloInstanceTravelRequest(corvel::InstanceRef reference, const std::string& nodeID,
@@ -134,6 +145,7 @@ void CompleteSoloInstanceRequest::HandleSuccessfulResponse(const VarnObject& pay
     const auto rewards =
         GetDeserializedObject<std::optional<std::vector<ItemQtyRef>>>(payload, P::ITEM_REWARD);
     OnSoloInstanceComplete.Raise(InstanceCompletionResults(rewards));
+    ReportInstanceCompleted(InstanceType::Solo, TrackingInstanceComplete::Win, instanceID);
 }
 
 QuitSoloInstanceRequest::QuitSoloInstanceRequest(std::string id)
@@ -151,6 +163,7 @@ void QuitSoloInstanceRequest::HandleSuccessfulResponse(const VarnObject& payload
     ApplyInventorySaveResult(payload, nullptr);
     const auto everyone = OnQuitInstance();
     everyone.Raise(contentID);
+    ReportInstanceCompleted(InstanceType::Solo, TrackingInstanceComplete::Quit, contentID);
 }
 
 StartGroupInstanceRunRequest::StartGroupInstanceRunRequest(const corvel::InstanceRef& instanceRef,
@@ -199,6 +212,9 @@ void CompleteGroupInstanceRequest::HandleSuccessfulResponse(const VarnObject& pa
     const auto rewards = GetDeserializedObject<std::vector<ItemQtyRef>>(payload, P::ITEM_REWARD);
     const auto saveResult = GetDeserializedObject<InventorySaveResult>(payload, P::INVENTORY_SAVE_RESULT);
     OnComplete.Raise(victory, rewards, saveResult);
+    ReportInstanceCompleted(instanceRef.instanceType,
+                            victory ? TrackingInstanceComplete::Win : TrackingInstanceComplete::Lose,
+                            contentID);
 }
 
 QuitGroupInstanceRequest::QuitGroupInstanceRequest(std::string id, corvel::InstanceRef reference)

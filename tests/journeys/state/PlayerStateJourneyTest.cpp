@@ -7,6 +7,7 @@
 
 #include "app/Boot.h"
 #include "app/startup/AutoStart.h"
+#include "client/requests/ItemRequests.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "client/server/ServerRequestHandler.h"
@@ -75,6 +76,25 @@ TEST(PlayerStateJourney, LogsInOverHttpAndKeepsEquipmentAndSpendingAcrossRestart
         Server::Request()->SpendStatPoints({{"Luck", 2}}, cost);
         ASSERT_TRUE(driver.WaitUntil([&] { return inventory.GetCurrency("sp") == 10 - cost; },
                                      "the stat points to be spent"));
+        // The boots go into the second loadout; the third is empty, so wearing it takes them off again.
+        LoadoutData bog;
+        bog.index = 1;
+        bog.name = "Bog";
+        bog.equipmentSlots.insert_or_assign(EquipmentSlotType::Feet, std::string("mudwalker_boots"));
+        auto save = Server::Instance()->SendRequest(std::make_shared<UpdateLoadoutRequest>(bog));
+        bool saved = false;
+        save->OnSuccess.Add([&saved] { saved = true; });
+        ASSERT_TRUE(driver.WaitUntil([&] { return saved; }, "the loadout to be saved"));
+        std::vector<std::int32_t> worn;
+        for (const std::int32_t index : {2, 1}) {
+            auto wear = Server::Instance()->SendRequest(std::make_shared<UpdateActiveLoadoutRequest>(index));
+            wear->OnActiveLoadout.Add([&worn](std::int32_t active) { worn.push_back(active); });
+            ASSERT_TRUE(driver.WaitUntil([&] { return !worn.empty() && worn.back() == index; },
+                                         "the loadout to be worn"));
+            EXPECT_EQ(FeetOf(character) != nullptr, index == 1) << "loadout " << index;
+        }
+        EXPECT_EQ(worn, (std::vector<std::int32_t>{2, 1}));
+
         token = Server::Instance()->AuthToken();
         ASSERT_FALSE(token.empty());
         for (const auto& line : driver.LogLines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
@@ -87,6 +107,20 @@ TEST(PlayerStateJourney, LogsInOverHttpAndKeepsEquipmentAndSpendingAcrossRestart
         ASSERT_NE(FeetOf(character), nullptr);
         EXPECT_EQ(*FeetOf(character), "mudwalker_boots");
         EXPECT_LT(Corvel2::Instance().inventory().GetCurrency("sp"), 10);
+
+        auto get = Server::Instance()->SendRequest(std::make_shared<GetLoadoutsRequest>());
+        std::optional<CharacterLoadoutListData> loadouts;
+        bool answered = false;
+        get->OnLoadouts.Add([&](const std::optional<CharacterLoadoutListData>& list) {
+            loadouts = list;
+            answered = true;
+        });
+        ASSERT_TRUE(driver.WaitUntil([&] { return answered; }, "the loadouts"));
+        ASSERT_TRUE(loadouts.has_value());
+        EXPECT_EQ(loadouts->activeLoadoutIndex, 1);
+        const auto* kept = loadouts->Get(1);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->name, "Bog");
     }
     // The session token is in no log line and in none of the player's files.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "data")) {

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ClientFixture.h"
+#include "client/requests/ItemRequests.h"
+#include "client/root/Corvel2.h"
+#include "client/server/Server.h"
+#include "data/battle/Stats.h"
+#include "data/character/Character.h"
+#include "foundation/binary/VarnObjectExtensions.h"
+
+namespace corvel::testing {
+namespace {
+
+struct GuildLog final : GuildProgressModel {
+    void UpdateLevelAndExperience(std::int32_t level, std::int64_t totalXp) override {
+        updates.emplace_back(level, totalXp);
+    }
+    std::vector<std::pair<std::int32_t, std::int64_t>> updates;
+};
+
+class ItemRequests : public ClientTest {
+protected:
+    ItemRequests() { LogIn(); }
+
+    /// Sends the request and answers it with the payload.
+    template <class T>
+    std::shared_ptr<T> Exchange(std::shared_ptr<T> request, std::shared_ptr<VarnObject> answer) {
+        Server::Instance()->SendRequest(request);
+        sent = transport->posts.back();
+        sent->Answer(Envelope(transport->LastCommand(), std::move(answer)));
+        Frame();
+        return request;
+    }
+
+    bool Logged(std::string_view text) const {
+        return std::any_of(logged.begin(), logged.end(),
+                           [text](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+    std::shared_ptr<FakeWebRequest> sent;
+};
+
+std::shared_ptr<VarnObject> Experience(int level, std::optional<std::int32_t> guildLevel,
+                                       std::optional<std::int64_t> guildExp) {
+    auto answer = std::make_shared<VarnObject>();
+    VarnObjectExtensions::PutJsonText(*answer, "char",
+                                      R"({"name":"Ada","level":)" + std::to_string(level) + "}");
+    if (guildLevel) answer->PutInt("guildlvl", *guildLevel);
+    if (guildExp) answer->PutLong("guildexp", *guildExp);
+    return answer;
+}
+
+TEST_F(ItemRequests, SpendingExperienceReportsLevelsGainedAfterTheSpendAndFeedsTheGuildOnlyWithALevel) {
+    auto guild = std::make_shared<GuildLog>();
+    Corvel2::Instance().guildProgress = guild;
+    auto& character = Corvel2::Instance().character();
+
+    struct Case {
+        int level;
+        std::optional<std::int32_t> guildLevel;
+        std::optional<std::int64_t> guildExp;
+        std::vector<std::string> events;
+        std::vector<std::pair<std::int32_t, std::int64_t>> guildUpdates;
+    };
+    const std::vector<Case> cases = {
+        {6, 3, 900, {"spent", "level up 2"}, {{3, 900}}},
+        {4, std::nullopt, 900, {"spent"}, {}},
+        {4, 5, std::nullopt, {"spent"}, {{5, 0}}},
+    };
+    for (const auto& c : cases) {
+        character.SetLevel(4);
+        guild->updates.clear();
+        std::vector<std::string> events;
+        auto request = std::make_shared<ApplyGainedExperiencePointsRequest>();
+        request->OnUseExperiencePoints.Add([&] { events.push_back("spent"); });
+        request->OnCharacterLevelUp.Add(
+            [&](std::int32_t gained) { events.push_back("level up " + std::to_string(gained)); });
+        Exchange(request, Experience(c.level, c.guildLevel, c.guildExp));
+        EXPECT_EQ(character.Level(), c.level);
+        EXPECT_EQ(character.GetName(), "Ada");
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(guild->updates, c.guildUpdates);
+    }
+}
+
+TEST_F(ItemRequests, AnActiveLoadoutAnswerStoresTheSlotsAndReportsIndexZeroWithoutOne) {
+    auto& character = Corvel2::Instance().character();
+    std::vector<std::string> seen;
+    character.OnActiveLoadoutChanged.Add(
+        [&](std::int32_t index) { seen.push_back("character " + std::to_string(index)); });
+    auto request = std::make_shared<UpdateActiveLoadoutRequest>(2);
+    request->OnActiveLoadout.Add(
+        [&](std::int32_t index) { seen.push_back("request " + std::to_string(index)); });
+    auto answer = std::make_shared<VarnObject>();
+    VarnObjectExtensions::PutJsonText(*answer, "slots", R"({"Feet":"mudwalker_boots"})");
+    Exchange(request, answer);
+
+    EXPECT_EQ(transport->LastCommand(), "loadout_up_cur");
+    EXPECT_EQ(seen, (std::vector<std::string>{"request 0", "character 0"}));
+    const auto* feet = character.EquipmentSlots().GetEquipmentID(EquipmentSlotType::Feet);
+    ASSERT_NE(feet, nullptr);
+    EXPECT_EQ(*feet, "mudwalker_boots");
+}
+
+TEST_F(ItemRequests, AnErrorAnswerChangesNothingAndReachesOnlyTheBaseError) {
+    auto& character = Corvel2::Instance().character();
+    character.SetLevel(4);
+    auto request = std::make_shared<ApplyGainedExperiencePointsRequest>();
+    int spent = 0, errors = 0, successes = 0;
+    request->OnUseExperiencePoints.Add([&] { ++spent; });
+    request->OnError.Add([&](std::int16_t, const ClientRequestWithResponseHandler::Reason&) { ++errors; });
+    request->OnSuccess.Add([&] { ++successes; });
+    auto answer = Experience(9, 2, 10);
+    answer->PutObj("err01", std::int16_t{3}, VarnDataType::Short);
+    Exchange(request, answer);
+    EXPECT_EQ(character.Level(), 4);
+    EXPECT_EQ(spent + successes, 0);
+    EXPECT_EQ(errors, 1);
+}
+
+TEST_F(ItemRequests, AGrantWhoseSaveResultCannotBeAppliedIsLoggedAndNotReportedAsDone) {
+    struct Counts {
+        int added = 0, success = 0;
+    };
+    const auto grant = [this](std::shared_ptr<VarnObject> answer) {
+        auto request = std::make_shared<AddItemsRequest>(
+            std::vector<ItemQtyRef>{ItemQtyRef(ItemContentRef(ItemType::Currency, "gold"), 5)});
+        Counts counts;
+        request->OnAdded.Add([&counts] { ++counts.added; });
+        request->OnSuccess.Add([&counts] { ++counts.success; });
+        Exchange(request, std::move(answer));
+        return counts;
+    };
+
+    auto unknownItem = std::make_shared<VarnObject>();
+    VarnObjectExtensions::PutJsonText(
+        *unknownItem, "invsr",
+        R"({"items":[{"__serializedType":"ItemStateData","itemType":"Currency","itemID":"no_such_coin","quantity":5}]})");
+    const auto failed = grant(unknownItem);
+    EXPECT_EQ(failed.added + failed.success, 0);
+    EXPECT_TRUE(Logged("itemsadd"));
+
+    auto nullResult = std::make_shared<VarnObject>();
+    VarnObjectExtensions::PutJsonText(*nullResult, "invsr", "null");
+    const auto none = grant(nullResult);
+    EXPECT_EQ(none.added, 0) << "nothing was granted";
+    EXPECT_EQ(none.success, 1);
+
+    auto empty = std::make_shared<VarnObject>();
+    VarnObjectExtensions::PutJsonText(*empty, "invsr", R"({"items":[]})");
+    const auto applied = grant(empty);
+    EXPECT_EQ(applied.added, 1);
+    EXPECT_EQ(applied.success, 1);
+}
+
+TEST_F(ItemRequests, PayloadsCarryTheIdsUnderTheirKeys) {
+    EXPECT_FALSE(FormationUnlockRequest(std::nullopt).RequestParameters().ContainsKey("for01"));
+    EXPECT_EQ(FormationUnlockRequest(std::string("wedge")).RequestParameters().GetUtfString("for01"),
+              "wedge");
+    const UseAllyExperienceRequest feed("brannoc", "tome_small");
+    EXPECT_EQ(feed.RequestParameters().GetUtfString("ally"), "brannoc");
+    EXPECT_EQ(feed.RequestParameters().GetUtfString("exp"), "tome_small");
+    EXPECT_EQ(UsePlayerConsumableRequest("elixir").RequestParameters().GetUtfString("cnsm01"), "elixir");
+    const LevelUpAllyRequest level("brannoc");
+    EXPECT_EQ(level.RequestParameters().GetUtfString("ally01"), "brannoc");
+    EXPECT_EQ(UpdateActiveLoadoutRequest(3).RequestParameters().GetInt("ldut00"), 3);
+    LoadoutData bog;
+    bog.index = 1;
+    bog.equipmentSlots.insert_or_assign(EquipmentSlotType::Feet, std::string("mudwalker_boots"));
+    const auto json =
+        VarnObjectExtensions::GetJsonText(UpdateLoadoutRequest(bog).RequestParameters(), "ldut");
+    ASSERT_TRUE(json.has_value());
+    EXPECT_NE(json->find(R"("equipmentSlots":{"Feet":"mudwalker_boots"})"), std::string::npos) << *json;
+}
+
+}  // namespace
+}  // namespace corvel::testing
