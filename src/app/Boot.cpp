@@ -7,6 +7,7 @@
 #include "app/AppTypes.h"
 #include "app/startup/StartupServices.h"
 #include "app/views/AppClientViews.h"
+#include "app/views/AppContentUpdates.h"
 #include "app/views/AppLocalLogin.h"
 #include "app/views/AppWorldViews.h"
 #include "app/views/InstanceNames.h"
@@ -134,6 +135,7 @@ void Boot(engine::Application& app, const BootOptions& options) {
     ClientViews::Install(app, std::make_shared<AppClientViews>());
     StartupServices::Current().connectChat = [] { ChatController::Instance().Connect(); };
     AppWorldViews::Install(app);
+    AppContentUpdates::Install(app);
     WireShopAndMail();
     InstanceNameLookup::Current() = InstanceNames::Lookup;
     IdentityServices::Current().localLogin = std::make_shared<AppLocalLogin>();
