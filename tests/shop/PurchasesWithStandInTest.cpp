@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "StandIn.h"
 #include "client/platform/PlayerPlatform.h"
 #include "client/root/Corvel2.h"
@@ -134,6 +136,23 @@ TEST_F(Purchases, ACancelledOrFailedStorePurchaseClosesTheFlowAndGivesNothing) {
             << "the loading screen ends hidden";
     }
     EXPECT_EQ(Held("premium"), premium);
+}
+
+TEST_F(Purchases, TheCustomerStateIsFetchedOnceAndThenAnsweredFromTheCache) {
+    const auto fetches = [&] { return std::ranges::count(session.transport->commands, "shp_gt"); };
+    int delivered = 0;
+    const auto count = [&delivered](const std::shared_ptr<ShopCustomerStateData>& state) {
+        if (state) ++delivered;
+    };
+    ShopUtil::FetchShopState(count, nullptr);
+    EXPECT_EQ(delivered, 0) << "not before the answer";
+    session.RunUntil([&] { return delivered == 1; });
+    EXPECT_EQ(Buy("mystery_satchel"), std::vector<std::string>{"bought mystery_satchel"});
+    ShopUtil::FetchShopState(count, nullptr);
+    EXPECT_EQ(delivered, 2) << "at once, from the cache";
+    EXPECT_EQ(fetches(), 1);
+    EXPECT_EQ(StateCaches::Instance().ShopCustomerStateCache.GetCachedData()->oneTimePurchases,
+              std::vector<std::string>{"mystery_satchel"});
 }
 
 class LocalPurchases : public Purchases {
