@@ -68,6 +68,7 @@ std::shared_ptr<MessageBoxUIAsset> MessageBoxUIAsset::ShowAsSupportPromptError(
 
 std::shared_ptr<MessageBoxUIAsset> MessageBoxUIAsset::ShowAsNotYetImplemented(
     std::optional<std::string> description) {
+    // "TODO" is the title the player sees on a feature that the game does not offer yet.
     return ShowAsError("TODO", description.value_or("Not yet implemented"), "OK");
 }
 
