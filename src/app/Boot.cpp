@@ -20,6 +20,7 @@
 #include "assets/avatars/AvatarTypes.h"
 #include "assets/loading/AssetDownloadProgress.h"
 #include "battle/BattleTypes.h"
+#include "battle/raid/RaidBattleController.h"
 #include "battle_view/BattleViewTypes.h"
 #include "client/ClientTypes.h"
 #include "client/ClientViews.h"
@@ -126,8 +127,15 @@ void WireDailyLogin() {
     };
 }
 
-/// What the chat, quest and tutorial rules ask to be shown.
+/// A battle scene that must be left leads to the home town.
+class HomeBattleNavigation final : public BattleNavigation {
+public:
+    void GoHome() override { HomeUtil::GoHome(); }
+};
+
+/// What the battle, chat, quest and tutorial rules ask to be shown.
 void InstallRuleViews(engine::Application& app) {
+    BattleNavigation::Install(app, std::make_shared<HomeBattleNavigation>());
     ChatViews::Install(app, std::make_shared<AppChatViews>());
     QuestViews::Install(app, std::make_shared<AppQuestViews>());
     TutorialViews::Install(app, std::make_shared<AppTutorialViews>());

@@ -6,6 +6,7 @@
 
 #include "app/Boot.h"
 #include "app/startup/AutoStart.h"
+#include "battle/raid/RaidBattleController.h"
 #include "engine/core/Application.h"
 #include "quests/QuestViews.h"
 #include "quests/daily/DailyLogin.h"
@@ -20,6 +21,11 @@
 namespace corvel::testing {
 namespace {
 
+std::string SceneName() {
+    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
+    return manager && manager->CurrentScene() ? manager->CurrentScene()->SceneName() : std::string();
+}
+
 /// The real game, entered against the stand-in, with the views that the app gives the rules.
 class RuleViews : public ::testing::Test {
 protected:
@@ -33,13 +39,8 @@ protected:
         driver = std::make_unique<GameDriver>(std::move(options));
         driver->WaitUntil([this] { return driver->App().FindObjectOfType<AutoStart>() == nullptr; },
                           "the start-up to hand over", 2400);
-        driver->WaitUntil(
-            [] {
-                auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-                return manager && manager->CurrentScene() && manager->CurrentScene()->SceneName() == "Town" &&
-                       !LoadingScreen::IsShowing();
-            },
-            "the town", 2400);
+        driver->WaitUntil([] { return SceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town",
+                          2400);
         driver->Frames(90);  // The loading screen fades out.
     }
 
@@ -92,6 +93,15 @@ TEST_F(RuleViews, AnUnlockedTerritoryIsToastedAndWindowsNotBuiltYetSaySo) {
     QuestViews::Current().ShowDailyLogin({}, {}, {});
     EXPECT_TRUE(Logged("The chat window is not available yet."));
     EXPECT_TRUE(Logged("The daily login window is not available yet."));
+}
+
+TEST_F(RuleViews, ABattleSceneThatMustBeLeftLeadsHome) {
+    driver->Click("CurrencyBar/Back");
+    ASSERT_TRUE(driver->WaitUntil([] { return SceneName() == "Territory" && !LoadingScreen::IsShowing(); },
+                                  "the territory", 2400));
+    BattleNavigation::Current().GoHome();
+    EXPECT_TRUE(driver->WaitUntil([] { return SceneName() == "Town" && !LoadingScreen::IsShowing(); },
+                                  "the town again", 2400));
 }
 
 TEST_F(RuleViews, EnteringTheGameStartsTheDailyLoginTimerForTheNextServerMidnight) {
