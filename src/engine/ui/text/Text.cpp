@@ -169,7 +169,7 @@ const TextLayout& Text::Layout() {
     const glm::vec2 box = OwnerOrNull() && Owner().Rect() ? Owner().Rect()->Size() : glm::vec2(0);
     if (!layoutValid || box != layoutBox) {
         const TextStyle current = CurrentStyle();
-        if (current.fonts) layout.Build(Parsed(), current, {wrap ? box.x : TextLayout::UNBOUNDED, box.y});
+        if (current.fonts) layout.Build(Parsed(), current, box);
         layoutBox = box;
         layoutValid = true;
         cacheValid = false;
