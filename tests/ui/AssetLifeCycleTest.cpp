@@ -3,6 +3,7 @@
 #include "UITestSupport.h"
 #include "engine/scene/Node.h"
 #include "ui/UIManager.h"
+#include "ui/UIManagerUtil.h"
 #include "ui/assets/UIAssetRoot.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 #include "ui/stacks/UIStack.h"
@@ -117,6 +118,40 @@ TEST_F(AssetLifeCycle, ARootRunsItsWaitingCallbacksOnceAndAnswersLateOnesAtOnce)
     root.AddOnRootSetup([&](const std::shared_ptr<IUIAsset>& asset) { late += asset == window ? 1 : 100; });
     EXPECT_EQ(early, 1);
     EXPECT_EQ(late, 1);
+}
+
+TEST_F(AssetLifeCycle, ScriptsFindTheirAssetThroughTheNearestRootAndSayWhyWhenTheyCannot) {
+    auto window = MakeWindow();
+    auto& root = GenericUIAssetRoot::CreateNew("Content");
+    auto child = engine::Node::Create("Button");
+    child->SetParent(&root.Owner(), false);
+    auto& script = child->AddComponent<engine::Component>();
+    auto lonely = engine::Node::Create("Elsewhere");
+    auto& stray = lonely->AddComponent<engine::Component>();
+
+    auto failure = [](auto call) -> std::string {
+        try {
+            call();
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+        return "no failure";
+    };
+    EXPECT_EQ(failure([&] { UIManagerUtil::GetUIAsset<GenericWindowedUIAsset>(stray); }),
+              "No asset root found");
+    EXPECT_EQ(failure([&] { UIManagerUtil::GetUIAsset<GenericWindowedUIAsset>(script); }),
+              "Asset root's asset is null");
+    EXPECT_EQ(UIManagerUtil::GetUIAsset(stray), nullptr);
+
+    root.Setup(std::static_pointer_cast<IUIAsset>(window));
+    EXPECT_EQ(UIManagerUtil::GetUIAsset(script), window);
+    EXPECT_EQ(UIManagerUtil::GetUIAsset<GenericWindowedUIAsset>(script), window);
+    EXPECT_EQ(UIManagerUtil::GetUIAssetRoot<GenericUIAssetRoot>(script), &root);
+    EXPECT_EQ(failure([&] { UIManagerUtil::GetUIAsset<MessageBoxUIAsset>(script); }),
+              "Asset root is of type:GenericWindowedUIAsset not of type:MessageBoxUIAsset");
+    EXPECT_EQ(UIManagerUtil::GetUIAssetNoExceptions<MessageBoxUIAsset>(script), nullptr);
+    EXPECT_EQ(UIManagerUtil::GetUIAssetNoExceptions<GenericWindowedUIAsset>(stray), nullptr);
+    EXPECT_EQ(UIManagerUtil::GetUIAssetNoExceptions<GenericWindowedUIAsset>(script), window);
 }
 
 // ---- Stacks ----
