@@ -341,6 +341,9 @@ TEST_P(UIJourney, ScenesWindowsErrorBoxesBlockersAndToasts) {
 TEST_P(UIJourney, AScrolledListADropdownAndTypedText) {
     auto camp = OpenCamp();
     ASSERT_EQ(manager->CurrentScene(), camp);
+    auto* watch = Find<engine::Dropdown>(camp, "Watch");
+    ASSERT_TRUE(watch);
+    watch->AddOptions({"Ash, at dusk", "Bram, at midnight", "Corin, at dawn"});
 
     // The list of supplies: a click picks a row, a drag scrolls it without clicking, and so does the wheel.
     auto* list = Find<engine::ScrollRect>(camp, "List");
@@ -373,9 +376,6 @@ TEST_P(UIJourney, AScrolledListADropdownAndTypedText) {
     EXPECT_EQ(picked.back(), "Row5") << "a row scrolled into view takes clicks where it is drawn now";
 
     // The watch: the dropdown opens its list, a click on an entry picks it and the caption shows it.
-    auto* watch = Find<engine::Dropdown>(camp, "Watch");
-    ASSERT_TRUE(watch);
-    watch->AddOptions({"Ash, at dusk", "Bram, at midnight", "Corin, at dawn"});
     std::vector<int> watches;
     watch->OnValueChanged.Add([&](int value) { watches.push_back(value); });
     Frames();
