@@ -269,6 +269,7 @@ protected:
         EXPECT_TRUE(FramesUntil([&] { return LoadingScreen::Instance().FillAlpha() >= 1; }));
         EXPECT_TRUE(FramesUntil([&] { return manager->CurrentScene() == camp && !manager->GoalScene(); }));
         EXPECT_TRUE(FramesUntil([&] { return !LoadingScreen::Instance().Owner().ActiveSelf(); }));
+        ExpectCoversTheScreen(camp->Placeholder().Owner());
         return camp;
     }
 
@@ -277,6 +278,16 @@ protected:
         engine::Node* node = scene->Placeholder().Owner().FindInSubtree(name);
         EXPECT_TRUE(node) << name;
         return node ? node->GetComponent<T>() : nullptr;
+    }
+
+    /// A screen's or window's content spans the screen at the canvas's scale, whatever its size.
+    void ExpectCoversTheScreen(const engine::Node& node) {
+        const auto corners = node.Rect()->GetWorldCorners();
+        const glm::vec2 screen(Input().ScreenSize());
+        EXPECT_NEAR(corners.bottomLeft.x, 0, 0.5f) << node.Name();
+        EXPECT_NEAR(corners.bottomLeft.y, 0, 0.5f) << node.Name();
+        EXPECT_NEAR(corners.topRight.x, screen.x, 0.5f) << node.Name();
+        EXPECT_NEAR(corners.topRight.y, screen.y, 0.5f) << node.Name();
     }
 
     /// The height of a node's rectangle in screen pixels.
@@ -306,6 +317,7 @@ TEST_P(UIJourney, ScenesWindowsErrorBoxesBlockersAndToasts) {
     auto box = MessageBoxUIAsset::ShowInScene("Rest at the Camp", "Rest until dawn? The fire is low.", "Rest",
                                               "Not yet");
     ASSERT_TRUE(FramesUntil([&] { return box->CurrentState() == UIAssetState::Ready; }));
+    ExpectCoversTheScreen(box->Placeholder().Owner());
     Frames(10);
     Snapshot(Shot("window"));
     Press(*rest);
