@@ -49,6 +49,8 @@ public:
 
     engine::Mesh* Mesh() const { return mesh.Get(); }
     std::shared_ptr<engine::Texture> MainTexture() const override;
+    /// A mesh may reach anywhere, in depth too.
+    std::optional<engine::Rect> LocalDrawBounds() override { return std::nullopt; }
 
 protected:
     void OnPopulateMesh(engine::UIMesh& out) override;

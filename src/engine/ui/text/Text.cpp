@@ -208,6 +208,15 @@ void Text::Draw(const UIDrawContext& context) {
     context.list.AddItems(cache, context.State(nullptr));
 }
 
+std::optional<engine::Rect> Text::LocalDrawBounds() {
+    if (!OwnerOrNull() || !Owner().Rect() || !Shared().Fonts()) return std::nullopt;
+    if (Layout().Overflows()) return std::nullopt;
+    const glm::vec4 rect = Rect().LocalRect();
+    const glm::vec2 overhang(Layout().FontSize() * 0.5f);
+    return engine::Rect{glm::vec2(rect.x, rect.y) - overhang,
+                        glm::vec2(rect.x + rect.z, rect.y + rect.w) + overhang};
+}
+
 float Text::MeasureLiteral(std::string_view literal) const {
     const TextStyle current = CurrentStyle();
     return current.fonts ? TextLayout::PreferredWidth(RichText::Literal(literal), current) : 0;
