@@ -2,6 +2,7 @@
 
 #include "app/startup/ControlScheme.h"
 #include "app/startup/StartupServices.h"
+#include "battle_view/scene/BattleScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/text/RichText.h"
@@ -98,14 +99,14 @@ void AppWorldViews::ShowInstanceFailureWindow(const InstanceRef&, const Instance
     if (onClose) onClose();
 }
 
-void AppWorldViews::LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>&,
+void AppWorldViews::LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,
                                                const std::string& nodeID) {
-    engine::Log::Info("Starting the battle of node {}", nodeID);
+    BattleScene::LoadFromInstanceNode(instance, nodeID);
 }
 
-void AppWorldViews::LoadGroupBattleFromInstanceNode(const std::shared_ptr<BaseInstance>&,
+void AppWorldViews::LoadGroupBattleFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,
                                                     const std::string& nodeID) {
-    engine::Log::Info("Starting the group battle of node {}", nodeID);
+    BattleScene::LoadFromGroupBattleInstanceNode(instance, nodeID);
 }
 
 void AppWorldViews::LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData>,
