@@ -12,6 +12,7 @@
 #include "battle_view/fighters/RaidBossRenderer.h"
 #include "battle_view/fighters/SkeletalAnimatedFighterRenderer.h"
 #include "battle_view/fighters/StateAnimatedFighterRenderer.h"
+#include "battle_view/hud/HudTypes.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -34,6 +35,7 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<BoardTile>("BoardTile");
     types.Register<BoardTileMaterialHandler>("BoardTileMaterialHandler");
     types.Register<CameraPositioner>("CameraPositioner");
+    RegisterBattleHudTypes(app);
 }
 
 }  // namespace corvel
