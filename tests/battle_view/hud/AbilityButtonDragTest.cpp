@@ -4,6 +4,8 @@
 #include "battle/abilities/Ability.h"
 #include "battle/fighters/ChosenAction.h"
 #include "battle_view/board/BoardTile.h"
+#include "battle_view/hud/HealthBar.h"
+#include "battle_view/hud/ShapeIcon.h"
 #include "battle_view/hud/ShapeIconDragHandler.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
@@ -28,6 +30,25 @@ TEST_F(AbilityButtonDrag, DealsOneCardPerAbilityInTheHandWithTheAbilitysName) {
     }
     EXPECT_EQ(group->GetAbilityButton(Card(1).Ability()->ID()), &Card(1));
     EXPECT_EQ(group->GetAbilityButton("no-such-ability"), nullptr);
+    EXPECT_EQ(ShapeCard().Icon()->CellImages().size(), 3u);
+    Snapshot("battle-hud-cards");
+}
+
+TEST_F(AbilityButtonDrag, TheHealthBarTemplateShowsAHitAsItLands) {
+    auto& bar = *hud->Find("AllyBar")->GetComponent<FighterHealthBar>();
+    AbstractFighter& ally = *rig.battle->CurrentAllies().front();
+    bar.Setup(&ally);
+    Frames(2);
+    auto hit = std::make_shared<DamageValues>();
+    hit->hitPoints = 65;
+    ally.Hurt(nullptr, hit);
+    Frames(12);
+    EXPECT_GT(bar.CurrentFill(), 0.35f);
+    EXPECT_LT(bar.CurrentFill(), 1.f);
+    Snapshot("battle-hud-health-bar-falling");
+    Frames(30);
+    EXPECT_FLOAT_EQ(bar.CurrentFill(), 0.35f);
+    EXPECT_EQ(hud->Find("AllyBar/Label")->GetComponent<engine::Text>()->GetText(), "35/100");
 }
 
 TEST_F(AbilityButtonDrag, ArmsOnlyPastTheRiseHeightAndOneStepLate) {
@@ -172,6 +193,7 @@ TEST_F(AbilityButtonDrag, ThePreviewFollowsTheFingerAndGivesWayToTheBoardsPrevie
     EXPECT_EQ(card.State(), State::ReadyToUse);
     EXPECT_TRUE(dragged->Owner().ActiveSelf());
     EXPECT_EQ(glm::vec2(dragged->Owner().WorldPosition()), away);
+    Snapshot("battle-hud-dragged-shape");
     // Over a cell the board shows the row that the ability would strike instead.
     MoveTo(CellPoint(1, 1));
     EXPECT_EQ(board->GetTile(2, 1)->State(), BoardTileState::HoverAbility);

@@ -41,6 +41,7 @@ protected:
       <DiscardButton OverDiscardImage="#Glow"/>
       <Node name="Glow" anchor="stretch" inset="-16 -16 -16 -16"><Image sprite="UI/Hud/discard_glow" raycastTarget="false"/></Node>
     </Node>
+ <Node name="AllyBar" anchor="top-left" size="240 52" position="40 -40" use="Prefab/Battle/HudHealthBar"/>
     <Node name="Allies" anchor="bottom-left" size="600 176" position="320 120" use="Prefab/Battle/HudAbilityButtonGroup"/>
   </Node>
 </Scene>)";
