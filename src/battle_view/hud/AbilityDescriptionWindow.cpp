@@ -123,10 +123,13 @@ void AbilityDescriptionWindow::ClickToClose(engine::PointerEventData&) {
 }
 
 void AbilityDescriptionWindow::LateUpdate() {
-    // The window grows and shrinks with its text and icons.
-    if (auto* rect = windowTransform.Get())
-        rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical,
-                                        engine::LayoutUtility::GetPreferredHeight(*rect));
+    // The window grows and shrinks with its text and icons, and stays on its point while the canvas that
+    // holds it is fitted to the screen.
+    auto* rect = windowTransform.Get();
+    if (!rect) return;
+    rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical,
+                                    engine::LayoutUtility::GetPreferredHeight(*rect));
+    if (auto* keeper = rect->Owner().GetComponent<KeepOnCanvas>()) keeper->UpdatePosition();
 }
 
 void AbilityDescriptionWindow::OnDestroy() {
