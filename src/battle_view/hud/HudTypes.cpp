@@ -8,6 +8,7 @@
 #include "battle_view/hud/HealthBar.h"
 #include "battle_view/hud/NamePlate.h"
 #include "battle_view/hud/ProfileAbilityTile.h"
+#include "battle_view/hud/RaidAbilityButton.h"
 #include "battle_view/hud/ShapeIcon.h"
 #include "battle_view/hud/ShapeIconDragHandler.h"
 #include "engine/core/Application.h"
@@ -20,6 +21,7 @@ void RegisterBattleHudTypes(engine::Application& app) {
     auto& types = app.Types();
     types.Register<DiscardButton>("DiscardButton");
     types.Register<PlayerAbilityButton>("PlayerAbilityButton");
+    types.Register<RaidAbilityButton>("RaidAbilityButton");
     types.Register<AbilityButtonGroup>("AbilityButtonGroup");
     types.Register<ShapeIcon>("ShapeIcon");
     types.Register<ShapeIconDragHandler>("ShapeIconDragHandler");

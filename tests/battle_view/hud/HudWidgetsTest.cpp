@@ -7,10 +7,13 @@
 #include "battle/buffs/Buff.h"
 #include "battle/fighters/AllyFighter.h"
 #include "battle/fighters/BattlePlayer.h"
+#include "battle/raid/RaidAbility.h"
+#include "battle/raid/RaidBattleController.h"
 #include "battle_view/hud/AbilityButtonGroup.h"
 #include "battle_view/hud/BattleAbilityButton.h"
 #include "battle_view/hud/FighterStatePanels.h"
 #include "battle_view/hud/HealthBar.h"
+#include "battle_view/hud/RaidAbilityButton.h"
 #include "battle_view/hud/ShapeIcon.h"
 #include "data/battle/Shape.h"
 #include "engine/core/Application.h"
@@ -307,6 +310,43 @@ TEST_F(HudWidgets, ADealKeepsEachAbilityOnTheCardThatShowsItAndFillsTheRestInHan
     group.DecorateButtons();
     EXPECT_EQ(shown(), (std::vector<Ability*>{nullptr, nullptr, nullptr, a[1]}));
     EXPECT_EQ(group.Buttons()[0]->NameText()->GetText(), "");
+}
+
+constexpr std::string_view RAID = R"(<Scene>
+  <Node name="Canvas"><Canvas/>
+    <Node name="Raid" anchor="stretch"><RaidBattleController AttackArea="#Area"/></Node>
+    <Node name="Area" anchor="top" size="600 300" position="0 -40"/>
+    <Node name="Attack" size="160 160">
+      <RaidAbilityButton dragTransform="#Body" nameText="#Cost"/>
+      <Node name="Body" anchor="stretch"><Node name="Cost" anchor="stretch"><Text/></Node></Node>
+    </Node>
+  </Node>
+</Scene>)";
+
+TEST_F(HudWidgets, ARaidButtonTakesOnlyRaidAttacksShowsTheirCostAndLocksWhileOneIsOnItsWay) {
+    auto& button = *Load(RAID).GetComponentInChildren<RaidAbilityButton>();
+    auto plain =
+        std::make_shared<Ability>(nullptr, TeamAbility("slash", TeamTargetType::Opponent, Physical(1)), true);
+    try {
+        button.SetAbility(plain.get());
+        ADD_FAILURE() << "a board ability was taken";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "Ability passed in was not a raid ability. Ability ID = slash");
+    }
+    RaidAbilitySource source;
+    auto data = std::make_shared<RaidAbilityData>();
+    data->abilityID = "2";
+    data->cost = 3;
+    auto attack = std::make_shared<RaidAbility>(&source, data);
+    button.SetAbility(attack.get());
+    EXPECT_EQ(button.NameText()->GetText(), "3<size=24>x</size>");
+    EXPECT_TRUE(button.Lock()) << "no raid entered, nothing to pay with";
+
+    auto& raid = *button.Owner().Parent()->Find("Raid")->GetComponent<RaidBattleController>();
+    raid.OnRaidDamageCalled.Raise();
+    EXPECT_TRUE(button.IsTurnLocked());
+    raid.OnRaidDamageComplete.Raise(attack);
+    EXPECT_FALSE(button.IsTurnLocked());
 }
 
 }  // namespace
