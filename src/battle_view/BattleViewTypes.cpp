@@ -13,6 +13,7 @@
 #include "battle_view/fighters/SkeletalAnimatedFighterRenderer.h"
 #include "battle_view/fighters/StateAnimatedFighterRenderer.h"
 #include "battle_view/scene/BattleSceneController.h"
+#include "battle_view/hud/HudTypes.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -36,6 +37,7 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<BoardTileMaterialHandler>("BoardTileMaterialHandler");
     types.Register<CameraPositioner>("CameraPositioner");
     types.Register<BattleSceneController>("BattleSceneController");
+    RegisterBattleHudTypes(app);
 }
 
 }  // namespace corvel
