@@ -6,12 +6,17 @@
 #include "battle_view/board/BoardController.h"
 #include "battle_view/board/BoardTile.h"
 #include "battle_view/board/CameraPositioner.h"
+#include "battle_view/effects/AbilityEffectFlow.h"
+#include "battle_view/effects/BattleEffectsRenderer.h"
+#include "battle_view/effects/ShapeEffect.h"
 #include "battle_view/fighters/DefaultFighterRenderer.h"
 #include "battle_view/fighters/FighterController.h"
 #include "battle_view/fighters/FighterShadow.h"
 #include "battle_view/fighters/RaidBossRenderer.h"
 #include "battle_view/fighters/SkeletalAnimatedFighterRenderer.h"
 #include "battle_view/fighters/StateAnimatedFighterRenderer.h"
+#include "battle_view/windows/BattleLogScroller.h"
+#include "battle_view/windows/BattleWindows.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -34,6 +39,13 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<BoardTile>("BoardTile");
     types.Register<BoardTileMaterialHandler>("BoardTileMaterialHandler");
     types.Register<CameraPositioner>("CameraPositioner");
+    types.Register<AbilityEffectFlow::AbilityEffectFlowBehaviour>("AbilityEffectFlowBehaviour");
+    types.Register<BattleEffectsRenderer>("BattleEffectsRenderer");
+    types.Register<FullScreenHurtEffect>("FullScreenHurtEffect");
+    types.Register<ShapeEffect>("ShapeEffect");
+    types.Register<BattleOptionsWindow>("BattleOptionsWindow");
+    types.Register<ConfirmQuitBattle>("ConfirmQuitBattle");
+    types.Register<BattleLogScroller>("BattleLogScroller");
 }
 
 }  // namespace corvel
