@@ -1,5 +1,8 @@
 #include "battle_view/BattleViewTypes.h"
 
+#include "battle_view/allies/AlliesPanel.h"
+#include "battle_view/allies/AllyPortraitSlider.h"
+#include "battle_view/allies/BattleSidePanelAnimator.h"
 #include "battle_view/assets/BattleAssetCollection.h"
 #include "battle_view/battle/BattleController.h"
 #include "battle_view/battle/BattleWaveController.h"
@@ -46,6 +49,10 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<BattleOptionsWindow>("BattleOptionsWindow");
     types.Register<ConfirmQuitBattle>("ConfirmQuitBattle");
     types.Register<BattleLogScroller>("BattleLogScroller");
+    types.Register<AlliesPanel>("AlliesPanel");
+    types.Register<AllyPanel>("AllyPanel");
+    types.Register<AllyPortraitSlider>("AllyPortraitSlider");
+    types.Register<BattleSidePanelAnimator>("BattleSidePanelAnimator");
 }
 
 }  // namespace corvel
