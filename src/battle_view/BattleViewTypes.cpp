@@ -19,6 +19,7 @@
 #include "battle_view/fighters/SkeletalAnimatedFighterRenderer.h"
 #include "battle_view/fighters/StateAnimatedFighterRenderer.h"
 #include "battle_view/windows/BattleLogScroller.h"
+#include "battle_view/windows/BattleUICanvas.h"
 #include "battle_view/windows/BattleWindows.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
@@ -49,6 +50,7 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<BattleOptionsWindow>("BattleOptionsWindow");
     types.Register<ConfirmQuitBattle>("ConfirmQuitBattle");
     types.Register<BattleLogScroller>("BattleLogScroller");
+    types.Register<BattleUICanvas>("BattleUICanvas");
     types.Register<AlliesPanel>("AlliesPanel");
     types.Register<AllyPanel>("AllyPanel");
     types.Register<AllyPortraitSlider>("AllyPortraitSlider");

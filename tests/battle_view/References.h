@@ -30,7 +30,9 @@ public:
     void Reference(const engine::FieldInfo& info, const engine::ReferenceField& value) override {
         if (const auto found = targets.find(info.name); found != targets.end()) value.Point(found->second);
     }
-    void Record(const engine::FieldInfo&, const engine::RecordField&) override {}
+    void Record(const engine::FieldInfo&, const engine::RecordField& value) override {
+        value.Describe(*this);
+    }
     void List(const engine::FieldInfo&, const engine::ListField&) override {}
     void Map(const engine::FieldInfo&, const engine::MapField&) override {}
     void Nullable(const engine::FieldInfo&, const engine::NullableField&) override {}
