@@ -122,6 +122,7 @@ GameDriver::GameDriver(Options givenOptions)
         standin::Settings settings;
         settings.adminPassword = options.standInAdminPassword;
         server = std::make_unique<StandInServer>(scratch / "standin", std::move(settings));
+        standInPort = server->Port();
         WriteAppInfo(overrides, server->Url(), server->Port());
     }
     engine::Application::Options appOptions;
@@ -153,6 +154,17 @@ engine::Input& GameDriver::Input() {
 
 std::string GameDriver::StandInUrl() const {
     return server ? server->Url() : std::string();
+}
+
+void GameDriver::StopStandIn() {
+    server.reset();
+}
+
+void GameDriver::StartStandIn() {
+    if (server || !options.standIn) return;
+    standin::Settings settings;
+    settings.adminPassword = options.standInAdminPassword;
+    server = std::make_unique<StandInServer>(scratch / "standin", std::move(settings), standInPort);
 }
 
 void GameDriver::Frame() {

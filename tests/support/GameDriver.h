@@ -53,6 +53,10 @@ public:
     engine::Input& Input();
     /// "http://127.0.0.1:PORT" of the stand-in, or empty without one.
     std::string StandInUrl() const;
+    /// Stops the stand-in as a server that goes down would; what it saved stays in the scratch folder.
+    void StopStandIn();
+    /// Brings the stand-in back on its old port, from what it saved.
+    void StartStandIn();
     /// A folder of the test's own that the run may write into (preferences, downloads, the stand-in's saves).
     const std::filesystem::path& Scratch() const { return scratch; }
 
@@ -106,6 +110,7 @@ private:
     bool keepScratch = false;
     std::filesystem::path lastSnapshot;
     std::unique_ptr<StandInServer> server;
+    std::uint16_t standInPort = 0;
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<engine::RenderDevice> device;
     std::unique_ptr<engine::ScopedLogSink> sink;

@@ -171,5 +171,34 @@ TEST_F(InstanceMapJourney, StartsARunWalksToTheLootWhichRisesAndPausesBackToTheT
     driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory", 1800);
 }
 
+TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWasOnceTheBoxIsDismissed) {
+    GoToTheTerritory();
+    InstanceUtil::DoStartSoloInstanceRunFlow("wolfden", "line_of_three");
+    auto* root = WaitForMap();
+    ASSERT_NE(root, nullptr);
+    auto* movement = root->PlayerAvatar()->InstancePlayerMovement();
+
+    driver->StopStandIn();
+    driver->ExpectError("Chat connection error");
+    driver->Click("Nodes/Node_fight_1");
+    ASSERT_NE(driver->WaitFor("Buttons/Okay", 1800), nullptr) << "no word of the lost server";
+    driver->Frames(30);
+    EXPECT_FALSE(movement->IsMoving()) << "the party went nowhere";
+    driver->Snapshot("server-lost");
+
+    driver->StartStandIn();
+    driver->Click("Buttons/Okay");
+    driver->WaitUntil([] { return Server::Instance() && Server::Instance()->IsLoggedIn(); }, "the new log-in",
+                      1800);
+    WaitUntilSettled("the log-in");
+    ASSERT_EQ(CurrentSceneName(), "SoloInstance");
+    ASSERT_EQ(driver->App().FindObjectOfType<SoloInstanceUIAssetRoot>(), root) << "the map stayed";
+    EXPECT_EQ(root->Instance()->Run()->CurrentNodeID(), "start");
+
+    driver->Click("Nodes/Node_fight_1");
+    WaitForTheWalk(*root);
+    EXPECT_EQ(root->Instance()->Run()->CurrentNodeID(), "fight_1");
+}
+
 }  // namespace
 }  // namespace corvel::testing
