@@ -30,9 +30,8 @@ void InstanceMapView::Setup(const std::string& assetID, const ViewBox& viewBound
     backgroundAssetID = assetID;
     ++backgroundLoads;
     loadingBackground = false;
+    mapBounds = {{viewBounds.center.x, viewBounds.center.y}, {viewBounds.size.x / 2, viewBounds.size.y / 2}};
     if (auto* bounded = Viewer()) {
-        const glm::vec2 extents(viewBounds.size.x / 2, viewBounds.size.y / 2);
-        bounded->SetBounds({{viewBounds.center.x, viewBounds.center.y}, extents});
         if (!zoomRangeSet) {
             configuredZoomRange = bounded->ZoomRange();
             zoomRangeSet = true;
@@ -89,25 +88,37 @@ glm::ivec2 InstanceMapView::ScreenSize() {
     return engine::EventSystem::Of(engine::Application::Current()).GetInput().ScreenSize();
 }
 
+float InstanceMapView::MapScale() const {
+    // The scene may hang under a canvas that scales it with the screen: the camera works in its units.
+    const float scale = Owner().WorldScale().y;
+    return scale > 0 ? scale : 1.0f;
+}
+
+glm::vec3 InstanceMapView::ToWorld(glm::vec2 mapPoint) const {
+    return Owner().TransformPoint({mapPoint.x, mapPoint.y, 0});
+}
+
 void InstanceMapView::FitZoomRange() {
     auto* bounded = Viewer();
     if (!bounded || !zoomRangeSet) return;
     fittedScreen = ScreenSize();
+    fittedScale = MapScale();
     const float aspect =
         fittedScreen.y > 0 ? static_cast<float>(fittedScreen.x) / static_cast<float>(fittedScreen.y) : 1.0f;
-    const float halfWidth = bounded->Bounds().extents.x;
-    const float widest = aspect > 0 && halfWidth > 0 ? halfWidth / aspect : configuredZoomRange.y;
-    bounded->SetZoomRange(
-        {configuredZoomRange.x, std::max(configuredZoomRange.x, std::min(configuredZoomRange.y, widest))});
+    bounded->SetBounds({glm::vec2(ToWorld(mapBounds.center)), mapBounds.extents * fittedScale});
+    const float widest =
+        aspect > 0 && mapBounds.extents.x > 0 ? mapBounds.extents.x / aspect : configuredZoomRange.y;
+    const float farthest = std::max(configuredZoomRange.x, std::min(configuredZoomRange.y, widest));
+    bounded->SetZoomRange(glm::vec2(configuredZoomRange.x, farthest) * fittedScale);
     bounded->Zoom(0);
 }
 
 void InstanceMapView::LateUpdate() {
-    if (zoomRangeSet && ScreenSize() != fittedScreen) FitZoomRange();
+    if (zoomRangeSet && (ScreenSize() != fittedScreen || MapScale() != fittedScale)) FitZoomRange();
 }
 
 void InstanceMapView::CenterOn(glm::vec2 position) {
-    if (auto* bounded = Viewer()) bounded->MoveCameraTo(position);
+    if (auto* bounded = Viewer()) bounded->MoveCameraTo(glm::vec2(ToWorld(position)));
 }
 
 }  // namespace corvel

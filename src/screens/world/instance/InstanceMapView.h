@@ -8,10 +8,10 @@
 #include "engine/async/Task.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "ui/widgets/BoundedCanvasViewer.h"
 
 namespace corvel {
 
-class BoundedCanvasViewer;
 struct ViewBox;
 
 /// The pannable view of the instance map: its picture, loaded from the map archives, and the camera
@@ -36,6 +36,8 @@ protected:
 private:
     static glm::ivec2 ScreenSize();
     void FitZoomRange();
+    float MapScale() const;
+    glm::vec3 ToWorld(glm::vec2 mapPoint) const;
     BoundedCanvasViewer* Viewer();
     engine::Task<> LoadBackground(std::string assetID, std::uint64_t load);
 
@@ -49,6 +51,9 @@ private:
     glm::vec2 configuredZoomRange{0};
     bool zoomRangeSet = false;
     glm::ivec2 fittedScreen{0};
+    float fittedScale = 1;
+    /// The instance's bounds in map units, around the view's origin.
+    WorldBox mapBounds;
 };
 
 }  // namespace corvel

@@ -94,7 +94,7 @@ void InstancePathLineUntraveled::Draw() {
         const float t = static_cast<float>(i) / static_cast<float>(std::max(1, count));
         auto copy = engine::Instantiate(*dot, &Owner());
         copy->SetActive(true);
-        copy->SetWorldPosition(UnsquashedToNormalSpace(first + (last - first) * t));
+        copy->SetLocalPosition(UnsquashedToNormalSpace(first + (last - first) * t));
         copy->SetLocalScale({pipSize, pipSize, pipSize});
     }
 }

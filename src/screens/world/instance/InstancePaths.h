@@ -63,7 +63,8 @@ private:
 };
 
 /// A path not yet walked: a row of evenly spaced dots that keeps clear of both nodes, spaced as the map
-/// would be seen from above.
+/// would be seen from above. Its ends and dots are in map units, the units of the node that holds the
+/// paths.
 class InstancePathLineUntraveled final : public InstancePathLine {
 public:
     /// However far apart two nodes are, a path gets no more dots than this.

@@ -35,7 +35,7 @@ glm::vec3 InstancePlayerMovement::PlaceOf(const IInstanceNode& node) const {
 void InstancePlayerMovement::SetPosition(const std::string& nodeID) {
     const IInstanceNode* node = instance ? instance->GetNodeByID(nodeID) : nullptr;
     if (!node) return;
-    Owner().SetWorldPosition(PlaceOf(*node));
+    Owner().SetLocalPosition(PlaceOf(*node));
     lastNode = node;
 }
 
@@ -62,7 +62,7 @@ engine::Routine InstancePlayerMovement::Walk() {
         }
         if (node != lastNode && lastNode) co_yield StepMove(PlaceOf(*lastNode), PlaceOf(*node));
         if (IsDestroyed()) break;
-        Owner().SetWorldPosition(PlaceOf(*node));
+        Owner().SetLocalPosition(PlaceOf(*node));
         travelQueue.pop_front();
         lastNode = node;
         OnNodeArrival.Raise(step);
@@ -83,11 +83,11 @@ engine::Routine InstancePlayerMovement::StepMove(glm::vec3 from, glm::vec3 to) {
     while (walkable && progress < 1) {
         if (!paused) {
             progress += engine::Application::Current().Time().deltaTime * movementSpeed / distance;
-            Owner().SetWorldPosition(lerpFunc(from, to, progress));
+            Owner().SetLocalPosition(lerpFunc(from, to, progress));
         }
         co_yield engine::NextFrame{};
     }
-    Owner().SetWorldPosition(to);
+    Owner().SetLocalPosition(to);
 }
 
 }  // namespace corvel

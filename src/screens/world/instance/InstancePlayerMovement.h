@@ -20,7 +20,8 @@ class IInstance;
 class IInstanceNode;
 
 /// Walks an avatar on the instance map from node to node along a queue of steps: one eased straight move
-/// per step, a short stop at each node between steps, and an arrival reported after each step.
+/// per step, a short stop at each node between steps, and an arrival reported after each step. Places are
+/// in map units: the avatar hangs beside the map, in the same frame as the nodes.
 class InstancePlayerMovement final : public engine::Component {
 public:
     using LerpFunction = std::function<glm::vec3(const glm::vec3&, const glm::vec3&, float)>;

@@ -115,7 +115,7 @@ void LootViewController::ShowItem(const ItemQtyRef& itemQtyRef, glm::vec2 positi
     auto* original = itemReceivedTemplate.Get();
     if (!original) return;
     auto& popup = engine::Instantiate(*original, &Owner());
-    popup.Owner().SetWorldPosition({position.x, position.y, 0});
+    popup.Owner().SetLocalPosition({position.x, position.y, 0});
     popup.Owner().SetActive(false);
     popup.Scale(scale);
     popup.Setup(itemQtyRef);
