@@ -76,7 +76,8 @@ protected:
     }
 
     void LookAtEveryWidth(const std::string& name) {
-        for (const auto& size : {glm::ivec2{960, 720}, glm::ivec2{1280, 720}, glm::ivec2{2400, 1080}}) {
+        for (const auto& size :
+             {glm::ivec2{960, 720}, glm::ivec2{1280, 720}, glm::ivec2{1600, 720}, glm::ivec2{2400, 1080}}) {
             driver->SetScreen(size);
             driver->Frames(3);
             driver->Snapshot(name + "-" + std::to_string(size.x));
