@@ -134,6 +134,10 @@ TEST_F(InstanceMapJourney, StartsARunWalksToTheLootWhichRisesAndPausesBackToTheT
     driver->Frames(10);
     EXPECT_FALSE(movement->IsMoving()) << "the drag sent the party on its way";
     EXPECT_NE(camera->Owner().WorldPosition(), before) << "the drag did not pan";
+    const glm::vec2 onNode = driver->ScreenPointOf(*driver->WaitFor("Nodes/Node_fight_1"));
+    driver->DragBetween(onNode + glm::vec2(0, 160), onNode);
+    driver->Frames(10);
+    EXPECT_FALSE(movement->IsMoving()) << "a drag that ended on the node opened it";
     const float size = camera->OrthographicSize();
     driver->Scroll("Nodes/Node_start", 1);
     driver->Frame();
