@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/text/RichText.h"
+#include "screens/world/instance/InstanceScenes.h"
 #include "screens/world/scenes/MapScenes.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 #include "world/maps/MapUtil.h"
@@ -70,14 +71,15 @@ void AppWorldViews::LoadGuildSceneIfInGuild(std::function<void()> elseCallback) 
     if (elseCallback) elseCallback();
 }
 
-void AppWorldViews::LoadSoloInstanceScene(std::shared_ptr<const SoloInstanceContentData>,
-                                          std::shared_ptr<const SoloInstanceStateData>, bool) {
-    engine::Log::Info("Opening a solo instance");
+void AppWorldViews::LoadSoloInstanceScene(std::shared_ptr<const SoloInstanceContentData> content,
+                                          std::shared_ptr<const SoloInstanceStateData> state, bool) {
+    // The guided tutorial's way through an instance is not part of the game yet: every run is ordinary.
+    if (content && state) SoloInstanceScene::Load(std::move(content), *state);
 }
 
-void AppWorldViews::LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstanceContentData>,
-                                           std::shared_ptr<const BaseGroupInstanceStateData>) {
-    engine::Log::Info("Opening a group instance");
+void AppWorldViews::LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstanceContentData> content,
+                                           std::shared_ptr<const BaseGroupInstanceStateData> state) {
+    if (content && state) GroupInstanceScene::Load(std::move(content), *state);
 }
 
 void AppWorldViews::ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
