@@ -5,6 +5,7 @@
 #include "app/startup/SingletonInitalizer.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
+#include "screens/items/ItemScreenTypes.h"
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/shop/currency/CurrencyBarTile.h"
 #include "screens/world/WorldScreenTypes.h"
@@ -28,6 +29,7 @@ void RegisterAppTypes(engine::Application& app) {
     types.Register<AndroidControlScheme>("AndroidControlScheme");
     types.Register<LandingPage>("LandingPage");
     RegisterWorldScreenTypes(app);
+    RegisterItemScreenTypes(app);
     types.Register<LocalLogin>("LocalLogin");
     types.Register<SettingsWindow>("SettingsWindow");
     types.Register<AgreementWindow>("AgreementWindow");

@@ -5,6 +5,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/text/RichText.h"
+#include "screens/guild/GuildScene.h"
+#include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "screens/world/scenes/MapScenes.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 #include "world/maps/MapUtil.h"
@@ -65,8 +67,7 @@ void AppWorldViews::LoadTownScene(const std::string& townID) {
 }
 
 void AppWorldViews::LoadGuildSceneIfInGuild(std::function<void()> elseCallback) {
-    // There is no guild scene yet: every player goes home.
-    if (elseCallback) elseCallback();
+    GuildScene::LoadIfInGuild(std::move(elseCallback));
 }
 
 void AppWorldViews::LoadSoloInstanceScene(std::shared_ptr<const SoloInstanceContentData>,
@@ -79,8 +80,10 @@ void AppWorldViews::LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstan
     engine::Log::Info("Opening a group instance");
 }
 
-void AppWorldViews::ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
-                                          std::shared_ptr<const BaseInstanceContentData>) {}
+void AppWorldViews::ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData> state,
+                                          std::shared_ptr<const BaseInstanceContentData> content) {
+    PreInstanceSelectDisplayAsset::CreateAndShowInScene(std::move(state), std::move(content));
+}
 
 void AppWorldViews::ShowGroupInstanceLobby(const InstanceRef&, const std::string&, const std::string&) {}
 

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/Boot.h"
+#include "client/root/Corvel2.h"
+#include "data/character/Character.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/controls/Dropdown.h"
+#include "screens/items/ItemInfoWindow.h"
+#include "screens/world/maps/Territory.h"
+#include "screens/world/preinstance/PreInstanceRewards.h"
+#include "screens/world/preinstance/PreInstanceSelectDisplay.h"
+#include "screens/world/town/Town.h"
+#include "support/GameDriver.h"
+#include "ui/UIManager.h"
+#include "ui/assets/GameScene.h"
+#include "ui/loading/LoadingScreen.h"
+
+namespace corvel::testing {
+namespace {
+
+GameDriver::Options Launch() {
+    GameDriver::Options options;
+    options.boot = [](engine::Application& app, GameDriver& driver) {
+        BootOptions boot;
+        boot.dataDir = driver.Scratch() / "data";
+        Boot(app, boot);
+    };
+    return options;
+}
+
+std::string CurrentSceneName() {
+    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
+    const auto scene = manager ? manager->CurrentScene() : nullptr;
+    return scene ? scene->SceneName() : std::string();
+}
+
+void WaitForQuiet(GameDriver& driver) {
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
+    driver.Frames(60);
+}
+
+template <class TRoot>
+TRoot* WaitForMap(GameDriver& driver, std::string_view sceneName) {
+    TRoot* root = nullptr;
+    driver.WaitUntil(
+        [&] {
+            root = driver.App().FindObjectOfType<TRoot>();
+            return CurrentSceneName() == sceneName && root && !root->LoadingBackground() &&
+                   !LoadingScreen::IsShowing();
+        },
+        sceneName, 1800);
+    driver.Frames(60);
+    return root;
+}
+
+void LookAtEveryShape(GameDriver& driver, const std::string& name) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
+        driver.SetScreen({width, height});
+        driver.Frames(3);
+        driver.Snapshot(name + "-" + std::to_string(width));
+    }
+    driver.SetScreen({1280, 720});
+    driver.Frames(3);
+}
+
+std::string TextAt(const GameDriver& driver, std::string_view path) {
+    const auto* node = driver.Find(path);
+    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
+    return text ? text->GetText() : "<no text at " + std::string(path) + ">";
+}
+
+bool Logged(const GameDriver& driver, std::string_view text) {
+    return std::ranges::any_of(
+        driver.LogLines(), [text](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAndEntersTheRun) {
+    GameDriver driver(Launch());
+    ASSERT_NE(WaitForMap<Town>(driver, "Town"), nullptr);
+    driver.Click("CurrencyBar/Back");
+    ASSERT_NE(WaitForMap<Territory>(driver, "Territory"), nullptr);
+    driver.Click("Territory/Node_wolfden");
+
+    PreInstanceSelectDisplay* view = nullptr;
+    driver.WaitUntil(
+        [&] { return (view = driver.App().FindObjectOfType<PreInstanceSelectDisplay>()) != nullptr; },
+        "the pre-instance window", 1800);
+    WaitForQuiet(driver);
+    EXPECT_EQ(TextAt(driver, "Power/PowerValue"), "120");
+    EXPECT_EQ(TextAt(driver, "Completed/CompletedValue"), "0%");
+    EXPECT_EQ(TextAt(driver, "BossCard/BossName"), "Grey Wolf Alpha");
+    EXPECT_EQ(TextAt(driver, "FormationChoice/FormationName"), "Line of Three");
+    EXPECT_EQ(view->CurrentLoadoutText(), "Loadout 1");
+    LookAtEveryShape(driver, "pre-instance");
+
+    // The second loadout, picked from the list; the label follows the server's answer.
+    int changed = -1;
+    Corvel2::Instance().character().OnActiveLoadoutChanged.Add(
+        [&changed](std::int32_t index) { changed = index; });
+    driver.Click("LoadoutRow/LoadoutChoice");
+    driver.Frames(2);
+    driver.Snapshot("pre-instance-loadouts");
+    driver.Click("Dropdown List/Content/Item 1: Loadout 2");
+    driver.WaitUntil([&] { return changed == 1; }, "the worn loadout to change");
+    driver.Frames(2);
+    EXPECT_EQ(view->CurrentLoadoutText(), "Loadout 2");
+
+    // The rewards, and a reward's own window, at each shape of screen.
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
+        const auto size = std::to_string(width);
+        driver.SetScreen({width, height});
+        driver.Frames(3);
+        if (width == 960) driver.Snapshot("pre-instance-loadout-picked-960");
+        driver.Click("PreInstanceSelect/Frame/Rewards");
+        driver.WaitFor("PreInstanceRewards/Frame/FirstPage/Tiles/RewardTile", 1800);
+        WaitForQuiet(driver);
+        driver.Snapshot("rewards-" + size);
+        driver.Click("PreInstanceRewards/Frame/ThirdButton");
+        driver.Frames(2);
+        EXPECT_EQ(driver.Find("PreInstanceRewards/Frame/FirstPage"), nullptr) << "the first tab stays shown";
+        driver.Snapshot("rewards-nodes-" + size);
+        driver.Click("PreInstanceRewards/Frame/FirstButton");
+        driver.Frames(2);
+        driver.Click("PreInstanceRewards/Frame/FirstPage/Tiles/RewardTile");
+        driver.WaitFor("ItemInfo/Frame/Name", 1800);
+        WaitForQuiet(driver);
+        EXPECT_EQ(TextAt(driver, "ItemInfo/Frame/Name"), "Gold");
+        driver.Snapshot("item-info-" + size);
+        driver.Click("ItemInfo/Frame/CloseButton");
+        driver.WaitUntil([&] { return driver.Find("ItemInfo") == nullptr; }, "the item window to close");
+        driver.Click("PreInstanceRewards/Frame/CloseButton");
+        driver.WaitUntil([&] { return driver.Find("PreInstanceRewards") == nullptr; },
+                         "the rewards to close");
+        driver.Frames(30);
+    }
+    driver.SetScreen({1280, 720});
+    driver.Frames(3);
+
+    // Enter starts the run on the server, and the instance's scene is asked for.
+    driver.Click("PreInstanceSelect/Frame/Enter");
+    driver.WaitUntil(
+        [&] { return Logged(driver, "Opening a solo instance") || CurrentSceneName() == "SoloInstance"; },
+        "the run to start", 1800);
+}
+
+}  // namespace
+}  // namespace corvel::testing
