@@ -5,9 +5,16 @@
 #include "app/Boot.h"
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
+#include "data/character/CharacterData.h"
+#include "data/inventory/Inventory.h"
+#include "data/inventory/ItemClasses.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Dropdown.h"
+#include "engine/ui/controls/Toggle.h"
+#include "screens/ScreenLinks.h"
+#include "screens/guild/GuildScene.h"
+#include "screens/items/ItemInfoUtil.h"
 #include "screens/items/ItemInfoWindow.h"
 #include "screens/world/maps/Territory.h"
 #include "screens/world/preinstance/PreInstanceRewards.h"
@@ -17,6 +24,7 @@
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
+#include "world/flows/InstanceUtil.h"
 
 namespace corvel::testing {
 namespace {
@@ -144,6 +152,125 @@ TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAnd
     driver.WaitUntil(
         [&] { return Logged(driver, "Opening a solo instance") || CurrentSceneName() == "SoloInstance"; },
         "the run to start", 1800);
+}
+
+/// Changes the held formation's state as the editor would.
+void EditFormation(const std::function<void(FormationStateData&)>& edit) {
+    auto formation = Corvel2::Instance().inventory().GetItem<FormationItem>("line_of_three");
+    ASSERT_NE(formation, nullptr);
+    auto state = formation->GetData();
+    edit(*state);
+    formation->SetData(*state);
+}
+
+std::string BoxMessage(GameDriver& driver) {
+    driver.WaitFor("MessageBox/Frame/Body/Message", 1800);
+    WaitForQuiet(driver);
+    return TextAt(driver, "MessageBox/Frame/Body/Message");
+}
+
+void CloseBox(GameDriver& driver, std::string_view button) {
+    driver.Click("MessageBox/Frame/Body/Buttons/" + std::string(button));
+    driver.WaitUntil([&] { return driver.Find("MessageBox/Frame/Body/Message") == nullptr; },
+                     "the box to close");
+}
+
+TEST(PreInstanceJourney, KeepsLoadoutIndexesApartFromPositionsAndEntersOnlyWithAFreeFormationOfAllies) {
+    GameDriver driver(Launch());
+    ASSERT_NE(WaitForMap<Town>(driver, "Town"), nullptr);
+    InstanceUtil::OpenSoloInstanceWithContent("wolfden");
+    PreInstanceSelectDisplay* view = nullptr;
+    driver.WaitUntil(
+        [&] { return (view = driver.App().FindObjectOfType<PreInstanceSelectDisplay>()) != nullptr; },
+        "the pre-instance window", 1800);
+    WaitForQuiet(driver);
+    auto window = view->TypedAsset();
+    ASSERT_NE(window, nullptr);
+
+    // Listed out of order: the worn loadout is found by its index and picked without asking the server.
+    CharacterLoadoutListData list;
+    list.activeLoadoutIndex = 0;
+    list.loadouts = std::vector<LoadoutData>{{2, "Raid", {}}, {0, "Roam", {}}, {1, "Rest", {}}};
+    std::vector<std::int32_t> changes;
+    Corvel2::Instance().character().OnActiveLoadoutChanged.Add(
+        [&changes](std::int32_t index) { changes.push_back(index); });
+    view->AddLoadOutOptions(list);
+    driver.Frames(30);
+    EXPECT_EQ(view->CurrentLoadoutText(), "Roam");
+    EXPECT_TRUE(changes.empty()) << "showing the worn loadout sent a change";
+    driver.Click("LoadoutRow/LoadoutChoice");
+    driver.Frames(2);
+    driver.Click("Dropdown List/Content/Item 0: Raid");
+    driver.WaitUntil([&] { return !changes.empty(); }, "the worn loadout to change");
+    EXPECT_EQ(changes, std::vector<std::int32_t>{2}) << "the first entry's own index";
+    driver.Frames(2);
+    EXPECT_EQ(view->CurrentLoadoutText(), "Raid");
+
+    // No favourite left when the editor closes: the list is rebuilt and the old choice goes with it.
+    std::function<void()> editorClosed;
+    ScreenLinks::Current().openFormationEditor = [&](std::function<void()> onClosed) {
+        editorClosed = std::move(onClosed);
+    };
+    driver.Click("FormationRow/EditFormation");
+    ASSERT_TRUE(editorClosed) << "the editor was not opened";
+    EditFormation([](FormationStateData& state) { state.favorite = false; });
+    editorClosed();
+    EXPECT_EQ(TextAt(driver, "FormationChoice/FormationName"), PreInstanceSelectDisplay::NO_FAVORITES);
+    EXPECT_EQ(TextAt(driver, "Formation/FormationBenefits"), "");
+    EXPECT_EQ(window->Formation, nullptr);
+    driver.Click("PreInstanceSelect/Frame/Enter");
+    EXPECT_EQ(BoxMessage(driver), "All formations are in use!");
+    driver.Snapshot("no-formation");
+    CloseBox(driver, "Okay");
+
+    // A favourite without allies may be chosen, but not taken in.
+    EditFormation([](FormationStateData& state) {
+        state.favorite = true;
+        state.allies.clear();
+    });
+    view->AddFormationOptions();
+    EXPECT_EQ(TextAt(driver, "FormationChoice/FormationName"), "Line of Three");
+    EXPECT_NE(window->Formation, nullptr);
+    driver.Click("PreInstanceSelect/Frame/Enter");
+    EXPECT_EQ(BoxMessage(driver), "You need to have allies in your formation!");
+    CloseBox(driver, "Okay");
+
+    // Committed to another live instance: listed, but neither chosen nor pickable.
+    EditFormation([](FormationStateData& state) {
+        state.allies = {"brannoc"};
+        state.instanceLock = FormationInstanceLock{InstanceRef{InstanceType::Solo, "elsewhere"}, "old_mill"};
+    });
+    view->AddFormationOptions();
+    EXPECT_EQ(TextAt(driver, "FormationChoice/FormationName"), PreInstanceSelectDisplay::ALL_IN_USE);
+    EXPECT_EQ(window->Formation, nullptr);
+    driver.Click("FormationRow/FormationChoice");
+    driver.Frames(3);
+    const auto* entry = driver.Find("Dropdown List/Content/Item 0: Line of Three");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->GetComponent<engine::Toggle>()->IsInteractable());
+    driver.Snapshot("formation-in-use");
+}
+
+TEST(PreInstanceJourney, APieceOfEquipmentOpensItsStatsWindow) {
+    GameDriver driver(Launch());
+    ASSERT_NE(WaitForMap<Town>(driver, "Town"), nullptr);
+    ItemInfoUtil::ShowItemInfoWindow(
+        std::make_shared<ItemQtyRef>(ItemContentRef(ItemType::Equipment, std::string("wanderers_hood")), 1));
+    driver.WaitFor("EquipmentItemInfo/Frame/Details/Name", 1800);
+    WaitForQuiet(driver);
+    EXPECT_EQ(TextAt(driver, "Details/PowerLevel").rfind("PL:", 0), 0u);
+    LookAtEveryShape(driver, "equipment-info");
+}
+
+TEST(PreInstanceJourney, OneInNoGuildIsSentElsewhereOrToldSo) {
+    GameDriver driver(Launch());
+    ASSERT_NE(WaitForMap<Town>(driver, "Town"), nullptr);
+    bool fellBack = false;
+    GuildScene::LoadIfInGuild([&fellBack] { fellBack = true; });
+    driver.WaitUntil([&] { return fellBack; }, "the fallback", 1800);
+    GuildScene::LoadIfInGuild(nullptr);
+    EXPECT_EQ(BoxMessage(driver), "Not in a Guild");
+    CloseBox(driver, "Okay");
 }
 
 }  // namespace
