@@ -20,8 +20,8 @@ namespace {
 bool ShowLootPool(const LootPoolDisplayData& display) {
     const auto& open = ScreenLinks::Current().openItemSetInfo;
     const auto pool = Codex::LootPoolBook().Lookup(display.setID);
-    if (!open || !pool) return false;
-    open(LootPoolUtil::GetLootPoolDisplayContents(pool->setID), pool->display.name);
+    if (!open || !pool || !pool->display) return false;
+    open(LootPoolUtil::GetLootPoolDisplayContents(pool->setID), pool->display->name);
     return true;
 }
 

@@ -10,7 +10,7 @@ namespace corvel {
 namespace {
 
 std::shared_ptr<const LootPoolDisplayData> ListedDisplay(const LootPoolContentData& pool) {
-    auto display = std::make_shared<LootPoolDisplayData>(pool.display);
+    auto display = std::make_shared<LootPoolDisplayData>(*pool.display);
     display->setID = pool.setID;  // So that a pressed entry finds its pool again.
     return display;
 }
@@ -26,8 +26,8 @@ void AddRewards(LootPoolUtil::ItemDisplayList& rewards, const std::string& lootP
                 std::vector<std::string>& path) {
     if (lootPoolID.empty() || std::ranges::find(path, lootPoolID) != path.end()) return;
     const auto pool = Codex::LootPoolBook().Lookup(lootPoolID);
-    if (!pool) return;
-    if (pool->display.show) {
+    if (!pool || !pool->display) return;
+    if (pool->display->show) {
         rewards.push_back(ListedDisplay(*pool));
         return;
     }
@@ -54,7 +54,8 @@ LootPoolUtil::ItemDisplayList LootPoolUtil::GetLootPoolDisplayContents(const std
     if (pool->setRefs)
         for (const auto& set : *pool->setRefs) {
             const auto referenced = Codex::LootPoolBook().Lookup(set.setID);
-            if (referenced && referenced->display.show) contents.push_back(ListedDisplay(*referenced));
+            if (referenced && referenced->display && referenced->display->show)
+                contents.push_back(ListedDisplay(*referenced));
         }
     return contents;
 }

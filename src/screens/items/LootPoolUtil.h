@@ -17,8 +17,8 @@ public:
     /// an unknown id.
     static ItemDisplayList GetLootPoolDisplayContents(const std::string& lootPoolID);
     /// A shown pool adds its display as one entry; a hidden one adds those of its items that the list
-    /// lacks, then its sub-pools the same way. An empty or unknown id adds nothing, and a pool reached
-    /// again through its own sub-pools is not followed a second time.
+    /// lacks, then its sub-pools the same way. An empty or unknown id, or a pool without a display, adds
+    /// nothing, and a pool reached again through its own sub-pools is not followed a second time.
     static ItemDisplayList& AddLootPoolRewards(ItemDisplayList& rewards, const std::string& lootPoolID);
 };
 

@@ -55,6 +55,10 @@ protected:
         pool("parent", false, {weighted("a", 2), weighted("a", 2)}, {"inner", "more", "shown", "missing"});
         pool("loop", false, {weighted("c", 1)}, {"loop_back"});
         pool("loop_back", false, {weighted("d", 1)}, {"loop"});
+        auto bare = std::make_shared<LootPoolContentData>();
+        bare->setID = "bare";
+        bare->itemRefs = std::vector<WeightedItemQtyRef>{weighted("e", 1)};
+        pools.insert_or_assign("bare", bare);
         Codex::LootPoolBook().SetContent(std::move(pools));
     }
 
@@ -77,6 +81,7 @@ TEST_F(RewardRules, LootPoolsFlattenHiddenPoolsWithoutRepeatsAndStandForShownOne
         {{"hidden", "more"}, {"a x2", "b x1", "a x3"}},
         {{""}, {}},
         {{"missing"}, {}},
+        {{"bare"}, {}},
         // A pool that leads back to itself is followed once along each path.
         {{"loop"}, {"c x1", "d x1"}},
     };

@@ -52,9 +52,7 @@ void PreInstanceRewardsDisplayTab::Setup(const ItemDisplayList& rewards, const R
             continue;
         }
         if (!names.insert(name).second) continue;
-        auto& tile = engine::Instantiate(rewardTileSource, &rewardsContent->Owner());
-        tile.Owner().SetActive(true);
-        tile.SetUpFromItemDisplay(reward);
+        engine::Instantiate(rewardTileSource, &rewardsContent->Owner()).SetUpFromItemDisplay(reward);
     }
 }
 

@@ -342,6 +342,11 @@ void PreInstanceSelectDisplay::EditLoadout() {
 void PreInstanceSelectDisplay::EditFormation() {
     auto asset = TypedAsset();
     if (!asset) return;
+    // Without an editor the handler would wait for a close that never comes.
+    if (!ScreenLinks::Current().openFormationEditor) {
+        asset->OpenFormationToEdit();
+        return;
+    }
     asset->OnFormationsChanged.Add(this, &PreInstanceSelectDisplay::OnFormationsChanged);
     asset->OpenFormationToEdit();
 }
