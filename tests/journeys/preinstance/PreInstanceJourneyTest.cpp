@@ -9,6 +9,7 @@
 #include "data/inventory/Inventory.h"
 #include "data/inventory/ItemClasses.h"
 #include "engine/core/Application.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/Toggle.h"
@@ -139,7 +140,11 @@ TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAnd
         driver.Snapshot("item-info-" + size);
         driver.Click("ItemInfo/Frame/CloseButton");
         driver.WaitUntil([&] { return driver.Find("ItemInfo") == nullptr; }, "the item window to close");
-        driver.Click("PreInstanceRewards/Frame/CloseButton");
+        // The Back key closes the topmost window as its close button does.
+        if (width == 2400)
+            driver.Press(engine::Key::Escape);
+        else
+            driver.Click("PreInstanceRewards/Frame/CloseButton");
         driver.WaitUntil([&] { return driver.Find("PreInstanceRewards") == nullptr; },
                          "the rewards to close");
         driver.Frames(30);
