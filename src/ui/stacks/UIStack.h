@@ -153,8 +153,13 @@ private:
             // Local values kept: a placeholder made on a scaled screen must not shrink to undo the scale.
             placeholder.SetParent(node, false);
             placeholder.SetAsLastSibling();
-            // A window's placeholder covers the screen, so that its content is laid out over it.
-            if (auto* rect = placeholder.Rect()) StretchOverParent(*rect);
+            // A window's placeholder covers the screen, so that its content is laid out over it. A new
+            // placeholder comes from the scene's root, unscaled: keeping its world size under a scaled canvas
+            // would shrink the whole window by the canvas's scale.
+            if (auto* rect = placeholder.Rect()) {
+                StretchOverParent(*rect);
+                placeholder.SetLocalScale(glm::vec3(1));
+            }
         }
     }
 
