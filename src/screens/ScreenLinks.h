@@ -30,8 +30,7 @@ struct ScreenLinks {
         else
             LogUnavailable(window);
     }
-
-private:
+    /// Logs that the window of that name is not available yet; the one place that says so.
     static void LogUnavailable(std::string_view window);
 };
 

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -121,7 +123,16 @@ GameDriver::GameDriver(Options givenOptions)
     if (options.standIn) {
         standin::Settings settings;
         settings.adminPassword = options.standInAdminPassword;
-        server = std::make_unique<StandInServer>(scratch / "standin", std::move(settings));
+        StandInServer::Setup setup;
+        setup.worldFolder = options.standInWorld;
+        if (options.standInFollowsGameClock) {
+            serverClockStartMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+            serverClockMs = serverClockStartMs;
+            setup.clock = [this] { return serverClockMs.load(); };
+        }
+        server = std::make_unique<StandInServer>(scratch / "standin", std::move(settings), std::move(setup));
         WriteAppInfo(overrides, server->Url(), server->Port());
     }
     engine::Application::Options appOptions;
@@ -155,8 +166,27 @@ std::string GameDriver::StandInUrl() const {
     return server ? server->Url() : std::string();
 }
 
+standin::StandIn* GameDriver::StandIn() {
+    return server ? &server->StandIn() : nullptr;
+}
+
+void GameDriver::Step(double seconds) {
+    app->Step(seconds);
+    gameSeconds += seconds;
+    if (options.standInFollowsGameClock)
+        serverClockMs = serverClockStartMs + static_cast<std::int64_t>(gameSeconds * 1000.0);
+}
+
 void GameDriver::Frame() {
-    app->Step(1.0 / 60);
+    Step(1.0 / 60);
+}
+
+void GameDriver::PassTime(double seconds) {
+    constexpr double STEP = 0.25;
+    for (double passed = 0; passed < seconds; passed += STEP) {
+        Step(STEP);
+        if (server) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void GameDriver::Frames(int count) {
