@@ -59,6 +59,10 @@ std::string StandIn::BaseUrl() const {
 }
 
 HttpAnswer StandIn::Handle(const HttpRequest& request) {
+    return faults.Apply(request, [this](const HttpRequest& each) { return Route(each); });
+}
+
+HttpAnswer StandIn::Route(const HttpRequest& request) {
     const std::string_view path = request.path;
     if (auto answer = game->Handle(request)) return std::move(*answer);
     if (auto answer = support->Handle(request)) return std::move(*answer);

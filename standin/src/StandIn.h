@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Http.h"
+#include "faults/FaultInjection.h"
 #include "game/Settings.h"
 
 namespace corvel::standin {
@@ -53,10 +54,14 @@ public:
     /// The chat commands served through that hub.
     ChatService& ChatCommands() { return *chatCommands; }
 
+    /// Faults to inject into the answers, for tests of how a client bears them; none unless asked for.
+    FaultInjection& Faults() { return faults; }
+
     /// The address of the stand-in itself, "http://127.0.0.1:PORT".
     std::string BaseUrl() const;
 
 private:
+    HttpAnswer Route(const HttpRequest& request);
     HttpAnswer AppInfo() const;
     HttpAnswer ServerConfiguration() const;
     HttpAnswer VersionList() const;
@@ -70,6 +75,7 @@ private:
     std::unique_ptr<SupportDesk> support;
     std::unique_ptr<ChatHub> chat;
     std::unique_ptr<ChatService> chatCommands;
+    FaultInjection faults;
 };
 
 }  // namespace corvel::standin

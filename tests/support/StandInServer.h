@@ -6,6 +6,9 @@
 #include <string>
 #include <thread>
 
+#include <string_view>
+#include <vector>
+
 #include "game/Settings.h"
 
 namespace corvel::standin {
@@ -32,6 +35,15 @@ public:
     standin::StandIn& StandIn() { return *standIn; }
     /// "http://127.0.0.1:PORT"
     std::string Url() const;
+
+    /// Breaks the answers that a rule names: "btl_st: drop, once", "/game/login: status 503", "inv_getlist:
+    /// garble" or "profile: error 4, once". Throws std::invalid_argument for a rule that cannot be read.
+    void InjectFault(std::string_view rule);
+    void ClearFaults();
+    /// The names of the requests served so far, in order, as the rules name them.
+    std::vector<std::string> Requests() const;
+    /// The rules that have fired, in order.
+    std::vector<std::string> FiredFaults() const;
 
 private:
     std::unique_ptr<standin::StandIn> standIn;
