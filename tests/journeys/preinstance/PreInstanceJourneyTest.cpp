@@ -253,6 +253,7 @@ TEST(PreInstanceJourney, KeepsLoadoutIndexesApartFromPositionsAndEntersOnlyWithA
     const auto* entry = driver.Find("Dropdown List/Content/Item 0: Line of Three");
     ASSERT_NE(entry, nullptr);
     EXPECT_FALSE(entry->GetComponent<engine::Toggle>()->IsInteractable());
+    driver.Frames(20);  // The entry fades to its disabled tint.
     driver.Snapshot("formation-in-use");
 }
 

@@ -363,7 +363,16 @@ void PreInstanceFormationItem::Describe(engine::Fields& fields) {
 void PreInstanceFormationItem::Start() {
     auto* toggle = Owner().GetComponent<engine::Toggle>();
     auto* view = preInstanceSelectDisplay.Get();
-    if (toggle && view) toggle->SetInteractable(!view->IsFormationLocked(Owner().SiblingIndex() - 1));
+    if (!toggle || !view) return;
+    const bool locked = view->IsFormationLocked(Owner().SiblingIndex() - 1);
+    toggle->SetInteractable(!locked);
+    // The name fades with its card, so that a formation in use reads as one.
+    auto* parts = Owner().GetComponent<engine::DropdownItem>();
+    if (auto* label = parts ? parts->ItemText() : nullptr; label && locked) {
+        auto colour = label->GetColor();
+        colour.a *= 0.45f;
+        label->SetColor(colour);
+    }
 }
 
 }  // namespace corvel
