@@ -358,6 +358,7 @@ void PreInstanceSelectDisplay::Enter() {
 void PreInstanceFormationItem::Describe(engine::Fields& fields) {
     Component::Describe(fields);
     fields("preInstanceSelectDisplay", preInstanceSelectDisplay);
+    fields.Optional("lockedTextColor", lockedTextColor);
 }
 
 void PreInstanceFormationItem::Start() {
@@ -366,13 +367,9 @@ void PreInstanceFormationItem::Start() {
     if (!toggle || !view) return;
     const bool locked = view->IsFormationLocked(Owner().SiblingIndex() - 1);
     toggle->SetInteractable(!locked);
-    // The name fades with its card, so that a formation in use reads as one.
+    // The name dims with its card, so that a formation in use reads as one.
     auto* parts = Owner().GetComponent<engine::DropdownItem>();
-    if (auto* label = parts ? parts->ItemText() : nullptr; label && locked) {
-        auto colour = label->GetColor();
-        colour.a *= 0.45f;
-        label->SetColor(colour);
-    }
+    if (auto* label = parts ? parts->ItemText() : nullptr; label && locked) label->SetColor(lockedTextColor);
 }
 
 }  // namespace corvel
