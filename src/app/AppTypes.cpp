@@ -5,6 +5,7 @@
 #include "app/startup/SingletonInitalizer.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
+#include "screens/character/CharacterScreenTypes.h"
 #include "screens/items/ItemScreenTypes.h"
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/shop/currency/CurrencyBarTile.h"
@@ -29,6 +30,7 @@ void RegisterAppTypes(engine::Application& app) {
     types.Register<AndroidControlScheme>("AndroidControlScheme");
     types.Register<LandingPage>("LandingPage");
     RegisterWorldScreenTypes(app);
+    RegisterCharacterScreenTypes(app);
     RegisterItemScreenTypes(app);
     types.Register<LocalLogin>("LocalLogin");
     types.Register<SettingsWindow>("SettingsWindow");
