@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "app/Boot.h"
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
