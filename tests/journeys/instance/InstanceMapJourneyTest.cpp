@@ -84,6 +84,15 @@ protected:
         driver->Frames(3);
     }
 
+    /// From the territory's node through the pre-instance window's Enter to the map.
+    SoloInstanceUIAssetRoot* EnterTheOldMill() {
+        driver->Click("Territory/Node_old_mill");
+        driver->WaitFor("PreInstanceSelect/Frame/Enter", 1800);
+        WaitUntilSettled("the pre-instance window");
+        driver->Click("PreInstanceSelect/Frame/Enter");
+        return WaitForMap();
+    }
+
     /// Waits until the player's marker has walked its path and stands still.
     void WaitForTheWalk(SoloInstanceUIAssetRoot& root) {
         auto* movement = root.PlayerAvatar()->InstancePlayerMovement();
@@ -94,10 +103,9 @@ protected:
     std::unique_ptr<GameDriver> driver;
 };
 
-TEST_F(InstanceMapJourney, StartsARunWalksToTheLootWhichRisesAndPausesBackToTheTerritory) {
+TEST_F(InstanceMapJourney, StartsARunWalksToTheLootWhichRisesAndQuitsBackToTheTerritory) {
     GoToTheTerritory();
-    InstanceUtil::DoStartSoloInstanceRunFlow("old_mill", "line_of_three");
-    auto* root = WaitForMap();
+    auto* root = EnterTheOldMill();
     ASSERT_NE(root, nullptr);
     ASSERT_NE(driver->Find("SoloInstance/Map/Background"), nullptr) << "the map's picture";
     LookAtEveryWidth("instance-map");
@@ -137,20 +145,37 @@ TEST_F(InstanceMapJourney, StartsARunWalksToTheLootWhichRisesAndPausesBackToTheT
     EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("gold"), gold + 25);
     EXPECT_EQ(root->Instance()->Run()->CurrentNodeID(), "glade");
 
-    // Back asks to pause or quit; pausing leaves for the territory and keeps the run.
+    // The loot button lists what the run has gathered.
     driver->Frames(180);
+    driver->Click("LootButton");
+    driver->WaitFor("InstanceLootWindow/Frame/Loot/Tiles/LootTile", 600);
+    WaitUntilSettled("the loot window");
+    EXPECT_EQ(driver->Find("InstanceLootWindow/Frame/Loot/NoLoot"), nullptr);
+    LookAtEveryWidth("loot-window");
+    driver->Click("InstanceLootWindow/Frame/CloseButton");
+    driver->WaitUntil([&] { return driver->Find("InstanceLootWindow/Frame/Loot") == nullptr; },
+                      "the loot window to go");
+
+    // Back asks to pause or quit; quitting shows the run's gains once more and ends the run.
     driver->Click("CurrencyBar/Back");
     driver->WaitFor("Buttons/Pause");
-    driver->Frames(30);
+    WaitUntilSettled("the Back pop-up");
     LookAtEveryWidth("back-popup");
-    driver->Click("Buttons/Pause");
+    driver->Click("Buttons/Quit");
+    driver->WaitFor("InstanceQuitConfirmation/Frame/Buttons/Confirm");
+    WaitUntilSettled("the quit confirmation");
+    LookAtEveryWidth("quit-confirmation");
+    driver->Click("InstanceQuitConfirmation/Frame/Buttons/Confirm");
     driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory", 1800);
+    WaitUntilSettled("the territory");
+    // With the run over, the Old Mill opens on the pre-instance window again.
+    driver->Click("Territory/Node_old_mill");
+    EXPECT_NE(driver->WaitFor("PreInstanceSelect/Frame/Enter", 1800), nullptr);
 }
 
 TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWasOnceTheBoxIsDismissed) {
     GoToTheTerritory();
-    InstanceUtil::DoStartSoloInstanceRunFlow("old_mill", "line_of_three");
-    auto* root = WaitForMap();
+    auto* root = EnterTheOldMill();
     ASSERT_NE(root, nullptr);
     auto* movement = root->PlayerAvatar()->InstancePlayerMovement();
 
@@ -173,6 +198,18 @@ TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWas
 
     driver->Click("Nodes/Node_glade");
     WaitForTheWalk(*root);
+    EXPECT_EQ(root->Instance()->Run()->CurrentNodeID(), "glade");
+
+    // Pausing leaves for the territory and keeps the run: the Old Mill opens on its map again.
+    driver->Click("CurrencyBar/Back");
+    driver->WaitFor("Buttons/Pause");
+    WaitUntilSettled("the Back pop-up");
+    driver->Click("Buttons/Pause");
+    driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory", 1800);
+    WaitUntilSettled("the territory");
+    driver->Click("Territory/Node_old_mill");
+    root = WaitForMap();
+    ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->Instance()->Run()->CurrentNodeID(), "glade");
 }
 
