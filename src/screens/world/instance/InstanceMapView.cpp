@@ -119,10 +119,14 @@ void InstanceMapView::FitZoomRange() {
 }
 
 void InstanceMapView::LateUpdate() {
-    if (zoomRangeSet && (ScreenSize() != fittedScreen || MapScale() != fittedScale)) FitZoomRange();
+    if (!zoomRangeSet || (ScreenSize() == fittedScreen && MapScale() == fittedScale)) return;
+    FitZoomRange();
+    // A screen of another shape shows another part of the map: the party stays in view.
+    if (centred) CenterOn(*centred);
 }
 
 void InstanceMapView::CenterOn(glm::vec2 position) {
+    centred = position;
     if (auto* bounded = Viewer()) bounded->MoveCameraTo(glm::vec2(ToWorld(position)));
 }
 
