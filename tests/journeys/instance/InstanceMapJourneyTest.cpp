@@ -211,6 +211,11 @@ TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWas
     root = WaitForMap();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->Instance()->Run()->CurrentNodeID(), "glade");
+
+    // The device's Back key skips the pop-up and leaves for the territory at once.
+    driver->Press(engine::Key::Escape);
+    driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory", 1800);
+    EXPECT_EQ(driver->Find("Buttons/Pause"), nullptr);
 }
 
 }  // namespace
