@@ -7,6 +7,7 @@
 #include "app/Boot.h"
 #include "client/server/Server.h"
 #include "engine/core/Application.h"
+#include "engine/ui/text/Text.h"
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "screens/world/instance/InstanceMapScreen.h"
@@ -18,11 +19,13 @@
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
+#include "world/WorldViews.h"
 #include "world/controllers/GroupInstanceController.h"
 #include "world/flows/InstanceUtil.h"
 #include "world/model/GroupInstance.h"
 #include "world/model/InstanceRun.h"
 #include "world/records/InstanceStateData.h"
+#include "world/records/InstanceTileData.h"
 #include "world/requests/InstanceEntryRequests.h"
 
 namespace corvel::testing {
@@ -115,11 +118,34 @@ TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroup
     ASSERT_NE(teammate, nullptr);
     EXPECT_EQ(teammate->InstancePlayerMovement()->LastNode()->NodeID(),
               root->Instance()->Run()->CurrentNodeID());
-    for (const auto& size : {glm::ivec2{960, 720}, glm::ivec2{1280, 720}, glm::ivec2{2400, 1080}}) {
-        driver.SetScreen(size);
+    const auto lookAtEveryWidth = [&](const std::string& name) {
+        for (const auto& size : {glm::ivec2{960, 720}, glm::ivec2{1280, 720}, glm::ivec2{2400, 1080}}) {
+            driver.SetScreen(size);
+            driver.Frames(3);
+            driver.Snapshot(name + "-" + std::to_string(size.x));
+        }
+        driver.SetScreen({1280, 720});
         driver.Frames(3);
-        driver.Snapshot("group-map-" + std::to_string(size.x));
-    }
+    };
+    lookAtEveryWidth("group-map");
+
+    // A group run that ends without victory shows what it gave, and Continue hands back to the flow.
+    bool continued = false;
+    WorldViews::Current().ShowInstanceFailureWindow(
+        *instanceRef,
+        InstanceCompletionResults(std::vector<ItemQtyRef>{{ItemContentRef(ItemType::Currency, "gold"), 120},
+                                                          {ItemContentRef(ItemType::Currency, "exp"), 45}}),
+        [&] { continued = true; });
+    driver.WaitFor("InstanceFailure/Frame/Buttons/Continue", 600);
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the window", 600);
+    driver.Frames(60);
+    auto* completion = driver.Find("InstanceFailure/Frame/Completion");
+    ASSERT_NE(completion, nullptr);
+    EXPECT_FALSE(completion->GetComponent<engine::Text>()->Enabled()) << "no share without a fraction";
+    EXPECT_NE(driver.Find("InstanceFailure/Frame/Rewards/Tiles/RewardTile"), nullptr);
+    lookAtEveryWidth("failure-window");
+    driver.Click("InstanceFailure/Frame/Buttons/Continue");
+    EXPECT_TRUE(driver.WaitUntil([&] { return continued; }, "the window to close"));
 }
 
 }  // namespace
