@@ -98,5 +98,16 @@ TEST_F(SoloMapRootTest, StandsThePlayersMarkerOnTheCurrentNodeReadyToWalk) {
     EXPECT_FALSE(movement->Paused());
 }
 
+TEST_F(SoloMapRootTest, ATapOnTheNodeUnderfootArrivesAtOnceAndOneOutOfReachDoesNothing) {
+    auto* movement = screen->PlayerAvatar()->InstancePlayerMovement();
+    std::vector<std::string> arrivals;
+    movement->OnNodeArrival.Add([&](const NodeResult& step) { arrivals.push_back(step.nodeID); });
+    screen->NodesViewController()->ClickNode("boss");
+    EXPECT_FALSE(movement->IsMoving());
+    EXPECT_TRUE(arrivals.empty()) << "nothing leads on from the side room";
+    screen->NodesViewController()->ClickNode("side");
+    EXPECT_EQ(arrivals, (std::vector<std::string>{"side"}));
+}
+
 }  // namespace
 }  // namespace corvel::testing
