@@ -94,5 +94,36 @@ TEST_F(BattleJourney, ARunsBattlesOpenBehindTheLoadingScreenShowEachWaveAtItsSta
     driver->WaitUntil([&] { return Shown("territory hollowfen"); }, "the territory", 2400);
     EXPECT_TRUE(Shown("instance victory"));
 }
+TEST_F(BattleJourney, LeavingTheBattleAtAnyMomentLeavesNothingRunningBehind) {
+    // From the first frame of the battle to well into the enemies' turns, and with a concession's report
+    // in flight. The party only waits, so that the fight stays to be fought again.
+    for (const int frames : {0, 1, 4, 15, 40, 90, 200, -1}) {
+        auto* scene = EnterBattleAt("fight_1");
+        ASSERT_NE(scene, nullptr) << frames;
+        const engine::Ref<BattleSceneController> controller(scene);
+        const std::weak_ptr<Battle> battle = scene->Battle();
+        for (int i = 0; i < frames && CurrentBattleScene(); ++i) {
+            auto& player = scene->Battle()->Player();
+            if (scene->Battle()->GetPhaseIsActive<WaitToChooseAttackPhase>() &&
+                !player.AI().GetChosenAction())
+                player.ChooseSkipTurn();
+            driver->Frame();
+        }
+        if (frames < 0) {
+            scene->Battle()->ConcedeBattle();
+            driver->Frame();
+        }
+        if (const auto shown = CurrentBattleScene()) shown->Back();
+        driver->WaitUntil([&] { return !CurrentBattleScene() && !LoadingScreen::IsShowing(); },
+                          "the instance", 1200);
+        driver->Frames(2);
+        EXPECT_FALSE(controller) << "the scene's content is gone after " << frames << " frames";
+        EXPECT_TRUE(battle.expired()) << "nothing holds the battle left after " << frames << " frames";
+    }
+    // The program may also end while a battle is still loading.
+    world->controller->TravelToNode("fight_1");
+    driver->Frames(3);
+}
+
 }  // namespace
 }  // namespace corvel::testing
