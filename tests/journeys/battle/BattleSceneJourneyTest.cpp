@@ -45,6 +45,7 @@ void PlayToTheEnd(GameDriver& driver, BattleSceneController& scene, const std::s
     const bool ended = driver.WaitUntil(
         [&] {
             if (!std::dynamic_pointer_cast<BattleScene>(UIManager::Instance()->CurrentScene())) return true;
+            if (driver.Find("BattleVictory/Frame/Continue")) return true;
             // Waves are fought in order: those up to the current one have begun.
             if (const auto* current = battle->CurrentWave()) {
                 std::vector<bool> begun;
@@ -56,8 +57,8 @@ void PlayToTheEnd(GameDriver& driver, BattleSceneController& scene, const std::s
                 EXPECT_EQ(WavesShown(scene), begun) << "a wave is shown exactly from its start";
             }
             ChooseWhenAsked(*battle);
-            // Once the loading screen has faded from the last wave.
-            if (!pictured && battle->CurrentWave() == waves.back().get() && ++frames > 90) {
+            // Mid-fight, once the loading screen has faded.
+            if (!pictured && battle->CurrentWave() && ++frames > 40) {
                 pictured = true;
                 const auto problems = driver.Snapshot(snapshot);
                 EXPECT_TRUE(problems.empty()) << problems.front();
@@ -91,6 +92,12 @@ TEST_F(BattleJourney, ARunsBattlesOpenBehindTheLoadingScreenShowEachWaveAtItsSta
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->Battle()->Waves().size(), 2u) << "the den's boss comes in two waves";
     PlayToTheEnd(*driver, *scene, "battle-boss-wave");
+    // The boss brings rewards: the victory window shows them over the battle, and continuing leaves.
+    ASSERT_NE(driver->WaitFor("BattleVictory/Frame/Continue", 1200), nullptr);
+    driver->Frames(30);
+    const auto problems = driver->Snapshot("battle-victory");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    driver->Click("BattleVictory/Frame/Continue");
     driver->WaitUntil([&] { return Shown("territory hollowfen"); }, "the territory", 2400);
     EXPECT_TRUE(Shown("instance victory"));
 }
