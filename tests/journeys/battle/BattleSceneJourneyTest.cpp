@@ -1,4 +1,5 @@
 #include "BattleJourney.h"
+#include "BattlePlay.h"
 
 #include "battle/abilities/Ability.h"
 #include "battle/phases/WavePhases.h"
@@ -12,22 +13,6 @@
 
 namespace corvel::testing {
 namespace {
-
-/// At the player's choice, aims the first ability of the hand that the rules accept at a living enemy;
-/// with none, discards the first for a new one.
-void ChooseWhenAsked(Battle& battle) {
-    auto& player = battle.Player();
-    if (!battle.GetPhaseIsActive<WaitToChooseAttackPhase>() || player.AI().GetChosenAction()) return;
-    std::vector<Ability*> hand = player.AllyAbilities().HandAbilities();
-    for (auto* ability : player.PlayerAbilities().HandAbilities()) hand.push_back(ability);
-    for (auto* ability : hand)
-        for (const auto& enemy : *battle.CurrentEnemies())
-            if (enemy && enemy->IsAlive() && player.AI().TryToChooseAction(ability, enemy->Position)) return;
-    if (!hand.empty())
-        player.ChooseToDiscardHand(hand.front());
-    else
-        player.ChooseSkipTurn();
-}
 
 std::vector<bool> WavesShown(const BattleSceneController& scene) {
     std::vector<bool> shown;

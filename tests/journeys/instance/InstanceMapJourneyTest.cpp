@@ -10,6 +10,7 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/text/Text.h"
+#include "journeys/battle/BattlePlay.h"
 #include "screens/world/instance/InstanceMapScreen.h"
 #include "screens/world/instance/InstanceMapView.h"
 #include "screens/world/instance/InstancePlayerMovement.h"
@@ -93,23 +94,8 @@ protected:
         driver->WaitUntil([&] { return !movement->IsMoving(); }, "the walk to end", 1200);
     }
 
-    /// The battle scene stands in here: the node's battle is started and won with the battle's own
-    /// requests, and the instance is opened again as the battle scene does when it ends.
-    void WinTheBattleAndReturn(const InstanceRef& instanceRef, const std::string& nodeID) {
-        auto start = std::make_shared<StartBattleRequest>(instanceRef, nodeID);
-        bool started = false;
-        start->OnStartBattle.Add([&](const auto&) { started = true; });
-        Server::Instance()->SendRequest(start);
-        ASSERT_TRUE(driver->WaitUntil([&] { return started; }, "the battle's start"));
-        auto win = std::make_shared<WinCurrentBattleRequest>(
-            std::vector<BattleLogWireRecord>{}, std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{},
-            ItemRewardTracking::BATTLE_WIN);
-        bool won = false;
-        win->OnCompleteBattle.Add([&](const auto&, const auto&) { won = true; });
-        Server::Instance()->SendRequest(win);
-        ASSERT_TRUE(driver->WaitUntil([&] { return won; }, "the win's answer"));
-        InstanceUtil::OpenInstance(instanceRef);
-    }
+    /// The node's battle opens in the battle scene and is fought there; its end reopens the instance.
+    void WinTheBattleAndReturn(const InstanceRef&, const std::string&) { FightTheOpenedBattle(*driver); }
 
     std::unique_ptr<GameDriver> driver;
 };
