@@ -59,10 +59,13 @@ void FighterController::OnModelSet() {
     Owner().SetName(enemy.DisplayName);
     if (enemy.FighterType == CachedFighterType::Fighter) RefreshFighterPosition();
     Movement();
-    if (!enemy.AssetID.empty()) {
-        if (auto* lookup = monsterAssetCollectionController.Get())
+    if (auto* lookup = monsterAssetCollectionController.Get()) {
+        if (!enemy.AssetID.empty())
             lookup->OnSetupComplete.Add(this,
                                         &FighterController::OnMonsterAssetCollectionControllerSetupComplete);
+        else if (enemy.AvatarID && !enemy.AvatarID->empty())
+            lookup->OnSetupComplete.Add(
+                this, &FighterController::OnMonsterAvatarAssetCollectionControllerSetupComplete);
     }
     Model()->OnFighterHealthChanged.Add(this, &FighterController::OnFighterHealthChanged);
     Model()->OnUseAbility.Add(this, &FighterController::OnUseAbility);
@@ -79,6 +82,13 @@ void FighterController::OnMonsterAssetCollectionControllerSetupComplete() {
         lookup->OnSetupComplete.Remove(this,
                                        &FighterController::OnMonsterAssetCollectionControllerSetupComplete);
     if (Model()) LoadVisuals(Model()->AssetID);
+}
+
+void FighterController::OnMonsterAvatarAssetCollectionControllerSetupComplete() {
+    if (auto* lookup = monsterAssetCollectionController.Get())
+        lookup->OnSetupComplete.Remove(
+            this, &FighterController::OnMonsterAvatarAssetCollectionControllerSetupComplete);
+    if (Model() && Model()->AvatarID) LoadVisuals(*Model()->AvatarID);
 }
 
 void FighterController::LoadVisuals(const std::string& visual) {
