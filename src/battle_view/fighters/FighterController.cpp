@@ -95,14 +95,15 @@ void FighterController::LoadVisuals(const std::string& visual) {
     auto* lookup = monsterAssetCollectionController.Get();
     const auto figure = lookup ? lookup->GetMonster(visual) : nullptr;
     if (!figure) return;
+    // The shadow is made first so that, lying at the figure's feet, it is drawn beneath the figure.
+    FighterShadow* shadow = nullptr;
+    if (const auto original = ResourceCache::Load<engine::Node>(std::string(SHADOW_TEMPLATE)))
+        shadow = engine::Instantiate(*original, &Owner(), false)->GetComponent<FighterShadow>();
     auto copy = engine::Instantiate(*figure, &Owner(), false);
     copy->SetActive(true);
     if (auto* found = copy->GetComponentInChildren<FighterRenderer>())
         renderer = engine::Ref<FighterRenderer>(found);
-    if (const auto shadow = ResourceCache::Load<engine::Node>(std::string(SHADOW_TEMPLATE))) {
-        auto placed = engine::Instantiate(*shadow, &Owner(), false);
-        if (auto* component = placed->GetComponent<FighterShadow>()) component->Setup(*figure);
-    }
+    if (shadow) shadow->Setup(*figure);
 }
 
 void FighterController::RefreshFighterPosition() {

@@ -7,8 +7,10 @@
 #include "battle_view/battle/BattleWaveController.h"
 #include "battle_view/board/BoardController.h"
 #include "battle_view/fighters/FighterController.h"
+#include "battle_view/fighters/FighterShadow.h"
 #include "client/root/Corvel2.h"
 #include "data/inventory/Inventory.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 
 namespace corvel::testing {
@@ -62,6 +64,14 @@ TEST_F(BattleJourney, ARunsBattlesOpenBehindTheLoadingScreenShowEachWaveAtItsSta
     EXPECT_NE(scene->Background(), driver->Find("Battle/Background"))
         << "the den's own backdrop replaces the scene's";
     driver->Frames(90);
+    for (const auto& wave : scene->BattleController()->WaveControllers())
+        for (const auto& enemy : wave->Enemies()) {
+            const auto* shadow = enemy->Owner().GetComponentInChildren<FighterShadow>();
+            ASSERT_NE(shadow, nullptr) << "every enemy stands on its shadow";
+            const auto* sprite = shadow->GetComponent<engine::SpriteRenderer>();
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_NE(sprite->Sprite(), nullptr);
+        }
     // The camera keeps the board framed from the narrowest window to the widest.
     for (const auto& [width, height] : {std::pair{960, 720}, {1600, 720}, {1280, 720}}) {
         driver->SetScreen({width, height});
