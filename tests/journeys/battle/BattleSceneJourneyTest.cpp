@@ -127,5 +127,17 @@ TEST_F(BattleJourney, LeavingTheBattleAtAnyMomentLeavesNothingRunningBehind) {
     driver->Frames(3);
 }
 
+TEST_F(BattleJourney, AStartTheServerRefusesShowsItsReasonAndLeavesThePlayerWhereTheyWere) {
+    OpenTheRun();
+    const auto before = CurrentScene();
+    BattleScene::LoadFromInstanceNode(world->controller->GetInstance(), "no_such_node");
+    ASSERT_NE(driver->WaitFor("MessageBox/Frame", 600), nullptr) << "the error box";
+    driver->WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 600);
+    EXPECT_EQ(CurrentScene(), before) << "no battle scene was made";
+    driver->Frames(30);
+    const auto problems = driver->Snapshot("battle-start-refused");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
 }  // namespace
 }  // namespace corvel::testing
