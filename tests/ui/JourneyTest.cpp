@@ -39,7 +39,7 @@ std::filesystem::path CampFolder() {
       </Node>
       <Node name="List" anchor="stretch" inset="16 80 16 16">
         <Image sprite="Theme/Frames/inset" type="Sliced"/>
-        <ScrollRect content="#Rows" viewport="#Viewport" horizontal="false"/>
+        <ScrollRect content="#Rows" viewport="#Viewport" horizontal="false" scrollSensitivity="64"/>
         <Node name="Viewport" anchor="stretch" inset="8 8 8 8">
           <RectMask2D/>
           <Node name="Rows" anchor="stretch-top" pivot="0.5 1" size="0 0">
@@ -376,12 +376,13 @@ TEST_P(UIJourney, AScrolledListADropdownAndTypedText) {
     const float row = ScreenHeight(second);
     Drag(CentreOf(second), CentreOf(second) + glm::vec2(0, 3 * row));
     EXPECT_EQ(picked, std::vector<std::string>{"Row0"}) << "a drag never clicks the row it began on";
-    EXPECT_LT(list->VerticalNormalizedPosition(), 0.9f);
-    const float dragged = list->VerticalNormalizedPosition();
+    const float dragged = list->Content()->AnchoredPosition().y;
+    EXPECT_NEAR(dragged, 3 * 56, 1) << "the rows follow the finger by three rows' heights, in canvas units";
     Input().MovePointer(0, CentreOf(list->Owner()));
-    Input().Scroll({0, -2});
+    Input().Scroll({0, -2});  // Two notches towards the player.
     Frames();
-    EXPECT_LT(list->VerticalNormalizedPosition(), dragged) << "the wheel shows what is further down";
+    EXPECT_NEAR(list->Content()->AnchoredPosition().y - dragged, 2 * 64, 0.01f)
+        << "each notch of the wheel shows one more row";
     Frames(10);
     Snapshot(Shot("list"));
     Click(*camp->Placeholder().Owner().FindInSubtree("Row5"));
