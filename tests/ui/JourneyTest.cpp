@@ -39,7 +39,7 @@ std::filesystem::path CampFolder() {
       </Node>
       <Node name="List" anchor="stretch" inset="16 80 16 16">
         <Image sprite="Theme/Frames/inset" type="Sliced"/>
-        <ScrollRect content="#Rows" viewport="#Viewport" horizontal="false" scrollSensitivity="64"/>
+        <ScrollRect content="#List/Viewport/Rows" viewport="#List/Viewport" horizontal="false" scrollSensitivity="64"/>
         <Node name="Viewport" anchor="stretch" inset="8 8 8 8">
           <RectMask2D/>
           <Node name="Rows" anchor="stretch-top" pivot="0.5 1" size="0 0">
