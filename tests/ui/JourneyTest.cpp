@@ -4,6 +4,9 @@
 
 #include "PackageSupport.h"
 #include "UITestSupport.h"
+#include "data/codex/Books.h"
+#include "data/codex/Codex.h"
+#include "data/world/MapRecords.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Dropdown.h"
@@ -300,6 +303,11 @@ protected:
 };
 
 TEST_P(UIJourney, ScenesWindowsErrorBoxesBlockersAndToasts) {
+    std::vector<std::string> layers;
+    for (const auto& child : manager->Owner().Children()) layers.push_back(child->Name());
+    EXPECT_EQ(layers, (std::vector<std::string>{"Scenes", "SceneOverlay", "Scene Windows", "LoadingScreen",
+                                                "Toasts", "Errors"}))
+        << "toasts show over scenes, windows and the loading screen, and under error boxes";
     // A scene change happens behind the loading screen.
     auto camp = OpenCamp();
     ASSERT_EQ(manager->CurrentScene(), camp);
@@ -344,6 +352,11 @@ TEST_P(UIJourney, ScenesWindowsErrorBoxesBlockersAndToasts) {
     EXPECT_EQ(rests, 2);
 
     // A toast slides in over the scene.
+    auto ford = std::make_shared<TerritoryContentData>();
+    ford->displayName = "Ashen Ford";
+    TerritoryBook::Content territories;
+    territories.insert_or_assign("ford", ford);
+    Codex::TerritoryBook().SetContent(std::move(territories));
     manager->Toasts()->ShowToast(std::make_shared<UnlockTerritoryToastData>("ford"));
     Frames(60);
     Snapshot(Shot("toast"));
