@@ -123,16 +123,14 @@ GameDriver::GameDriver(Options givenOptions)
     if (options.standIn) {
         standin::Settings settings;
         settings.adminPassword = options.standInAdminPassword;
-        StandInServer::Setup setup;
-        setup.worldFolder = options.standInWorld;
         if (options.standInFollowsGameClock) {
             serverClockStartMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::system_clock::now().time_since_epoch())
                                      .count();
             serverClockMs = serverClockStartMs;
-            setup.clock = [this] { return serverClockMs.load(); };
         }
-        server = std::make_unique<StandInServer>(scratch / "standin", std::move(settings), std::move(setup));
+        server = MakeStandIn(std::move(settings), 0);
+        standInPort = server->Port();
         WriteAppInfo(overrides, server->Url(), server->Port());
     }
     engine::Application::Options appOptions;
@@ -164,6 +162,25 @@ engine::Input& GameDriver::Input() {
 
 std::string GameDriver::StandInUrl() const {
     return server ? server->Url() : std::string();
+}
+
+std::unique_ptr<StandInServer> GameDriver::MakeStandIn(standin::Settings settings, std::uint16_t port) {
+    StandInServer::Setup setup;
+    setup.port = port;
+    setup.worldFolder = options.standInWorld;
+    if (options.standInFollowsGameClock) setup.clock = [this] { return serverClockMs.load(); };
+    return std::make_unique<StandInServer>(scratch / "standin", std::move(settings), std::move(setup));
+}
+
+void GameDriver::StopStandIn() {
+    server.reset();
+}
+
+void GameDriver::StartStandIn() {
+    if (server || !options.standIn) return;
+    standin::Settings settings;
+    settings.adminPassword = options.standInAdminPassword;
+    server = MakeStandIn(std::move(settings), standInPort);
 }
 
 standin::StandIn* GameDriver::StandIn() {

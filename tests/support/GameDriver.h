@@ -22,7 +22,8 @@ class RenderDevice;
 
 namespace corvel::standin {
 class StandIn;
-}
+struct Settings;
+}  // namespace corvel::standin
 
 namespace corvel::testing {
 
@@ -64,6 +65,10 @@ public:
     engine::Input& Input();
     /// "http://127.0.0.1:PORT" of the stand-in, or empty without one.
     std::string StandInUrl() const;
+    /// Stops the stand-in as a server that goes down would; what it saved stays in the scratch folder.
+    void StopStandIn();
+    /// Brings the stand-in back on its old port, from what it saved.
+    void StartStandIn();
     /// The stand-in itself, for a test to change the server's side while the game runs; null without one.
     standin::StandIn* StandIn();
     /// A folder of the test's own that the run may write into (preferences, downloads, the stand-in's saves).
@@ -115,6 +120,7 @@ public:
 
 private:
     void Record(engine::LogLevel level, std::string_view message);
+    std::unique_ptr<StandInServer> MakeStandIn(standin::Settings settings, std::uint16_t port);
     void Step(double seconds);
     void CheckErrors();
 
@@ -123,6 +129,7 @@ private:
     bool keepScratch = false;
     std::filesystem::path lastSnapshot;
     std::unique_ptr<StandInServer> server;
+    std::uint16_t standInPort = 0;
     /// The stand-in's clock when it follows the game's: read on the server's thread.
     std::atomic<std::int64_t> serverClockMs = 0;
     std::int64_t serverClockStartMs = 0;
