@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "Http.h"
+#include "faults/FaultInjection.h"
 #include "game/Settings.h"
 
 namespace corvel::standin {
@@ -53,15 +55,26 @@ public:
     /// The chat commands served through that hub.
     ChatService& ChatCommands() { return *chatCommands; }
 
+    /// Faults to inject into the answers, for tests of how a client bears them; none unless asked for.
+    FaultInjection& Faults() { return faults; }
+
     /// The address of the stand-in itself, "http://127.0.0.1:PORT".
     std::string BaseUrl() const;
 
+    /// Reads the world's files again before the next request is answered, as a server does when new
+    /// content is put out; clients then find the changed entries when they next check their hashes. A
+    /// world that no longer reads keeps the old one. Safe to call from any thread.
+    void ReloadWorld() { reloadWorld = true; }
+
 private:
+    HttpAnswer Route(const HttpRequest& request);
     HttpAnswer AppInfo() const;
     HttpAnswer ServerConfiguration() const;
     HttpAnswer VersionList() const;
     HttpAnswer Archive(std::string_view platform, std::string_view name) const;
     HttpAnswer SupportPage() const;
+    std::filesystem::path WorldFolder() const;
+    void ReloadWorldIfAsked();
 
     StandInOptions options;
     std::unique_ptr<PlayerStore> players;
@@ -70,6 +83,8 @@ private:
     std::unique_ptr<SupportDesk> support;
     std::unique_ptr<ChatHub> chat;
     std::unique_ptr<ChatService> chatCommands;
+    std::atomic<bool> reloadWorld = false;
+    FaultInjection faults;
 };
 
 }  // namespace corvel::standin
