@@ -78,6 +78,12 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
     ASSERT_TRUE(WaitForChoice(battle));
     driver->Frames(60);
     EXPECT_TRUE(driver->Snapshot("battle-cards").empty());
+    // On the narrowest screen the cards and the discard button still fit beside one another.
+    driver->SetScreen({960, 720});
+    driver->Frames(3);
+    EXPECT_TRUE(driver->Snapshot("battle-cards").empty());
+    driver->SetScreen({1280, 720});
+    driver->Frames(3);
 
     // A tap on a card explains its ability where the card is; a tap anywhere closes the pop-up.
     auto& allies = Group("AllyAbilities");
