@@ -85,6 +85,27 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
     driver->SetScreen({1280, 720});
     driver->Frames(3);
 
+    // Lifted into the sky, the hero's card leaves its place and a large copy of its icon follows the
+    // finger; brought back down to the row and let go, it comes home unused.
+    auto& hero = *Group("HeroAbilities").Buttons().front();
+    const glm::vec2 home = BodyPoint(hero);
+    Carry(hero, {640, 640});
+    EXPECT_EQ(hero.State(), AbilityButtonState::ReadyToUse);
+    const auto* dragged = driver->Find("HUD/Dragged Shape Icon");
+    ASSERT_NE(dragged, nullptr);
+    EXPECT_TRUE(dragged->ActiveInHierarchy());
+    driver->Frames(6);
+    EXPECT_TRUE(driver->Snapshot("battle-card-lifted").empty());
+    driver->Input().MovePointer(0, home + glm::vec2(0, 14));
+    driver->Frame();
+    driver->Input().MovePointer(0, home + glm::vec2(0, 13));
+    driver->Frame();
+    EXPECT_EQ(hero.State(), AbilityButtonState::Pressed);
+    LetGo(home + glm::vec2(0, 13));
+    EXPECT_EQ(battle->Player().AI().GetChosenAction(), nullptr);
+    driver->Frames(30);
+    EXPECT_EQ(BodyPoint(hero), home);
+
     // A tap on a card explains its ability where the card is; a tap anywhere closes the pop-up.
     auto& allies = Group("AllyAbilities");
     auto* first = allies.Buttons().front();
