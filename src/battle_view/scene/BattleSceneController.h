@@ -18,7 +18,11 @@
 namespace corvel {
 
 class AbstractFighter;
+class AlliesPanel;
 class AllyAssetCollectionController;
+class BattleEffectsRenderer;
+class BattleUICanvas;
+class FullScreenHurtEffect;
 class BattleAssetCollection;
 class BattleController;
 class BoardController;
@@ -59,6 +63,9 @@ protected:
 private:
     void BindArtLookups();
     void PlaceBackground();
+    void SetupAlliesPanel();
+    void OnEnterPhase(const BattlePhasePtr& phase);
+    void OnAllyHealthChanged(AbstractFighter* fighter, const std::shared_ptr<DamageValues>& damageValues);
     /// The display routine of the scene's strategy; none without a scene.
     std::optional<engine::Routine> BattleUpdate();
     void Cleanup();
@@ -76,6 +83,10 @@ private:
     engine::Ref<MonsterAssetCollectionController> monsterAssetCollectionController;
     engine::Ref<BoardController> board;
     engine::Ref<engine::Node> background;
+    engine::Ref<BattleUICanvas> battleUI;
+    engine::Ref<BattleEffectsRenderer> battleEffectsRenderer;
+    engine::Ref<AlliesPanel> alliesPanel;
+    engine::Ref<FullScreenHurtEffect> allyHurtFullScreenEffect;
 
     BattleVisualSorter visualSorter;
     std::shared_ptr<corvel::Battle> battle;
