@@ -1,6 +1,7 @@
 #include "battle_view/BattleViewTypes.h"
 
 #include "battle_view/allies/AlliesPanel.h"
+#include "battle_view/allies/AllyAbilityButton.h"
 #include "battle_view/allies/AllyPortraitSlider.h"
 #include "battle_view/allies/BattleSidePanelAnimator.h"
 #include "battle_view/assets/BattleAssetCollection.h"
@@ -58,6 +59,7 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<BattleUICanvas>("BattleUICanvas");
     types.Register<BattleAllyWindow>("BattleAllyWindow");
     types.Register<AllyDefeat>("AllyDefeat");
+    types.Register<AllyAbilityButton>("AllyAbilityButton");
     types.Register<AlliesPanel>("AlliesPanel");
     types.Register<AllyPanel>("AllyPanel");
     types.Register<AllyPortraitSlider>("AllyPortraitSlider");
