@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
 #include "screens/character/CharacterScreenTypes.h"
+#include "screens/items/ItemScreenTypes.h"
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/shop/currency/CurrencyBarTile.h"
 #include "screens/world/WorldScreenTypes.h"
@@ -30,6 +31,7 @@ void RegisterAppTypes(engine::Application& app) {
     types.Register<LandingPage>("LandingPage");
     RegisterWorldScreenTypes(app);
     RegisterCharacterScreenTypes(app);
+    RegisterItemScreenTypes(app);
     types.Register<LocalLogin>("LocalLogin");
     types.Register<SettingsWindow>("SettingsWindow");
     types.Register<AgreementWindow>("AgreementWindow");

@@ -24,12 +24,15 @@ struct HttpAnswer {
     int status = 200;
     std::string contentType = "application/json";
     std::string body;
+    /// The connection closes without an answer, as when a peer or a network drops it.
+    bool unanswered = false;
 
     static HttpAnswer Json(std::string body) { return {200, "application/json", std::move(body)}; }
     static HttpAnswer Text(int status, std::string body) {
         return {status, "text/plain; charset=utf-8", std::move(body)};
     }
     static HttpAnswer NotFound() { return Text(404, "not found"); }
+    static HttpAnswer Unanswered() { return {0, "", "", true}; }
 };
 
 /// Splits "/a/b?x=1&y=%20" into a decoded path and query; false when the target is malformed.

@@ -74,6 +74,7 @@ private:
                 answer = HttpAnswer::Text(500, "internal error");
             }
         }
+        if (answer.unanswered) return Close();
         Answer(std::move(answer), message.keep_alive());
     }
 

@@ -82,6 +82,10 @@ void StandIn::ReloadWorldIfAsked() {
 
 HttpAnswer StandIn::Handle(const HttpRequest& request) {
     ReloadWorldIfAsked();
+    return faults.Apply(request, [this](const HttpRequest& each) { return Route(each); });
+}
+
+HttpAnswer StandIn::Route(const HttpRequest& request) {
     const std::string_view path = request.path;
     if (auto answer = game->Handle(request)) return std::move(*answer);
     if (auto answer = support->Handle(request)) return std::move(*answer);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Http.h"
+#include "faults/FaultInjection.h"
 #include "game/Settings.h"
 
 namespace corvel::standin {
@@ -54,6 +55,9 @@ public:
     /// The chat commands served through that hub.
     ChatService& ChatCommands() { return *chatCommands; }
 
+    /// Faults to inject into the answers, for tests of how a client bears them; none unless asked for.
+    FaultInjection& Faults() { return faults; }
+
     /// The address of the stand-in itself, "http://127.0.0.1:PORT".
     std::string BaseUrl() const;
 
@@ -63,6 +67,7 @@ public:
     void ReloadWorld() { reloadWorld = true; }
 
 private:
+    HttpAnswer Route(const HttpRequest& request);
     HttpAnswer AppInfo() const;
     HttpAnswer ServerConfiguration() const;
     HttpAnswer VersionList() const;
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<ChatHub> chat;
     std::unique_ptr<ChatService> chatCommands;
     std::atomic<bool> reloadWorld = false;
+    FaultInjection faults;
 };
 
 }  // namespace corvel::standin

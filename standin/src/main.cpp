@@ -3,6 +3,8 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "BuildInfo.h"
 #include "HttpServer.h"
@@ -29,6 +31,10 @@ int main(int argc, char** argv) {
     std::string settingsFile;
     cli.add_option("--settings", settingsFile,
                    "a JSON file of granted rights: {\"developers\": [user names], \"adminPassword\": text}");
+    std::vector<std::string> faults;
+    cli.add_option("--fault", faults,
+                   "for testing clients: break the answers to a request, as \"COMMAND: drop | garble | "
+                   "error N | status N[, once]\"; may be given more than once");
     CLI11_PARSE(cli, argc, argv);
 
     try {
@@ -40,6 +46,7 @@ int main(int argc, char** argv) {
         options.clientVersion = corvel::build::VERSION;
         if (!settingsFile.empty()) options.settings = corvel::standin::Settings::FromFile(settingsFile);
         corvel::standin::StandIn standIn(options);
+        for (const auto& fault : faults) standIn.Faults().Add(fault);
         corvel::standin::HttpServer server(port,
                                            [&](const auto& request) { return standIn.Handle(request); });
         server.ServeSockets("/chat/", standIn.Chat());

@@ -23,7 +23,7 @@ class RenderDevice;
 namespace corvel::standin {
 class StandIn;
 struct Settings;
-}
+}  // namespace corvel::standin
 
 namespace corvel::testing {
 

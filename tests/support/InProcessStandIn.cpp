@@ -71,6 +71,7 @@ std::shared_ptr<WebRequest> InProcessTransport::Post(std::string url, std::vecto
     const auto envelope = VarnObject::FromByteArray(std::span<const std::uint8_t>(body));
     commands.push_back(envelope.GetUtfString("c").value_or(request.path));
     const auto answer = standIn.Handle(request);
+    if (answer.unanswered) return std::make_shared<DoneRequest>("", "Empty reply from server");
     if (answer.status != 200)
         return std::make_shared<DoneRequest>("", fmt::format("{} {}", answer.status, answer.body));
     return std::make_shared<DoneRequest>(answer.body, "");

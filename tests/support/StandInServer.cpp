@@ -44,4 +44,20 @@ std::string StandInServer::Url() const {
     return fmt::format("http://127.0.0.1:{}", port);
 }
 
+void StandInServer::InjectFault(std::string_view rule) {
+    standIn->Faults().Add(rule);
+}
+
+void StandInServer::ClearFaults() {
+    standIn->Faults().Clear();
+}
+
+std::vector<std::string> StandInServer::Requests() const {
+    return standIn->Faults().Seen();
+}
+
+std::vector<std::string> StandInServer::FiredFaults() const {
+    return standIn->Faults().Fired();
+}
+
 }  // namespace corvel::testing

@@ -7,6 +7,9 @@
 #include <string>
 #include <thread>
 
+#include <string_view>
+#include <vector>
+
 #include "game/Settings.h"
 
 namespace corvel::standin {
@@ -46,6 +49,15 @@ public:
     std::string Url() const;
     /// The source tree's sample world, which a test may copy and change.
     static std::filesystem::path SampleWorld();
+
+    /// Breaks the answers that a rule names: "btl_st: drop, once", "/game/login: status 503", "inv_getlist:
+    /// garble" or "profile: error 4, once". Throws std::invalid_argument for a rule that cannot be read.
+    void InjectFault(std::string_view rule);
+    void ClearFaults();
+    /// The names of the requests served so far, in order, as the rules name them.
+    std::vector<std::string> Requests() const;
+    /// The rules that have fired, in order.
+    std::vector<std::string> FiredFaults() const;
 
 private:
     std::unique_ptr<standin::StandIn> standIn;

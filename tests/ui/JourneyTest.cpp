@@ -32,7 +32,7 @@ std::filesystem::path CampFolder() {
     <Node name="Title" anchor="stretch-top" size="0 72" position="0 -48">
       <Text style="title" horizontal="Center" vertical="Middle" text="The Camp by the Ford"/>
     </Node>
-    <Node name="Supplies" anchor="left" pivot="0 0.5" size="380 520" position="40 -40">
+    <Node name="Supplies" size="380 520" position="-250 -40">
       <Image sprite="Theme/Frames/card" type="Sliced"/>
       <Node name="Heading" anchor="stretch-top" pivot="0.5 1" size="-48 56" position="0 -16">
         <Text style="heading" vertical="Middle" raycastTarget="false">Supplies</Text>
@@ -170,7 +170,7 @@ std::filesystem::path CampFolder() {
         </Node>
       </Node>
     </Node>
-    <Node name="Orders" anchor="right" pivot="1 0.5" size="420 520" position="-40 -40">
+    <Node name="Orders" size="420 520" position="230 -40">
       <Node name="WatchLabel" anchor="stretch-top" pivot="0.5 1" size="0 32" position="0 0">
         <Text style="muted" vertical="Middle" raycastTarget="false">Who keeps the watch</Text>
       </Node>

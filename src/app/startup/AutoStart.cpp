@@ -92,6 +92,12 @@ engine::Task<> AutoStart::LoginFlow() {
     UpdateStatus("Checking version...");
     auto versionCheck = std::make_shared<VersionCheck>();
     co_await versionCheck->DoCheck();
+    while (!versionCheck->IsValid && !versionCheck->Answered) {
+        // Nothing is known of this build yet: the player asks again once the connection is back.
+        co_await AskToCheckAgain();
+        if (IsDestroyed()) co_return;
+        co_await versionCheck->DoCheck();
+    }
     if (!versionCheck->IsValid) {
         MessageBoxUIAsset::ShowAsError("Error", "Please update the newest version of the game.", "OK");
         co_return;
@@ -109,6 +115,16 @@ engine::Task<> AutoStart::LoginFlow() {
         co_await LoadLevel();
     }
     if (!IsDestroyed()) SceneObjectExtensions::Dispose(Owner());
+}
+
+engine::Task<> AutoStart::AskToCheckAgain() {
+    auto box = MessageBoxUIAsset::ShowAsError("Error", "The server could not be reached. Please try again.",
+                                              "Retry");
+    auto answered = std::make_shared<bool>(false);
+    box->OnOkayEvent.Add([answered] { *answered = true; });
+    box->OnClose.Add([answered] { *answered = true; });
+    while (!*answered) co_await engine::NextFrame{};
+    UpdateStatus("Checking version...");
 }
 
 engine::Routine AutoStart::GetAssetManifest() {

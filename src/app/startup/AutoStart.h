@@ -22,6 +22,8 @@ public:
     void Describe(engine::Fields& fields) override;
 
     engine::Task<> LoginFlow();
+    /// A box that says the server could not be reached; done when the player answers it.
+    engine::Task<> AskToCheckAgain();
     void OnAutoConnect(bool success);
 
     bool Connected() const { return connected; }

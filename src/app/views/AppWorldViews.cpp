@@ -6,7 +6,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/text/RichText.h"
+#include "screens/guild/GuildScene.h"
 #include "screens/world/instance/InstanceScenes.h"
+#include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "screens/world/scenes/MapScenes.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 #include "world/maps/MapUtil.h"
@@ -67,8 +69,7 @@ void AppWorldViews::LoadTownScene(const std::string& townID) {
 }
 
 void AppWorldViews::LoadGuildSceneIfInGuild(std::function<void()> elseCallback) {
-    // There is no guild scene yet: every player goes home.
-    if (elseCallback) elseCallback();
+    GuildScene::LoadIfInGuild(std::move(elseCallback));
 }
 
 void AppWorldViews::LoadSoloInstanceScene(std::shared_ptr<const SoloInstanceContentData> content,
@@ -82,8 +83,10 @@ void AppWorldViews::LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstan
     if (content && state) GroupInstanceScene::Load(std::move(content), *state);
 }
 
-void AppWorldViews::ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
-                                          std::shared_ptr<const BaseInstanceContentData>) {}
+void AppWorldViews::ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData> state,
+                                          std::shared_ptr<const BaseInstanceContentData> content) {
+    PreInstanceSelectDisplayAsset::CreateAndShowInScene(std::move(state), std::move(content));
+}
 
 void AppWorldViews::ShowGroupInstanceLobby(const InstanceRef&, const std::string&, const std::string&) {}
 

@@ -2,6 +2,7 @@
 
 #include "client/root/AppInfo.h"
 #include "client/root/Corvel2.h"
+#include "client/server/ServerErrorCode.h"
 #include "client/server/WebTransport.h"
 #include "engine/core/Application.h"
 #include "engine/platform/PlatformServices.h"
@@ -31,13 +32,19 @@ bool VersionCheck::Matches(const std::vector<VersionList>& lists, Platform platf
 
 engine::Task<> VersionCheck::DoCheck() {
     IsValid = false;
+    Answered = false;
     const auto url = AppInfo::Join(Corvel2::Instance().appInfo().contentURL, "version.json");
     const auto request = WebTransport::Current().Get(url, std::chrono::milliseconds(TIMEOUT_MS));
     co_await AsyncUtil::WhenDone(request);
-    if (!request->Error().empty()) co_return;
+    if (const auto error = request->Error(); !error.empty()) {
+        const auto status = ServerErrorCode::ParseErrorCode(error);
+        Answered = status >= 400 && status < 500;
+        co_return;
+    }
     try {
         const auto lists = JsonUtilFacade::ReadFromJson<std::vector<VersionList>>(request->Text());
         IsValid = Matches(lists, PlayerPlatform::Current(), BuildInfo::Version);
+        Answered = true;
     } catch (const std::exception&) {
         IsValid = false;
     }

@@ -26,7 +26,8 @@ struct VersionList {
 };
 
 /// Asks the content server whether this build may still play: "version.json" must list this version for
-/// this platform. Any failure counts as not valid.
+/// this platform. Any failure counts as not valid; whether the server could be asked at all is told apart,
+/// since a lost connection or a server in trouble says nothing of this build.
 class VersionCheck : public std::enable_shared_from_this<VersionCheck> {
 public:
     /// The fetch gives up after this long, so that start-up cannot hang on it.
@@ -34,6 +35,9 @@ public:
 
     engine::Task<> DoCheck();
     bool IsValid = false;
+    /// Whether the server gave its answer: a list that could be read, or a refusal of the request (4xx).
+    /// Not so when there was no answer, a server error (5xx) or an answer that could not be read.
+    bool Answered = false;
 
     /// Whether some entry of the lists names this version for this platform, exactly.
     static bool Matches(const std::vector<VersionList>& lists, Platform platform, const std::string& version);

@@ -16,6 +16,8 @@
 #include "screens/world/maps/ScrollMapNode.h"
 #include "screens/world/maps/Territory.h"
 #include "screens/world/maps/World.h"
+#include "screens/world/preinstance/PreInstanceRewards.h"
+#include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
 
@@ -63,6 +65,9 @@ void RegisterWorldScreenTypes(engine::Application& app) {
     types.Register<TownButton>("TownButton");
     types.Register<TownIcon>("TownIcon");
     RegisterInstanceScreenTypes(app);
+    types.Register<PreInstanceSelectDisplay>("PreInstanceSelectDisplay");
+    types.Register<PreInstanceFormationItem>("PreInstanceFormationItem");
+    types.Register<PreInstanceRewardsDisplay>("PreInstanceRewardsDisplay");
 }
 
 }  // namespace corvel

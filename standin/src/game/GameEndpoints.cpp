@@ -87,6 +87,10 @@ GameEndpoints::GameEndpoints(PlayerStore& players, const World& world, const Set
       clock(std::move(clock)),
       commands(MakeCommandTable()) {}
 
+HttpAnswer GameEndpoints::ErrorAnswer(std::string_view command, std::int16_t code, std::string_view reason) {
+    return Envelope(command, ErrorPayload(code, reason));
+}
+
 std::optional<HttpAnswer> GameEndpoints::Handle(const HttpRequest& request) {
     if (request.path == "/game/login")
         return request.method == "POST" ? Login(request) : Refuse(405, "POST only");

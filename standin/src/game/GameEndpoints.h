@@ -26,6 +26,9 @@ public:
 
     ServerSwitches& Switches() { return switches; }
 
+    /// The answer of a refused game command: {"err01": code, "err02": reason} in the usual envelope.
+    static HttpAnswer ErrorAnswer(std::string_view command, std::int16_t code, std::string_view reason);
+
 private:
     HttpAnswer Login(const HttpRequest& request);
     HttpAnswer Client(const HttpRequest& request);

@@ -93,14 +93,16 @@ TEST(StartupJourney, StopsWithTheUpdateBoxWhenTheContentServerKnowsNoSuchVersion
     }
 }
 
-TEST(StartupJourney, AServerThatIsDownAtLaunchReadsAsAnOutdatedBuild) {
-    // The version list is the first thing asked of the server: unreachable, it cannot be told apart
-    // from a list without this build.
+TEST(StartupJourney, AServerThatIsDownAtLaunchIsAskedAgainAndNotTakenForAnOutdatedBuild) {
     GameDriver driver(Launch([](BootOptions& boot, GameDriver& driver) {
         boot.config = ConfigWith(driver, "http://127.0.0.1:1/content/", "http://127.0.0.1:1/server-config");
     }));
-    ASSERT_TRUE(driver.WaitUntil(AnErrorBoxIsUp, "the update box", 1800));
-    EXPECT_EQ(ErrorBoxMessage(driver), "Please update the newest version of the game.");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_TRUE(driver.WaitUntil(AnErrorBoxIsUp, "the box", 1800));
+        EXPECT_EQ(ErrorBoxMessage(driver), "The server could not be reached. Please try again.");
+        driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+        driver.WaitUntil([] { return !AnErrorBoxIsUp(); }, "the box to close");
+    }
     EXPECT_TRUE(Server::Instance()->ServerVersion().empty());
 }
 
