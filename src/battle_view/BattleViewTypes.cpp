@@ -59,6 +59,7 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<BattleUICanvas>("BattleUICanvas");
     types.Register<BattleAllyWindow>("BattleAllyWindow");
     types.Register<AllyDefeat>("AllyDefeat");
+    types.Register<AllyVictoryWindow>("AllyVictoryWindow");
     types.Register<AllyAbilityButton>("AllyAbilityButton");
     types.Register<AlliesPanel>("AlliesPanel");
     types.Register<AllyPanel>("AllyPanel");

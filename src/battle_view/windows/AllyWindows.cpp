@@ -9,17 +9,22 @@
 #include "data/PlayerState.h"
 #include "data/codex/Codex.h"
 #include "data/inventory/AllyItem.h"
+#include "data/items/ItemQtyRef.h"
+#include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/scene/SceneExtensions.h"
+#include "foundation/util/Format.h"
 #include "quests/tutorial/TutorialController.h"
 #include "screens/character/stats/ProfileStat.h"
+#include "screens/items/RewardTile.h"
 #include "screens/world/instance/InstanceWindows.h"
 #include "ui/assets/SceneTransitionHandler.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
 #include "world/controllers/InstanceController.h"
+#include "world/controllers/SoloInstanceController.h"
 #include "world/model/InstanceRun.h"
 
 namespace corvel {
@@ -222,6 +227,75 @@ void AllyDefeat::Revive() {
 
 void AllyDefeat::Quit() {
     if (auto window = TypedAsset()) window->CallOnQuitInstanceEvent();
+}
+
+AllyVictoryWindowAsset::AllyVictoryWindowAsset(corvel::InstanceRef instanceRef,
+                                               corvel::InstanceCompletionResults results,
+                                               std::optional<float> completionPercentage)
+    : AbstractWindowedUIAsset(UIAssetState::Ready),
+      InstanceRef(std::move(instanceRef)),
+      InstanceCompletionResults(std::move(results)),
+      InstanceCompletionPercentage(completionPercentage) {
+    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
+}
+
+std::shared_ptr<AllyVictoryWindowAsset> AllyVictoryWindowAsset::CreateAndShowInScene(
+    const IInstanceController& instanceController, corvel::InstanceCompletionResults results) {
+    std::optional<float> share;
+    if (const auto* solo = dynamic_cast<const SoloInstanceController*>(&instanceController))
+        share = solo->InstanceCompletionPercentage();
+    return CreateAndShowInScene(instanceController.InstanceRef(), std::move(results), share);
+}
+
+std::shared_ptr<AllyVictoryWindowAsset> AllyVictoryWindowAsset::CreateAndShowInScene(
+    corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
+    std::optional<float> completionPercentage) {
+    auto window = std::make_shared<AllyVictoryWindowAsset>(std::move(instanceRef), std::move(results),
+                                                           completionPercentage);
+    window->ShowInScene();
+    return window;
+}
+
+void AllyVictoryWindow::Describe(engine::Fields& fields) {
+    UIAssetRoot::Describe(fields);
+    fields("continueButton", continueButton);
+    fields("completionText", completionText);
+    fields("rewardGroup", rewardGroup);
+    fields("rewardTemplate", rewardTemplate);
+}
+
+void AllyVictoryWindow::OnEnable() {
+    if (auto* group = rewardGroup.Get()) group->SetActive(false);
+}
+
+void AllyVictoryWindow::OnSetup() {
+    const auto window = TypedAsset();
+    if (!window) return;
+    if (window->InstanceCompletionPercentage)
+        completionText->SetText(FormatComposite("COMPLETED: {0:0%}", *window->InstanceCompletionPercentage));
+    else
+        completionText->SetEnabled(false);
+    continueButton->onClick.Remove(this, &AllyVictoryWindow::Continue);
+    continueButton->onClick.Add(this, &AllyVictoryWindow::Continue);
+    const auto& rewards = window->InstanceCompletionResults.RewardItems();
+    rewardGroup->SetActive(!rewards.empty());
+    auto* tileTemplate = rewardTemplate.Get();
+    if (rewards.empty() || !tileTemplate) return;
+    tileTemplate->Owner().SetActive(true);
+    for (const auto& reward : rewards) {
+        auto& tile = engine::Instantiate(*tileTemplate, rewardGroup.Get(), false);
+        tile.SetUpFromItemDisplay(std::make_shared<ItemQtyRef>(reward));
+    }
+    tileTemplate->Owner().SetActive(false);
+}
+
+void AllyVictoryWindow::Continue() {
+    if (auto window = TypedAsset()) window->Close();
+}
+
+void AllyVictoryWindow::OnDestroy() {
+    if (auto* button = continueButton.Get()) button->onClick.Remove(this, &AllyVictoryWindow::Continue);
+    UIAssetRoot::OnDestroy();
 }
 
 }  // namespace corvel

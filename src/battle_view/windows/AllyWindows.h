@@ -1,11 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "data/world/InstanceRef.h"
 
 #include "engine/core/Ref.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
+#include "world/records/InstanceTileData.h"
 
 namespace corvel::engine {
 class Image;
@@ -23,6 +27,7 @@ class IInstanceController;
 class InstanceAlly;
 class ProfileAbilityTile;
 class ProfileStat;
+class RewardTile;
 class StandardCorvelButtonSpawnerBehaviour;
 class WindowFrameSpawner;
 
@@ -111,6 +116,44 @@ private:
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> reviveButton;
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> quitButton;
     engine::Ref<engine::Text> tipsText;
+};
+
+/// The rewards of a completed run and, for a solo instance, how much of it is now complete. Callers hear
+/// OnClose to go on.
+class AllyVictoryWindowAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "AllyVictory";
+
+    AllyVictoryWindowAsset(corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
+                           std::optional<float> completionPercentage);
+    /// A solo run's controller gives its completion share; any other gives none.
+    static std::shared_ptr<AllyVictoryWindowAsset> CreateAndShowInScene(
+        const IInstanceController& instanceController, corvel::InstanceCompletionResults results);
+    static std::shared_ptr<AllyVictoryWindowAsset> CreateAndShowInScene(
+        corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
+        std::optional<float> completionPercentage);
+
+    const corvel::InstanceRef InstanceRef;
+    const corvel::InstanceCompletionResults InstanceCompletionResults;
+    const std::optional<float> InstanceCompletionPercentage;
+};
+
+class AllyVictoryWindow final : public UIAssetRoot<AllyVictoryWindowAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+protected:
+    void OnSetup() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    void Continue();
+
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> continueButton;
+    engine::Ref<engine::Text> completionText;
+    engine::Ref<engine::Node> rewardGroup;
+    engine::Ref<RewardTile> rewardTemplate;
 };
 
 }  // namespace corvel

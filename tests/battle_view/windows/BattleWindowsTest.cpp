@@ -11,9 +11,11 @@
 #include "battle_view/windows/BattleWindows.h"
 #include "data/battle/Shape.h"
 #include "data/codex/Codex.h"
+#include "data/items/ItemQtyRef.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/text/Text.h"
+#include "screens/items/RewardTile.h"
 #include "screens/world/start/LocalLoginScene.h"
 #include "ui/PackageSupport.h"
 #include "ui/UIManager.h"
@@ -199,6 +201,55 @@ TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesToRevive
     EXPECT_EQ(app.FindObjectOfType<AllyDefeat>(), nullptr);
     EXPECT_EQ(run->closed, 1) << "reviving keeps the run";
     EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST_F(BattleWindows, AVictoryShowsTheRunsShareAndOneTilePerRewardAndContinueCloses) {
+    AllyBook::Content allies;
+    std::vector<ItemQtyRef> rewards;
+    for (const auto& [id, quantity] : {std::pair{"a", 120}, {"b", 3}, {"c", 10}}) {
+        auto content = Brannoc();
+        content->itemID = id;
+        content->assetID = std::string("icon_") + id;
+        allies.insert_or_assign(std::string(id), content);
+        rewards.emplace_back(ItemContentRef(ItemType::Ally, id), quantity);
+    }
+    Codex::AllyBook().SetContent(std::move(allies));
+    const auto window = AllyVictoryWindowAsset::CreateAndShowInScene(
+        InstanceRef(InstanceType::Solo, "run-1"), InstanceCompletionResults(rewards), 0.75f);
+    bool closed = false;
+    window->OnClose.Add([&] { closed = true; });
+    auto* victory = Open<AllyVictoryWindow>();
+    ASSERT_NE(victory, nullptr);
+    Snapshot("ally-victory");
+    EXPECT_EQ(victory->FindInSubtree("Completion")->GetComponent<engine::Text>()->GetText(),
+              "COMPLETED: 75%");
+    const auto* group = victory->FindInSubtree("Rewards");
+    EXPECT_TRUE(group->ActiveSelf());
+    std::vector<std::int64_t> shown;
+    for (const auto& child : group->Children())
+        if (child->ActiveSelf()) {
+            const auto* tile = child->GetComponent<RewardTile>();
+            ASSERT_TRUE(tile && tile->Item()) << ::testing::PrintToString(problems);
+            shown.push_back(tile->Item()->Quantity());
+        }
+    EXPECT_EQ(shown, (std::vector<std::int64_t>{120, 3, 10}));
+    Press(*victory, "Continue");
+    Frames(60);
+    EXPECT_TRUE(closed);
+
+    // A group run's victory without rewards shows neither the share nor the reward row.
+    AllyVictoryWindowAsset::CreateAndShowInScene(InstanceRef(InstanceType::Group, "run-2"),
+                                                 InstanceCompletionResults(std::nullopt), std::nullopt);
+    victory = Open<AllyVictoryWindow>();
+    ASSERT_NE(victory, nullptr);
+    EXPECT_FALSE(victory->FindInSubtree("Completion")->GetComponent<engine::Text>()->Enabled());
+    EXPECT_FALSE(victory->FindInSubtree("Rewards")->ActiveSelf());
 }
 
 }  // namespace
