@@ -84,7 +84,7 @@ void BattleSceneController::Setup(std::shared_ptr<corvel::Battle> newBattle,
     battleUI->Setup(this);
     PlaceBackground();
     visualSorter.SortBattleVisuals(*battleController, background.Get());
-    battleEffectsRenderer->Setup(visualSorter.BackgroundLayer());
+    battleEffectsRenderer->Setup();
     battle->OnEnterPhase().Add(this, &BattleSceneController::OnEnterPhase);
     // Raised from OnDestroy, when handlers tied to this controller no longer run: the clean-up is untied.
     OnFinalCleanup.Add([this] { Cleanup(); });
