@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
+#include "screens/character/stats/APEStatsTile.h"
 #include "screens/character/stats/ProfileStat.h"
 
 namespace corvel {
@@ -10,6 +11,7 @@ namespace corvel {
 void RegisterCharacterScreenTypes(engine::Application& app) {
     auto& types = app.Types();
     types.Register<ProfileStat>("ProfileStat");
+    types.Register<APEStatsTile>("APEStatsTile");
     types.Register<StatDescriptionWindow>("StatDescriptionWindow");
     app.Resources().AddLoader(".stats", &ProfileStat::LoadStatInfo);
 }

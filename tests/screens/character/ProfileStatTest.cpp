@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/text/Text.h"
+#include "screens/character/stats/APEStatsTile.h"
 #include "screens/character/stats/ProfileStat.h"
 #include "screens/world/start/LocalLoginScene.h"
 #include "ui/PackageSupport.h"
@@ -84,6 +85,15 @@ TEST_F(StatRows, APressOpensOneDescriptionOfTheRowsStatHoweverOftenItWasRefreshe
     Frames(60);
     EXPECT_EQ(app.FindObjectOfType<StatDescriptionWindow>(), nullptr) << "a tap closes it";
     EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+TEST(StatGrid, AnIncreaseIsTheFractionOfTheLevelValueRoundedHalfToEven) {
+    const struct {
+        float fraction;
+        std::int32_t value, increase;
+    } cases[] = {{0.25f, 10, 2}, {0.25f, 14, 4}, {0.5f, 5, 2}, {0.1f, 0, 0}, {-0.5f, 7, -4}};
+    for (const auto& [fraction, value, increase] : cases)
+        EXPECT_EQ(APEStatsTile::StatIncrease(fraction, value), increase) << fraction << " of " << value;
 }
 
 }  // namespace
