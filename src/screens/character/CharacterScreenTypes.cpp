@@ -5,6 +5,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "screens/character/stats/APEStatsTile.h"
 #include "screens/character/stats/ProfileStat.h"
+#include "screens/character/stats/ProfileStatLayout.h"
 
 namespace corvel {
 
@@ -12,6 +13,7 @@ void RegisterCharacterScreenTypes(engine::Application& app) {
     auto& types = app.Types();
     types.Register<ProfileStat>("ProfileStat");
     types.Register<APEStatsTile>("APEStatsTile");
+    types.Register<ProfileStatLayout>("ProfileStatLayout");
     types.Register<StatDescriptionWindow>("StatDescriptionWindow");
     app.Resources().AddLoader(".stats", &ProfileStat::LoadStatInfo);
 }

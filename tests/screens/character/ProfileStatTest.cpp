@@ -87,6 +87,21 @@ TEST_F(StatRows, APressOpensOneDescriptionOfTheRowsStatHoweverOftenItWasRefreshe
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
+TEST_F(StatRows, TheRowLayoutPutsTheIconSquareAtTheLeftAndTheTextAndFrameBesideIt) {
+    auto& row = Load(R"(<Scene><Node name="Row" anchor="stretch"><Canvas/>
+        <Node name="Laid" size="300 40"><ProfileStatLayout image="#Icon" text="#Label" box="#Box"/>
+          <Node name="Box" anchor="stretch"/><Node name="Icon" anchor="stretch"/><Node name="Label" anchor="stretch"/>
+        </Node></Node></Scene>)");
+    Frames(2);
+    const auto width = [&](std::string_view name) { return row.FindInSubtree(name)->Rect()->Size().x; };
+    EXPECT_FLOAT_EQ(width("Icon"), 40);
+    EXPECT_FLOAT_EQ(width("Label"), 260);
+    EXPECT_FLOAT_EQ(width("Box"), 280);
+    EXPECT_FLOAT_EQ(row.FindInSubtree("Label")->Rect()->AnchoredPosition().x -
+                        row.FindInSubtree("Icon")->Rect()->AnchoredPosition().x,
+                    150);
+}
+
 TEST(StatGrid, AnIncreaseIsTheFractionOfTheLevelValueRoundedHalfToEven) {
     const struct {
         float fraction;
