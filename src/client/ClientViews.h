@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ public:
                                        const std::string& button) = 0;
     virtual void ShowLoadingScreen() = 0;
     virtual void HideLoadingScreen() = 0;
+    /// The window of the rewards of the character levels just gained.
+    virtual void ShowLevelUpWindow(std::int32_t levelsGained) = 0;
 
     static ClientViews& Current();
     static void Install(engine::Application& app, std::shared_ptr<ClientViews> views);

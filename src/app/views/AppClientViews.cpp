@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/text/RichText.h"
+#include "screens/ScreenLinks.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 
 namespace corvel {
@@ -32,6 +33,10 @@ void AppClientViews::ShowLoadingScreen() {
 
 void AppClientViews::HideLoadingScreen() {
     LoadingScreen::Release(hold);
+}
+
+void AppClientViews::ShowLevelUpWindow(std::int32_t) {
+    ScreenLinks::LogUnavailable("level-up window");
 }
 
 }  // namespace corvel
