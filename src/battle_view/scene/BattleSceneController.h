@@ -19,7 +19,11 @@ namespace corvel {
 
 class AbilityButtonGroup;
 class AbstractFighter;
+class AlliesPanel;
 class AllyAssetCollectionController;
+class BattleEffectsRenderer;
+class BattleUICanvas;
+class FullScreenHurtEffect;
 class BattleAssetCollection;
 class BattleController;
 class BoardController;
@@ -62,7 +66,11 @@ private:
     void PlaceBackground();
     /// Deals the allies' and the hero's decks to their cards; they are dealt again at each choice.
     void SetupAbilityButtonGroups();
-    void OnPhaseEntered(const BattlePhasePtr& phase);
+    /// Redecorates the cards when the player's team must choose.
+    void DecorateAbilityButtons(const BattlePhasePtr& phase);
+    void SetupAlliesPanel();
+    void OnEnterPhase(const BattlePhasePtr& phase);
+    void OnAllyHealthChanged(AbstractFighter* fighter, const std::shared_ptr<DamageValues>& damageValues);
     /// The display routine of the scene's strategy; none without a scene.
     std::optional<engine::Routine> BattleUpdate();
     void Cleanup();
@@ -82,6 +90,10 @@ private:
     engine::Ref<engine::Node> background;
     engine::Ref<AbilityButtonGroup> allyAbilityButtonGroup;
     engine::Ref<AbilityButtonGroup> playerAbilityButtonGroup;
+    engine::Ref<BattleUICanvas> battleUI;
+    engine::Ref<BattleEffectsRenderer> battleEffectsRenderer;
+    engine::Ref<AlliesPanel> alliesPanel;
+    engine::Ref<FullScreenHurtEffect> allyHurtFullScreenEffect;
 
     BattleVisualSorter visualSorter;
     std::shared_ptr<corvel::Battle> battle;
