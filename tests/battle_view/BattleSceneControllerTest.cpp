@@ -24,8 +24,37 @@ namespace {
 constexpr std::string_view SCENE = R"(<Scene>
   <Node name="Battle">
     <BattleSceneController battleController="#BattleController" board="#Board" background="#Backdrop"
-                           allyAssetCollectionController="#AllyArt" monsterAssetCollectionController="#MonsterArt"/>
+                           allyAssetCollectionController="#AllyArt" monsterAssetCollectionController="#MonsterArt"
+                           battleUI="#HUD" battleEffectsRenderer="#Effects" alliesPanel="#Allies"/>
     <Node name="AllyArt"><AllyAssetCollectionController/></Node>
+    <Node name="Effects">
+      <BattleEffectsRenderer battleController="#BattleController" boardController="#Board"/>
+    </Node>
+    <Node name="HUD" anchor="stretch">
+      <Canvas/>
+      <BattleUICanvas battleController="#BattleController" backButton="#Back" fade="#Fade" discardButton="#Discard"
+                      settingsButton="#Settings" logButton="#LogToggle">
+        <battleLog logContent="#LogLines" discardContent="#DiscardLines" entry="#LogEntry"/>
+      </BattleUICanvas>
+      <Node name="Back"><Image/><Button/></Node>
+      <Node name="Settings"><Image/><Button/></Node>
+      <Node name="LogToggle"><Image/><Button/></Node>
+      <Node name="Discard"><Image/><DiscardButton/></Node>
+      <Node name="Fade" active="false"><Image/></Node>
+      <Node name="LogLines"/>
+      <Node name="DiscardLines"/>
+      <Node name="LogEntry" active="false"><Text/></Node>
+      <Node name="Allies">
+        <AlliesPanel allyPanelTemplate="#AllyPanel"/>
+        <Node name="AllyPanel" active="false">
+          <AllyPanel allyName="#AllyPanel/Name" allyPortrait="#AllyPanel/Portrait" skullPortrait="#AllyPanel/Skull"
+                     shakeTransform="#AllyPanel"/>
+          <Node name="Name"><Text/></Node>
+          <Node name="Portrait"><Image/></Node>
+          <Node name="Skull"><Image/></Node>
+        </Node>
+      </Node>
+    </Node>
     <Node name="MonsterArt"><MonsterAssetCollectionController/></Node>
     <Node name="Backdrop"/>
     <Node name="Board"><BoardController battleController="#BattleController"/></Node>
