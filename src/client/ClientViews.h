@@ -25,6 +25,9 @@ public:
                                        const std::string& button) = 0;
     virtual void ShowLoadingScreen() = 0;
     virtual void HideLoadingScreen() = 0;
+    /// Lifts the loading screen whoever holds it: when the connection is lost, every request that held it
+    /// was dropped unanswered and will never let go.
+    virtual void LiftLoadingScreen() { HideLoadingScreen(); }
 
     static ClientViews& Current();
     static void Install(engine::Application& app, std::shared_ptr<ClientViews> views);

@@ -34,4 +34,8 @@ void AppClientViews::HideLoadingScreen() {
     LoadingScreen::Release(hold);
 }
 
+void AppClientViews::LiftLoadingScreen() {
+    LoadingScreen::Hide();
+}
+
 }  // namespace corvel

@@ -17,6 +17,7 @@ public:
                                const std::string& button) override;
     void ShowLoadingScreen() override;
     void HideLoadingScreen() override;
+    void LiftLoadingScreen() override;
 
 private:
     std::shared_ptr<LoadingScreen::Token> hold = LoadingScreen::Token::CreateNew("the game server");
