@@ -16,6 +16,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/scene/ResourceStore.h"
+#include "engine/scene/Scene.h"
 
 namespace corvel::engine {
 namespace {
@@ -31,12 +32,16 @@ constexpr const char* FIGURE = R"(<Skeleton atlas="Figures/Bench">
     <Translate bone="body" time="0.5" x="0" y="0.55"/></Animation>
 </Skeleton>)";
 
+constexpr float EFFECT_PARTICLES = 100;
+constexpr float EFFECT_LIFETIME = 2;
+
 /// A battle-sized world under a tilted perspective camera: a board of 80 tiles, 20 props and a backdrop
 /// of sprites, five skeletal figures playing their idle, and two sorted effects of 100 particles each.
 struct BattleWorld {
     Application app{Application::Options{{}, 1, true}};
 
-    BattleWorld() {
+    /// A still world holds its figures in their pose and throws no particles.
+    explicit BattleWorld(bool still = false) {
         EventSystem::Of(app).GetInput().SetScreenSize({1280, 720});
         WorldRenderer::Of(app);
         Node& camera = app.CreateNode("Main Camera");
@@ -69,18 +74,22 @@ struct BattleWorld {
             figure.SetData(data);
             figure.State()->SetAnimation(0, "idle", true);
             figure.SetSortingOrder(3);
+            if (still) figure.SetTimeScale(0);
         }
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < (still ? 0 : 2); ++i) {
             Node& node = app.CreateNode("Effect " + std::to_string(i));
             node.SetLocalPosition({2.0f + 3 * float(i), 1, 2});
             node.AddComponent<SortingGroup>().SetSortingOrder(4);
             auto& effect = node.AddComponent<ParticleEmitter>();
             effect.SetSprite(sprite);
-            effect.SetLifetime(100);
-            effect.SetRateOverTime(0);
+            // As many are born as die, so that each effect keeps its hundred however long the run: with
+            // a lifetime and no births they would all be gone after so many frames.
+            effect.SetLifetime(EFFECT_LIFETIME);
+            effect.SetRateOverTime(EFFECT_PARTICLES / EFFECT_LIFETIME);
             effect.SetSpeed(0.5f);
             effect.SetSpread(180);
-            effect.Emit(100);
+            effect.Emit(int(EFFECT_PARTICLES));
+            effect.Play();
         }
         for (int i = 0; i < 3; ++i) app.Step(1.0 / 60);
     }
@@ -90,9 +99,28 @@ void BattleWorldFrame(benchmark::State& state) {
     BattleWorld world;
     for (auto _ : state) world.app.Step(1.0 / 60);
     state.counters["triangles"] = double(FrameRenderer::Of(world.app).Frame().TriangleCount());
-    if (WorldRenderer::Of(world.app).DrawnCount() != 107) state.SkipWithError("not every renderer was drawn");
+    const auto drawn = WorldRenderer::Of(world.app).DrawnCount();
+    state.counters["renderers"] = double(drawn);
+    if (drawn != 107) state.SkipWithError("not every renderer was drawn");
 }
 BENCHMARK(BattleWorldFrame)->Unit(benchmark::kMicrosecond);
+
+/// Nothing moves: every renderer draws the triangles that it built before, and builds none.
+void StillBattleWorldFrame(benchmark::State& state) {
+    BattleWorld world(true);
+    auto builds = [&] {
+        std::uint64_t total = 0;
+        for (const auto& root : world.app.ActiveScene().Roots())
+            for (const auto* renderer : root->GetComponentsInChildren<Renderer>())
+                total += renderer->Builds();
+        return total;
+    };
+    const auto before = builds();
+    for (auto _ : state) world.app.Step(1.0 / 60);
+    if (WorldRenderer::Of(world.app).DrawnCount() != 105) state.SkipWithError("not every renderer was drawn");
+    if (builds() != before) state.SkipWithError("a still world built triangles");
+}
+BENCHMARK(StillBattleWorldFrame)->Unit(benchmark::kMicrosecond);
 
 /// The world's share alone: gathering, culling, and building and sorting the list.
 void BattleWorldCollect(benchmark::State& state) {

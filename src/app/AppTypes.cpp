@@ -5,6 +5,8 @@
 #include "app/startup/SingletonInitalizer.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
+#include "screens/character/CharacterScreenTypes.h"
+#include "screens/items/ItemScreenTypes.h"
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/shop/currency/CurrencyBarTile.h"
 #include "screens/world/WorldScreenTypes.h"
@@ -28,6 +30,8 @@ void RegisterAppTypes(engine::Application& app) {
     types.Register<AndroidControlScheme>("AndroidControlScheme");
     types.Register<LandingPage>("LandingPage");
     RegisterWorldScreenTypes(app);
+    RegisterCharacterScreenTypes(app);
+    RegisterItemScreenTypes(app);
     types.Register<LocalLogin>("LocalLogin");
     types.Register<SettingsWindow>("SettingsWindow");
     types.Register<AgreementWindow>("AgreementWindow");

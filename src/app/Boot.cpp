@@ -6,9 +6,12 @@
 
 #include "app/AppTypes.h"
 #include "app/startup/StartupServices.h"
+#include "app/views/AppChatViews.h"
 #include "app/views/AppClientViews.h"
 #include "app/views/AppContentUpdates.h"
 #include "app/views/AppLocalLogin.h"
+#include "app/views/AppQuestViews.h"
+#include "app/views/AppTutorialViews.h"
 #include "app/views/AppWorldViews.h"
 #include "app/views/InstanceNames.h"
 #include "assets/archives/AssetManager.h"
@@ -17,6 +20,7 @@
 #include "assets/avatars/AvatarTypes.h"
 #include "assets/loading/AssetDownloadProgress.h"
 #include "battle/BattleTypes.h"
+#include "battle/raid/RaidBattleController.h"
 #include "battle_view/BattleViewTypes.h"
 #include "client/ClientTypes.h"
 #include "client/ClientViews.h"
@@ -33,12 +37,15 @@
 #include "engine/scene/Cloner.h"
 #include "engine/scene/ResourceStore.h"
 #include "quests/QuestTypes.h"
+#include "quests/QuestViews.h"
+#include "quests/daily/DailyLogin.h"
 #include "screens/world/settings/SupportWindow.h"
 #include "shop/ShopCalendar.h"
 #include "shop/ShopPackages.h"
 #include "shop/ShopTypes.h"
 #include "shop/purchase/StorePurchases.h"
 #include "social/chat/ChatController.h"
+#include "social/chat/ChatViews.h"
 #include "social/guild/GuildTypes.h"
 #include "social/guild/mail/MailCache.h"
 #include "ui/UIManager.h"
@@ -106,6 +113,34 @@ void WireShopAndMail() {
     };
 }
 
+/// The daily rewards: asked for on entering the game, after the guided tutorial when it is still to
+/// play, and again at each server midnight by their timer.
+void WireDailyLogin() {
+    auto& services = StartupServices::Current();
+    services.initializeDailyLoginTimer = [] { DailyLoginTimer::Initialize(); };
+    services.openDailyLoginWindow = [] {
+        if (auto* controller = DailyLoginController::Instance()) controller->OpenDailyLoginWindow();
+    };
+    services.openDailyLoginWindowAfterTutorial = [] {
+        if (auto* controller = DailyLoginController::Instance())
+            controller->OpenDailyLoginWindowAfterTutorial();
+    };
+}
+
+/// A battle scene that must be left leads to the home town.
+class HomeBattleNavigation final : public BattleNavigation {
+public:
+    void GoHome() override { HomeUtil::GoHome(); }
+};
+
+/// What the battle, chat, quest and tutorial rules ask to be shown.
+void InstallRuleViews(engine::Application& app) {
+    BattleNavigation::Install(app, std::make_shared<HomeBattleNavigation>());
+    ChatViews::Install(app, std::make_shared<AppChatViews>());
+    QuestViews::Install(app, std::make_shared<AppQuestViews>());
+    TutorialViews::Install(app, std::make_shared<AppTutorialViews>());
+}
+
 }  // namespace
 
 void RegisterGameTypes(engine::Application& app) {
@@ -137,6 +172,8 @@ void Boot(engine::Application& app, const BootOptions& options) {
     AppWorldViews::Install(app);
     AppContentUpdates::Install(app);
     WireShopAndMail();
+    WireDailyLogin();
+    InstallRuleViews(app);
     InstanceNameLookup::Current() = InstanceNames::Lookup;
     IdentityServices::Current().localLogin = std::make_shared<AppLocalLogin>();
     MessageBoxUIAsset::SetSupportWindowOpener([] { SupportWindowUIAsset::CreateAndShowAsError(); });

@@ -1,17 +1,28 @@
 #include "battle_view/BattleViewTypes.h"
 
+#include "battle_view/allies/AlliesPanel.h"
+#include "battle_view/allies/AllyPortraitSlider.h"
+#include "battle_view/allies/BattleSidePanelAnimator.h"
 #include "battle_view/assets/BattleAssetCollection.h"
 #include "battle_view/battle/BattleController.h"
 #include "battle_view/battle/BattleWaveController.h"
 #include "battle_view/board/BoardController.h"
 #include "battle_view/board/BoardTile.h"
 #include "battle_view/board/CameraPositioner.h"
+#include "battle_view/effects/AbilityEffectFlow.h"
+#include "battle_view/effects/BattleEffectsRenderer.h"
+#include "battle_view/effects/ShapeEffect.h"
 #include "battle_view/fighters/DefaultFighterRenderer.h"
 #include "battle_view/fighters/FighterController.h"
 #include "battle_view/fighters/FighterShadow.h"
 #include "battle_view/fighters/RaidBossRenderer.h"
 #include "battle_view/fighters/SkeletalAnimatedFighterRenderer.h"
 #include "battle_view/fighters/StateAnimatedFighterRenderer.h"
+#include "battle_view/hud/HudTypes.h"
+#include "battle_view/scene/BattleSceneController.h"
+#include "battle_view/windows/BattleLogScroller.h"
+#include "battle_view/windows/BattleUICanvas.h"
+#include "battle_view/windows/BattleWindows.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -34,6 +45,20 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<BoardTile>("BoardTile");
     types.Register<BoardTileMaterialHandler>("BoardTileMaterialHandler");
     types.Register<CameraPositioner>("CameraPositioner");
+    types.Register<BattleSceneController>("BattleSceneController");
+    RegisterBattleHudTypes(app);
+    types.Register<AbilityEffectFlow::AbilityEffectFlowBehaviour>("AbilityEffectFlowBehaviour");
+    types.Register<BattleEffectsRenderer>("BattleEffectsRenderer");
+    types.Register<FullScreenHurtEffect>("FullScreenHurtEffect");
+    types.Register<ShapeEffect>("ShapeEffect");
+    types.Register<BattleOptionsWindow>("BattleOptionsWindow");
+    types.Register<ConfirmQuitBattle>("ConfirmQuitBattle");
+    types.Register<BattleLogScroller>("BattleLogScroller");
+    types.Register<BattleUICanvas>("BattleUICanvas");
+    types.Register<AlliesPanel>("AlliesPanel");
+    types.Register<AllyPanel>("AllyPanel");
+    types.Register<AllyPortraitSlider>("AllyPortraitSlider");
+    types.Register<BattleSidePanelAnimator>("BattleSidePanelAnimator");
 }
 
 }  // namespace corvel

@@ -7,6 +7,8 @@
 #include "engine/input/BoxCollider2D.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialFile.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
@@ -78,6 +80,7 @@ void RegisterEngineTypes(Application& app) {
     resources.AddLoader(".wav", [](const auto& file) { return AudioClip::LoadWav(file); });
     resources.AddLoader(".skel", [](const auto& file) { return SkeletonData::Load(file); });
     resources.AddLoader(".anim", [](const auto& file) { return AnimationStates::Load(file); });
+    resources.AddLoader(".material", [](const auto& file) { return LoadMaterialFile(file); });
 }
 
 }  // namespace corvel::engine

@@ -86,6 +86,7 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<TextUnsafeRegion>("TextUnsafeRegion");
     types.Register<KeepOnCanvas>("KeepOnCanvas");
     types.Register<MultiImageButton>("MultiImageButton");
+    types.Register<MeshGraphic>("MeshGraphic");
     types.Register<BoundedCanvasViewer>("BoundedCanvasViewer");
     types.Register<CustomSlicedImage>("CustomSlicedImage");
     types.Register<SpriteToBoxCollider2DBoundsMapper>("SpriteToBoxCollider2DBoundsMapper");

@@ -5,11 +5,13 @@
 #include <boost/json.hpp>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "PlayerStore.h"
 #include "chat/ChatHub.h"
 #include "chat/ChatService.h"
+#include "commands/Guilds.h"
 #include "game/GameEndpoints.h"
 #include "game/World.h"
 #include "support/SupportDesk.h"
@@ -41,15 +43,21 @@ std::int64_t SystemClockMs() {
 StandIn::StandIn(StandInOptions options)
     : options(std::move(options)),
       players(std::make_unique<PlayerStore>(this->options.dataFolder)),
-      world(std::make_unique<corvel::standin::World>(this->options.worldFolder.empty()
-                                                         ? this->options.contentFolder / "content"
-                                                         : this->options.worldFolder)),
+      world(std::make_unique<corvel::standin::World>(WorldFolder())),
       chat(std::make_unique<ChatHub>()) {
     if (!this->options.clock) this->options.clock = SystemClockMs;
     game = std::make_unique<GameEndpoints>(*players, *world, this->options.settings, this->options.clock);
     support = std::make_unique<SupportDesk>(this->options.dataFolder);
     chatCommands = std::make_unique<ChatService>(*chat, *players, this->options.settings.chatModerators,
                                                  this->options.clock);
+    // The chat's guild rooms follow the guilds as the game commands last saved them.
+    chatCommands->SetGuildLookup(
+        [store = players.get()](const std::string& charID) -> std::optional<ChatGuildInfo> {
+            boost::system::error_code error;
+            const auto shared = boost::json::parse(store->SharedState(), error);
+            if (error || !shared.is_object()) return std::nullopt;
+            return ChatGuildOf(shared.as_object(), charID);
+        });
 }
 
 StandIn::~StandIn() = default;
@@ -58,7 +66,22 @@ std::string StandIn::BaseUrl() const {
     return fmt::format("http://{}:{}", options.host, options.port);
 }
 
+std::filesystem::path StandIn::WorldFolder() const {
+    return options.worldFolder.empty() ? options.contentFolder / "content" : options.worldFolder;
+}
+
+void StandIn::ReloadWorldIfAsked() {
+    if (!reloadWorld.exchange(false)) return;
+    try {
+        // The world is replaced in place: the game commands hold it by reference.
+        *world = corvel::standin::World(WorldFolder());
+    } catch (const std::exception& error) {
+        std::cerr << "standin: the world was not reloaded: " << error.what() << "\n";
+    }
+}
+
 HttpAnswer StandIn::Handle(const HttpRequest& request) {
+    ReloadWorldIfAsked();
     return faults.Apply(request, [this](const HttpRequest& each) { return Route(each); });
 }
 

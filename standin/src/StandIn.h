@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -60,6 +61,11 @@ public:
     /// The address of the stand-in itself, "http://127.0.0.1:PORT".
     std::string BaseUrl() const;
 
+    /// Reads the world's files again before the next request is answered, as a server does when new
+    /// content is put out; clients then find the changed entries when they next check their hashes. A
+    /// world that no longer reads keeps the old one. Safe to call from any thread.
+    void ReloadWorld() { reloadWorld = true; }
+
 private:
     HttpAnswer Route(const HttpRequest& request);
     HttpAnswer AppInfo() const;
@@ -67,6 +73,8 @@ private:
     HttpAnswer VersionList() const;
     HttpAnswer Archive(std::string_view platform, std::string_view name) const;
     HttpAnswer SupportPage() const;
+    std::filesystem::path WorldFolder() const;
+    void ReloadWorldIfAsked();
 
     StandInOptions options;
     std::unique_ptr<PlayerStore> players;
@@ -75,6 +83,7 @@ private:
     std::unique_ptr<SupportDesk> support;
     std::unique_ptr<ChatHub> chat;
     std::unique_ptr<ChatService> chatCommands;
+    std::atomic<bool> reloadWorld = false;
     FaultInjection faults;
 };
 

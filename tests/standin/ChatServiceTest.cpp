@@ -177,7 +177,7 @@ TEST_F(ChatService, FriendRequestsAreAnsweredOnlyByThePlayerAskedAndRemovalEndsB
     EXPECT_EQ(ivo.Reply("remove_friend")->at("error").as_string(), "Not a friend");
 }
 
-TEST_F(ChatService, GuildRoomsNeedTheGuildThatTheGuildCommandsReport) {
+TEST_F(ChatService, GuildRoomsFollowTheGuildsThatTheGameCommandsSaved) {
     auto& ivo = LoggedIn("ivo-2", "ivo");
     ivo.Request("join_guild_room", {{"mongoID", "guild-1"}});
     ASSERT_TRUE(Until([&] { return ivo.Reply("join_guild_room").has_value(); }));
@@ -185,6 +185,27 @@ TEST_F(ChatService, GuildRoomsNeedTheGuildThatTheGuildCommandsReport) {
     ivo.Request("kick_user_from_guild_room", {{"charID", "una-3"}});
     ASSERT_TRUE(Until([&] { return ivo.Reply("kick_user_from_guild_room").has_value(); }));
     EXPECT_TRUE(ivo.Reply("kick_user_from_guild_room")->contains("error"));
+
+    // Ivo founds a guild that Una joins as a recruit, as the guild commands save it.
+    auto& store = server->StandIn().Players();
+    store.Save(*store.FindById("mona-1"), R"({"guilds":{"guild-1":{"_id":"guild-1","name":"Hollowmere",
+        "level":2,"members":[{"charID":"ivo-2","rank":"Leader"},{"charID":"una-3","rank":"Recruit"}],
+        "guildRanks":{"rankPermissions":{"Recruit":[]}}}}})");
+    auto& una = LoggedIn("una-3", "una");
+    auto& mona = LoggedIn("mona-1", "mona");
+    for (ChatPeer* member : {&ivo, &una}) {
+        const auto from = member->heard.size();
+        member->Request("join_guild_room", {{"mongoID", "guild-1"}});
+        ASSERT_TRUE(Until([&] { return member->Reply("join_guild_room", from).has_value(); }));
+        EXPECT_TRUE(member->Reply("join_guild_room", from)->contains("messageHistory"));
+    }
+    mona.Request("join_guild_room", {{"mongoID", "guild-1"}});
+    ASSERT_TRUE(Until([&] { return mona.Reply("join_guild_room").has_value(); }));
+    EXPECT_EQ(mona.Reply("join_guild_room")->at("error").as_string(), "You are not in a guild");
+    una.Request("kick_user_from_guild_room", {{"charID", "ivo-2"}});
+    ASSERT_TRUE(Until([&] { return una.Reply("kick_user_from_guild_room").has_value(); }));
+    EXPECT_EQ(una.Reply("kick_user_from_guild_room")->at("error").as_string(), "Permission denied")
+        << "a recruit may not kick";
 }
 
 }  // namespace

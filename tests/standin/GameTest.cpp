@@ -338,6 +338,47 @@ TEST_F(GameServer, DeveloperCommandsWorkOnlyForAccountsTheSettingsName) {
     EXPECT_EQ(Client().Login("device-7f3a").status, 200) << "developers still get in";
 }
 
+TEST_F(GameServer, SpentGuildExperienceRaisesTheSendersGuildAndTheAnswerSaysSo) {
+    Settings settings;
+    settings.developers.insert("device-7f3a");
+    Restart(settings);
+    auto player = Player();
+    ASSERT_TRUE(player.Send("dev_0").payload->GetBool("suc"));
+    const auto grant = [&player](std::int64_t amount) {
+        VarnObject parameters;
+        PutJson(parameters, "itms",
+                boost::json::array{
+                    {{"item", {{"itemType", "Currency"}, {"itemID", "guild_exp"}}}, {"quantity", amount}}});
+        ASSERT_FALSE(player.Send("itemsadd", parameters).IsError());
+    };
+
+    grant(300);
+    const auto alone = player.Send("char_use_exp");
+    EXPECT_FALSE(alone.payload->ContainsKey("guildlvl")) << "without a guild the share is lost";
+    EXPECT_EQ(Total(alone, "Currency", "guild_exp"), 0);
+
+    VarnObject found;
+    found.PutUtfString("guildname", "Hollowmere");
+    ASSERT_FALSE(player.Send("guild_crt", found).IsError());
+    // The settings unlock level 2 at 500 and level 3 at 1500.
+    const struct {
+        std::int64_t share;
+        std::int32_t level;
+        std::int64_t total;
+    } steps[] = {{400, 1, 400}, {100, 2, 500}, {1200, 3, 1700}};
+    for (const auto& [share, level, total] : steps) {
+        grant(share);
+        const auto spent = player.Send("char_use_exp");
+        ASSERT_TRUE(spent.payload->ContainsKey("guildlvl")) << share;
+        EXPECT_EQ(spent.payload->GetInt("guildlvl"), level) << share;
+        EXPECT_EQ(spent.payload->GetLong("guildexp"), total) << share;
+        EXPECT_EQ(Total(spent, "Currency", "guild_exp"), 0);
+    }
+    const auto guild = player.Send("guild_gt").Json("guildstate");
+    EXPECT_EQ(guild.at("level").as_int64(), 3);
+    EXPECT_EQ(guild.at("totalXp").as_int64(), 1700);
+}
+
 TEST_F(GameServer, StatPointsCostWhatTheClientReckonsAndAMismatchChangesNothing) {
     auto client = Player();
     const auto spend = [&](std::int64_t increase, std::int64_t expected) {

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -123,7 +125,14 @@ GameDriver::GameDriver(Options givenOptions)
     if (options.standIn) {
         standin::Settings settings;
         settings.adminPassword = options.standInAdminPassword;
-        server = std::make_unique<StandInServer>(scratch / "standin", std::move(settings));
+        if (options.standInFollowsGameClock) {
+            serverClockStartMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+            serverClockMs = serverClockStartMs;
+        }
+        server = MakeStandIn(std::move(settings), 0);
+        standInPort = server->Port();
         for (const auto& rule : options.faults) server->InjectFault(rule);
         WriteAppInfo(overrides, server->Url(), server->Port());
     }
@@ -161,8 +170,46 @@ std::string GameDriver::StandInUrl() const {
     return server ? server->Url() : std::string();
 }
 
+std::unique_ptr<StandInServer> GameDriver::MakeStandIn(standin::Settings settings, std::uint16_t port) {
+    StandInServer::Setup setup;
+    setup.port = port;
+    setup.worldFolder = options.standInWorld;
+    if (options.standInFollowsGameClock) setup.clock = [this] { return serverClockMs.load(); };
+    return std::make_unique<StandInServer>(scratch / "standin", std::move(settings), std::move(setup));
+}
+
+void GameDriver::StopStandIn() {
+    server.reset();
+}
+
+void GameDriver::StartStandIn() {
+    if (server || !options.standIn) return;
+    standin::Settings settings;
+    settings.adminPassword = options.standInAdminPassword;
+    server = MakeStandIn(std::move(settings), standInPort);
+}
+
+standin::StandIn* GameDriver::StandIn() {
+    return server ? &server->StandIn() : nullptr;
+}
+
+void GameDriver::Step(double seconds) {
+    app->Step(seconds);
+    gameSeconds += seconds;
+    if (options.standInFollowsGameClock)
+        serverClockMs = serverClockStartMs + static_cast<std::int64_t>(gameSeconds * 1000.0);
+}
+
 void GameDriver::Frame() {
-    app->Step(1.0 / 60);
+    Step(1.0 / 60);
+}
+
+void GameDriver::PassTime(double seconds) {
+    constexpr double STEP = 0.25;
+    for (double passed = 0; passed < seconds; passed += STEP) {
+        Step(STEP);
+        if (server) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void GameDriver::Frames(int count) {

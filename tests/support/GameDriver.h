@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +19,11 @@ namespace corvel::engine {
 class Node;
 class RenderDevice;
 }  // namespace corvel::engine
+
+namespace corvel::standin {
+class StandIn;
+struct Settings;
+}  // namespace corvel::standin
 
 namespace corvel::testing {
 
@@ -36,6 +43,11 @@ public:
         bool standIn = true;
         /// The stand-in's administrator password, which lets the game make accounts; none refuses them.
         std::string standInAdminPassword;
+        /// Whether the stand-in's clock runs with the game's virtual one, from the real time at the start,
+        /// so that server time passes as the driver steps frames; else it is the system clock.
+        bool standInFollowsGameClock = false;
+        /// The folder of the stand-in's world (its books and new player); the sample world when empty.
+        std::filesystem::path standInWorld;
         /// A folder that a later launch in the same test reuses (its saves and the stand-in's); kept
         /// when the driver ends. By default each driver has a fresh folder of its own, removed at the end.
         std::filesystem::path scratch;
@@ -55,13 +67,22 @@ public:
     engine::Input& Input();
     /// "http://127.0.0.1:PORT" of the stand-in, or empty without one.
     std::string StandInUrl() const;
-    /// The stand-in, or null without one.
+    /// The stand-in's server, for the faults that a test injects into its answers; null without one.
     StandInServer* Server() { return server.get(); }
+    /// Stops the stand-in as a server that goes down would; what it saved stays in the scratch folder.
+    void StopStandIn();
+    /// Brings the stand-in back on its old port, from what it saved.
+    void StartStandIn();
+    /// The stand-in itself, for a test to change the server's side while the game runs; null without one.
+    standin::StandIn* StandIn();
     /// A folder of the test's own that the run may write into (preferences, downloads, the stand-in's saves).
     const std::filesystem::path& Scratch() const { return scratch; }
 
     void Frame();
     void Frames(int count);
+    /// Lets the time pass in steps of a quarter of a second, for waits of minutes that no animation
+    /// needs to show frame by frame.
+    void PassTime(double seconds);
     /// Steps frames until the condition holds. After maxFrames it fails the test, naming what it waited
     /// for, and returns false.
     bool WaitUntil(const std::function<bool()>& condition, std::string_view what, int maxFrames = 600);
@@ -113,6 +134,8 @@ public:
 
 private:
     void Record(engine::LogLevel level, std::string_view message);
+    std::unique_ptr<StandInServer> MakeStandIn(standin::Settings settings, std::uint16_t port);
+    void Step(double seconds);
     void CheckErrors();
 
     Options options;
@@ -121,6 +144,11 @@ private:
     bool allowErrors = false;
     std::filesystem::path lastSnapshot;
     std::unique_ptr<StandInServer> server;
+    std::uint16_t standInPort = 0;
+    /// The stand-in's clock when it follows the game's: read on the server's thread.
+    std::atomic<std::int64_t> serverClockMs = 0;
+    std::int64_t serverClockStartMs = 0;
+    double gameSeconds = 0;
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<engine::RenderDevice> device;
     std::unique_ptr<engine::ScopedLogSink> sink;

@@ -9,10 +9,13 @@
 namespace corvel::testing {
 
 StandInServer::StandInServer(std::filesystem::path dataFolder, standin::Settings settings,
-                             std::uint16_t listenPort) {
+                             std::uint16_t listenPort)
+    : StandInServer(std::move(dataFolder), std::move(settings), Setup{listenPort, {}, {}}) {}
+
+StandInServer::StandInServer(std::filesystem::path dataFolder, standin::Settings settings, Setup setup) {
     // The listener comes first, so that the stand-in can be told the port it was given.
     server = std::make_unique<standin::HttpServer>(
-        listenPort, [this](const standin::HttpRequest& request) { return standIn->Handle(request); });
+        setup.port, [this](const standin::HttpRequest& request) { return standIn->Handle(request); });
     port = server->Port();
     standin::StandInOptions options;
     options.port = port;
@@ -21,6 +24,8 @@ StandInServer::StandInServer(std::filesystem::path dataFolder, standin::Settings
     options.archiveFolder = CORVEL_STANDIN_ARCHIVES;
     options.clientVersion = build::VERSION;
     options.settings = std::move(settings);
+    options.clock = std::move(setup.clock);
+    options.worldFolder = std::move(setup.worldFolder);
     standIn = std::make_unique<standin::StandIn>(options);
     server->ServeSockets("/chat/", standIn->Chat());
     thread = std::thread([this] { server->Run(); });
@@ -29,6 +34,10 @@ StandInServer::StandInServer(std::filesystem::path dataFolder, standin::Settings
 StandInServer::~StandInServer() {
     server->Stop();
     if (thread.joinable()) thread.join();
+}
+
+std::filesystem::path StandInServer::SampleWorld() {
+    return std::filesystem::path(CORVEL_STANDIN_CONTENT) / "content";
 }
 
 std::string StandInServer::Url() const {

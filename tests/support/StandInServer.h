@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,9 +24,20 @@ namespace corvel::testing {
 /// world is the one in the source tree. The chat server answers under "/chat/" on the same port.
 class StandInServer {
 public:
-    /// Port 0 takes a free one; another port lets a test bring the server back where it was.
+    /// What a test may change of the server beyond its rights.
+    struct Setup {
+        /// Port 0 takes a free one; another port lets a test bring the server back where it was.
+        std::uint16_t port = 0;
+        /// Milliseconds since 1970 on the server's clock, read on the server's thread; the system clock
+        /// when empty.
+        std::function<std::int64_t()> clock;
+        /// The world's books and new player; the source tree's sample world when empty.
+        std::filesystem::path worldFolder;
+    };
+
     explicit StandInServer(std::filesystem::path dataFolder, standin::Settings settings = {},
                            std::uint16_t port = 0);
+    StandInServer(std::filesystem::path dataFolder, standin::Settings settings, Setup setup);
     ~StandInServer();
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;
@@ -35,6 +47,8 @@ public:
     standin::StandIn& StandIn() { return *standIn; }
     /// "http://127.0.0.1:PORT"
     std::string Url() const;
+    /// The source tree's sample world, which a test may copy and change.
+    static std::filesystem::path SampleWorld();
 
     /// Breaks the answers that a rule names: "btl_st: drop, once", "/game/login: status 503", "inv_getlist:
     /// garble" or "profile: error 4, once". Throws std::invalid_argument for a rule that cannot be read.

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "UITestSupport.h"
+#include "client/root/Corvel2.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/TypeRegistry.h"
 #include "ui/UIManager.h"
+#include "ui/UIManagerUtil.h"
+#include "ui/assets/TrackedPageUIAssetRoot.h"
 #include "ui/assets/UIAssetRoot.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 #include "ui/stacks/UIStack.h"
@@ -117,6 +122,71 @@ TEST_F(AssetLifeCycle, ARootRunsItsWaitingCallbacksOnceAndAnswersLateOnesAtOnce)
     root.AddOnRootSetup([&](const std::shared_ptr<IUIAsset>& asset) { late += asset == window ? 1 : 100; });
     EXPECT_EQ(early, 1);
     EXPECT_EQ(late, 1);
+}
+
+TEST_F(AssetLifeCycle, ScriptsFindTheirAssetThroughTheNearestRootAndSayWhyWhenTheyCannot) {
+    auto window = MakeWindow();
+    auto& root = GenericUIAssetRoot::CreateNew("Content");
+    auto child = engine::Node::Create("Button");
+    child->SetParent(&root.Owner(), false);
+    auto& script = child->AddComponent<engine::Component>();
+    auto lonely = engine::Node::Create("Elsewhere");
+    auto& stray = lonely->AddComponent<engine::Component>();
+
+    auto failure = [](auto call) -> std::string {
+        try {
+            call();
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+        return "no failure";
+    };
+    EXPECT_EQ(failure([&] { UIManagerUtil::GetUIAsset<GenericWindowedUIAsset>(stray); }),
+              "No asset root found");
+    EXPECT_EQ(failure([&] { UIManagerUtil::GetUIAsset<GenericWindowedUIAsset>(script); }),
+              "Asset root's asset is null");
+    EXPECT_EQ(UIManagerUtil::GetUIAsset(stray), nullptr);
+
+    root.Setup(std::static_pointer_cast<IUIAsset>(window));
+    EXPECT_EQ(UIManagerUtil::GetUIAsset(script), window);
+    EXPECT_EQ(UIManagerUtil::GetUIAsset<GenericWindowedUIAsset>(script), window);
+    EXPECT_EQ(UIManagerUtil::GetUIAssetRoot<GenericUIAssetRoot>(script), &root);
+    EXPECT_EQ(failure([&] { UIManagerUtil::GetUIAsset<MessageBoxUIAsset>(script); }),
+              "Asset root is of type:GenericWindowedUIAsset not of type:MessageBoxUIAsset");
+    EXPECT_EQ(UIManagerUtil::GetUIAssetNoExceptions<MessageBoxUIAsset>(script), nullptr);
+    EXPECT_EQ(UIManagerUtil::GetUIAssetNoExceptions<GenericWindowedUIAsset>(stray), nullptr);
+    EXPECT_EQ(UIManagerUtil::GetUIAssetNoExceptions<GenericWindowedUIAsset>(script), window);
+}
+
+/// Records the pages that the quests are told of, and fails on anything else.
+class PageLog final : public QuestEventSink {
+public:
+    void ConnectionFlowCreated(ServerConnectionFlow&) override { ADD_FAILURE(); }
+    void ConnectionFlowDestroyed(ServerConnectionFlow&) override { ADD_FAILURE(); }
+    void BattleCreated(const std::shared_ptr<Battle>&) override { ADD_FAILURE(); }
+    void PurchaseSucceeded(const std::string&) override { ADD_FAILURE(); }
+    void PageVisited(const std::string& pageID) override { pages.push_back(pageID); }
+    std::vector<std::string> pages;
+};
+
+TEST_F(AssetLifeCycle, ATrackedPageTellsTheQuestsByItsNameEachTimeItIsSetUp) {
+    using Page = TrackedPageUIAssetRoot<GenericWindowedUIAsset>;
+    app.Types().Register<Page>("TrackedTestPage");
+    auto roots =
+        engine::SceneLoader(app.Resources())
+            .LoadSceneText(R"(<Scene><Node name="Quests"><TrackedTestPage gamePageName="quest_tracker"/>
+                                       </Node></Scene>)",
+                           "page.xml");
+    auto* page = roots.front()->GetComponent<Page>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->GamePageName(), "quest_tracker");
+    auto log = std::make_shared<PageLog>();
+    Corvel2::Instance().questEvents = log;
+    page->Setup(std::static_pointer_cast<IUIAsset>(MakeWindow()));
+    page->Setup(std::static_pointer_cast<IUIAsset>(MakeWindow()));
+    page->Setup(std::make_shared<MessageBoxUIAsset>());  // Not its kind of asset: no set-up.
+    EXPECT_EQ(log->pages, (std::vector<std::string>{"quest_tracker", "quest_tracker"}));
+    Corvel2::ClearInstance();
 }
 
 // ---- Stacks ----

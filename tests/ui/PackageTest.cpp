@@ -2,6 +2,8 @@
 #include "UITestSupport.h"
 
 #include "engine/render/CameraComponent.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/ResourceStore.h"
@@ -884,6 +886,42 @@ TEST_F(PackageTest, TheColliderMapperSizesTheBoxToTheSprite) {
     auto* sprite = root.GetComponent<engine::SpriteRenderer>()->Sprite();
     EXPECT_EQ(box->Size(), sprite->Size());
     EXPECT_EQ(box->Offset(), glm::vec2(0));
+}
+
+TEST_F(PackageTest, AMeshGraphicDrawsItsMeshTintedWithItsTextureAndClearsWithoutOne) {
+    auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
+          <Node name="Figure" size="200 200"><MeshGraphic color="#ff000080"/></Node>
+        </Node></Scene>)");
+    auto* graphic = root.FindInSubtree("Figure")->GetComponent<MeshGraphic>();
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->AddQuad(
+        {glm::vec3(-50, -50, 0), glm::vec3(-50, 50, 0), glm::vec3(50, 50, 0), glm::vec3(50, -50, 0)},
+        {{0, 0}, {1, 1}}, {1, 1, 1, 1});
+    mesh->indices.insert(mesh->indices.end(), {0, 1, 9});  // Names a corner the mesh lacks.
+    auto texture = engine::Texture::Solid(4, 4, {1, 1, 1, 1}, "figure");
+    auto material = engine::Material::Create(nullptr, {0, 1, 1, 1});
+    graphic->Setup(mesh, material, texture);
+    Frames();
+    EXPECT_EQ(graphic->Mesh(), mesh.get());
+    EXPECT_EQ(graphic->GetMaterial(), material.get());
+    EXPECT_EQ(graphic->MainTexture(), texture);
+
+    const auto& picture = engine::FrameRenderer::Of(app).Frame();
+    const auto drawn = std::find_if(picture.Batches().begin(), picture.Batches().end(),
+                                    [&](const auto& batch) { return batch.texture == texture; });
+    ASSERT_NE(drawn, picture.Batches().end());
+    EXPECT_EQ(drawn->count, 6u) << "the two whole triangles, and not the broken one";
+    const auto& corner = picture.SortedVertices()[drawn->first];
+    // The canvas is the 1280 x 720 screen; the figure's centre is at its middle.
+    EXPECT_EQ(corner.position, glm::vec2(590, 310));
+    // The graphic's red times the material's cyan leaves no colour, and the alpha stays half.
+    EXPECT_EQ(corner.color.r, 0);
+    EXPECT_NEAR(corner.color.a, 0.5f, 0.01f);
+
+    graphic->Setup(nullptr, nullptr, texture);
+    Frames();
+    for (const auto& batch : engine::FrameRenderer::Of(app).Frame().Batches())
+        EXPECT_NE(batch.texture, texture);
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include "app/startup/ControlScheme.h"
 #include "app/startup/StartupServices.h"
+#include "battle_view/scene/BattleScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/text/RichText.h"
+#include "screens/guild/GuildScene.h"
+#include "screens/world/instance/InstanceScenes.h"
+#include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "screens/world/scenes/MapScenes.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 #include "world/maps/MapUtil.h"
@@ -65,22 +69,24 @@ void AppWorldViews::LoadTownScene(const std::string& townID) {
 }
 
 void AppWorldViews::LoadGuildSceneIfInGuild(std::function<void()> elseCallback) {
-    // There is no guild scene yet: every player goes home.
-    if (elseCallback) elseCallback();
+    GuildScene::LoadIfInGuild(std::move(elseCallback));
 }
 
-void AppWorldViews::LoadSoloInstanceScene(std::shared_ptr<const SoloInstanceContentData>,
-                                          std::shared_ptr<const SoloInstanceStateData>, bool) {
-    engine::Log::Info("Opening a solo instance");
+void AppWorldViews::LoadSoloInstanceScene(std::shared_ptr<const SoloInstanceContentData> content,
+                                          std::shared_ptr<const SoloInstanceStateData> state, bool) {
+    // The guided tutorial's way through an instance is not part of the game yet: every run is ordinary.
+    if (content && state) SoloInstanceScene::Load(std::move(content), *state);
 }
 
-void AppWorldViews::LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstanceContentData>,
-                                           std::shared_ptr<const BaseGroupInstanceStateData>) {
-    engine::Log::Info("Opening a group instance");
+void AppWorldViews::LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstanceContentData> content,
+                                           std::shared_ptr<const BaseGroupInstanceStateData> state) {
+    if (content && state) GroupInstanceScene::Load(std::move(content), *state);
 }
 
-void AppWorldViews::ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
-                                          std::shared_ptr<const BaseInstanceContentData>) {}
+void AppWorldViews::ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData> state,
+                                          std::shared_ptr<const BaseInstanceContentData> content) {
+    PreInstanceSelectDisplayAsset::CreateAndShowInScene(std::move(state), std::move(content));
+}
 
 void AppWorldViews::ShowGroupInstanceLobby(const InstanceRef&, const std::string&, const std::string&) {}
 
@@ -98,14 +104,14 @@ void AppWorldViews::ShowInstanceFailureWindow(const InstanceRef&, const Instance
     if (onClose) onClose();
 }
 
-void AppWorldViews::LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>&,
+void AppWorldViews::LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,
                                                const std::string& nodeID) {
-    engine::Log::Info("Starting the battle of node {}", nodeID);
+    BattleScene::LoadFromInstanceNode(instance, nodeID);
 }
 
-void AppWorldViews::LoadGroupBattleFromInstanceNode(const std::shared_ptr<BaseInstance>&,
+void AppWorldViews::LoadGroupBattleFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,
                                                     const std::string& nodeID) {
-    engine::Log::Info("Starting the group battle of node {}", nodeID);
+    BattleScene::LoadFromGroupBattleInstanceNode(instance, nodeID);
 }
 
 void AppWorldViews::LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData>,

@@ -203,23 +203,26 @@ void MusicAudioPlayer::OnDispose() {
 
 namespace {
 struct OneShotState {
-    std::vector<std::pair<engine::Ref<engine::AudioMixerGroup>, std::shared_ptr<OneShotAudioPlayer>>> lookup;
+    std::vector<std::pair<engine::Ref<engine::AudioMixerGroup>, std::shared_ptr<OneShotAudioPlayer>>>
+        audioPlayerLookup;
 };
 }  // namespace
 
 void OneShotAudioPlayer::Play(const std::shared_ptr<engine::AudioClip>& clip, engine::AudioMixerGroup* group,
                               float volumeScale) {
     if (!engine::Exists(group)) throw NullAudioMixerGroupException();
-    auto& lookup = Application::Current().Service<OneShotState>().lookup;
-    auto found = std::ranges::find_if(lookup, [&](const auto& entry) { return entry.first.Raw() == group; });
-    if (found == lookup.end() || found->second->IsDisposed()) {
+    auto& audioPlayerLookup = Application::Current().Service<OneShotState>().audioPlayerLookup;
+    auto found = std::ranges::find_if(audioPlayerLookup,
+                                      [&](const auto& entry) { return entry.first.Raw() == group; });
+    if (found == audioPlayerLookup.end() || found->second->IsDisposed()) {
         auto player = std::make_shared<OneShotAudioPlayer>(group);
         Begin(player);
-        if (found == lookup.end())
-            lookup.emplace_back(engine::Ref<engine::AudioMixerGroup>(group), player);
+        if (found == audioPlayerLookup.end())
+            audioPlayerLookup.emplace_back(engine::Ref<engine::AudioMixerGroup>(group), player);
         else
             found->second = player;
-        found = std::ranges::find_if(lookup, [&](const auto& entry) { return entry.first.Raw() == group; });
+        found = std::ranges::find_if(audioPlayerLookup,
+                                     [&](const auto& entry) { return entry.first.Raw() == group; });
     }
     if (clip && found->second->Source()) found->second->Source()->PlayOneShot(clip, volumeScale);
 }

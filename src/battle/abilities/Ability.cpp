@@ -187,6 +187,26 @@ std::shared_ptr<Shape> Ability::GetShape() const {
     return nullptr;
 }
 
+Ability::IconInfo Ability::FindAbilityInfoForIcon(bool isAlly) const {
+    IconInfo info;
+    for (const auto& component : abilityComponents) {
+        if (const auto* shape = dynamic_cast<const ShapeTargeting*>(component->Targeting())) {
+            info.shape = shape->GetShapeData();
+            if (const auto* movement = dynamic_cast<const MovementComponent*>(component.get());
+                movement && movement->Effect())
+                info.moves = movement->Effect()->GetMoves();
+            return info;
+        }
+        if (dynamic_cast<const TargetedEffects*>(component.get()) && component->Targeting()) {
+            if (auto icon = component->Targeting()->GetShapeIconData(isAlly)) {
+                info.shapeIconData = std::move(icon);
+                return info;
+            }
+        }
+    }
+    return info;
+}
+
 std::string Ability::ToString() {
     return DisplayName() + "[source=" + (source ? source->GetAbilitySourceID() : std::string()) +
            ", desc=\"" + Description() + "\"]";

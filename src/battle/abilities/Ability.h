@@ -129,6 +129,15 @@ public:
     std::string Description();
     std::string Description(IFighterStats* stats);
     std::shared_ptr<Shape> GetShape() const;
+    /// What an icon of the ability draws: the first board shape among the components' shape targetings
+    /// (with the moves of that component when it moves fighters), or else the first shape icon that a
+    /// targeting offers for an ally or an enemy; all empty when nothing fits.
+    struct IconInfo {
+        std::shared_ptr<Shape> shape;
+        std::optional<std::vector<MoveIndex2>> moves;
+        std::optional<ShapeIconData> shapeIconData;
+    };
+    IconInfo FindAbilityInfoForIcon(bool isAlly) const;
     std::string ToString();
 
     std::vector<std::shared_ptr<IAbilityComponent>> abilityComponents;

@@ -5,6 +5,8 @@
 #include "client/server/Server.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/RectTransform.h"
 
 namespace corvel {
 
@@ -30,6 +32,11 @@ BattleNavigation& BattleNavigation::Current() {
 
 void BattleNavigation::Install(engine::Application& app, std::shared_ptr<BattleNavigation> navigation) {
     app.Service<NavigationSlot>().navigation = std::move(navigation);
+}
+
+void RaidBattleController::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields.Optional("AttackArea", attackArea);
 }
 
 void RaidBattleController::Setup(std::shared_ptr<RaidContentData> raid, DateTime start,

@@ -12,6 +12,7 @@
 #include "data/world/RaidRecords.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "foundation/util/DateTime.h"
 
@@ -19,7 +20,8 @@ namespace corvel {
 
 namespace engine {
 class Application;
-}
+class RectTransform;
+}  // namespace engine
 
 /// Where the battle engine sends the player when a battle scene must be left; the app implements it
 /// with the map's navigation.
@@ -37,6 +39,8 @@ public:
 /// server and announces what it did. The server computes the damage; nothing is fought here.
 class RaidBattleController final : public engine::Component {
 public:
+    void Describe(engine::Fields& fields) override;
+
     using DamageEvent = engine::Event<std::int64_t, std::int64_t, const std::vector<ItemQtyRef>&,
                                       const std::vector<ItemQtyRef>&>;
 
@@ -65,8 +69,11 @@ public:
     RaidAbilityCollection* Hand() const { return hand.get(); }
     /// The attack that awaits its answer, if any.
     const std::shared_ptr<RaidAbility>& ActiveAbility() const { return activeRaidAbility; }
+    /// The part of the screen on which a released attack button strikes; set in the raid scene.
+    engine::RectTransform* AttackArea() const { return attackArea.Get(); }
 
 private:
+    engine::Ref<engine::RectTransform> attackArea;
     std::shared_ptr<RaidContentData> raidContentData;
     DateTime raidStart;
     std::shared_ptr<RaidPlayer> raidPlayer;

@@ -5,6 +5,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 
@@ -29,13 +31,22 @@ void BoardTile::SetType(BoardTileType value) {
 }
 
 void BoardTile::UpdateIndex() {
+    if (const auto size = TileSize())
+        Owner().SetLocalPosition(
+            {size->x * static_cast<float>(index.x), size->y * static_cast<float>(index.y), 0.f});
+    Owner().SetName(fmt::format("Tile ({},{})", index.x, index.y));
+}
+
+std::optional<glm::vec2> BoardTile::TileSize() const {
     const auto* renderer = GetComponent<engine::MeshRenderer>();
     if (const auto* mesh = renderer ? renderer->Mesh() : nullptr) {
         const glm::vec3 size = mesh->Max() - mesh->Min();
-        Owner().SetLocalPosition(
-            {size.x * static_cast<float>(index.x), size.y * static_cast<float>(index.y), 0.f});
+        return glm::vec2{size.x, size.y};
     }
-    Owner().SetName(fmt::format("Tile ({},{})", index.x, index.y));
+    // A flat picture measures the same as the quad it is drawn on.
+    const auto* sprite = GetComponent<engine::SpriteRenderer>();
+    if (const auto* picture = sprite ? sprite->Sprite() : nullptr) return picture->Size();
+    return std::nullopt;
 }
 
 void BoardTile::Update() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
+
+#include <glm/vec2.hpp>
 
 #include "data/battle/Index2.h"
 #include "engine/core/Enum.h"
@@ -37,13 +40,15 @@ public:
     BoardTileType Type() const { return type; }
     /// Also gives the tile's renderer the grid material of that type.
     void SetType(BoardTileType value);
-    /// Places the tile at its cell, one mesh size per cell, and names it after the cell.
+    /// Places the tile at its cell, one mesh (or picture) size per cell, and names it after the cell.
     void UpdateIndex();
 
 protected:
     void Update() override;
 
 private:
+    std::optional<glm::vec2> TileSize() const;
+
     engine::Ref<engine::Material> normalGrid, outGrid;
     Index2 index;
     BoardTileState state = BoardTileState::Uninitialized;

@@ -66,7 +66,8 @@ public:
     std::int32_t TotalWeight() const;
 
     std::string setID;
-    LootPoolDisplayData display;
+    /// None when the content gives none: such a pool is neither shown nor listed.
+    std::optional<LootPoolDisplayData> display;
     std::optional<std::vector<WeightedSetQty>> setRefs;
     std::optional<std::vector<WeightedItemQtyRef>> itemRefs;
 };

@@ -49,8 +49,20 @@ std::optional<WorldBounds> LineRenderer::Bounds() const {
 void LineRenderer::Draw(const WorldDrawContext& context) {
     if (positions.size() < 2 || !(width > 0)) return;
     const auto* material = GetMaterial();
-    context.list.Begin(context.State(material ? DrawTexture(material->MainTexture()) : nullptr));
     const ScreenProjection& projection = useWorldSpace ? context.world : context.local;
+    const bool unchanged = positions == drawnPositions && width == drawnWidth && color == drawnColor &&
+                           useWorldSpace == drawnInWorldSpace;
+    DrawCached(context, projection, material ? DrawTexture(material->MainTexture()) : nullptr, unchanged,
+               [&](DrawList& list) { Build(list, projection); });
+    if (!unchanged) {
+        drawnPositions = positions;
+        drawnWidth = width;
+        drawnColor = color;
+        drawnInWorldSpace = useWorldSpace;
+    }
+}
+
+void LineRenderer::Build(DrawList& list, const ScreenProjection& projection) const {
     const float half = width * 0.5f;
 
     // The offset of each point's edges from the point: the segment's normal at the ends, a mitre between.
@@ -78,8 +90,8 @@ void LineRenderer::Draw(const WorldDrawContext& context) {
         const glm::vec3& b = positions[i + 1];
         if (a == b) continue;
         const glm::vec3 sideA(offsets[i], 0), sideB(offsets[i + 1], 0);
-        context.list.AddQuad(projection, {a - sideA, a + sideA, b + sideB, b - sideB},
-                             {{along[i] / total, 0}, {along[i + 1] / total, 1}}, drawn);
+        list.AddQuad(projection, {a - sideA, a + sideA, b + sideB, b - sideB},
+                     {{along[i] / total, 0}, {along[i + 1] / total, 1}}, drawn);
     }
 }
 

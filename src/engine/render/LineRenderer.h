@@ -37,10 +37,17 @@ public:
     void Draw(const WorldDrawContext& context) override;
 
 private:
+    void Build(DrawList& list, const ScreenProjection& projection) const;
+
     std::vector<glm::vec3> positions;
     float width = 0.1f;
     Color color;
     bool useWorldSpace = true;
+    // What the kept triangles were built from.
+    std::vector<glm::vec3> drawnPositions;
+    float drawnWidth = 0;
+    Color drawnColor;
+    bool drawnInWorldSpace = true;
 };
 
 }  // namespace corvel::engine

@@ -1,12 +1,25 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Fields.h"
 
 namespace corvel::engine {
+namespace {
+
+bool SameMesh(const Mesh& mesh, const std::vector<MeshVertex>& vertices,
+              const std::vector<std::uint32_t>& indices) {
+    // Vertices are plain floats without padding, so their bytes compare exactly.
+    static_assert(sizeof(MeshVertex) == 9 * sizeof(float));
+    return mesh.vertices.size() == vertices.size() && mesh.indices == indices &&
+           (vertices.empty() ||
+            std::memcmp(mesh.vertices.data(), vertices.data(), vertices.size() * sizeof(MeshVertex)) == 0);
+}
+
+}  // namespace
 
 void MeshRenderer::Describe(Fields& fields) {
     Renderer::Describe(fields);
@@ -33,10 +46,17 @@ std::optional<WorldBounds> MeshRenderer::Bounds() const {
 void MeshRenderer::Draw(const WorldDrawContext& context) {
     const auto* shown = mesh.Get();
     if (!shown || shown->Empty()) return;
-    context.list.Begin(context.State(DrawTexture(MainTexture())));
-    tinted.assign(shown->vertices.begin(), shown->vertices.end());
-    for (auto& vertex : tinted) vertex.color = DrawColor(vertex.color);
-    context.list.AddMesh(context.local, tinted, shown->indices);
+    const bool unchanged = drawnMesh.Get() == shown && SameMesh(*shown, drawnVertices, drawnIndices);
+    DrawCached(context, context.local, DrawTexture(MainTexture()), unchanged, [&](DrawList& list) {
+        tinted.assign(shown->vertices.begin(), shown->vertices.end());
+        for (auto& vertex : tinted) vertex.color = DrawColor(vertex.color);
+        list.AddMesh(context.local, tinted, shown->indices);
+    });
+    if (!unchanged) {
+        drawnMesh = mesh;
+        drawnVertices = shown->vertices;
+        drawnIndices = shown->indices;
+    }
 }
 
 }  // namespace corvel::engine

@@ -30,7 +30,11 @@ private:
     Ref<engine::Mesh> mesh;
     std::shared_ptr<engine::Mesh> meshHold;
     std::shared_ptr<Texture> texture;
-    std::vector<MeshVertex> tinted;  // Kept between frames to spare the allocation.
+    std::vector<MeshVertex> tinted;
+    // What the kept triangles were built from: a copy of the mesh, since its owner may write it in place.
+    Ref<engine::Mesh> drawnMesh;
+    std::vector<MeshVertex> drawnVertices;
+    std::vector<std::uint32_t> drawnIndices;
 };
 
 }  // namespace corvel::engine

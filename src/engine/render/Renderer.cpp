@@ -62,6 +62,22 @@ Color Renderer::DrawColor(const Color& color) const {
     return {clamp(tinted.r), clamp(tinted.g), clamp(tinted.b), clamp(tinted.a)};
 }
 
+bool Renderer::CacheHolds(const ScreenProjection& projection, const std::shared_ptr<Texture>& texture) const {
+    const Material* current = material.Get();
+    return cacheValid && drawnProjection.matrix == projection.matrix &&
+           drawnProjection.nearDepth == projection.nearDepth && drawnTexture == texture &&
+           drawnMaterial.Get() == current && (!current || current->Version() == drawnMaterialVersion);
+}
+
+void Renderer::KeepCache(const ScreenProjection& projection, const std::shared_ptr<Texture>& texture) {
+    drawnProjection = projection;
+    drawnTexture = texture;
+    drawnMaterial = material;
+    drawnMaterialVersion = material ? material->Version() : 0;
+    cacheValid = true;
+    ++builds;
+}
+
 void Renderer::OnEnable() {
     WorldRenderer::Of(Application::Current()).AddRenderer(*this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -75,16 +76,49 @@ public:
     /// A colour times the material's tint, clamped to what a screen can show.
     Color DrawColor(const Color& color) const;
 
+    /// How many times the renderer has built its triangles; a still frame builds none.
+    std::uint64_t Builds() const { return builds; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Adds the renderer's triangles in the context's state. They are those kept from the last draw when
+    /// the renderer says that it looks as it did (`unchanged`) and the projection, the texture and the
+    /// material are as they were; otherwise `build` adds them afresh to the list it is given, in screen
+    /// pixels, and they are kept for the next frame.
+    template <class Build>
+    void DrawCached(const WorldDrawContext& context, const ScreenProjection& projection,
+                    const std::shared_ptr<Texture>& texture, bool unchanged, Build&& build) {
+        if (!unchanged || !CacheHolds(projection, texture)) {
+            drawn.Clear();
+            drawn.Begin(DrawState(texture));
+            build(drawn);
+            KeepCache(projection, texture);
+        }
+        context.list.AddItems(drawn, context.State(texture));
+    }
+    /// Forgets the kept triangles, so that the next draw builds them.
+    void DropCache() { cacheValid = false; }
+
 private:
+    bool CacheHolds(const ScreenProjection& projection, const std::shared_ptr<Texture>& texture) const;
+    void KeepCache(const ScreenProjection& projection, const std::shared_ptr<Texture>& texture);
+
     int sortingLayer = 0;
     int sortingOrder = 0;
     Ref<Material> material;
     std::shared_ptr<Material> materialHold;
     bool ownsMaterial = false;
+
+    // The triangles drawn last and what they were drawn from.
+    DrawList drawn;
+    ScreenProjection drawnProjection;
+    std::shared_ptr<Texture> drawnTexture;
+    Ref<Material> drawnMaterial;
+    std::uint64_t drawnMaterialVersion = 0;
+    bool cacheValid = false;
+    std::uint64_t builds = 0;
 };
 
 /// Draws the items of its node and everything under it as one item in the painter's order, at its own

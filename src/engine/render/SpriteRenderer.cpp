@@ -46,17 +46,21 @@ std::optional<WorldBounds> SpriteRenderer::Bounds() const {
 void SpriteRenderer::Draw(const WorldDrawContext& context) {
     const auto* shown = sprite.Get();
     if (!shown || !(color.a > 0)) return;
-    context.list.Begin(context.State(DrawTexture(shown->SourceTexture())));
     const ScreenProjection projection =
         flipX || flipY ? context.local.Child(glm::scale(glm::mat4(1), {flipX ? -1 : 1, flipY ? -1 : 1, 1}))
                        : context.local;
-    const Color drawn = DrawColor(color);
-    if (drawMode == SpriteDrawMode::Sliced) {
-        SpriteMesh::Sliced(context.list, projection, *shown, LocalBounds(), drawn,
-                           1 / shown->PixelsPerUnit());
-    } else {
-        SpriteMesh::Simple(context.list, projection, *shown, LocalBounds(), drawn);
-    }
+    const Look look{sprite, color, flipX, flipY, drawMode, size};
+    DrawCached(context, projection, DrawTexture(shown->SourceTexture()), look == drawnLook,
+               [&](DrawList& list) {
+                   const Color drawn = DrawColor(color);
+                   if (drawMode == SpriteDrawMode::Sliced) {
+                       SpriteMesh::Sliced(list, projection, *shown, LocalBounds(), drawn,
+                                          1 / shown->PixelsPerUnit());
+                   } else {
+                       SpriteMesh::Simple(list, projection, *shown, LocalBounds(), drawn);
+                   }
+               });
+    drawnLook = look;
 }
 
 }  // namespace corvel::engine

@@ -43,6 +43,20 @@ public:
     void Draw(const WorldDrawContext& context) override;
 
 private:
+    /// What the triangles are built from, besides the projection, texture and material.
+    struct Look {
+        Ref<engine::Sprite> sprite;
+        Color color;
+        bool flipX = false;
+        bool flipY = false;
+        SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+        glm::vec2 size{0};
+        bool operator==(const Look& other) const {
+            return sprite.Get() == other.sprite.Get() && color == other.color && flipX == other.flipX &&
+                   flipY == other.flipY && drawMode == other.drawMode && size == other.size;
+        }
+    };
+
     Ref<engine::Sprite> sprite;
     std::shared_ptr<engine::Sprite> spriteHold;
     Color color;
@@ -50,6 +64,7 @@ private:
     bool flipY = false;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
     glm::vec2 size{1, 1};
+    Look drawnLook;
 };
 
 }  // namespace corvel::engine

@@ -196,9 +196,10 @@ bool RectTransform::ReadAttribute(std::string_view name, std::string_view value,
     };
     auto vec = [&] { return glm::vec2((*numbers)[0], (*numbers)[1]); };
     if (name == "size") {
+        // Along a stretched axis the size is what the rectangle adds to its parent's (0 fills it): the
+        // parent's own size is not known yet while a file is read.
         if (!need(2)) return false;
-        SetSizeWithCurrentAnchors(RectAxis::Horizontal, (*numbers)[0]);
-        SetSizeWithCurrentAnchors(RectAxis::Vertical, (*numbers)[1]);
+        SetSizeDelta(vec());
     } else if (name == "position") {
         if (!need(2)) return false;
         SetAnchoredPosition(vec());

@@ -37,6 +37,24 @@ std::optional<Rect> ScreenBounds(const RectTransform& rect, const ScreenProjecti
     return bounds;
 }
 
+/// Whether all that a graphic draws lies outside the clip; false when that cannot be told.
+bool OutsideClip(Graphic& graphic, const ScreenProjection& projection, const Rect& clip) {
+    const auto local = graphic.LocalDrawBounds();
+    if (!local) return false;
+    const glm::vec2 corners[4] = {
+        local->min, {local->min.x, local->max.y}, local->max, {local->max.x, local->min.y}};
+    Rect bounds{glm::vec2(std::numeric_limits<float>::max()),
+                glm::vec2(std::numeric_limits<float>::lowest())};
+    for (const auto& corner : corners) {
+        const auto point = projection.Apply({corner, 0});
+        if (!point.visible) return false;
+        bounds.min = glm::min(bounds.min, point.screen);
+        bounds.max = glm::max(bounds.max, point.screen);
+    }
+    return bounds.max.x < clip.min.x || bounds.min.x > clip.max.x || bounds.max.y < clip.min.y ||
+           bounds.min.y > clip.max.y;
+}
+
 }  // namespace
 
 UISystem& UISystem::Of(Application& app) {
@@ -166,7 +184,11 @@ void UISystem::Collect(DrawList& list, glm::ivec2 screen) {
             if (!(state.alpha > 0) || found.count == 0) return;
             const UIDrawContext context{list, state.projection, state.alpha, state.clip, state.sortingOrder,
                                         0,    state.group};
-            for (std::size_t i = 0; i < found.count; ++i) found.graphics[i]->Draw(context);
+            for (std::size_t i = 0; i < found.count; ++i) {
+                Graphic& graphic = *found.graphics[i];
+                if (state.clip && OutsideClip(graphic, state.projection, *state.clip)) continue;
+                graphic.Draw(context);
+            }
         });
     }
 }

@@ -2,14 +2,54 @@
 
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
+#include "screens/world/instance/InstanceMapScreen.h"
+#include "screens/world/instance/InstanceMapView.h"
+#include "screens/world/instance/InstanceNodeView.h"
+#include "screens/world/instance/InstancePaths.h"
+#include "screens/world/instance/InstancePlayerMovement.h"
+#include "screens/world/instance/InstanceScenes.h"
+#include "screens/world/instance/InstanceUICanvas.h"
+#include "screens/world/instance/InstanceWindows.h"
+#include "screens/world/instance/LootViewController.h"
+#include "screens/world/instance/PlayerAvatarViewController.h"
 #include "screens/world/maps/Province.h"
 #include "screens/world/maps/ScrollMapNode.h"
 #include "screens/world/maps/Territory.h"
 #include "screens/world/maps/World.h"
+#include "screens/world/preinstance/PreInstanceRewards.h"
+#include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
 
 namespace corvel {
+
+namespace {
+
+void RegisterInstanceScreenTypes(engine::Application& app) {
+    auto& types = app.Types();
+    types.Register<SoloInstanceUIAssetRoot>("SoloInstanceUIAssetRoot");
+    types.Register<GroupInstanceUIAssetRoot>("GroupInstanceUIAssetRoot");
+    types.Register<InstanceMapView>("InstanceMapView");
+    types.Register<InstanceNodesViewController>("InstanceNodesViewController");
+    types.Register<InstanceNodeView>("InstanceNodeView");
+    types.Register<InstanceNodeTouchHandler>("InstanceNodeTouchHandler");
+    types.Register<InstanceNodeBossIcon>("InstanceNodeBossIcon");
+    types.Register<InstanceNodeCostBanner>("InstanceNodeCostBanner");
+    types.Register<InstancePathsViewController>("InstancePathsViewController");
+    types.Register<InstanceNodePath>("InstanceNodePath");
+    types.Register<InstancePathLineCompleted>("InstancePathLineCompleted");
+    types.Register<InstancePathLineUntraveled>("InstancePathLineUntraveled");
+    types.Register<InstancePlayerMovement>("InstancePlayerMovement");
+    types.Register<PlayerAvatarViewController>("PlayerAvatarViewController");
+    types.Register<InstanceUICanvas>("InstanceUICanvas");
+    types.Register<InstanceAlliesDisplay>("InstanceAlliesDisplay");
+    types.Register<InstanceAllyDisplay>("InstanceAllyDisplay");
+    types.Register<LootViewController>("LootViewController");
+    types.Register<InstanceItemReceived>("InstanceItemReceived");
+    types.Register<InstanceBackPopup>("InstanceBackPopup");
+}
+
+}  // namespace
 
 void RegisterWorldScreenTypes(engine::Application& app) {
     auto& types = app.Types();
@@ -24,6 +64,10 @@ void RegisterWorldScreenTypes(engine::Application& app) {
     types.Register<Town>("Town");
     types.Register<TownButton>("TownButton");
     types.Register<TownIcon>("TownIcon");
+    RegisterInstanceScreenTypes(app);
+    types.Register<PreInstanceSelectDisplay>("PreInstanceSelectDisplay");
+    types.Register<PreInstanceFormationItem>("PreInstanceFormationItem");
+    types.Register<PreInstanceRewardsDisplay>("PreInstanceRewardsDisplay");
 }
 
 }  // namespace corvel

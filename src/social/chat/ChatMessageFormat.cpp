@@ -4,6 +4,7 @@
 
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
+#include "data/codex/Codex.h"
 #include "engine/core/Application.h"
 #include "foundation/util/TimeUtil.h"
 #include "social/chat/ChatController.h"
@@ -12,10 +13,6 @@
 namespace corvel {
 
 namespace {
-
-struct ProfanityFilterSlot {
-    std::shared_ptr<const ProfanityFilterData> filter;
-};
 
 std::string OwnCharacterID() {
     if (!Corvel2::InstanceExists()) return {};
@@ -70,12 +67,9 @@ std::string ChatMessageFormat::FormattedTimestamp(const AbstractChatData& messag
     return fmt::format("{:02}:{:02}:{:02}", time.Hour(), time.Minute(), time.Second());
 }
 
-void ChatMessageFormat::SetProfanityFilter(std::shared_ptr<const ProfanityFilterData> filter) {
-    engine::Application::Current().Service<ProfanityFilterSlot>().filter = std::move(filter);
-}
-
 std::shared_ptr<const ProfanityFilterData> ChatMessageFormat::ProfanityFilter() {
-    return engine::Application::Current().Service<ProfanityFilterSlot>().filter;
+    // Read at each message, so that a content update's new lists apply at once.
+    return Codex::ProfanityFilter().Content();
 }
 
 }  // namespace corvel

@@ -27,8 +27,8 @@ struct ChatMessageFormat {
     /// The time of day of the message in UTC, "HH:mm:ss".
     static std::string FormattedTimestamp(const AbstractChatData& message);
 
-    /// The banned and allowed words that FilteredMessage applies, from the content; none masks nothing.
-    static void SetProfanityFilter(std::shared_ptr<const ProfanityFilterData> filter);
+    /// The banned and allowed words that FilteredMessage applies: the codex's profanity page, none before
+    /// the content has loaded, which masks nothing.
     static std::shared_ptr<const ProfanityFilterData> ProfanityFilter();
 };
 

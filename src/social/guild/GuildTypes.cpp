@@ -26,9 +26,22 @@ private:
     std::weak_ptr<GuildCache> cache;
 };
 
+/// Passes the guild's level and experience from the answer to spending experience on to the cache.
+class CachedGuildProgress final : public GuildProgressModel {
+public:
+    explicit CachedGuildProgress(std::weak_ptr<GuildCache> cache) : cache(std::move(cache)) {}
+    void UpdateLevelAndExperience(std::int32_t level, std::int64_t totalXp) override {
+        if (const auto guilds = cache.lock()) guilds->UpdateLevelAndExperience(level, totalXp);
+    }
+
+private:
+    std::weak_ptr<GuildCache> cache;
+};
+
 void MakeGuildParts(Corvel2& root) {
     auto guilds = std::make_shared<GuildCache>();
     root.character().SetGuildMembership(std::make_shared<CachedGuildMembership>(guilds));
+    root.guildProgress = std::make_shared<CachedGuildProgress>(guilds);
     root.SetPart(std::move(guilds));
     auto mail = MailCache::Create();
     root.OnDispose.Add(mail, [weak = std::weak_ptr(mail)] {

@@ -12,12 +12,12 @@ namespace corvel {
 void LoadingBarDisplay::Describe(engine::Fields& fields) {
     Component::Describe(fields);
     fields.Optional("progressNoise", progressNoise);
-    fields.Optional("fillImage", fillImage);
+    fields.Optional("progressBar", progressBar);
     fields.Optional("labelText", labelText);
 }
 
 void LoadingBarDisplay::ShowFill() {
-    if (auto* image = fillImage.Get()) image->SetFillAmount(fill);
+    if (auto* image = progressBar.Get()) image->SetFillAmount(fill);
     // Download descriptions name archives from the content server: shown as written.
     if (auto* text = labelText.Get(); text && text->GetText() != label) {
         text->SetRichTextEnabled(false);

@@ -41,7 +41,7 @@ private:
     void ShowFill();
 
     std::shared_ptr<ProgressGroupLoader> progressiveLoader;
-    engine::Ref<engine::Image> fillImage;
+    engine::Ref<engine::Image> progressBar;
     engine::Ref<engine::Text> labelText;
     std::string label;
     float fill = 0;

@@ -150,10 +150,16 @@ private:
         const auto items = this->Items();
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             engine::Node& placeholder = (*it)->Placeholder().Owner();
-            placeholder.SetParent(node, true);
+            // Local values kept: a placeholder made on a scaled screen must not shrink to undo the scale.
+            placeholder.SetParent(node, false);
             placeholder.SetAsLastSibling();
-            // A window's placeholder covers the screen, so that its content is laid out over it.
-            if (auto* rect = placeholder.Rect()) StretchOverParent(*rect);
+            // A window's placeholder covers the screen, so that its content is laid out over it. A new
+            // placeholder comes from the scene's root, unscaled: keeping its world size under a scaled canvas
+            // would shrink the whole window by the canvas's scale.
+            if (auto* rect = placeholder.Rect()) {
+                StretchOverParent(*rect);
+                placeholder.SetLocalScale(glm::vec3(1));
+            }
         }
     }
 

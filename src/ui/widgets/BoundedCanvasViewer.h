@@ -33,6 +33,8 @@ public:
 
     void SetBounds(const WorldBox& bounds);
     void SetZoomRange(glm::vec2 range) { zoomRange = range; }
+    glm::vec2 ZoomRange() const { return zoomRange; }
+    const WorldBox& Bounds() const { return viewBounds; }
     /// Puts the camera over the point, within the bounds.
     void MoveCameraTo(glm::vec2 target);
     /// Changes the orthographic size by the amount, within the zoom range and the bounds' height.

@@ -2,11 +2,52 @@
 
 #include <stdexcept>
 
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 
 namespace corvel {
+
+void MeshGraphic::Describe(engine::Fields& fields) {
+    Graphic::Describe(fields);
+    fields.Optional("mesh", mesh);
+    fields.Optional("texture", texture);
+}
+
+void MeshGraphic::Setup(std::shared_ptr<engine::Mesh> shown, std::shared_ptr<engine::Material> material,
+                        std::shared_ptr<engine::Texture> mainTexture) {
+    SetMaterial(std::move(material));
+    textureHold = std::move(mainTexture);
+    texture = engine::Ref<engine::Texture>(textureHold);
+    meshHold = std::move(shown);
+    mesh = engine::Ref<engine::Mesh>(meshHold);
+    SetVerticesDirty();
+}
+
+std::shared_ptr<engine::Texture> MeshGraphic::MainTexture() const {
+    if (textureHold) return textureHold;
+    return texture.Lock();
+}
+
+void MeshGraphic::OnPopulateMesh(engine::UIMesh& out) {
+    const auto* shown = mesh.Get();
+    if (!shown) return;
+    const engine::Color tint = VertexColor();
+    out.vertices.reserve(shown->vertices.size());
+    for (const auto& vertex : shown->vertices) {
+        const auto& c = vertex.color;
+        out.AddVertex(vertex.position, {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}, vertex.uv);
+    }
+    // A triangle that names a corner the mesh lacks is left out rather than drawn from garbage.
+    const auto count = std::uint32_t(shown->vertices.size());
+    for (std::size_t i = 0; i + 2 < shown->indices.size(); i += 3) {
+        const auto a = shown->indices[i], b = shown->indices[i + 1], c = shown->indices[i + 2];
+        if (a < count && b < count && c < count) out.AddTriangle(a, b, c);
+    }
+}
 
 const std::vector<engine::Ref<engine::Graphic>>& MultiImageButton::Graphics() {
     if (!gathered) RegrabGraphics();

@@ -47,42 +47,6 @@ std::int64_t GoldForNextLevel(const boost::json::object& rule, std::int64_t leve
                                      static_cast<double>(JsonInt(rule, "goldPerLevelMultiple")));
 }
 
-/// The abilities that an ally's ranks grant, slot by slot, a later rank replacing an earlier one.
-boost::json::array AbilitiesAtRanks(const boost::json::object& content, std::int64_t shardRank,
-                                    std::int64_t trainingRank) {
-    std::vector<std::pair<std::string, std::string>> bySlot;
-    const auto apply = [&](const boost::json::value& effects) {
-        if (!effects.is_array()) return;
-        for (const auto& effect : effects.as_array()) {
-            if (!effect.is_object() || JsonText(effect.as_object(), "__serializedType") != "APE_Ability")
-                continue;
-            const std::string slot(JsonText(effect.as_object(), "abilitySlot"));
-            const std::string ability(JsonText(effect.as_object(), "abilityID"));
-            auto it = std::find_if(bySlot.begin(), bySlot.end(),
-                                   [&](const auto& entry) { return entry.first == slot; });
-            if (it == bySlot.end())
-                bySlot.emplace_back(slot, ability);
-            else
-                it->second = ability;
-        }
-    };
-    if (const auto* shards = content.if_contains("shardRankProgression"); shards && shards->is_array())
-        for (std::int64_t i = 0; i < shardRank && i < static_cast<std::int64_t>(shards->as_array().size());
-             ++i)
-            apply(shards->as_array()[static_cast<std::size_t>(i)]);
-    if (const auto* training = content.if_contains("trainingRankProgression");
-        training && training->is_array())
-        for (std::int64_t i = 0;
-             i <= trainingRank && i < static_cast<std::int64_t>(training->as_array().size()); ++i)
-            if (const auto* effects =
-                    training->as_array()[static_cast<std::size_t>(i)].as_object().if_contains(
-                        "progressionEffects"))
-                apply(*effects);
-    boost::json::array abilities;
-    for (const auto& [slot, ability] : bySlot) abilities.emplace_back(ability);
-    return abilities;
-}
-
 /// The stand-in's own figure for an ally's strength: its base stats at its level, weighed as the client
 /// weighs a character's.
 std::int64_t PowerLevel(const boost::json::object& content, std::int64_t level) {

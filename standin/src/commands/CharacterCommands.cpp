@@ -2,6 +2,7 @@
 #include <boost/json.hpp>
 
 #include "commands/Commands.h"
+#include "commands/Guilds.h"
 #include "game/CommandTable.h"
 #include "game/Player.h"
 #include "game/World.h"
@@ -61,16 +62,23 @@ VarnObject UseExperience(CommandContext& context, const VarnObject&) {
     }
     character["level"] = level;
     character["experience"] = experience;
-    // Both pools are emptied, or the client would ask again after every answer. The guild's share has
-    // nowhere to go while there are no guilds.
+    // Both pools are emptied, or the client would ask again after every answer. The guild's share goes
+    // to the player's guild; without one it is lost.
     if (gained != 0) player.Add("Currency", "exp", -gained);
-    if (const auto guild = player.Quantity("Currency", "guild_exp"); guild != 0)
-        player.Add("Currency", "guild_exp", -guild);
+    std::optional<GuildProgress> guild;
+    if (const auto share = player.Quantity("Currency", "guild_exp"); share != 0) {
+        player.Add("Currency", "guild_exp", -share);
+        guild = AddGuildExperience(context, share);
+    }
     if (levelsGained > 0) player.Add("Currency", "sp", levelsGained * STAT_POINTS_PER_LEVEL);
     player.MarkChanged();
     VarnObject answer;
     PutJson(answer, "invsr", player.SaveResult());
     PutJson(answer, "char", character);
+    if (guild) {
+        answer.PutInt("guildlvl", static_cast<std::int32_t>(guild->level));
+        answer.PutLong("guildexp", guild->totalXp);
+    }
     return answer;
 }
 

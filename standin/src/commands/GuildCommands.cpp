@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <boost/json.hpp>
 #include <cctype>
+#include <limits>
 
 #include "commands/Commands.h"
 #include "commands/Guilds.h"
@@ -559,6 +560,51 @@ VarnObject SetRankPermissions(CommandContext& context, const VarnObject& paramet
 }
 
 }  // namespace
+
+std::optional<GuildProgress> AddGuildExperience(CommandContext& context, std::int64_t experience) {
+    auto* guild = GuildOf(context, CharID(context));
+    if (!guild) return std::nullopt;
+    const auto& settings = GuildSettings(context.player.Content());
+    const auto* table = settings.if_contains("xpRequiredPerLevel");
+    const auto maxLevel = JsonInt(settings, "maxLevel");
+    const auto before = std::max<std::int64_t>(0, JsonInt(*guild, "totalXp"));
+    const auto gained =
+        std::clamp<std::int64_t>(experience, 0, std::numeric_limits<std::int64_t>::max() - before);
+    GuildProgress progress{std::max<std::int64_t>(1, JsonInt(*guild, "level")), before + gained};
+    // The table holds the total that unlocks each level, level 1 first.
+    if (table && table->is_array()) {
+        const auto& needed = table->as_array();
+        while (progress.level < maxLevel && progress.level < std::int64_t(needed.size()) &&
+               progress.totalXp >= JsonInt(&needed[std::size_t(progress.level)]))
+            ++progress.level;
+    }
+    (*guild)["level"] = progress.level;
+    (*guild)["totalXp"] = progress.totalXp;
+    context.shared.changed = true;
+    return progress;
+}
+
+std::optional<ChatGuildInfo> ChatGuildOf(const boost::json::object& sharedState, std::string_view charID) {
+    const auto* guilds = sharedState.if_contains("guilds");
+    if (!guilds || !guilds->is_object()) return std::nullopt;
+    for (const auto& [id, value] : guilds->as_object()) {
+        if (!value.is_object()) continue;
+        // The lookup only reads; HasPermission takes the guild as the commands hold it.
+        auto guild = value.as_object();
+        const auto* member = FindMember(guild, charID);
+        if (!member) continue;
+        ChatGuildInfo info;
+        info.guildID = std::string(id);
+        info.name = std::string(JsonText(guild, "name"));
+        info.level = std::int32_t(JsonInt(guild, "level"));
+        info.memberCount = std::int32_t(ArrayMember(guild, "members").size());
+        info.recruitmentMessage = std::string(JsonText(guild, "recruitmentMessage"));
+        info.entryProcess = std::int32_t(JsonInt(guild, "entryProcess"));
+        info.mayKick = HasPermission(guild, *member, "KickMember");
+        return info;
+    }
+    return std::nullopt;
+}
 
 boost::json::object& GuildAndMailState(SharedState& shared) {
     auto& state = shared.state;

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "WorldFixture.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 
 namespace corvel::engine {
@@ -84,6 +90,58 @@ TEST_F(WorldPass, MaterialsTintAndTurnGreyAndAPrivateCopyChangesOneRendererOnly)
     EXPECT_EQ(batches[1].texture, texture->Greyscale());
     EXPECT_EQ(Picture().SortedVertices()[0].color.r, 0.5f);
     EXPECT_EQ(shared->GreyscaleAmount(), 0);
+}
+
+TEST_F(WorldPass, AStillFrameBuildsNoTrianglesAndEveryChangeRebuildsThem) {
+    auto& square = Square("Square", {0, 0, 0});
+    auto& line = app.CreateNode("Path").AddComponent<LineRenderer>();
+    line.SetPositions({{-2, -1, 0}, {2, -1, 0}});
+    auto mesh = std::make_shared<Mesh>();
+    mesh->AddQuad({glm::vec3(0, 0, 0), glm::vec3(0, 1, 0), glm::vec3(1, 1, 0), glm::vec3(1, 0, 0)},
+                  {{0, 0}, {1, 1}}, {1, 1, 1, 1});
+    auto& figure = app.CreateNode("Figure").AddComponent<MeshRenderer>();
+    figure.Owner().SetLocalPosition({-3, 1, 0});
+    figure.SetMesh(mesh);
+    auto material = Material::Create(nullptr, {1, 1, 1, 1});
+    square.SetMaterial(material);
+    Frame();
+    const Renderer* renderers[] = {&square, &line, &figure};
+    auto builds = [&] {
+        std::vector<std::uint64_t> counts;
+        for (const auto* renderer : renderers) counts.push_back(renderer->Builds());
+        return counts;
+    };
+    const auto first = builds();
+    const std::vector<DrawVertex> before = Picture().SortedVertices();
+    Frame();
+    EXPECT_EQ(builds(), first) << "nothing moved, so nothing was built";
+    EXPECT_EQ(Picture().SortedVertices(), before);
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::vector<int> rebuilt;  // Which of the square, the line and the figure build again.
+    } cases[] = {
+        {"the square moves", [&] { square.Owner().SetLocalPosition({0.5f, 0, 0}); }, {1, 0, 0}},
+        {"its colour", [&] { square.SetColor({1, 0, 0, 1}); }, {1, 0, 0}},
+        {"its flip", [&] { square.SetFlipX(true); }, {1, 0, 0}},
+        {"its sprite", [&] { square.SetSprite(Sprite::Create(texture, {{0, 0}, {50, 100}})); }, {1, 0, 0}},
+        {"its material's tint", [&] { material->SetTint({0.5f, 0.5f, 0.5f, 1}); }, {1, 0, 0}},
+        {"a point of the line", [&] { line.SetPosition(1, {2, 1, 0}); }, {0, 1, 0}},
+        {"the line's width", [&] { line.SetWidth(0.3f); }, {0, 1, 0}},
+        {"the mesh, written in place", [&] { mesh->vertices[2].position.x = 2; }, {0, 0, 1}},
+        {"the camera", [&] { camera->Owner().SetLocalPosition({0.25f, 0, -10}); }, {1, 1, 1}},
+    };
+    for (const auto& [change, make, rebuilt] : cases) {
+        const auto was = builds();
+        const std::vector<DrawVertex> shown = Picture().SortedVertices();
+        make();
+        Frame();
+        const auto now = builds();
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(now[i] - was[i], std::uint64_t(rebuilt[i])) << change << ", renderer " << i;
+        EXPECT_NE(Picture().SortedVertices(), shown) << change << " shows";
+    }
 }
 
 TEST_F(WorldPass, ASortingGroupKeepsItsItemsTogetherAtItsOwnOrder) {

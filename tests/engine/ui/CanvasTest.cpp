@@ -63,7 +63,8 @@ TEST_F(Drawing, FadeGroupsMasksAndSwitchedOffCanvasesShapeWhatIsDrawn) {
     Child(faded, "Inner", {10, 10}).AddComponent<Image>();
     Node& viewport = Child(canvas, "Viewport", {100, 100}, {300, 0});
     viewport.AddComponent<RectMask2D>();
-    Child(viewport, "Content", {400, 400}, {300, 0}).AddComponent<Image>();
+    Child(viewport, "Content", {400, 400}, {100, 0}).AddComponent<Image>();  // Half of it in view.
+    Child(viewport, "Beyond", {40, 40}, {200, 0}).AddComponent<Image>();     // Wholly outside: left out.
     Node& hidden = Child(canvas, "Hidden", {10, 10});
     hidden.AddComponent<Canvas>().SetEnabled(false);
     Child(hidden, "Gone", {10, 10}).AddComponent<Image>();

@@ -146,6 +146,21 @@ TEST_F(Scrolling, DraggingMovesTheContentAndNeverClicksTheRowItStartedOn) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Scrolling, ARowOutsideTheViewIsLeftOutOfThePictureAndOneAtItsEdgeIsKept) {
+    Frame();
+    const std::size_t shown = Picture().TriangleCount();  // The list's background and the row.
+    ASSERT_EQ(shown, 4u);
+    const struct {
+        float scrolled;
+        std::size_t triangles;
+    } cases[] = {{40, 4}, {49, 4}, {51, 2}, {400, 2}, {0, 4}};
+    for (const auto& [scrolled, triangles] : cases) {
+        content->SetAnchoredPosition({0, scrolled});
+        Frame();
+        EXPECT_EQ(Picture().TriangleCount(), triangles) << "scrolled by " << scrolled;
+    }
+}
+
 TEST_F(Scrolling, ADragKeepsGoingAfterTheFingerLiftsAndSlowsDown) {
     Input().PressPointer(0, {640, 300});
     Frame();

@@ -22,7 +22,7 @@ protected:
       <Image/>
       <Dropdown template="#Template" captionText="#Caption"/>
       <Node name="Caption" anchor="stretch"><Text/></Node>
-      <Node name="Template" active="false" size="200 300" anchor="bottom" pivot="0.5 1">
+      <Node name="Template" active="false" anchor="stretch-bottom" pivot="0.5 1" size="0 300">
         <Image/>
         <Node name="Content" anchor="stretch">
           <Node name="Item" anchor="top" size="200 40">
@@ -56,6 +56,11 @@ TEST_F(Dropdowns, OpeningMakesOneEntryPerOptionAndPickingOneSetsTheValue) {
     EXPECT_FALSE(content->Child(0)->ActiveSelf());
     EXPECT_EQ(content->Child(2)->GetComponentInChildren<Text>()->GetText(), "Bow");
     EXPECT_TRUE(content->Child(1)->GetComponent<Toggle>()->IsOn()) << "the current option is ticked";
+    // Lifted to the top of the canvas, the list keeps the dropdown's width that it was stretched to.
+    const auto corners = List()->Rect()->GetWorldCorners();
+    EXPECT_NEAR(corners.bottomLeft.x, 540, 0.01f);
+    EXPECT_NEAR(corners.topRight.x, 740, 0.01f);
+    EXPECT_NEAR(corners.topRight.y, 340, 0.01f);
     // Entries stack down from the dropdown's bottom edge (y 340), 40 high each.
     Click({640, 340 - 40 - 20});
     EXPECT_EQ(dropdown->Value(), 1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "UIFixture.h"
 #include "engine/ui/text/Text.h"
 
@@ -34,6 +36,41 @@ TEST_F(Labels, PreferredSizesFollowTheTextAndTheWidth) {
     EXPECT_LT(label.PreferredHeight(), 2 * label.FontSize());
     label.SetText("a");
     EXPECT_LT(label.PreferredWidth(), oneLine / 10);
+}
+
+TEST_F(Labels, AlignmentUsesTheBoxWidthWhetherOrNotTheLabelWraps) {
+    // The label's box spans x 440..840 on the screen.
+    const struct {
+        HorizontalAlignment alignment;
+        bool wrap;
+        float left;  // Where the drawn text starts, as a share of the room the text leaves in the box.
+    } cases[] = {{HorizontalAlignment::Left, false, 0},     {HorizontalAlignment::Center, false, 0.5f},
+                 {HorizontalAlignment::Right, false, 1},    {HorizontalAlignment::Left, true, 0},
+                 {HorizontalAlignment::Center, true, 0.5f}, {HorizontalAlignment::Right, true, 1}};
+    auto& label = Make("Camp");
+    for (const auto& [alignment, wrap, left] : cases) {
+        label.SetWrap(wrap);
+        label.SetAlignment(alignment, VerticalAlignment::Middle);
+        Frame();
+        float low = 1e9f, high = -1e9f;
+        for (const auto& vertex : Picture().SortedVertices()) {
+            low = std::min(low, vertex.position.x);
+            high = std::max(high, vertex.position.x);
+        }
+        ASSERT_LT(low, high);
+        const float room = 400 - (high - low);
+        EXPECT_NEAR(low, 440 + room * left, 4) << "alignment " << int(alignment) << " wrap " << wrap;
+        EXPECT_FALSE(label.Layout().Overflows());
+    }
+}
+
+TEST_F(Labels, AOneLineLabelShrinksToFitItsWidth) {
+    auto& label = Make("a rather long line of words for a narrow box", {200, 100});
+    label.SetWrap(false);
+    label.SetAutoSize(true, 8, 40);
+    EXPECT_LT(label.Layout().FontSize(), 20);
+    EXPECT_LE(label.Layout().ContentSize().x, 200.5f);
+    EXPECT_EQ(label.Layout().Lines().size(), 1u);
 }
 
 TEST_F(Labels, TheLinkUnderAPointIsFound) {

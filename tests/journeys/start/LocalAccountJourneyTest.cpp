@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "app/Boot.h"
 #include "app/startup/AutoStart.h"
 #include "client/server/Server.h"
@@ -10,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/text/Text.h"
+#include "foundation/util/MD5.h"
 #include "support/GameDriver.h"
 #include "ui/loading/LoadingScreen.h"
 
@@ -65,6 +69,11 @@ protected:
         std::filesystem::temp_directory_path() / ("corvel-local-account-" + std::to_string(getpid()));
 };
 
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::string MessageShown(GameDriver& driver) {
     auto* node = driver.WaitFor("MessageBox/Frame/Body/Message");
     auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
@@ -72,6 +81,7 @@ std::string MessageShown(GameDriver& driver) {
 }
 
 TEST_F(LocalAccountJourney, MakesAnAccountWithTheFormAndLogsInWithItAgainWithoutTyping) {
+    std::vector<std::string> secrets;
     {
         GameDriver driver(LocalLaunch(shared, "first-device"));
         ASSERT_TRUE(FormShown(driver));
@@ -101,7 +111,18 @@ TEST_F(LocalAccountJourney, MakesAnAccountWithTheFormAndLogsInWithItAgainWithout
         // The new account is stored and start-up runs again with it, typing nothing.
         ASSERT_TRUE(InTheGame(driver));
         EXPECT_EQ(Server::Instance()->UserName(), "Wren");
+        secrets = {Server::Instance()->AuthToken(), MD5::MD5Sum("Wrenember"),
+                   MD5::MD5Sum(std::string("Wren") + ADMIN_PASSWORD), ADMIN_PASSWORD};
+        for (const auto& secret : secrets)
+            for (const auto& line : driver.LogLines())
+                EXPECT_EQ(line.find(secret), std::string::npos) << "logged: " << line;
     }
+    // The session token, the digests and the passwords stay out of the preferences.
+    const auto preferences = ReadAll(shared / "first-device" / "preferences");
+    ASSERT_FALSE(preferences.empty());
+    EXPECT_NE(preferences.find("Wren"), std::string::npos) << "the account's name is kept";
+    secrets.push_back("ember");
+    for (const auto& secret : secrets) EXPECT_EQ(preferences.find(secret), std::string::npos) << secret;
     {
         GameDriver driver(LocalLaunch(shared, "first-device"));
         ASSERT_TRUE(InTheGame(driver)) << "the device remembers the account";

@@ -15,6 +15,7 @@
 #include "data/character/Character.h"
 #include "data/codex/Codex.h"
 #include "data/formulas/StatPoint.h"
+#include "data/inventory/AllyItem.h"
 #include "data/inventory/Inventory.h"
 #include "engine/core/Application.h"
 #include "support/GameDriver.h"
@@ -44,12 +45,43 @@ const std::string* FeetOf(const Character& character) {
     return character.EquipmentSlots().GetEquipmentID(EquipmentSlotType::Feet);
 }
 
+std::int64_t Journals() {
+    const auto journal =
+        Corvel2::Instance().inventory().GetItem(ItemType::AllyExperience, "veterans_journal");
+    return journal ? journal->Quantity() : 0;
+}
+
+std::shared_ptr<AllyItem> Brannoc() {
+    return Corvel2::Instance().inventory().GetItem<AllyItem>("brannoc");
+}
+
+/// Feeds the ally a journal that holds more than a level's experience, then buys the level with gold.
+void LevelUpBrannoc(GameDriver& driver) {
+    ASSERT_NE(Brannoc(), nullptr);
+    ASSERT_EQ(Brannoc()->Level(), 1);
+    auto feed = Server::Instance()->SendRequest(
+        std::make_shared<UseAllyExperienceRequest>("brannoc", "veterans_journal"));
+    bool fed = false;
+    feed->OnUseExperienceItemOnAlly.Add([&fed](const std::shared_ptr<AllyItem>&) { fed = true; });
+    ASSERT_TRUE(driver.WaitUntil([&] { return fed; }, "the journal to be read"));
+    EXPECT_EQ(Journals(), 0);
+
+    const std::int64_t gold = Corvel2::Instance().inventory().GetCurrency("gold");
+    auto level = Server::Instance()->SendRequest(std::make_shared<LevelUpAllyRequest>("brannoc"));
+    std::shared_ptr<AllyItem> levelled;
+    level->OnLevelUp.Add([&levelled](const std::shared_ptr<AllyItem>& ally) { levelled = ally; });
+    ASSERT_TRUE(driver.WaitUntil([&] { return levelled != nullptr; }, "the ally's level to be bought"));
+    EXPECT_EQ(levelled->Level(), 2);
+    EXPECT_EQ(Brannoc()->Level(), 2);
+    EXPECT_LT(Corvel2::Instance().inventory().GetCurrency("gold"), gold) << "the level is paid in gold";
+}
+
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(PlayerStateJourney, LogsInOverHttpAndKeepsEquipmentAndSpendingAcrossRestartsOfBoth) {
+TEST(PlayerStateJourney, LogsInOverHttpAndKeepsEquipmentSpendingAndAllyLevelsAcrossRestartsOfBoth) {
     const auto folder = std::filesystem::temp_directory_path() / ("corvel-state-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::string token;
@@ -94,6 +126,7 @@ TEST(PlayerStateJourney, LogsInOverHttpAndKeepsEquipmentAndSpendingAcrossRestart
             EXPECT_EQ(FeetOf(character) != nullptr, index == 1) << "loadout " << index;
         }
         EXPECT_EQ(worn, (std::vector<std::int32_t>{2, 1}));
+        LevelUpBrannoc(driver);
 
         token = Server::Instance()->AuthToken();
         ASSERT_FALSE(token.empty());
@@ -107,6 +140,9 @@ TEST(PlayerStateJourney, LogsInOverHttpAndKeepsEquipmentAndSpendingAcrossRestart
         ASSERT_NE(FeetOf(character), nullptr);
         EXPECT_EQ(*FeetOf(character), "mudwalker_boots");
         EXPECT_LT(Corvel2::Instance().inventory().GetCurrency("sp"), 10);
+        ASSERT_NE(Brannoc(), nullptr);
+        EXPECT_EQ(Brannoc()->Level(), 2);
+        EXPECT_EQ(Journals(), 0);
 
         auto get = Server::Instance()->SendRequest(std::make_shared<GetLoadoutsRequest>());
         std::optional<CharacterLoadoutListData> loadouts;

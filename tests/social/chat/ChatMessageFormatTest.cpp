@@ -3,6 +3,7 @@
 #include "ClientFixture.h"
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
+#include "data/codex/Codex.h"
 #include "social/chat/ChatController.h"
 #include "social/chat/ChatMessageFormat.h"
 
@@ -63,9 +64,11 @@ TEST_F(ChatMessageText, ShowsTheUtcTimeOfDayAndMasksBannedWords) {
     message.message = "a bad day!";
     EXPECT_EQ(ChatMessageFormat::FormattedTimestamp(message), "22:13:20");
     EXPECT_EQ(ChatMessageFormat::FilteredMessage(message), "a bad day!");
-    ChatMessageFormat::SetProfanityFilter(
-        std::make_shared<ProfanityFilterData>(std::vector<std::string>{"bad"}, std::vector<std::string>{}));
+    Codex::ProfanityFilter().Load(R"({"words":["bad"],"allowed":[]})");
     EXPECT_EQ(ChatMessageFormat::FilteredMessage(message), "a *** day!");
+    Codex::ProfanityFilter().Load(R"({"words":["bad"],"allowed":["bad"]})");
+    EXPECT_EQ(ChatMessageFormat::FilteredMessage(message), "a bad day!")
+        << "a content update applies at once";
     message.timestamp = INT64_MAX;
     EXPECT_EQ(ChatMessageFormat::FormattedTimestamp(message), "");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/ClientTypes.h"
+#include "client/requests/ItemRequests.h"
 #include "client/root/Corvel2.h"
 #include "data/DataTypes.h"
 #include "data/character/Character.h"
@@ -97,6 +98,21 @@ TEST_F(GuildRules, ASyncOfAnotherGuildEmptiesTheSubCachesBeforeTheGuildEventAndA
     raised.clear();
     Cache().UpdateCachedGuild(&state);
     EXPECT_EQ(raised, std::vector<std::string>{"guild"});
+}
+
+TEST_F(GuildRules, SpentExperienceThatNamesTheGuildsLevelMovesTheCachedGuild) {
+    const auto state = State();
+    Cache().UpdateCachedGuild(&state);
+    raised.clear();
+    ApplyGainedExperiencePointsRequest spend;
+    VarnObject payload;
+    payload.PutInt("guildlvl", 3);
+    payload.PutLong("guildexp", 1600);
+    spend.HandleResponse(payload);
+    EXPECT_EQ(Cache().cachedGuild.Level, 3);
+    EXPECT_EQ(Cache().cachedGuild.TotalXp, 1600);
+    EXPECT_EQ(raised, std::vector<std::string>{"guild"});
+    EXPECT_EQ(*Cache().cachedGuild.GuildID, "g1") << "nothing else of the guild changes";
 }
 
 TEST_F(GuildRules, AGuildIsStaleExactlyOneMinuteAfterItsSync) {

@@ -114,7 +114,21 @@ void Dropdown::Show() {
 
     auto made = Instantiate(shape->Owner(), shape->Owner().Parent(), false);
     made->SetName("Dropdown List");
+    RectTransform* listRect = made->Rect();
+    glm::vec2 size{0};
+    if (listRect) {
+        listRect->Apply();
+        size = listRect->Size();
+    }
     made->SetParent(&root, true);  // Above everything else on the canvas, where the template was.
+    if (listRect) {
+        // Anchors that stretched it along the dropdown would now stretch it along the whole canvas.
+        const glm::vec3 place = made->LocalPosition();
+        listRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        listRect->SetSizeDelta(size);
+        made->SetLocalPosition(place);
+        listRect->AdoptLocalPosition();
+    }
     made->SetActive(true);
     list = Ref<Node>(made);
 

@@ -21,6 +21,18 @@ Color Multiply(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+/// The flat box around a mesh's corners; none when a corner leaves the plane, where a box would not do.
+std::optional<engine::Rect> BoundsOf(const UIMesh& mesh) {
+    if (mesh.vertices.empty()) return engine::Rect{};
+    engine::Rect box{glm::vec2(mesh.vertices.front().position), glm::vec2(mesh.vertices.front().position)};
+    for (const auto& vertex : mesh.vertices) {
+        if (vertex.position.z != 0) return std::nullopt;
+        box.min = glm::min(box.min, glm::vec2(vertex.position));
+        box.max = glm::max(box.max, glm::vec2(vertex.position));
+    }
+    return box;
+}
+
 Color Lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -114,8 +126,14 @@ const UIMesh& Graphic::Mesh() {
         drawnValid = false;
         mesh.Clear();
         if (OwnerOrNull() && Owner().Rect()) OnPopulateMesh(mesh);
+        meshBounds = BoundsOf(mesh);
     }
     return mesh;
+}
+
+std::optional<engine::Rect> Graphic::LocalDrawBounds() {
+    Mesh();
+    return meshBounds;
 }
 
 void Graphic::OnPopulateMesh(UIMesh& out) {

@@ -80,6 +80,11 @@ public:
     /// Draws the graphic into the frame's list.
     virtual void Draw(const UIDrawContext& context);
 
+    /// A box in the node's local space that holds everything the graphic draws, or none when that is not
+    /// known. The UI leaves out a graphic whose box lies wholly outside the masks above it, so that a long
+    /// scrolled list draws only the rows in view.
+    virtual std::optional<engine::Rect> LocalDrawBounds();
+
     /// Whether a point in the node's local space, inside the rectangle, counts as a hit. Override to cut
     /// holes (a text that is only hit on its links, say).
     virtual bool IsRaycastLocationValid(glm::vec2 localPoint) const { return true; }
@@ -118,6 +123,7 @@ private:
 
     UIMesh mesh;
     bool meshDirty = true;
+    std::optional<engine::Rect> meshBounds;
     // What was drawn last, in screen pixels, and what it was drawn from.
     std::vector<DrawVertex> drawn;
     glm::mat4 drawnMatrix{0};

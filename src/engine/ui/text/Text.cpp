@@ -169,7 +169,7 @@ const TextLayout& Text::Layout() {
     const glm::vec2 box = OwnerOrNull() && Owner().Rect() ? Owner().Rect()->Size() : glm::vec2(0);
     if (!layoutValid || box != layoutBox) {
         const TextStyle current = CurrentStyle();
-        if (current.fonts) layout.Build(Parsed(), current, {wrap ? box.x : TextLayout::UNBOUNDED, box.y});
+        if (current.fonts) layout.Build(Parsed(), current, box);
         layoutBox = box;
         layoutValid = true;
         cacheValid = false;
@@ -206,6 +206,15 @@ void Text::Draw(const UIDrawContext& context) {
         cacheValid = true;
     }
     context.list.AddItems(cache, context.State(nullptr));
+}
+
+std::optional<engine::Rect> Text::LocalDrawBounds() {
+    if (!OwnerOrNull() || !Owner().Rect() || !Shared().Fonts()) return std::nullopt;
+    if (Layout().Overflows()) return std::nullopt;
+    const glm::vec4 rect = Rect().LocalRect();
+    const glm::vec2 overhang(Layout().FontSize() * 0.5f);
+    return engine::Rect{glm::vec2(rect.x, rect.y) - overhang,
+                        glm::vec2(rect.x + rect.z, rect.y + rect.w) + overhang};
 }
 
 float Text::MeasureLiteral(std::string_view literal) const {

@@ -81,6 +81,8 @@ public:
 
     void SetColor(const Color& value) override;
     void Draw(const UIDrawContext& context) override;
+    /// The rectangle with room for glyphs that reach a little past it; none when the text overflows it.
+    std::optional<engine::Rect> LocalDrawBounds() override;
 
     float PreferredWidth() const override;
     float PreferredHeight() const override;

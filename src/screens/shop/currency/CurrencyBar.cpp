@@ -100,12 +100,18 @@ void CurrencyBar::EnableBack(bool enabled) {
     backButton->Owner().SetActive(enabled);
 }
 
-void CurrencyBar::SetBackButtonOverride(std::function<void()> value) {
+void CurrencyBar::SetBackButtonOverride(std::function<void()> value, const void* owner) {
     backButtonOverride = std::move(value);
+    backButtonOverrideOwner = owner;
 }
 
 void CurrencyBar::ClearBackButtonOverride() {
     backButtonOverride = nullptr;
+    backButtonOverrideOwner = nullptr;
+}
+
+void CurrencyBar::ClearBackButtonOverride(const void* owner) {
+    if (owner == backButtonOverrideOwner) ClearBackButtonOverride();
 }
 
 void CurrencyBar::Back() {

@@ -40,8 +40,11 @@ public:
 
     void EnableButtons(bool enabled);
     void EnableBack(bool enabled);
-    void SetBackButtonOverride(std::function<void()> backButtonOverride);
+    /// The owner, when given, lets its own clear leave alone an override that a later screen set.
+    void SetBackButtonOverride(std::function<void()> backButtonOverride, const void* owner = nullptr);
     void ClearBackButtonOverride();
+    /// Clears the override only while it is still the owner's.
+    void ClearBackButtonOverride(const void* owner);
     /// The override when one is set, else the current scene's way back.
     void Back();
 
@@ -76,6 +79,7 @@ private:
     engine::Ref<engine::Node> chatBar;
 
     std::function<void()> backButtonOverride;
+    const void* backButtonOverrideOwner = nullptr;
     bool buttonsEnabled = true;
     std::vector<engine::Ref<CurrencyBarTile>> currencyBarTiles;
     bool subscribed = false;

@@ -1,0 +1,140 @@
+#include "battle_view/hud/AbilityDescriptionWindow.h"
+
+#include "battle/abilities/Ability.h"
+#include "battle/effects/Effect.h"
+#include "battle_view/hud/HudSprites.h"
+#include "battle_view/hud/ShapeIcon.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Cloner.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/text/RichText.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/layout/LayoutUtility.h"
+#include "engine/ui/text/Text.h"
+#include "foundation/scene/SceneExtensions.h"
+#include "ui/assets/SceneTransitionHandler.h"
+#include "ui/widgets/ScrollWidgets.h"
+#include "ui/widgets/SmallControls.h"
+
+namespace corvel {
+
+AbilityDescriptionWindowAsset::AbilityDescriptionWindowAsset(std::shared_ptr<corvel::Ability> ability,
+                                                             glm::vec3 worldPosition, glm::vec2 anchoring,
+                                                             std::optional<std::string> title,
+                                                             std::optional<std::string> description)
+    : AbstractWindowedUIAsset(UIAssetState::Ready),
+      ability(std::move(ability)),
+      worldPosition(worldPosition),
+      anchoring(anchoring),
+      title(std::move(title)),
+      description(std::move(description)) {
+    SetTransitionHandler(std::make_shared<SceneTransitionHandler>("AbilityDescriptionWindow"));
+}
+
+std::shared_ptr<AbilityDescriptionWindowAsset> AbilityDescriptionWindowAsset::CreateAndShowInScene(
+    corvel::Ability* ability, glm::vec3 worldPosition, glm::vec2 anchoring, std::optional<std::string> title,
+    std::optional<std::string> description) {
+    auto window = std::make_shared<AbilityDescriptionWindowAsset>(
+        ability ? ability->shared_from_this() : nullptr, worldPosition, anchoring, std::move(title),
+        std::move(description));
+    window->SetGoalState(UIAssetState::Ready);
+    window->ShowInScene();
+    return window;
+}
+
+void AbilityEffectIcon::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields("image", image);
+    fields.Optional("text", text);
+}
+
+void AbilityEffectIcon::Setup(const std::optional<IconData>& iconData) {
+    if (auto* picture = image.Get()) picture->SetSprite(nullptr);
+    if (!iconData) {
+        SceneObjectExtensions::Dispose(Owner());
+        return;
+    }
+    if (auto* picture = image.Get()) {
+        picture->SetEnabled(false);
+        if (auto sprite = HudSprites::EffectIcon(*iconData)) {
+            picture->SetSprite(std::move(sprite));
+            picture->SetEnabled(true);
+        }
+    }
+    if (auto* label = text.Get()) label->SetText(iconData->text);
+}
+
+void AbilityDescriptionWindow::Describe(engine::Fields& fields) {
+    UIAssetRoot::Describe(fields);
+    fields("windowTransform", windowTransform);
+    fields.Optional("shapeIcon", shapeIcon);
+    fields.Optional("abilityEffectIconTemplate", abilityEffectIconTemplate);
+    fields("title", title);
+    fields("description", description);
+    fields("clickListener", clickListener);
+}
+
+void AbilityDescriptionWindow::OnSetup() {
+    const auto window = TypedAsset();
+    if (!window) return;
+    corvel::Ability* ability = window->Ability();
+    if (auto* icon = shapeIcon.Get(); icon && ability) icon->SetShapeFromAbility(*ability);
+    BuildEffectIcons(ability);
+    if (ability) {
+        title->SetText(ability->DisplayName());
+        description->SetText(ability->Description());
+    } else {
+        title->SetText(window->Title().value_or(""));
+        description->SetText(window->Description().value_or(""));
+    }
+    clickListener->OnClick.Remove(this, &AbilityDescriptionWindow::ClickToClose);
+    clickListener->OnClick.Add(this, &AbilityDescriptionWindow::ClickToClose);
+    if (auto* keeper = windowTransform->Owner().GetComponent<KeepOnCanvas>())
+        keeper->Setup(glm::vec2(window->WorldPosition()), window->Anchoring());
+}
+
+void AbilityDescriptionWindow::BuildEffectIcons(corvel::Ability* ability) {
+    for (auto& icon : abilityEffectIcons)
+        if (auto* live = icon.Get()) SceneObjectExtensions::Dispose(live->Owner());
+    const auto* effectTemplate = abilityEffectIconTemplate.Get();
+    if (!effectTemplate) return;
+    abilityEffectIcons.clear();
+    effectTemplate->Owner().SetActive(false);
+    if (!ability) return;
+    auto* stats = dynamic_cast<IFighterStats*>(ability->Source());
+    for (const auto& component : ability->Components()) {
+        const auto* targeted = dynamic_cast<const TargetedEffects*>(component.get());
+        if (!targeted) continue;
+        for (const auto& effect : targeted->effects) {
+            auto iconData = effect ? effect->GetIconData(stats) : std::nullopt;
+            if (!iconData) continue;
+            auto& icon = engine::Instantiate(*effectTemplate, effectTemplate->Owner().Parent());
+            icon.Setup(iconData);
+            icon.Owner().SetActive(true);
+            abilityEffectIcons.emplace_back(&icon);
+        }
+    }
+}
+
+void AbilityDescriptionWindow::ClickToClose(engine::PointerEventData&) {
+    if (const auto window = TypedAsset()) window->Close();
+}
+
+void AbilityDescriptionWindow::LateUpdate() {
+    // The window grows and shrinks with its text and icons, and stays on its point while the canvas that
+    // holds it is fitted to the screen.
+    auto* rect = windowTransform.Get();
+    if (!rect) return;
+    rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical,
+                                    engine::LayoutUtility::GetPreferredHeight(*rect));
+    if (auto* keeper = rect->Owner().GetComponent<KeepOnCanvas>()) keeper->UpdatePosition();
+}
+
+void AbilityDescriptionWindow::OnDestroy() {
+    if (auto* listener = clickListener.Get())
+        listener->OnClick.Remove(this, &AbilityDescriptionWindow::ClickToClose);
+}
+
+}  // namespace corvel

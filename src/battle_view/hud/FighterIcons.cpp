@@ -1,0 +1,64 @@
+#include "battle_view/hud/FighterIcons.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "assets/content/SpriteAsset.h"
+#include "assets/content/SystemAssets.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/graphics/Image.h"
+
+namespace corvel {
+
+namespace {
+template <class E>
+void ShowTrait(engine::Image* image, E value, const std::shared_ptr<SpritesheetAsset>& sheet) {
+    if (!image) return;
+    if (value == E::None) {
+        image->SetEnabled(false);
+        return;
+    }
+    std::string name = engine::EnumName(value);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // The sheets are none when the icon archive could not be had: the image then shows no sprite.
+    image->SetSprite(sheet ? sheet->Item(name) : nullptr);
+    image->SetEnabled(true);
+}
+}  // namespace
+
+void FighterClassIcon::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields("classImage", classImage);
+}
+void FighterClassIcon::SetClass(FighterClass value) {
+    ShowTrait(classImage.Get(), value, SystemAssets::Instance().ClassIcons());
+}
+
+void FighterRaceIcon::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields("raceImage", raceImage);
+}
+void FighterRaceIcon::SetRace(FighterRace value) {
+    ShowTrait(raceImage.Get(), value, SystemAssets::Instance().RaceIcons());
+}
+
+void FighterRoleIcon::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields("roleImage", roleImage);
+}
+void FighterRoleIcon::SetRole(FighterRole value) {
+    ShowTrait(roleImage.Get(), value, SystemAssets::Instance().RoleIcons());
+}
+
+void FighterSourceIcon::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields("sourceImage", sourceImage);
+}
+void FighterSourceIcon::SetSource(FighterSource value) {
+    ShowTrait(sourceImage.Get(), value, SystemAssets::Instance().SourceIcons());
+}
+
+}  // namespace corvel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+
+namespace corvel::engine {
+class Canvas;
+}
+
+namespace corvel {
+
+class BuffIconsPanel;
+class CoolDownCountersPanel;
+class FighterController;
+class FighterHealthBar;
+struct FighterTemplateData;
+
+/// The plate above an enemy's figure: its health bar, cooldown counters and buff icons. It binds itself
+/// to the fighter view it hangs under and hides once the enemy's health is gone.
+class NamePlate final : public engine::Component {
+public:
+    void Describe(engine::Fields& fields) override;
+    bool NeedsRect() const override { return true; }
+
+    void OnFighterControllerSetup();
+    /// A full bar, the template's cooldowns and three sample buffs, for previews outside battle.
+    void PreviewSetup(const FighterTemplateData* data);
+    void SortingOrder(int order);
+
+    FighterHealthBar* HealthBar() const { return healthBar.Get(); }
+    bool Shown() const;
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::Canvas* PlateCanvas();
+
+    engine::Ref<FighterController> fighterController;
+    engine::Ref<FighterHealthBar> healthBar;
+    engine::Ref<CoolDownCountersPanel> coolDownCountersPanel;
+    engine::Ref<BuffIconsPanel> buffIconsPanel;
+    engine::Ref<engine::Canvas> fighterStatCanvas;
+};
+
+}  // namespace corvel

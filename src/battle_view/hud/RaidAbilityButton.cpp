@@ -1,0 +1,131 @@
+#include "battle_view/hud/RaidAbilityButton.h"
+
+#include <stdexcept>
+
+#include "battle/raid/RaidAbility.h"
+#include "battle/raid/RaidBattleController.h"
+#include "client/root/Corvel2.h"
+#include "data/inventory/Inventory.h"
+#include "data/inventory/ItemClasses.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/text/RichText.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/Text.h"
+#include "foundation/scene/Controller.h"
+#include "foundation/scene/SceneExtensions.h"
+#include "ui/messages/MessageBoxUIAsset.h"
+#include "world/WorldViews.h"
+
+namespace corvel {
+
+void RaidAbilityButton::Describe(engine::Fields& fields) {
+    BaseAbilityButton::Describe(fields);
+    fields.Optional("controller", controller);
+    fields.Optional("portrait", portrait);
+}
+
+void RaidAbilityButton::Awake() {
+    if (!controller)
+        controller = engine::Ref<RaidBattleController>(
+            BehaviourExtensions::FindObjectOfType<RaidBattleController>(true));
+    if (auto* raid = controller.Get()) {
+        raid->OnRaidDamageCalled.Add(this, &RaidAbilityButton::LockOnRaidAttack);
+        raid->OnRaidDamageComplete.Add(this, &RaidAbilityButton::UnlockFromRaidAttack);
+    }
+}
+
+void RaidAbilityButton::OnDestroy() {
+    BaseAbilityButton::OnDestroy();
+    if (auto* raid = controller.Get()) {
+        raid->OnRaidDamageCalled.Remove(this, &RaidAbilityButton::LockOnRaidAttack);
+        raid->OnRaidDamageComplete.Remove(this, &RaidAbilityButton::UnlockFromRaidAttack);
+        raid->OnRaidDamageComplete.Remove(this, &RaidAbilityButton::OnRaidAbilityExecuted);
+    }
+}
+
+bool RaidAbilityButton::CannotPay() const {
+    const auto* raid = controller.Get();
+    const auto* attack = dynamic_cast<const RaidAbility*>(Ability());
+    if (!raid || !raid->RaidContent() || !attack || !Corvel2::InstanceExists()) return true;
+    const auto resource = Corvel2::Instance().inventory().GetResource(raid->RaidContent()->resourceCostID);
+    return !resource || resource->CurrentQuantity() < attack->Cost();
+}
+
+bool RaidAbilityButton::IsUseLocked() {
+    return CannotPay();
+}
+
+void RaidAbilityButton::SetAbility(corvel::Ability* value) {
+    if (value && !dynamic_cast<RaidAbility*>(value))
+        throw std::invalid_argument("Ability passed in was not a raid ability. Ability ID = " + value->ID());
+    BaseAbilityButton::SetAbility(value);
+    // The raid's pictures of its attacks are not part of the board battle; the portrait stays as the
+    // scene set it.
+    if (const auto* attack = dynamic_cast<const RaidAbility*>(Ability()); attack && NameText())
+        NameText()->SetText(std::to_string(attack->Cost()) + "<size=24>x</size>");
+    UpdateLock();
+}
+
+void RaidAbilityButton::LockOnRaidAttack() {
+    waitingOnRaidAttack = true;
+    UpdateLock();
+}
+
+void RaidAbilityButton::UnlockFromRaidAttack(const std::shared_ptr<RaidAbility>&) {
+    waitingOnRaidAttack = false;
+    UpdateLock();
+}
+
+bool RaidAbilityButton::InAttackArea(glm::vec2 screenPoint) const {
+    const auto* raid = controller.Get();
+    const auto* area = raid ? raid->AttackArea() : nullptr;
+    // The area lies on an overlay canvas, whose world is the screen.
+    return area && area->ContainsWorldPoint(glm::vec3(screenPoint, 0));
+}
+
+bool RaidAbilityButton::CanUseAbility(engine::PointerEventData& pointer) {
+    return InAttackArea(pointer.position) && !IsTurnLocked() && !IsUseLocked();
+}
+
+void RaidAbilityButton::OnUseAbility() {
+    BaseAbilityButton::OnUseAbility();
+    auto* raid = controller.Get();
+    auto* attack = dynamic_cast<RaidAbility*>(Ability());
+    if (!raid || !attack) return;
+    raid->OnRaidDamageComplete.Add(this, &RaidAbilityButton::OnRaidAbilityExecuted);
+    raid->UseAbility(std::static_pointer_cast<RaidAbility>(attack->shared_from_this()));
+}
+
+void RaidAbilityButton::OnRaidAbilityExecuted(const std::shared_ptr<RaidAbility>& ability) {
+    if (auto* raid = controller.Get())
+        raid->OnRaidDamageComplete.Remove(this, &RaidAbilityButton::OnRaidAbilityExecuted);
+    OnAbilityExecuted(ability.get());
+}
+
+void RaidAbilityButton::OnDiscardAbility() {
+    throw NotSupportedError("Raid Abilities should not be able to discard!");
+}
+
+void RaidAbilityButton::OnEndDrag(engine::PointerEventData& pointer) {
+    // An attack that the player cannot pay for never arms; dropped on the attack area all the same, it
+    // offers more of the resource.
+    const bool unaffordableAttack =
+        IsCurrentAbilityButton(this) && !IsTurnLocked() && CannotPay() && InAttackArea(pointer.position);
+    BaseAbilityButton::OnEndDrag(pointer);
+    if (unaffordableAttack) OfferResourcePurchase();
+}
+
+void RaidAbilityButton::OfferResourcePurchase() const {
+    const auto* raid = controller.Get();
+    if (!raid || !raid->RaidContent()) return;
+    const std::string resource = raid->RaidContent()->resourceCostID;
+    // The resource's name comes from the server: the box shows it as written, never as mark-up.
+    const std::string shown = engine::RichText::Escape(resource);
+    auto box = MessageBoxUIAsset::ShowInScene("Out of " + shown, "Would you like to buy more " + shown + "?",
+                                              "Yes", "No");
+    box->OnOkayEvent.Add([resource] { WorldViews::Current().ShowPlayerConsumableWindow(resource); });
+}
+
+}  // namespace corvel

@@ -1,0 +1,203 @@
+#include "battle_view/scene/BattleScene.h"
+
+#include <stdexcept>
+#include <typeinfo>
+
+#include <fmt/format.h>
+
+#include "assets/audio/AudioPlayers.h"
+#include "battle/core/Battle.h"
+#include "battle/fighters/AllyFighter.h"
+#include "battle/fighters/BattlePlayer.h"
+#include "battle/requests/BattleRequests.h"
+#include "battle_view/assets/BattleAssetCollection.h"
+#include "battle_view/scene/BattleUpdateStrategies.h"
+#include "client/server/Server.h"
+#include "engine/core/Application.h"
+#include "foundation/async/AsyncUtil.h"
+#include "ui/UIManager.h"
+#include "ui/assets/SceneTransitionHandler.h"
+#include "ui/loading/LoadingScreen.h"
+#include "ui/messages/MessageBoxUIAsset.h"
+#include "world/flows/InstanceUtil.h"
+#include "world/model/BaseInstance.h"
+
+namespace corvel {
+
+namespace {
+
+struct VictoryWindowOpener {
+    BattleScene::VictoryWindow open;
+};
+
+std::shared_ptr<IUIAssetStateTransitionHandler> MakeBattleHandlerChain() {
+    return std::make_shared<LoadingScreenTransitionHandlerWrapper>(
+        std::make_shared<BattleTransitionHandlerWrapper>(
+            std::make_shared<SceneTransitionHandler>(std::string(BattleScene::SCENE_NAME))));
+}
+
+std::shared_ptr<corvel::Battle> RequireBattle(std::shared_ptr<corvel::Battle> battle) {
+    if (!battle)
+        throw std::invalid_argument(
+            fmt::format("{} cannot be constructed with a null battle reference", "BattleScene"));
+    return battle;
+}
+
+void ChangeTo(std::shared_ptr<GameScene> scene) {
+    if (auto* manager = UIManager::Instance()) manager->LoadGameScene(std::move(scene));
+}
+
+}  // namespace
+
+BattleScene::BattleScene(std::shared_ptr<corvel::Battle> battle,
+                         std::shared_ptr<IBattleControllerUpdateStrategy> strategy,
+                         std::optional<BossValues> bossHealths)
+    : GameScene(std::string(SCENE_NAME), MakeBattleHandlerChain()),
+      battle(RequireBattle(std::move(battle))),
+      updateStrategy(std::move(strategy)),
+      bossHealths(std::move(bossHealths)) {}
+
+BattleScene::~BattleScene() = default;
+
+void BattleScene::LoadFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,
+                                       const std::string& nodeID) {
+    if (!instance) return;
+    auto request = std::make_shared<StartBattleRequest>(instance->InstanceRef(), nodeID);
+    request->OnStartBattle.Add(&BattleScene::StartBattle);
+    request->OnError.Add(&BattleScene::OnStartBattleError);
+    SendRequest(request);
+}
+
+void BattleScene::LoadFromGroupBattleInstanceNode(const std::shared_ptr<BaseInstance>& instance,
+                                                  const std::string& nodeID) {
+    if (!instance) return;
+    auto request = std::make_shared<StartGroupInstanceBossBattleRequest>(instance->InstanceRef(), nodeID);
+    request->OnStartBossBattle.Add(&BattleScene::StartBossBattle);
+    request->OnError.Add(&BattleScene::OnStartBossBattleError);
+    SendRequest(request);
+}
+
+void BattleScene::SendRequest(const std::shared_ptr<ClientRequestWithResponseHandler>& request) {
+    LoadingScreen::Show(request);
+    // A weak handle: the request clears its events once answered, and must not keep itself alive.
+    std::weak_ptr<ClientRequestWithResponseHandler> sent = request;
+    request->OnAnyResponse.Add([sent] {
+        if (const auto answered = sent.lock()) LoadingScreen::Release(answered);
+    });
+    Server::Instance()->SendRequest(request);
+}
+
+void BattleScene::StartBattle(const std::shared_ptr<corvel::Battle>& battle) {
+    ChangeTo(std::make_shared<BattleScene>(battle, std::make_shared<NormalBattleControllerUpdateStrategy>(),
+                                           std::nullopt));
+}
+
+void BattleScene::StartBossBattle(const std::shared_ptr<corvel::Battle>& battle,
+                                  const std::optional<BossValues>& bossHealths) {
+    ChangeTo(std::make_shared<BattleScene>(battle, std::make_shared<NormalBattleControllerUpdateStrategy>(),
+                                           bossHealths.value_or(BossValues{})));
+}
+
+void BattleScene::OnStartBattleError(std::int16_t errorCode,
+                                     const ClientRequestWithResponseHandler::Reason& reason) {
+    MessageBoxUIAsset::ShowAsError(errorCode, reason.value_or(""));
+}
+
+void BattleScene::OnStartBossBattleError(std::int16_t errorCode,
+                                         const ClientRequestWithResponseHandler::Reason& reason) {
+    InstanceUtil::OnInstanceError(errorCode, reason);
+}
+
+engine::Routine BattleScene::LoadAssets() {
+    auto enemies = battle->GetEnemyVisuals();
+    auto effects = battle->GetEnemyParticleEffects();
+    const auto allyEffects = battle->Player().GetAllyParticleEffects();
+    // Each list is distinct in itself; an effect of both sides loads twice and is kept once.
+    effects.insert(effects.end(), allyEffects.begin(), allyEffects.end());
+    auto allies = battle->Player().GetAllyAssetIDs();
+    assetCollection = std::make_shared<BattleAssetCollection>();
+    co_yield AsyncUtil::AsWaitCondition(assetCollection->LoadAssets(
+        std::move(allies), std::move(enemies), std::move(effects), battle->BackgroundAssetID().value_or("")));
+}
+
+void BattleScene::WithAllyAssetDo(const AllyFighter& ally,
+                                  const std::function<void(const AllyAsset&)>& action) const {
+    if (!assetCollection || !action) return;
+    if (const auto art = assetCollection->GetAlly(ally.AssetID)) action(*art);
+}
+
+void BattleScene::OnPushed() {
+    GameScene::OnPushed();
+    battle->OnBattleWon.Add(this, &BattleScene::OnBattleWon);
+    battle->OnBattleLost.Add(this, &BattleScene::OnBattleLost);
+    battle->OnBattleAbort.Add(this, &BattleScene::OnBattleAbort);
+}
+
+void BattleScene::OnPopped() {
+    GameScene::OnPopped();
+    battle->OnBattleWon.Remove(this, &BattleScene::OnBattleWon);
+    battle->OnBattleLost.Remove(this, &BattleScene::OnBattleLost);
+    battle->OnBattleAbort.Remove(this, &BattleScene::OnBattleAbort);
+}
+
+void BattleScene::PlayMusic() {
+    MusicAudioPlayer::BattleMusic().LoadAndPlay();
+}
+
+void BattleScene::Back() {
+    ReopenInstance();
+}
+
+void BattleScene::OnBattleWon(const std::vector<ItemQtyRef>& loot, const std::vector<ItemQtyRef>& rewards) {
+    if (loot.empty() && rewards.empty()) {
+        ReopenInstance();
+        return;
+    }
+    const auto* opener = engine::Application::Current().FindService<VictoryWindowOpener>();
+    if (!opener || !opener->open) {
+        ReopenInstance();
+        return;
+    }
+    opener->open(battle, loot, rewards);
+}
+
+void BattleScene::SetVictoryWindow(VictoryWindow open) {
+    engine::Application::Current().Service<VictoryWindowOpener>().open = std::move(open);
+}
+
+void BattleScene::OnBattleLost(BattleResultType) {
+    ReopenInstance();
+}
+
+void BattleScene::OnBattleAbort() {
+    ReopenInstance();
+}
+
+void BattleScene::ReopenInstance() const {
+    if (battle->InstanceRef()) InstanceUtil::OpenInstance(*battle->InstanceRef());
+}
+
+engine::Routine BattleTransitionHandlerWrapper::Load(std::shared_ptr<AbstractUIAsset> asset,
+                                                     IUIStack* stack) {
+    auto& scene = dynamic_cast<BattleScene&>(*asset);
+    scene.Battle()->StartBattle();
+    co_yield scene.LoadAssets();
+    co_yield innerTransitioner->Load(std::move(asset), stack);
+}
+
+engine::Routine BattleTransitionHandlerWrapper::TurnOn(std::shared_ptr<AbstractUIAsset> asset,
+                                                       IUIStack* stack) {
+    return innerTransitioner->TurnOn(std::move(asset), stack);
+}
+
+engine::Routine BattleTransitionHandlerWrapper::TurnOff(std::shared_ptr<AbstractUIAsset> asset,
+                                                        IUIStack* stack) {
+    return innerTransitioner->TurnOff(std::move(asset), stack);
+}
+
+engine::Routine BattleTransitionHandlerWrapper::Unload(std::shared_ptr<AbstractUIAsset> asset,
+                                                       IUIStack* stack) {
+    return innerTransitioner->Unload(std::move(asset), stack);
+}
+
+}  // namespace corvel

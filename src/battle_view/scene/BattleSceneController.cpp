@@ -1,0 +1,193 @@
+#include "battle_view/scene/BattleSceneController.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "battle/core/Battle.h"
+#include "battle/fighters/AllyFighter.h"
+#include "battle/fighters/BattlePlayer.h"
+#include "battle/fighters/EnemyFighter.h"
+#include "battle/phases/EndPhases.h"
+#include "battle/phases/TurnPhases.h"
+#include "battle/phases/WavePhases.h"
+#include "battle_view/assets/BattleAssetCollection.h"
+#include "battle_view/battle/BattleController.h"
+#include "battle_view/board/BoardController.h"
+#include "battle_view/scene/BattleScene.h"
+#include "battle_view/scene/BattleUpdateStrategies.h"
+#include "client/server/Server.h"
+#include "data/time/SecondTimer.h"
+#include "engine/async/Scheduler.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Cloner.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
+
+namespace corvel {
+
+namespace {
+
+double RealTime() {
+    return engine::Application::Current().Time().realTime;
+}
+
+/// A boss's health from the server fits the fighter's 32 bits by saturating: a huge health must stay
+/// alive, not wrap round to a dead one.
+std::int32_t NarrowHealth(std::int64_t health) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        health, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+void BattleSceneController::Describe(engine::Fields& fields) {
+    UIAssetRoot::Describe(fields);
+    fields("battleController", battleController);
+    fields("allyAssetCollectionController", allyAssetCollectionController);
+    fields("monsterAssetCollectionController", monsterAssetCollectionController);
+    fields("board", board);
+    fields("background", background);
+}
+
+void BattleSceneController::OnSetup() {
+    const auto scene = TypedAsset();
+    if (auto* placeholder = scene->PlaceholderIfMade())
+        sceneRoot = engine::Ref<engine::Node>(&placeholder->Owner());
+    Setup(scene->Battle(), scene->AssetCollection(), scene->BossHealths());
+}
+
+void BattleSceneController::Setup(std::shared_ptr<corvel::Battle> newBattle,
+                                  std::shared_ptr<BattleAssetCollection> newAssetCollection,
+                                  std::optional<BossValues> newBossHealths) {
+    if (!newBattle) throw std::invalid_argument("BattleSceneController::Setup needs a battle");
+    if (!newAssetCollection) newAssetCollection = std::make_shared<BattleAssetCollection>();
+    damagesDealt.clear();
+    battle = std::move(newBattle);
+    assetCollection = std::move(newAssetCollection);
+    bossHealths = std::move(newBossHealths);
+    if (!sceneRoot) sceneRoot = engine::Ref<engine::Node>(&Owner());
+
+    // The fighter views find their art and their tiles as they are made, so the lookups and the board
+    // come before the battle controller; the battle moves only once everything below is bound.
+    BindArtLookups();
+    board->Setup(std::shared_ptr<corvel::Board>(battle, &battle->Board()));
+    battleController->Setup(battle);
+    PlaceBackground();
+    visualSorter.SortBattleVisuals(*battleController, background.Get());
+    // Raised from OnDestroy, when handlers tied to this controller no longer run: the clean-up is untied.
+    OnFinalCleanup.Add([this] { Cleanup(); });
+    battle->OnRequestDelays.Add(this, &BattleSceneController::ProvideBattleDelays);
+    if (bossHealths) StartBossDamageSync();
+    if (auto routine = BattleUpdate())
+        engine::Scheduler::Of(engine::Application::Current()).Start(*this, std::move(*routine));
+}
+
+void BattleSceneController::BindArtLookups() {
+    allyAssetCollectionController->Setup(std::static_pointer_cast<IAllyAssetCollection>(assetCollection));
+    monsterAssetCollectionController->Setup(
+        std::static_pointer_cast<IMonsterAssetCollection>(assetCollection));
+}
+
+void BattleSceneController::PlaceBackground() {
+    const auto& backdrop = assetCollection->Background();
+    if (!backdrop) return;
+    auto copy = engine::Instantiate(*backdrop, &Owner(), true);
+    copy->SetActive(true);
+    if (auto* own = background.Get(); own && own != copy.get()) own->SetActive(false);
+    background = engine::Ref<engine::Node>(copy.get());
+}
+
+std::optional<engine::Routine> BattleSceneController::BattleUpdate() {
+    const auto scene = TypedAsset();
+    const auto strategy = scene ? scene->UpdateStrategy() : nullptr;
+    if (!strategy) return std::nullopt;
+    return strategy->BattleUpdate(battleController.Get(), nullptr, nullptr);
+}
+
+void BattleSceneController::ProvideBattleDelays(corvel::Battle& requester,
+                                                const std::function<void(BattleRoutine)>& addDelay) {
+    auto* root = sceneRoot.Get();
+    if (!root) return;
+    for (auto* source : root->GetComponentsInChildren<IBattleDelaySource>())
+        source->ProvideBattleDelays(requester, addDelay);
+}
+
+void BattleSceneController::StartBossDamageSync() {
+    for (const auto& wave : battle->Waves()) wave->OnWaveStart.Add(this, &BattleSceneController::OnWaveStart);
+    if (auto* timer = SecondTimer::Instance())
+        timer->OnEachSecond.Add(this, &BattleSceneController::OnEachSecond);
+}
+
+void BattleSceneController::OnWaveStart(const std::shared_ptr<EnemyList>& enemies) {
+    currentWaveEnemies = enemies ? *enemies : EnemyList{};
+    for (const auto& enemy : *currentWaveEnemies) {
+        if (!enemy) continue;
+        if (const auto health = bossHealths->find(enemy->FighterID); health != bossHealths->end())
+            enemy->SetBossCurrentHealth(NarrowHealth(health->second));
+        enemy->OnFighterHealthChanged.Add(this, &BattleSceneController::OnEnemyHealthChanged);
+        followedEnemies.push_back(enemy);
+    }
+}
+
+void BattleSceneController::OnEnemyHealthChanged(AbstractFighter* fighter,
+                                                 const std::shared_ptr<DamageValues>& damageValues) {
+    if (!fighter || !damageValues || damageValues->amountChanged >= 0) return;
+    damagesDealt[fighter->FighterID] += -static_cast<std::int64_t>(damageValues->amountChanged);
+    SendGroupBossBattleDamage();
+}
+
+void BattleSceneController::SendGroupBossBattleDamage() {
+    auto request = std::make_shared<DoDamageAtGroupBattleRequest>(damagesDealt);
+    request->OnDoDamage.Add(this, &BattleSceneController::OnDoDamage);
+    if (auto* server = Server::Instance()) server->SendRequest(request);
+    lastUpdated = RealTime();
+}
+
+void BattleSceneController::OnEachSecond() {
+    if (battle->ServerConfirmedBossDead) return;
+    if (RealTime() - lastUpdated > UPDATE_TIME) SendGroupBossBattleDamage();
+}
+
+void BattleSceneController::OnDoDamage(const std::optional<BossValues>& healths) {
+    // An answer without healths names nobody; it must not count as the bosses' death.
+    if (!currentWaveEnemies || !healths) return;
+    bool allDead = true;
+    for (const auto& enemy : *currentWaveEnemies) {
+        if (!enemy) continue;
+        const auto health = healths->find(enemy->FighterID);
+        if (health == healths->end()) continue;
+        damagesDealt.erase(enemy->FighterID);
+        enemy->SetBossCurrentHealth(NarrowHealth(health->second));
+        if (allDead) allDead = enemy->Health() < 1;
+    }
+    if (!allDead) return;
+    battle->ServerConfirmedBossDead = true;
+    battle->CheckForTeamDeaths();
+}
+
+void BattleSceneController::StopBossDamageSync() {
+    for (const auto& enemy : followedEnemies)
+        enemy->OnFighterHealthChanged.Remove(this, &BattleSceneController::OnEnemyHealthChanged);
+    followedEnemies.clear();
+    for (const auto& wave : battle->Waves())
+        wave->OnWaveStart.Remove(this, &BattleSceneController::OnWaveStart);
+    if (!battle->ServerConfirmedBossDead) SendGroupBossBattleDamage();
+    currentWaveEnemies.reset();
+}
+
+void BattleSceneController::Cleanup() {
+    if (SecondTimer::InstanceExists())
+        if (auto* timer = SecondTimer::Instance())
+            timer->OnEachSecond.Remove(this, &BattleSceneController::OnEachSecond);
+    battle->OnRequestDelays.Remove(this, &BattleSceneController::ProvideBattleDelays);
+    if (bossHealths) StopBossDamageSync();
+    assetCollection->Cleanup();
+}
+
+void BattleSceneController::OnDestroy() {
+    if (cleanedUp || !battle) return;
+    cleanedUp = true;
+    OnFinalCleanup.Raise();
+}
+
+}  // namespace corvel

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "battle/core/BattleRoutine.h"
+#include "battle/core/FighterTeam.h"
+#include "battle/phases/BattlePhase.h"
+#include "battle/requests/GroupBattleRequests.h"
+#include "battle_view/battle/BattleVisualSorter.h"
+#include "battle_view/scene/BattleScene.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "ui/assets/UIAssetRoot.h"
+
+namespace corvel {
+
+class AbstractFighter;
+class AllyAssetCollectionController;
+class BattleAssetCollection;
+class BattleController;
+class BoardController;
+class MonsterAssetCollectionController;
+struct DamageValues;
+
+/// The root of the battle scene. Once the scene is bound to its battle it connects the battle to every
+/// view in a fixed order, answers the battle's requests for view delays, runs the battle's display
+/// routine, and in a co-operative boss battle keeps the bosses' health in step with the server.
+class BattleSceneController final : public UIAssetRoot<BattleScene> {
+public:
+    /// Seconds without a damage report after which the once-a-second tick sends one.
+    static constexpr double UPDATE_TIME = 5.0;
+
+    void Describe(engine::Fields& fields) override;
+    using UIAssetRoot::Setup;
+
+    /// Binds everything to the battle. Boss healths make it a co-operative boss battle.
+    void Setup(std::shared_ptr<corvel::Battle> battle, std::shared_ptr<BattleAssetCollection> assetCollection,
+               std::optional<BossValues> bossHealths = std::nullopt);
+    /// Hands the request on to every active delay source at or below the scene's root.
+    void ProvideBattleDelays(corvel::Battle& battle, const std::function<void(BattleRoutine)>& addDelay);
+
+    const std::shared_ptr<corvel::Battle>& Battle() const { return battle; }
+    BoardController* Board() const { return board.Get(); }
+    corvel::BattleController* BattleController() const { return battleController.Get(); }
+    const BattleVisualSorter& VisualSorter() const { return visualSorter; }
+    engine::Node* Background() const { return background.Get(); }
+    const BossValues& DamagesDealt() const { return damagesDealt; }
+
+    /// Raised once, when the controller is destroyed with its scene.
+    engine::Event<> OnFinalCleanup;
+
+protected:
+    void OnSetup() override;
+    void OnDestroy() override;
+
+private:
+    void BindArtLookups();
+    void PlaceBackground();
+    /// The display routine of the scene's strategy; none without a scene.
+    std::optional<engine::Routine> BattleUpdate();
+    void Cleanup();
+
+    void StartBossDamageSync();
+    void OnWaveStart(const std::shared_ptr<EnemyList>& enemies);
+    void OnEnemyHealthChanged(AbstractFighter* fighter, const std::shared_ptr<DamageValues>& damageValues);
+    void SendGroupBossBattleDamage();
+    void OnEachSecond();
+    void OnDoDamage(const std::optional<BossValues>& healths);
+    void StopBossDamageSync();
+
+    engine::Ref<corvel::BattleController> battleController;
+    engine::Ref<AllyAssetCollectionController> allyAssetCollectionController;
+    engine::Ref<MonsterAssetCollectionController> monsterAssetCollectionController;
+    engine::Ref<BoardController> board;
+    engine::Ref<engine::Node> background;
+
+    BattleVisualSorter visualSorter;
+    std::shared_ptr<corvel::Battle> battle;
+    std::shared_ptr<BattleAssetCollection> assetCollection;
+    std::optional<BossValues> bossHealths;
+    engine::Ref<engine::Node> sceneRoot;
+    BossValues damagesDealt;
+    /// A copy of the wave's list: the wave clears and replaces its own as the battle goes on.
+    std::optional<EnemyList> currentWaveEnemies;
+    /// Every enemy whose health this controller follows, so that it can let go of each at the end.
+    EnemyList followedEnemies;
+    double lastUpdated = 0;
+    bool cleanedUp = false;
+};
+
+}  // namespace corvel

@@ -1,0 +1,148 @@
+#include "battle_view/windows/BattleUICanvas.h"
+
+#include "battle/abilities/Ability.h"
+#include "battle/core/Battle.h"
+#include "battle/log/BattleLog.h"
+#include "battle_view/battle/BattleController.h"
+#include "battle_view/windows/BattleWindows.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Cloner.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/Text.h"
+#include "quests/tutorial/TutorialController.h"
+#include "ui/widgets/TweenUtil.h"
+
+namespace corvel {
+
+void BattleUICanvas::BattleLogSlideOut::Describe(engine::Fields& fields) {
+    fields("logContent", logContent);
+    fields("discardContent", discardContent);
+    fields("entry", entry);
+}
+
+void BattleUICanvas::BattleLogSlideOut::AddLog(const std::string& text) {
+    Add(logContent.Get(), text);
+}
+
+void BattleUICanvas::BattleLogSlideOut::AddDiscard(const std::string& text) {
+    Add(discardContent.Get(), text);
+}
+
+void BattleUICanvas::BattleLogSlideOut::Add(engine::Node* content, const std::string& text) {
+    const auto* line = entry.Get();
+    if (!content || !line) return;
+    const auto copy = engine::Instantiate(*line, content, false);
+    if (auto* label = copy->GetComponentInChildren<engine::Text>(engine::Search::IncludeInactive))
+        label->SetText(text);
+    copy->SetActive(true);
+}
+
+void BattleUICanvas::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields("battleController", battleController);
+    fields("backButton", backButton);
+    fields("fade", fade);
+    fields.Optional("chatBar", chatBar);
+    fields("discardButton", discardButton);
+    fields("settingsButton", settingsButton);
+    fields("logButton", logButton);
+    fields("battleLog", battleLog);
+}
+
+void BattleUICanvas::Awake() {
+    if (auto* controller = battleController.Get())
+        controller->OnSetupComplete.Add(this, &BattleUICanvas::OnBattleControllerSetupComplete);
+}
+
+void BattleUICanvas::Setup(std::shared_ptr<Battle> sceneBattle, std::function<void()> options) {
+    if (!sceneBattle) throw std::invalid_argument("BattleSceneController is null!");
+    battle = sceneBattle;
+    onOptions = std::move(options);
+    backButton->OnClick.Add(this, &BattleUICanvas::QuitBattle);
+    settingsButton->OnClick.Add(this, &BattleUICanvas::OpenOptions);
+    sceneBattle->BattleLogger().OnLog.Add(this, &BattleUICanvas::AddBattleLog);
+    sceneBattle->BattleLogger().OnLogDiscard.Add(this, &BattleUICanvas::AddDiscardLog);
+    if (TutorialController::InstanceExists() &&
+        !TutorialController::Instance()->GuidedTutorial().IsComplete())
+        EnableChatBar(false);
+}
+
+void BattleUICanvas::OpenOptions() {
+    if (onOptions) onOptions();
+}
+
+void BattleUICanvas::EnableUI(bool visible) {
+    for (auto* button : {backButton.Get(), discardButton.Get(), settingsButton.Get(), logButton.Get()})
+        if (button) button->Owner().SetActive(visible);
+}
+
+void BattleUICanvas::EnableChatBar(bool visible) {
+    if (auto* bar = chatBar.Get()) bar->SetActive(visible);
+}
+
+engine::Routine BattleUICanvas::FadeOut() {
+    auto* image = fade.Get();
+    if (!image) co_return;
+    image->Owner().SetActive(true);
+    const engine::Ref<engine::Image> target(image);
+    co_yield TweenUtil::Tween(
+        [target](float t) {
+            if (auto* live = target.Get()) live->SetColor({0, 0, 0, t});
+        },
+        FADE_SECONDS);
+}
+
+void BattleUICanvas::QuitBattle() {
+    // After the end the scene is leaving on its own; a confirmation then could only mislead.
+    auto live = battle.lock();
+    if (!live || BattleHasEnded(*live)) return;
+    ConfirmQuitBattleUIWindowAsset::CreateAndShowInScene(std::move(live));
+}
+
+void BattleUICanvas::AddBattleLog(const std::shared_ptr<corvel::BattleLog>& log) {
+    if (!log) return;
+    if (const auto text = log->Text()) battleLog.AddLog(*text);
+}
+
+void BattleUICanvas::AddDiscardLog(Ability* ability) {
+    if (ability) battleLog.AddDiscard(ability->ToString());
+}
+
+void BattleUICanvas::OnBattleControllerSetupComplete() {
+    auto model = battleController->Model();
+    if (!model) return;
+    battleModel = model;
+    model->OnBattleWon.Add(this, &BattleUICanvas::OnBattleWon);
+    model->OnBattleLost.Add(this, &BattleUICanvas::OnBattleLost);
+}
+
+void BattleUICanvas::OnBattleWon(const std::vector<ItemQtyRef>&, const std::vector<ItemQtyRef>&) {
+    RemoveListeners();
+}
+
+void BattleUICanvas::OnBattleLost(BattleResultType) {
+    RemoveListeners();
+}
+
+void BattleUICanvas::RemoveListeners() {
+    if (auto* button = settingsButton.Get()) button->OnClick.RemoveOwner(this);
+    if (auto live = battle.lock()) {
+        live->BattleLogger().OnLog.Remove(this, &BattleUICanvas::AddBattleLog);
+        live->BattleLogger().OnLogDiscard.Remove(this, &BattleUICanvas::AddDiscardLog);
+    }
+}
+
+void BattleUICanvas::OnDestroy() {
+    if (auto model = battleModel.lock()) {
+        model->OnBattleWon.Remove(this, &BattleUICanvas::OnBattleWon);
+        model->OnBattleLost.Remove(this, &BattleUICanvas::OnBattleLost);
+    }
+    RemoveListeners();
+    if (auto* controller = battleController.Get())
+        controller->OnSetupComplete.Remove(this, &BattleUICanvas::OnBattleControllerSetupComplete);
+}
+
+}  // namespace corvel

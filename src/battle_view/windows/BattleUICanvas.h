@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/battle/BattleRecords.h"
+#include "engine/async/Routine.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+
+namespace corvel::engine {
+class Button;
+class Image;
+class Node;
+}  // namespace corvel::engine
+
+namespace corvel {
+
+class Ability;
+class Battle;
+class BattleController;
+class BattleLog;
+class ItemQtyRef;
+
+/// The battle's heads-up canvas: back, discard, settings and log buttons, the chat ticker, a slide-out
+/// log of the battle's events and of the discarded abilities, and the fade to black at the end.
+class BattleUICanvas final : public engine::Component {
+public:
+    /// The slide-out log: one line per logged event, one per discarded ability, made from one template.
+    struct BattleLogSlideOut {
+        engine::Ref<engine::Node> logContent;
+        engine::Ref<engine::Node> discardContent;
+        engine::Ref<engine::Node> entry;
+
+        void Describe(engine::Fields& fields);
+        void AddLog(const std::string& text);
+        void AddDiscard(const std::string& text);
+
+    private:
+        void Add(engine::Node* content, const std::string& text);
+    };
+
+    static constexpr float FADE_SECONDS = 0.5f;
+
+    void Describe(engine::Fields& fields) override;
+    bool NeedsRect() const override { return true; }
+
+    /// Binds the buttons and the log to the scene's battle; `onOptions` opens the battle's options.
+    void Setup(std::shared_ptr<Battle> battle, std::function<void()> onOptions);
+    /// Shows or hides the back, discard, settings and log buttons together.
+    void EnableUI(bool visible);
+    void EnableChatBar(bool visible);
+    engine::Routine FadeOut();
+    /// Asks to give the battle up; nothing once it has ended.
+    void QuitBattle();
+    void AddBattleLog(const std::shared_ptr<BattleLog>& log);
+    void AddDiscardLog(Ability* ability);
+
+    engine::Button* DiscardButton() const { return discardButton.Get(); }
+    const BattleLogSlideOut& BattleLog() const { return battleLog; }
+    engine::Image* Fade() const { return fade.Get(); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnBattleControllerSetupComplete();
+    void OnBattleWon(const std::vector<ItemQtyRef>& loot, const std::vector<ItemQtyRef>& rewards);
+    void OnBattleLost(BattleResultType result);
+    void RemoveListeners();
+    void OpenOptions();
+
+    engine::Ref<BattleController> battleController;
+    engine::Ref<engine::Button> backButton;
+    engine::Ref<engine::Image> fade;
+    engine::Ref<engine::Node> chatBar;
+    engine::Ref<engine::Button> discardButton;
+    engine::Ref<engine::Button> settingsButton;
+    engine::Ref<engine::Button> logButton;
+    BattleLogSlideOut battleLog;
+    std::weak_ptr<Battle> battle;
+    std::function<void()> onOptions;
+    std::weak_ptr<Battle> battleModel;
+};
+
+}  // namespace corvel

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "data/battle/Stats.h"
+#include "engine/core/Ref.h"
+#include "ui/assets/AbstractWindowedUIAsset.h"
+#include "ui/assets/UIAssetRoot.h"
+
+namespace corvel::engine {
+class Button;
+class Image;
+class Object;
+struct PointerEventData;
+class RectTransform;
+class Text;
+}  // namespace corvel::engine
+
+namespace corvel {
+
+class ClickListener;
+class StatInfoAsset;
+
+/// One stat of an ally or of the player: its icon, a header with its name and bonus, and optionally a
+/// value line. A row with a button opens the stat's description when pressed.
+class ProfileStat final : public engine::Component {
+public:
+    static constexpr const char* DEFAULT_HEADER_SYNTAX = "{0}: <color=green>{1}{2}</color>";
+    static constexpr const char* DEFAULT_VALUE_SYNTAX = "{0} <color=green>{1}{2}</color>";
+
+    void Describe(engine::Fields& fields) override;
+    bool NeedsRect() const override { return true; }
+
+    corvel::StatType StatType() const { return statType; }
+    /// Shows the stat's icon and points the press at its description.
+    void SetStatType(corvel::StatType value);
+    void SetHeaderSyntax(std::string value) { headerSyntax = std::move(value); }
+    void SetValues(std::int64_t value, std::int64_t bonusValue);
+    /// The stat's name from the display table; its enumerator name when the table lacks it.
+    std::string DisplayName() const;
+
+    /// Reads a stat display table: <StatInfoAsset><StatInfo stat="Health" displayName="Health"/>...
+    static std::shared_ptr<engine::Object> LoadStatInfo(const std::filesystem::path& file);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Refresh();
+    void OpenDescription();
+
+    engine::Ref<engine::Text> headerText;
+    engine::Ref<engine::Text> valueText;
+    engine::Ref<engine::Image> statIcon;
+    engine::Ref<engine::Button> button;
+    corvel::StatType statType = corvel::StatType::None;
+    engine::Ref<StatInfoAsset> statTypeData;
+    std::string headerSyntax = DEFAULT_HEADER_SYNTAX;
+    std::string valueSyntax = DEFAULT_VALUE_SYNTAX;
+};
+
+/// The pop-up that explains one stat, placed beside the row that opened it; a tap closes it.
+class StatDescriptionWindowAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "StatDescriptionWindow";
+
+    StatDescriptionWindowAsset(corvel::StatType stat, glm::vec3 worldPosition, glm::vec2 anchoring);
+    static std::shared_ptr<StatDescriptionWindowAsset> CreateAndShowInScene(corvel::StatType stat,
+                                                                            glm::vec3 worldPosition,
+                                                                            glm::vec2 anchoring);
+    bool NeedsClickBlocker() const override { return false; }
+
+    corvel::StatType Stat() const { return stat; }
+    glm::vec3 WorldPosition() const { return worldPosition; }
+    glm::vec2 Anchoring() const { return anchoring; }
+
+private:
+    corvel::StatType stat;
+    glm::vec3 worldPosition;
+    glm::vec2 anchoring;
+};
+
+class StatDescriptionWindow final : public UIAssetRoot<StatDescriptionWindowAsset> {
+public:
+    struct StatDescription {
+        corvel::StatType statType = corvel::StatType::None;
+        std::string description;
+        void Describe(engine::Fields& fields);
+    };
+
+    void Describe(engine::Fields& fields) override;
+    std::string GetStatDescription(corvel::StatType stat) const;
+
+protected:
+    void OnSetup() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void OnClicked(engine::PointerEventData& event);
+
+    engine::Ref<engine::RectTransform> windowTransform;
+    engine::Ref<engine::Text> description;
+    engine::Ref<ClickListener> clickListener;
+    std::vector<StatDescription> statDescriptions;
+};
+
+}  // namespace corvel

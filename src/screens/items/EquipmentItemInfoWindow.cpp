@@ -1,0 +1,77 @@
+#include "screens/items/EquipmentItemInfoWindow.h"
+
+#include <fmt/format.h>
+
+#include "assets/content/SpriteAsset.h"
+#include "assets/icons/ItemAssetUtil.h"
+#include "data/inventory/ItemClasses.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/Text.h"
+#include "foundation/util/TextUtil.h"
+#include "ui/assets/SceneTransitionHandler.h"
+
+namespace corvel {
+
+void EquipmentDetails::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields.Optional("statInfo", statInfo);
+    fields("icon", icon);
+    fields("nameText", nameText);
+    fields("powerLvlText", powerLvlText);
+    fields("statsText", statsText);
+    fields("setBonusText", setBonusText);
+}
+
+void EquipmentDetails::Awake() {
+    Setup(nullptr);
+}
+
+void EquipmentDetails::Setup(std::shared_ptr<const corvel::EquipmentItem> equipmentItem) {
+    const auto content = equipmentItem ? equipmentItem->ItemContentData() : nullptr;
+    Owner().SetActive(content != nullptr);
+    if (!content) return;
+    nameText->SetText(content->displayName);
+    powerLvlText->SetText("PL:" + std::to_string(equipmentItem->PowerLevel()));
+    statsText->SetText(FormatStats(content->baseStats));
+    setBonusText->SetText("");
+    ItemAssetUtil::TryRequestAndDrawIcon(content.get(), icon.Get());
+}
+
+std::string EquipmentDetails::StatName(StatType stat) const {
+    const auto* table = statInfo.Get();
+    const auto* info = table ? table->ForStat(stat) : nullptr;
+    return info ? info->displayName : engine::EnumName(stat);
+}
+
+std::string EquipmentDetails::FormatStats(const BaseStatData& stats) const {
+    std::string text;
+    for (const auto stat : STATS_IN_ORDER)
+        text += fmt::format("{}: {:>4}\n", ToUpperInvariant(StatName(stat)), stats.GetBaseStatValue(stat));
+    return text;
+}
+
+EquipmentItemInfoWindowAsset::EquipmentItemInfoWindowAsset(std::shared_ptr<const corvel::EquipmentItem> item)
+    : AbstractWindowedUIAsset(UIAssetState::Ready), EquipmentItem(std::move(item)) {
+    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
+}
+
+std::shared_ptr<EquipmentItemInfoWindowAsset> EquipmentItemInfoWindowAsset::CreateAndShowInScene(
+    std::shared_ptr<const corvel::EquipmentItem> item) {
+    auto window = std::make_shared<EquipmentItemInfoWindowAsset>(std::move(item));
+    window->ShowInScene();
+    return window;
+}
+
+void EquipmentItemInfoWindow::Describe(engine::Fields& fields) {
+    UIAssetRoot::Describe(fields);
+    fields("equipmentDetails", equipmentDetails);
+}
+
+void EquipmentItemInfoWindow::OnSetup() {
+    auto asset = TypedAsset();
+    if (asset && equipmentDetails) equipmentDetails->Setup(asset->EquipmentItem);
+}
+
+}  // namespace corvel

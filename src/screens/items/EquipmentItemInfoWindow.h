@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "assets/content/SpriteAsset.h"
+#include "data/battle/Stats.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/Text.h"
+#include "ui/assets/AbstractWindowedUIAsset.h"
+#include "ui/assets/UIAssetRoot.h"
+
+namespace corvel {
+
+class EquipmentItem;
+
+/// A piece of equipment's name, power level and base stats; also the selection window's details panel.
+class EquipmentDetails final : public engine::Component {
+public:
+    static constexpr std::array<StatType, 14> STATS_IN_ORDER = {
+        StatType::Health,         StatType::PhysicalAttack,  StatType::PhysicalDefense,
+        StatType::MagicAttack,    StatType::MagicDefense,    StatType::Luck,
+        StatType::PhysicalPierce, StatType::MagicPierce,     StatType::CritChance,
+        StatType::CritDamage,     StatType::CritMitigation,  StatType::GlanceChance,
+        StatType::GlanceDamage,   StatType::GlanceMitigation};
+
+    void Describe(engine::Fields& fields) override;
+
+    /// Fills the panel, or hides it without an item.
+    void Setup(std::shared_ptr<const corvel::EquipmentItem> equipmentItem);
+    /// One line per stat, "NAME: " and the value right-aligned in four.
+    std::string FormatStats(const BaseStatData& stats) const;
+    /// The stat's shown name, or its enumerator's name when the stat table lacks it.
+    std::string StatName(StatType stat) const;
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Ref<StatInfoAsset> statInfo;
+    engine::Ref<engine::Image> icon;
+    engine::Ref<engine::Text> nameText, powerLvlText, statsText, setBonusText;
+};
+
+class EquipmentItemInfoWindowAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "EquipmentItemInfo";
+
+    explicit EquipmentItemInfoWindowAsset(std::shared_ptr<const corvel::EquipmentItem> item);
+    static std::shared_ptr<EquipmentItemInfoWindowAsset> CreateAndShowInScene(
+        std::shared_ptr<const corvel::EquipmentItem> item);
+
+    std::shared_ptr<const corvel::EquipmentItem> EquipmentItem;
+};
+
+class EquipmentItemInfoWindow final : public UIAssetRoot<EquipmentItemInfoWindowAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+protected:
+    void OnSetup() override;
+
+private:
+    engine::Ref<EquipmentDetails> equipmentDetails;
+};
+
+}  // namespace corvel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Ref.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/Text.h"
+#include "ui/assets/AbstractWindowedUIAsset.h"
+#include "ui/assets/UIAssetRoot.h"
+
+namespace corvel {
+
+class IItemDisplay;
+
+/// The general item pop-up: an item's icon and name.
+class ItemInfoWindowAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "ItemInfo";
+
+    explicit ItemInfoWindowAsset(std::shared_ptr<const IItemDisplay> item);
+    static std::shared_ptr<ItemInfoWindowAsset> CreateAndShowInScene(
+        std::shared_ptr<const IItemDisplay> item);
+
+    std::shared_ptr<const IItemDisplay> Item;
+};
+
+class ItemInfoWindow final : public UIAssetRoot<ItemInfoWindowAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+protected:
+    void OnSetup() override;
+
+private:
+    engine::Ref<engine::Image> icon;
+    engine::Ref<engine::Text> nameText;
+};
+
+}  // namespace corvel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/Text.h"
+
+namespace corvel {
+
+class IItemDisplay;
+
+/// One reward: its icon, "x" and its quantity, and its name. Pressing it opens the item's info window.
+class RewardTile final : public engine::Component {
+public:
+    void Describe(engine::Fields& fields) override;
+
+    /// Fills the tile; each call adds one more press listener, so a tile is set up once.
+    void SetUpFromItemDisplay(std::shared_ptr<const IItemDisplay> item);
+    void ShowItemWindow();
+
+    const std::shared_ptr<const IItemDisplay>& Item() const { return item; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    engine::Ref<engine::Image> itemImage;
+    engine::Ref<engine::Text> quantityText, itemNameText;
+    engine::Ref<engine::Button> button;
+    std::shared_ptr<const IItemDisplay> item;
+};
+
+}  // namespace corvel

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "data/items/ItemQtyRef.h"
+#include "data/world/InstanceRef.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "ui/assets/AbstractWindowedUIAsset.h"
+#include "ui/assets/UIAssetRoot.h"
+#include "world/records/InstanceTileData.h"
+
+namespace corvel {
+
+class CloseButton;
+class IInstanceController;
+class StandardCorvelButtonSpawnerBehaviour;
+
+/// Asks whether to pause the run (leave the map, the run goes on) or to quit it.
+class InstanceBackPopupAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "InstanceBackPopup";
+
+    explicit InstanceBackPopupAsset(std::shared_ptr<IInstanceController> instanceController);
+    /// Throws std::invalid_argument ("Instance controller not set") without a controller.
+    static std::shared_ptr<InstanceBackPopupAsset> CreateAndShowInScene(
+        std::shared_ptr<IInstanceController> instanceController);
+
+    void OnClickPause();
+    void OnClickQuit();
+    void OnClickClose();
+
+    const std::shared_ptr<IInstanceController> InstanceController;
+};
+
+/// Shows what the run has gathered and quits it on the server when confirmed.
+class ConfirmQuitInstanceWindowUIAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "InstanceQuitConfirmation";
+
+    explicit ConfirmQuitInstanceWindowUIAsset(std::shared_ptr<IInstanceController> instanceController);
+    /// Throws std::invalid_argument ("SoloInstanceController") without a controller.
+    static std::shared_ptr<ConfirmQuitInstanceWindowUIAsset> CreateAndShowInScene(
+        std::shared_ptr<IInstanceController> instance);
+    /// Raises OnClickConfirmEvent, quits the run and closes.
+    void CallOnClickConfirmEvent();
+
+    const std::shared_ptr<IInstanceController> InstanceController;
+    engine::Event<> OnClickConfirmEvent;
+};
+
+/// What the run has gathered so far.
+class InstanceLootWindowAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "InstanceLootWindow";
+
+    explicit InstanceLootWindowAsset(std::vector<ItemQtyRef> loot);
+    static std::shared_ptr<InstanceLootWindowAsset> CreateAndShowInScene(std::vector<ItemQtyRef> loot);
+    const std::vector<ItemQtyRef>& Loot() const { return loot; }
+
+private:
+    std::vector<ItemQtyRef> loot;
+};
+
+/// A group instance that ended without victory, with what it gave.
+class InstanceFailureWindowAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "InstanceFailure";
+
+    InstanceFailureWindowAsset(corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
+                               std::optional<float> completionPercentage);
+    static std::shared_ptr<InstanceFailureWindowAsset> CreateAndShowInScene(
+        corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
+        std::optional<float> completionPercentage);
+
+    const corvel::InstanceRef InstanceRef;
+    const corvel::InstanceCompletionResults InstanceCompletionResults;
+    const std::optional<float> InstanceCompletionPercentage;
+};
+
+class InstanceBackPopup final : public UIAssetRoot<InstanceBackPopupAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+protected:
+    void OnSetup() override;
+    void OnDestroy() override;
+
+private:
+    void Pause();
+    void Quit();
+
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> pauseButton;
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> quitButton;
+    engine::Ref<CloseButton> closeButton;
+};
+
+}  // namespace corvel

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/Boot.h"
+#include "app/startup/AutoStart.h"
+#include "battle/raid/RaidBattleController.h"
+#include "engine/core/Application.h"
+#include "quests/QuestViews.h"
+#include "quests/daily/DailyLogin.h"
+#include "social/chat/ChatViews.h"
+#include "support/GameDriver.h"
+#include "ui/UIManager.h"
+#include "ui/assets/GameScene.h"
+#include "ui/loading/LoadingScreen.h"
+#include "ui/toasts/ToastController.h"
+#include "ui/toasts/ToastData.h"
+
+namespace corvel::testing {
+namespace {
+
+std::string SceneName() {
+    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
+    return manager && manager->CurrentScene() ? manager->CurrentScene()->SceneName() : std::string();
+}
+
+/// The real game, entered against the stand-in, with the views that the app gives the rules.
+class RuleViews : public ::testing::Test {
+protected:
+    RuleViews() {
+        GameDriver::Options options;
+        options.boot = [](engine::Application& app, GameDriver& driver) {
+            BootOptions boot;
+            boot.dataDir = driver.Scratch() / "data";
+            Boot(app, boot);
+        };
+        driver = std::make_unique<GameDriver>(std::move(options));
+        driver->WaitUntil([this] { return driver->App().FindObjectOfType<AutoStart>() == nullptr; },
+                          "the start-up to hand over", 2400);
+        driver->WaitUntil([] { return SceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town",
+                          2400);
+        driver->Frames(90);  // The loading screen fades out.
+    }
+
+    bool Logged(std::string_view text) const {
+        const auto& lines = driver->LogLines();
+        return std::ranges::any_of(
+            lines, [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+    std::unique_ptr<GameDriver> driver;
+};
+
+TEST_F(RuleViews, TheChatsChoiceBoxRunsExactlyTheActionOfTheButtonPressed) {
+    for (const std::string button : {"Okay", "Cancel"}) {
+        std::string ran;
+        ChatViews::Current().ShowChoiceInScene(
+            "Friend Request", "Ada <b>wants</b> to be friends.", "Accept", "Decline", [&ran] { ran += "ok"; },
+            [&ran] { ran += "cancel"; });
+        driver->WaitFor("MessageBox/Frame/Body/Buttons/" + button);
+        driver->Frames(30);
+        driver->Snapshot("choice-" + button);
+        driver->Click("MessageBox/Frame/Body/Buttons/" + button);
+        driver->WaitUntil([&] { return driver->Find("MessageBox/Frame/Body/Message") == nullptr; },
+                          "the box to close");
+        EXPECT_EQ(ran, button == "Okay" ? "ok" : "cancel");
+    }
+}
+
+TEST_F(RuleViews, TheChatsAgreementRunsItsActionOnlyWhenAgreedTo) {
+    for (const std::string button : {"Decline", "Agree"}) {
+        bool agreed = false;
+        ChatViews::Current().ShowAgreement("Chat Terms of Service", "Be kind.", [&agreed] { agreed = true; });
+        driver->WaitFor("AgreementWindow/Frame/Buttons/" + button);
+        driver->Frames(30);
+        driver->Click("AgreementWindow/Frame/Buttons/" + button);
+        driver->WaitUntil([&] { return driver->Find("AgreementWindow/Frame") == nullptr; },
+                          "the window to close");
+        EXPECT_EQ(agreed, button == "Agree");
+    }
+}
+
+TEST_F(RuleViews, AnUnlockedTerritoryIsToastedAndWindowsNotBuiltYetSaySo) {
+    QuestViews::Current().ShowTerritoryUnlocked("hollowfen");
+    auto* toasts = ToastController::Instance();
+    ASSERT_NE(toasts, nullptr);
+    ASSERT_TRUE(driver->WaitUntil([&] { return toasts->Current() != nullptr; }, "the toast"));
+    EXPECT_NE(dynamic_cast<const UnlockTerritoryToastData*>(toasts->Current().get()), nullptr);
+
+    ChatViews::Current().ShowChatWindow();
+    QuestViews::Current().ShowDailyLogin({}, {}, {});
+    EXPECT_TRUE(Logged("The chat window is not available yet."));
+    EXPECT_TRUE(Logged("The daily login window is not available yet."));
+}
+
+TEST_F(RuleViews, ABattleSceneThatMustBeLeftLeadsHome) {
+    driver->Click("CurrencyBar/Back");
+    ASSERT_TRUE(driver->WaitUntil([] { return SceneName() == "Territory" && !LoadingScreen::IsShowing(); },
+                                  "the territory", 2400));
+    BattleNavigation::Current().GoHome();
+    EXPECT_TRUE(driver->WaitUntil([] { return SceneName() == "Town" && !LoadingScreen::IsShowing(); },
+                                  "the town again", 2400));
+}
+
+TEST_F(RuleViews, EnteringTheGameStartsTheDailyLoginTimerForTheNextServerMidnight) {
+    ASSERT_TRUE(DailyLoginTimer::InstanceExists());
+    EXPECT_TRUE(DailyLoginController::InstanceExists()) << "the day's reward was asked for";
+    driver->Frames(2);
+    EXPECT_EQ(DailyLoginTimer::Instance()->NextDailyLoginRefresh.Date(),
+              DailyLoginTimer::NextMidnight().Date());
+}
+
+}  // namespace
+}  // namespace corvel::testing

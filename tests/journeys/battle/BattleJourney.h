@@ -1,0 +1,183 @@
+// The fixture of the battle journeys: the real client against the stand-in, with a scripted instance
+// screen in place of the instance map, so that a run reaches its battles without walking the map.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Boot.h"
+#include "app/startup/AutoStart.h"
+#include "app/views/AppWorldViews.h"
+#include "battle/core/Battle.h"
+#include "battle/fighters/BattlePlayer.h"
+#include "battle/fighters/EnemyFighter.h"
+#include "battle/phases/TurnPhases.h"
+#include "battle_view/scene/BattleScene.h"
+#include "battle_view/scene/BattleSceneController.h"
+#include "engine/core/Application.h"
+#include "support/GameDriver.h"
+#include "ui/UIManager.h"
+#include "ui/loading/LoadingScreen.h"
+#include "world/WorldViews.h"
+#include "world/controllers/SoloInstanceController.h"
+#include "world/flows/InstanceUtil.h"
+#include "world/maps/MapUtil.h"
+#include "world/model/SoloInstance.h"
+
+namespace corvel::testing {
+
+/// The game's own screens, but for the instance map: opening an instance makes its model and controller
+/// and the party arrives at once wherever it travels.
+class BattleWorld final : public WorldViews {
+public:
+    void ShowMessageBoxAsError(const std::string& title, const std::string& message,
+                               const std::string& button) override {
+        views.ShowMessageBoxAsError(title, message, button);
+    }
+    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string& ok,
+                              const std::string& cancel, std::function<void()> onOk,
+                              std::function<void()> onCancel) override {
+        views.ShowChoiceBoxInScene(title, message, ok, cancel, std::move(onOk), std::move(onCancel));
+    }
+    void HoldLoadingScreen(const void* requestor) override { views.HoldLoadingScreen(requestor); }
+    void ReleaseLoadingScreen(const void* requestor) override { views.ReleaseLoadingScreen(requestor); }
+    void ShowLoadingScreen() override { views.ShowLoadingScreen(); }
+    void HideLoadingScreen() override { views.HideLoadingScreen(); }
+    void LoadWorldScene() override { views.LoadWorldScene(); }
+    void LoadProvinceScene(const std::string& id) override { views.LoadProvinceScene(id); }
+    void LoadTerritoryScene(const std::string& id) override {
+        if (!openingInstanceScreen) shown.push_back("territory " + id);
+        openingInstanceScreen = false;
+        views.LoadTerritoryScene(id);
+    }
+    void LoadTownScene(const std::string& id) override {
+        shown.push_back("town " + id);
+        views.LoadTownScene(id);
+    }
+    void LoadGuildSceneIfInGuild(std::function<void()> elseCallback) override {
+        views.LoadGuildSceneIfInGuild(std::move(elseCallback));
+    }
+    void LoadSoloInstanceScene(std::shared_ptr<const SoloInstanceContentData> content,
+                               std::shared_ptr<const SoloInstanceStateData> state, bool) override {
+        if (controller) controller->Dispose();
+        controller = std::make_shared<SoloInstanceController>();
+        controller->OnPlayerTravel().Add([this](const std::vector<NodeResult>& path) {
+            for (const auto& step : path) controller->OnNodeArrival(step);
+        });
+        shown.push_back("instance " + content->instanceID);
+        // The instance map's place on screen, so that the battle scene is left as it is in the game.
+        openingInstanceScreen = true;
+        TerritoryUtil::OpenTerritory("hollowfen");
+        controller->Setup(SoloInstance::Create(content, *state));
+    }
+    void LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstanceContentData> content,
+                                std::shared_ptr<const BaseGroupInstanceStateData> state) override {
+        views.LoadGroupInstanceScene(std::move(content), std::move(state));
+    }
+    void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
+                               std::shared_ptr<const BaseInstanceContentData>) override {}
+    void ShowGroupInstanceLobby(const InstanceRef&, const std::string&, const std::string&) override {}
+    void ShowInstancesWindow(InstanceType) override {}
+    void ShowPlayerConsumableWindow(const std::string&) override {}
+    void ShowVictoryWindow(const InstanceRef& instanceRef, const InstanceCompletionResults& results,
+                           std::optional<float> percentage, std::function<void()> onClose) override {
+        shown.push_back("instance victory");
+        views.ShowVictoryWindow(instanceRef, results, percentage, std::move(onClose));
+    }
+    void ShowInstanceFailureWindow(const InstanceRef& instanceRef, const InstanceCompletionResults& results,
+                                   std::function<void()> onClose) override {
+        views.ShowInstanceFailureWindow(instanceRef, results, std::move(onClose));
+    }
+    void LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,
+                                    const std::string& nodeID) override {
+        shown.push_back("battle " + nodeID);
+        views.LoadBattleFromInstanceNode(instance, nodeID);
+    }
+    void LoadGroupBattleFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,
+                                         const std::string& nodeID) override {
+        views.LoadGroupBattleFromInstanceNode(instance, nodeID);
+    }
+    void LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData> player,
+                             std::shared_ptr<const FirstTimeRaidPlayerData> firstTime) override {
+        views.LoadRaidBattleScene(std::move(player), std::move(firstTime));
+    }
+
+    AppWorldViews views;
+    std::shared_ptr<SoloInstanceController> controller;
+    std::vector<std::string> shown;
+    bool openingInstanceScreen = false;
+};
+
+class BattleJourney : public ::testing::Test {
+protected:
+    BattleJourney() {
+        GameDriver::Options options;
+        options.boot = [this](engine::Application& app, GameDriver& driver) {
+            BootOptions boot;
+            boot.dataDir = driver.Scratch() / "data";
+            Boot(app, boot);
+            WorldViews::Install(app, world);
+        };
+        driver = std::make_unique<GameDriver>(options);
+        driver->WaitUntil([this] { return driver->App().FindObjectOfType<AutoStart>() == nullptr; },
+                          "the start-up to hand over", 1200);
+        driver->WaitUntil(
+            [this] {
+                const auto scene = CurrentScene();
+                return Shown("town burdens_rest") && scene && scene->SceneName() == "Town" &&
+                       !LoadingScreen::IsShowing();
+            },
+            "the way home", 1200);
+    }
+    ~BattleJourney() override {
+        if (world->controller) world->controller->Dispose();
+    }
+
+    bool Shown(std::string_view line) const {
+        return std::ranges::find(world->shown, line) != world->shown.end();
+    }
+
+    static std::shared_ptr<GameScene> CurrentScene() {
+        auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
+        return manager ? manager->CurrentScene() : nullptr;
+    }
+    static std::shared_ptr<BattleScene> CurrentBattleScene() {
+        return std::dynamic_pointer_cast<BattleScene>(CurrentScene());
+    }
+
+    /// Starts a run of the sample den and sends the party to the node, whose battle opens.
+    BattleSceneController* EnterBattleAt(const std::string& nodeID) {
+        if (!world->controller) {
+            InstanceUtil::DoStartSoloInstanceRunFlow("wolfden", "line_of_three");
+            driver->WaitUntil([&] { return world->controller != nullptr; }, "the instance");
+        }
+        driver->WaitUntil(
+            [&] {
+                const auto scene = CurrentScene();
+                return scene && scene->SceneName() == "Territory" && !LoadingScreen::IsShowing();
+            },
+            "the instance's screen", 1200);
+        world->controller->TravelToNode(nodeID);
+        return WaitForBattle();
+    }
+
+    BattleSceneController* WaitForBattle() {
+        BattleSceneController* controller = nullptr;
+        driver->WaitUntil(
+            [&] {
+                controller = driver->App().FindObjectOfType<BattleSceneController>();
+                return CurrentBattleScene() && controller && controller->Battle() &&
+                       !LoadingScreen::IsShowing();
+            },
+            "the battle scene", 2400);
+        return controller;
+    }
+
+    std::shared_ptr<BattleWorld> world = std::make_shared<BattleWorld>();
+    std::unique_ptr<GameDriver> driver;
+};
+
+}  // namespace corvel::testing

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "app/Boot.h"
+#include "assets/archives/AssetManager.h"
+#include "battle_view/effects/AbilityEffectFlow.h"
+#include "engine/core/Application.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+#include "support/GameDriver.h"
+
+namespace corvel::testing {
+namespace {
+
+GameDriver::Options Launch() {
+    GameDriver::Options options;
+    options.boot = [](engine::Application& app, GameDriver& driver) {
+        BootOptions boot;
+        boot.dataDir = driver.Scratch() / "data";
+        Boot(app, boot);
+    };
+    return options;
+}
+
+TEST(EffectFlowJourney, AnEffectPlaysOnceAtEachPointInOrderAndIsGoneTwoSecondsLater) {
+    GameDriver driver(Launch());
+    ASSERT_TRUE(driver.WaitUntil(
+        [] { return AssetManager::Instance() && AssetManager::Instance()->AssetBundleManifest() != nullptr; },
+        "the archive manifest", 1200));
+
+    std::vector<engine::Ref<engine::Node>> created;
+    const std::vector<glm::vec3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 1}};
+    const auto flow = AbilityEffectFlow::StartNewFlow(
+        "fx_fire", points, 5, [&](engine::Node& copy) { created.emplace_back(&copy); });
+    ASSERT_TRUE(driver.WaitUntil([&] { return !created.empty(); }, "the effect's art", 1200));
+    ASSERT_EQ(created.size(), 3u);
+    for (std::size_t i = 0; i < created.size(); ++i) {
+        EXPECT_EQ(created[i]->WorldPosition(), points[i]);
+        EXPECT_EQ(created[i]->GetComponent<engine::SortingGroup>()->SortingOrder(), 7);
+    }
+    EXPECT_FALSE(flow->IsComplete());
+    driver.Frames(60 * 2 + 10);
+    for (const auto& copy : created) EXPECT_EQ(copy.Get(), nullptr) << "each copy lasts two seconds";
+    ASSERT_TRUE(driver.WaitUntil([&] { return flow->IsComplete(); }, "the flow's end", 60));
+
+    // A flow killed while its art loads never shows it.
+    int late = 0;
+    const auto killed =
+        AbilityEffectFlow::StartNewFlow("fx_frost", {{0, 0, 0}}, 0, [&](engine::Node&) { ++late; });
+    driver.Frame();
+    AbilityEffectFlow::ForceKillAll();
+    EXPECT_TRUE(killed->IsComplete());
+    driver.Frames(120);
+    EXPECT_EQ(late, 0);
+}
+
+}  // namespace
+}  // namespace corvel::testing

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/Boot.h"
+#include "client/root/Corvel2.h"
+#include "data/character/Character.h"
+#include "data/character/CharacterData.h"
+#include "data/inventory/Inventory.h"
+#include "data/inventory/ItemClasses.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/controls/Dropdown.h"
+#include "engine/ui/controls/Toggle.h"
+#include "screens/ScreenLinks.h"
+#include "screens/guild/GuildScene.h"
+#include "screens/items/ItemInfoUtil.h"
+#include "screens/items/ItemInfoWindow.h"
+#include "screens/world/maps/Territory.h"
+#include "screens/world/preinstance/PreInstanceRewards.h"
+#include "screens/world/preinstance/PreInstanceSelectDisplay.h"
+#include "screens/world/town/Town.h"
+#include "support/GameDriver.h"
+#include "ui/UIManager.h"
+#include "ui/assets/GameScene.h"
+#include "ui/loading/LoadingScreen.h"
+#include "world/flows/InstanceUtil.h"
+
+namespace corvel::testing {
+namespace {
+
+GameDriver::Options Launch() {
+    GameDriver::Options options;
+    options.boot = [](engine::Application& app, GameDriver& driver) {
+        BootOptions boot;
+        boot.dataDir = driver.Scratch() / "data";
+        Boot(app, boot);
+    };
+    return options;
+}
+
+std::string CurrentSceneName() {
+    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
+    const auto scene = manager ? manager->CurrentScene() : nullptr;
+    return scene ? scene->SceneName() : std::string();
+}
+
+void WaitForQuiet(GameDriver& driver) {
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
+    driver.Frames(60);
+}
+
+template <class TRoot>
+TRoot* WaitForMap(GameDriver& driver, std::string_view sceneName) {
+    TRoot* root = nullptr;
+    driver.WaitUntil(
+        [&] {
+            root = driver.App().FindObjectOfType<TRoot>();
+            return CurrentSceneName() == sceneName && root && !root->LoadingBackground() &&
+                   !LoadingScreen::IsShowing();
+        },
+        sceneName, 1800);
+    driver.Frames(60);
+    return root;
+}
+
+void LookAtEveryShape(GameDriver& driver, const std::string& name) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
+        driver.SetScreen({width, height});
+        driver.Frames(3);
+        driver.Snapshot(name + "-" + std::to_string(width));
+    }
+    driver.SetScreen({1280, 720});
+    driver.Frames(3);
+}
+
+std::string TextAt(const GameDriver& driver, std::string_view path) {
+    const auto* node = driver.Find(path);
+    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
+    return text ? text->GetText() : "<no text at " + std::string(path) + ">";
+}
+
+bool Logged(const GameDriver& driver, std::string_view text) {
+    return std::ranges::any_of(
+        driver.LogLines(), [text](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAndEntersTheRun) {
+    GameDriver driver(Launch());
+    ASSERT_NE(WaitForMap<Town>(driver, "Town"), nullptr);
+    driver.Click("CurrencyBar/Back");
+    ASSERT_NE(WaitForMap<Territory>(driver, "Territory"), nullptr);
+    driver.Click("Territory/Node_wolfden");
+
+    PreInstanceSelectDisplay* view = nullptr;
+    driver.WaitUntil(
+        [&] { return (view = driver.App().FindObjectOfType<PreInstanceSelectDisplay>()) != nullptr; },
+        "the pre-instance window", 1800);
+    WaitForQuiet(driver);
+    EXPECT_EQ(TextAt(driver, "Power/PowerValue"), "120");
+    EXPECT_EQ(TextAt(driver, "Completed/CompletedValue"), "0%");
+    EXPECT_EQ(TextAt(driver, "BossCard/BossName"), "Grey Wolf Alpha");
+    EXPECT_EQ(TextAt(driver, "FormationChoice/FormationName"), "Line of Three");
+    EXPECT_EQ(view->CurrentLoadoutText(), "Loadout 1");
+    LookAtEveryShape(driver, "pre-instance");
+
+    // The second loadout, picked from the list; the label follows the server's answer.
+    int changed = -1;
+    Corvel2::Instance().character().OnActiveLoadoutChanged.Add(
+        [&changed](std::int32_t index) { changed = index; });
+    driver.Click("LoadoutRow/LoadoutChoice");
+    driver.Frames(2);
+    driver.Snapshot("pre-instance-loadouts");
+    driver.Click("Dropdown List/Content/Item 1: Loadout 2");
+    driver.WaitUntil([&] { return changed == 1; }, "the worn loadout to change");
+    driver.Frames(2);
+    EXPECT_EQ(view->CurrentLoadoutText(), "Loadout 2");
+
+    // The rewards, and a reward's own window, at each shape of screen.
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
+        const auto size = std::to_string(width);
+        driver.SetScreen({width, height});
+        driver.Frames(3);
+        if (width == 960) driver.Snapshot("pre-instance-loadout-picked-960");
+        driver.Click("PreInstanceSelect/Frame/Rewards");
+        driver.WaitFor("PreInstanceRewards/Frame/FirstPage/Tiles/RewardTile", 1800);
+        WaitForQuiet(driver);
+        driver.Snapshot("rewards-" + size);
+        driver.Click("PreInstanceRewards/Frame/ThirdButton");
+        driver.Frames(2);
+        EXPECT_EQ(driver.Find("PreInstanceRewards/Frame/FirstPage"), nullptr) << "the first tab stays shown";
+        driver.Snapshot("rewards-nodes-" + size);
+        driver.Click("PreInstanceRewards/Frame/FirstButton");
+        driver.Frames(2);
+        driver.Click("PreInstanceRewards/Frame/FirstPage/Tiles/RewardTile");
+        driver.WaitFor("ItemInfo/Frame/Name", 1800);
+        WaitForQuiet(driver);
+        EXPECT_EQ(TextAt(driver, "ItemInfo/Frame/Name"), "Gold");
+        driver.Snapshot("item-info-" + size);
+        driver.Click("ItemInfo/Frame/CloseButton");
+        driver.WaitUntil([&] { return driver.Find("ItemInfo") == nullptr; }, "the item window to close");
+        // The Back key closes the topmost window as its close button does.
+        if (width == 2400)
+            driver.Press(engine::Key::Escape);
+        else
+            driver.Click("PreInstanceRewards/Frame/CloseButton");
+        driver.WaitUntil([&] { return driver.Find("PreInstanceRewards") == nullptr; },
+                         "the rewards to close");
+        driver.Frames(30);
+    }
+    driver.SetScreen({1280, 720});
+    driver.Frames(3);
+
+    // Enter starts the run on the server, and the instance's scene is asked for.
+    driver.Click("PreInstanceSelect/Frame/Enter");
+    driver.WaitUntil(
+        [&] { return Logged(driver, "Opening a solo instance") || CurrentSceneName() == "SoloInstance"; },
+        "the run to start", 1800);
+}
+
+/// Changes the held formation's state as the editor would.
+void EditFormation(const std::function<void(FormationStateData&)>& edit) {
+    auto formation = Corvel2::Instance().inventory().GetItem<FormationItem>("line_of_three");
+    ASSERT_NE(formation, nullptr);
+    auto state = formation->GetData();
+    edit(*state);
+    formation->SetData(*state);
+}
+
+std::string BoxMessage(GameDriver& driver) {
+    driver.WaitFor("MessageBox/Frame/Body/Message", 1800);
+    WaitForQuiet(driver);
+    return TextAt(driver, "MessageBox/Frame/Body/Message");
+}
+
+void CloseBox(GameDriver& driver, std::string_view button) {
+    driver.Click("MessageBox/Frame/Body/Buttons/" + std::string(button));
+    driver.WaitUntil([&] { return driver.Find("MessageBox/Frame/Body/Message") == nullptr; },
+                     "the box to close");
+}
+
+TEST(PreInstanceJourney, KeepsLoadoutIndexesApartFromPositionsAndEntersOnlyWithAFreeFormationOfAllies) {
+    GameDriver driver(Launch());
+    ASSERT_NE(WaitForMap<Town>(driver, "Town"), nullptr);
+    InstanceUtil::OpenSoloInstanceWithContent("wolfden");
+    PreInstanceSelectDisplay* view = nullptr;
+    driver.WaitUntil(
+        [&] { return (view = driver.App().FindObjectOfType<PreInstanceSelectDisplay>()) != nullptr; },
+        "the pre-instance window", 1800);
+    WaitForQuiet(driver);
+    auto window = view->TypedAsset();
+    ASSERT_NE(window, nullptr);
+
+    // Listed out of order: the worn loadout is found by its index and picked without asking the server.
+    CharacterLoadoutListData list;
+    list.activeLoadoutIndex = 0;
+    list.loadouts = std::vector<LoadoutData>{{2, "Raid", {}}, {0, "Roam", {}}, {1, "Rest", {}}};
+    std::vector<std::int32_t> changes;
+    Corvel2::Instance().character().OnActiveLoadoutChanged.Add(
+        [&changes](std::int32_t index) { changes.push_back(index); });
+    view->AddLoadOutOptions(list);
+    driver.Frames(30);
+    EXPECT_EQ(view->CurrentLoadoutText(), "Roam");
+    EXPECT_TRUE(changes.empty()) << "showing the worn loadout sent a change";
+    driver.Click("LoadoutRow/LoadoutChoice");
+    driver.Frames(2);
+    driver.Click("Dropdown List/Content/Item 0: Raid");
+    driver.WaitUntil([&] { return !changes.empty(); }, "the worn loadout to change");
+    EXPECT_EQ(changes, std::vector<std::int32_t>{2}) << "the first entry's own index";
+    driver.Frames(2);
+    EXPECT_EQ(view->CurrentLoadoutText(), "Raid");
+
+    // No favourite left when the editor closes: the list is rebuilt and the old choice goes with it.
+    std::function<void()> editorClosed;
+    ScreenLinks::Current().openFormationEditor = [&](std::function<void()> onClosed) {
+        editorClosed = std::move(onClosed);
+    };
+    driver.Click("FormationRow/EditFormation");
+    ASSERT_TRUE(editorClosed) << "the editor was not opened";
+    EditFormation([](FormationStateData& state) { state.favorite = false; });
+    editorClosed();
+    EXPECT_EQ(TextAt(driver, "FormationChoice/FormationName"), PreInstanceSelectDisplay::NO_FAVORITES);
+    EXPECT_EQ(TextAt(driver, "Formation/FormationBenefits"), "");
+    EXPECT_EQ(window->Formation, nullptr);
+    driver.Click("PreInstanceSelect/Frame/Enter");
+    EXPECT_EQ(BoxMessage(driver), "All formations are in use!");
+    driver.Snapshot("no-formation");
+    CloseBox(driver, "Okay");
+
+    // A favourite without allies may be chosen, but not taken in.
+    EditFormation([](FormationStateData& state) {
+        state.favorite = true;
+        state.allies.clear();
+    });
+    view->AddFormationOptions();
+    EXPECT_EQ(TextAt(driver, "FormationChoice/FormationName"), "Line of Three");
+    EXPECT_NE(window->Formation, nullptr);
+    driver.Click("PreInstanceSelect/Frame/Enter");
+    EXPECT_EQ(BoxMessage(driver), "You need to have allies in your formation!");
+    CloseBox(driver, "Okay");
+
+    // Committed to another live instance: listed, but neither chosen nor pickable.
+    EditFormation([](FormationStateData& state) {
+        state.allies = {"brannoc"};
+        state.instanceLock = FormationInstanceLock{InstanceRef{InstanceType::Solo, "elsewhere"}, "old_mill"};
+    });
+    view->AddFormationOptions();
+    EXPECT_EQ(TextAt(driver, "FormationChoice/FormationName"), PreInstanceSelectDisplay::ALL_IN_USE);
+    EXPECT_EQ(window->Formation, nullptr);
+    driver.Click("FormationRow/FormationChoice");
+    driver.Frames(3);
+    const auto* entry = driver.Find("Dropdown List/Content/Item 0: Line of Three");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->GetComponent<engine::Toggle>()->IsInteractable());
+    driver.Snapshot("formation-in-use");
+}
+
+TEST(PreInstanceJourney, APieceOfEquipmentOpensItsStatsWindow) {
+    GameDriver driver(Launch());
+    ASSERT_NE(WaitForMap<Town>(driver, "Town"), nullptr);
+    ItemInfoUtil::ShowItemInfoWindow(
+        std::make_shared<ItemQtyRef>(ItemContentRef(ItemType::Equipment, std::string("wanderers_hood")), 1));
+    driver.WaitFor("EquipmentItemInfo/Frame/Details/Name", 1800);
+    WaitForQuiet(driver);
+    EXPECT_EQ(TextAt(driver, "Details/PowerLevel").rfind("PL:", 0), 0u);
+    LookAtEveryShape(driver, "equipment-info");
+}
+
+TEST(PreInstanceJourney, OneInNoGuildIsSentElsewhereOrToldSo) {
+    GameDriver driver(Launch());
+    ASSERT_NE(WaitForMap<Town>(driver, "Town"), nullptr);
+    bool fellBack = false;
+    GuildScene::LoadIfInGuild([&fellBack] { fellBack = true; });
+    driver.WaitUntil([&] { return fellBack; }, "the fallback", 1800);
+    GuildScene::LoadIfInGuild(nullptr);
+    EXPECT_EQ(BoxMessage(driver), "Not in a Guild");
+    CloseBox(driver, "Okay");
+}
+
+}  // namespace
+}  // namespace corvel::testing

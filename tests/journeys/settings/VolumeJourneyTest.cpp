@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Boot.h"
+#include "assets/audio/AudioManager.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/controls/Slider.h"
+#include "support/GameDriver.h"
+#include "ui/UIManager.h"
+#include "ui/assets/GameScene.h"
+#include "ui/loading/LoadingScreen.h"
+
+namespace corvel::testing {
+namespace {
+
+constexpr std::string_view MUSIC = "SettingsWindow/Frame/Body/MusicRow/Music";
+constexpr std::string_view EFFECTS = "SettingsWindow/Frame/Body/EffectsRow/Effects";
+
+/// Every launch keeps its preferences and the stand-in's saves in the one folder.
+GameDriver::Options Launch(const std::filesystem::path& folder) {
+    GameDriver::Options options;
+    options.scratch = folder;
+    options.boot = [](engine::Application& app, GameDriver& driver) {
+        BootOptions boot;
+        boot.dataDir = driver.Scratch() / "data";
+        Boot(app, boot);
+    };
+    return options;
+}
+
+/// From launch to the town, then the currency bar's cog.
+void OpenSettings(GameDriver& driver) {
+    ASSERT_TRUE(driver.WaitUntil(
+        [] {
+            auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
+            return manager && manager->CurrentScene() && manager->CurrentScene()->SceneName() == "Town" &&
+                   !LoadingScreen::IsShowing();
+        },
+        "the town", 2400));
+    driver.Frames(90);  // The loading screen fades out.
+    driver.Click("CurrencyBar/Settings");
+    ASSERT_NE(driver.WaitFor(std::string(MUSIC) + "/HandleArea/Handle"), nullptr);
+    driver.Frames(30);  // The window's way in.
+}
+
+float SliderValue(GameDriver& driver, std::string_view path) {
+    auto* node = driver.Find(path);
+    auto* slider = node ? node->GetComponent<engine::Slider>() : nullptr;
+    return slider ? slider->Value() : -1.0f;
+}
+
+TEST(VolumeJourney, VolumesSetWithTheSlidersAreThereAtTheNextLaunch) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("corvel-volumes-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    float music = 0;
+    float effects = 0;
+    {
+        GameDriver driver(Launch(folder));
+        OpenSettings(driver);
+        EXPECT_FLOAT_EQ(AudioManager::Instance()->MusicVolume(), AudioManager::DEFAULT_MUSIC_VOLUME);
+        EXPECT_FLOAT_EQ(AudioManager::Instance()->SFXVolume(), AudioManager::DEFAULT_SFX_VOLUME);
+        // Music all the way down, past the bar's left end; effects to the middle of their bar.
+        driver.Drag(std::string(MUSIC) + "/HandleArea/Handle",
+                    "SettingsWindow/Frame/Body/MusicRow/MusicLabel");
+        driver.Drag(std::string(EFFECTS) + "/HandleArea/Handle", EFFECTS);
+        music = AudioManager::Instance()->MusicVolume();
+        effects = AudioManager::Instance()->SFXVolume();
+        EXPECT_FLOAT_EQ(music, AudioManager::MINIMUM_VOLUME) << "silence is the lowest volume";
+        EXPECT_NEAR(effects, 0.5f, 0.05f);
+        EXPECT_FLOAT_EQ(SliderValue(driver, MUSIC), 0.0f);
+        driver.Click("SettingsWindow/Frame/CloseButton");
+        driver.Frames(30);
+    }
+    {
+        GameDriver driver(Launch(folder));
+        OpenSettings(driver);
+        EXPECT_FLOAT_EQ(AudioManager::Instance()->MusicVolume(), music);
+        EXPECT_FLOAT_EQ(AudioManager::Instance()->SFXVolume(), effects);
+        EXPECT_NEAR(SliderValue(driver, MUSIC), music, 1e-6f);
+        EXPECT_NEAR(SliderValue(driver, EFFECTS), effects, 1e-6f);
+        driver.Snapshot("settings-after-relaunch");
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace corvel::testing

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "screens/world/instance/InstanceWindows.h"
+#include "ui/PackageSupport.h"
+#include "world/controllers/InstanceController.h"
+
+namespace corvel::testing {
+namespace {
+
+/// Counts what the windows ask of the run.
+class CountingController final : public IInstanceController {
+public:
+    engine::Event<>& OnStateChange() override { return stateChange; }
+    engine::Event<const std::vector<NodeResult>&>& OnPlayerTravel() override { return travel; }
+    const corvel::InstanceRef& InstanceRef() const override { return reference; }
+    bool IsTeamDead() const override { return false; }
+    void StartNodeBattle() override {}
+    std::vector<ItemQtyRef> Loot() const override { return {}; }
+    std::shared_ptr<BaseInstance> Instance() const override { return nullptr; }
+    void CloseInstance() override { ++closed; }
+    void QuitInstance() override { ++quit; }
+    bool IsInstanceReadyToComplete() const override { return false; }
+    const IInstanceNode* GetCurrentNode() const override { return nullptr; }
+
+    int closed = 0;
+    int quit = 0;
+
+private:
+    engine::Event<> stateChange;
+    engine::Event<const std::vector<NodeResult>&> travel;
+    corvel::InstanceRef reference;
+};
+
+using InstanceWindowsTest = PackageTest;
+
+TEST_F(InstanceWindowsTest, TheBackAndQuitWindowsRefuseToOpenWithoutARun) {
+    const struct {
+        std::function<void()> open;
+        const char* message;
+    } cases[] = {
+        {[] { InstanceBackPopupAsset::CreateAndShowInScene(nullptr); }, "Instance controller not set"},
+        {[] { ConfirmQuitInstanceWindowUIAsset::CreateAndShowInScene(nullptr); }, "SoloInstanceController"}};
+    for (const auto& [open, message] : cases) {
+        try {
+            open();
+            ADD_FAILURE() << "opened without a controller: " << message;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), message);
+        }
+    }
+}
+
+TEST_F(InstanceWindowsTest, ConfirmingTellsItsListenersThenQuitsTheRunOnce) {
+    const auto controller = std::make_shared<CountingController>();
+    const auto window = std::make_shared<ConfirmQuitInstanceWindowUIAsset>(controller);
+    std::vector<std::string> order;
+    window->OnClickConfirmEvent.Add(
+        [&] { order.push_back(controller->quit == 0 ? "told first" : "told late"); });
+    window->CallOnClickConfirmEvent();
+    EXPECT_EQ(order, (std::vector<std::string>{"told first"}));
+    EXPECT_EQ(controller->quit, 1);
+    EXPECT_EQ(controller->closed, 0);
+}
+
+TEST_F(InstanceWindowsTest, PauseLeavesTheMapAndKeepsTheRun) {
+    const auto controller = std::make_shared<CountingController>();
+    const auto popup = std::make_shared<InstanceBackPopupAsset>(controller);
+    popup->OnClickPause();
+    EXPECT_EQ(controller->closed, 1);
+    EXPECT_EQ(controller->quit, 0);
+}
+
+}  // namespace
+}  // namespace corvel::testing
