@@ -61,6 +61,7 @@ constexpr RoadRequest ROAD[] = {
     {"shp_cal", Leg::Town},
     {"mal_gt", Leg::Town},
     {"trk_up", Leg::Town},
+    {"lgn_rw_get", Leg::Town},
     {"update_quests", Leg::Maps},
     {"ter_get", Leg::Maps},
     {"pro_get", Leg::Maps},
@@ -68,6 +69,11 @@ constexpr RoadRequest ROAD[] = {
     {"/content/AssetBundles/Linux/territory_map_hollowfen", Leg::Maps},
     {"/content/AssetBundles/Linux/province_map_hearthmoor", Leg::Maps},
     {"soloin_st", Leg::Instance},
+    {"/content/AssetBundles/Linux/allyheadshot_brannoc", Leg::Instance},
+    {"/content/AssetBundles/Linux/allyheadshot_sefa", Leg::Instance},
+    {"/content/AssetBundles/Linux/allyheadshot_ilvaine", Leg::Instance},
+    {"/content/AssetBundles/Linux/map_bg_wolfden", Leg::Instance},
+    {"/content/AssetBundles/Linux/monstericons_grey_wolf_alpha", Leg::Instance},
 };
 
 /// The ways an answer breaks. An error is a game error for a game command and an HTTP status otherwise.
@@ -230,13 +236,10 @@ private:
                      false);
     }
 
-    /// Starts a run of the first instance through the instance flow, which the screens of the instance
-    /// call; tried again after a failure, as a player would tap it again.
+    /// Starts a run of the first instance through the flow that the pre-instance window's Start calls, up
+    /// to its map; tried again after a failure, as a player would press Start again.
     bool EnterAnInstance() {
-        const auto opened = [&] {
-            return std::ranges::any_of(
-                driver.LogLines(), [](const std::string& line) { return line == "Opening a solo instance"; });
-        };
+        const auto opened = [] { return CurrentSceneName() == "SoloInstance"; };
         for (int attempt = 0; attempt < 3 && !opened(); ++attempt) {
             InstanceUtil::DoStartSoloInstanceRunFlow("wolfden", "line_of_three");
             Reach([&] { return opened(); }, "the instance", 1200, false);
