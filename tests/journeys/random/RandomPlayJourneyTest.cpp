@@ -8,6 +8,8 @@
 
 #include "app/Boot.h"
 #include "engine/core/Application.h"
+#include "screens/world/maps/Territory.h"
+#include "screens/world/town/Town.h"
 #include "support/GameDriver.h"
 #include "support/RandomPlayer.h"
 #include "ui/UIManager.h"
@@ -86,19 +88,27 @@ long ResidentBytes() {
 TEST(RandomPlay, ResidentMemoryStaysFlatOverManySceneChanges) {
     const long rounds = FromEnvironment("CORVEL_MEMORY_ROUNDS", 6);
     GameDriver driver(Launch(1));
-    const auto arrive = [&](const char* scene) {
-        return driver.WaitUntil([&] { return CurrentSceneName() == scene && !LoadingScreen::IsShowing(); },
-                                scene, 1800);
+    // A scene has arrived once it is current, its map picture is in place and the loading screen has gone.
+    const auto arrive = [&]<class TRoot>(const char* scene, TRoot*) {
+        return driver.WaitUntil(
+            [&] {
+                auto* root = driver.App().FindObjectOfType<TRoot>();
+                return CurrentSceneName() == scene && root && !root->LoadingBackground() &&
+                       !LoadingScreen::IsShowing();
+            },
+            scene, 1800);
     };
-    ASSERT_TRUE(arrive("Town"));
+    Town* town = nullptr;
+    Territory* territory = nullptr;
+    ASSERT_TRUE(arrive("Town", town));
     long afterFifth = 0;
     for (long round = 1; round <= rounds; ++round) {
         driver.Frames(30);
         driver.Click("CurrencyBar/Back");
-        ASSERT_TRUE(arrive("Territory"));
+        ASSERT_TRUE(arrive("Territory", territory));
         driver.Frames(30);
         driver.Click("Territory/Node_burdens_rest");
-        ASSERT_TRUE(arrive("Town"));
+        ASSERT_TRUE(arrive("Town", town));
         if (round == 5) afterFifth = ResidentBytes();
     }
     if (rounds < 50) return;
