@@ -1,5 +1,7 @@
 #include "client/ClientTypes.h"
 
+#include "client/ClientViews.h"
+
 #include "client/requests/ItemRequests.h"
 #include "client/requests/RequestConstants.h"
 #include "client/root/Corvel2.h"
@@ -19,7 +21,10 @@ public:
     void SpendGainedExperience() override {
         auto* server = Server::Instance();
         if (!server || !server->IsLoggedIn()) return;
-        server->SendRequest(std::make_shared<ApplyGainedExperiencePointsRequest>());
+        auto request = std::make_shared<ApplyGainedExperiencePointsRequest>();
+        request->OnCharacterLevelUp.Add(
+            [](std::int32_t levelsGained) { ClientViews::Current().ShowLevelUpWindow(levelsGained); });
+        server->SendRequest(request);
     }
 };
 

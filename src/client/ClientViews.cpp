@@ -20,6 +20,9 @@ public:
     }
     void ShowLoadingScreen() override {}
     void HideLoadingScreen() override {}
+    void ShowLevelUpWindow(std::int32_t levelsGained) override {
+        engine::Log::Info("Levels gained: {}", levelsGained);
+    }
 };
 
 struct ViewsSlot {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ public:
     /// Lifts the loading screen whoever holds it: when the connection is lost, every request that held it
     /// was dropped unanswered and will never let go.
     virtual void LiftLoadingScreen() { HideLoadingScreen(); }
+    /// The window of the rewards of the character levels just gained.
+    virtual void ShowLevelUpWindow(std::int32_t levelsGained) = 0;
 
     static ClientViews& Current();
     static void Install(engine::Application& app, std::shared_ptr<ClientViews> views);

@@ -86,9 +86,11 @@ public:
     }
     void ShowLoadingScreen() override { ++loadingShown; }
     void HideLoadingScreen() override { ++loadingHidden; }
+    void ShowLevelUpWindow(std::int32_t levelsGained) override { levelUps.push_back(levelsGained); }
 
     std::vector<std::string> boxes;
     std::vector<std::string> sceneBoxes;
+    std::vector<std::int32_t> levelUps;
     std::function<void()> lastButton;
     int loadingShown = 0;
     int loadingHidden = 0;

@@ -8,6 +8,9 @@
 #include "client/server/Server.h"
 #include "data/battle/Stats.h"
 #include "data/character/Character.h"
+#include "data/codex/Codex.h"
+#include "data/inventory/Inventory.h"
+#include "data/items/ItemContentRecords.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 
 namespace corvel::testing {
@@ -83,6 +86,24 @@ TEST_F(ItemRequests, SpendingExperienceReportsLevelsGainedAfterTheSpendAndFeedsT
         EXPECT_EQ(events, c.events);
         EXPECT_EQ(guild->updates, c.guildUpdates);
     }
+}
+
+TEST_F(ItemRequests, ExperienceFoundInTheInventoryIsSpentAndTheLevelsGainedOpenTheLevelUpWindow) {
+    auto exp = std::make_shared<CurrencyContentData>();
+    exp->itemID = "exp";
+    Codex::CurrencyBook().SetContent({{"exp", exp}});
+    Corvel2::Instance().character().SetLevel(4);
+    auto state = std::make_shared<ItemStateData>();
+    state->itemRef = ItemContentRef(ItemType::Currency, "exp");
+    state->quantity = 30;
+    const auto posted = transport->posts.size();
+    Corvel2::Instance().inventory().SetAllItems(Inventory::CreateItemList({state}));
+    Frame();
+    ASSERT_EQ(transport->posts.size(), posted + 1);
+    EXPECT_EQ(transport->LastCommand(), "char_use_exp");
+    transport->posts.back()->Answer(Envelope("char_use_exp", Experience(6, std::nullopt, std::nullopt)));
+    Frame();
+    EXPECT_EQ(views->levelUps, std::vector<std::int32_t>{2});
 }
 
 TEST_F(ItemRequests, AnActiveLoadoutAnswerStoresTheSlotsAndReportsIndexZeroWithoutOne) {

@@ -48,8 +48,10 @@ public:
     }
     void ShowLoadingScreen() override { ++loadingShown; }
     void HideLoadingScreen() override { ++loadingHidden; }
+    void ShowLevelUpWindow(std::int32_t levelsGained) override { levelUps.push_back(levelsGained); }
 
     std::vector<std::string> boxes;
+    std::vector<std::int32_t> levelUps;
     int loadingShown = 0;
     int loadingHidden = 0;
 };

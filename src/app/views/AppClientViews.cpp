@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/text/RichText.h"
+#include "screens/ScreenLinks.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 
 namespace corvel {
@@ -36,6 +37,10 @@ void AppClientViews::HideLoadingScreen() {
 
 void AppClientViews::LiftLoadingScreen() {
     LoadingScreen::Hide();
+}
+
+void AppClientViews::ShowLevelUpWindow(std::int32_t) {
+    ScreenLinks::LogUnavailable("level-up window");
 }
 
 }  // namespace corvel

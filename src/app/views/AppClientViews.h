@@ -18,6 +18,7 @@ public:
     void ShowLoadingScreen() override;
     void HideLoadingScreen() override;
     void LiftLoadingScreen() override;
+    void ShowLevelUpWindow(std::int32_t levelsGained) override;
 
 private:
     std::shared_ptr<LoadingScreen::Token> hold = LoadingScreen::Token::CreateNew("the game server");

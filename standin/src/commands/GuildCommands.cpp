@@ -159,7 +159,7 @@ int RankOfMember(const boost::json::object& member) {
     return RankOf(JsonText(member, "rank"));
 }
 
-bool HasPermission(boost::json::object& guild, const boost::json::object& member,
+bool HasPermission(const boost::json::object& guild, const boost::json::object& member,
                    std::string_view permission) {
     const auto rank = JsonText(member, "rank");
     if (RankOf(rank) == 5) return true;
@@ -589,18 +589,23 @@ std::optional<ChatGuildInfo> ChatGuildOf(const boost::json::object& sharedState,
     if (!guilds || !guilds->is_object()) return std::nullopt;
     for (const auto& [id, value] : guilds->as_object()) {
         if (!value.is_object()) continue;
-        // The lookup only reads; HasPermission takes the guild as the commands hold it.
-        auto guild = value.as_object();
-        const auto* member = FindMember(guild, charID);
-        if (!member) continue;
+        const auto& guild = value.as_object();
+        const auto* members = guild.if_contains("members");
+        if (!members || !members->is_array()) continue;
+        const auto& list = members->as_array();
+        const auto found = std::ranges::find_if(list, [charID](const boost::json::value& member) {
+            return member.is_object() && JsonText(member.as_object(), "charID") == charID;
+        });
+        if (found == list.end()) continue;
+        const auto& member = found->as_object();
         ChatGuildInfo info;
         info.guildID = std::string(id);
         info.name = std::string(JsonText(guild, "name"));
         info.level = std::int32_t(JsonInt(guild, "level"));
-        info.memberCount = std::int32_t(ArrayMember(guild, "members").size());
+        info.memberCount = std::int32_t(list.size());
         info.recruitmentMessage = std::string(JsonText(guild, "recruitmentMessage"));
         info.entryProcess = std::int32_t(JsonInt(guild, "entryProcess"));
-        info.mayKick = HasPermission(guild, *member, "KickMember");
+        info.mayKick = HasPermission(guild, member, "KickMember");
         return info;
     }
     return std::nullopt;

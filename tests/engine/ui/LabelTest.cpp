@@ -27,6 +27,14 @@ TEST_F(Labels, MarkupIsReadUnlessTheLabelIsLiteral) {
     EXPECT_GT(Picture().TriangleCount(), 2u * 20) << "every character of the literal text is drawn";
 }
 
+TEST_F(Labels, ANewColourReachesTheGlyphsOfTextAlreadyLaidOut) {
+    auto& label = Make("Line of Three");
+    Frame();
+    ASSERT_FALSE(label.Layout().Glyphs().empty());
+    label.SetColor({1, 1, 1, 0.5f});
+    EXPECT_FLOAT_EQ(label.Layout().Glyphs().front().color.a, 0.5f);
+}
+
 TEST_F(Labels, PreferredSizesFollowTheTextAndTheWidth) {
     auto& label = Make("a rather long line of words that will have to wrap", {100, 20});
     const float oneLine = label.PreferredWidth();

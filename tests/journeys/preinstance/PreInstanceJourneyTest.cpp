@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "app/Boot.h"
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
@@ -81,11 +79,6 @@ std::string TextAt(const GameDriver& driver, std::string_view path) {
     return text ? text->GetText() : "<no text at " + std::string(path) + ">";
 }
 
-bool Logged(const GameDriver& driver, std::string_view text) {
-    return std::ranges::any_of(
-        driver.LogLines(), [text](const std::string& line) { return line.find(text) != std::string::npos; });
-}
-
 TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAndEntersTheRun) {
     GameDriver driver(Launch());
     ASSERT_NE(WaitForMap<Town>(driver, "Town"), nullptr);
@@ -152,11 +145,12 @@ TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAnd
     driver.SetScreen({1280, 720});
     driver.Frames(3);
 
-    // Enter starts the run on the server, and the instance's scene is asked for.
+    // Enter starts the run on the server and takes the party onto the instance's map.
     driver.Click("PreInstanceSelect/Frame/Enter");
-    driver.WaitUntil(
-        [&] { return Logged(driver, "Opening a solo instance") || CurrentSceneName() == "SoloInstance"; },
-        "the run to start", 1800);
+    driver.WaitUntil([&] { return CurrentSceneName() == "SoloInstance" && !LoadingScreen::IsShowing(); },
+                     "the instance map", 1800);
+    EXPECT_EQ(driver.App().FindObjectOfType<PreInstanceSelectDisplay>(), nullptr)
+        << "the window outlived its scene";
 }
 
 /// Changes the held formation's state as the editor would.
@@ -253,6 +247,7 @@ TEST(PreInstanceJourney, KeepsLoadoutIndexesApartFromPositionsAndEntersOnlyWithA
     const auto* entry = driver.Find("Dropdown List/Content/Item 0: Line of Three");
     ASSERT_NE(entry, nullptr);
     EXPECT_FALSE(entry->GetComponent<engine::Toggle>()->IsInteractable());
+    driver.Frames(20);  // The entry fades to its disabled tint.
     driver.Snapshot("formation-in-use");
 }
 

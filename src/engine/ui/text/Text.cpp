@@ -135,6 +135,8 @@ void Text::SetLineSpacing(float value) {
 void Text::SetColor(const Color& value) {
     if (value == GetColor()) return;
     Graphic::SetColor(value);
+    // The glyphs carry the colour from the layout, so a new colour lays the text out again.
+    layoutValid = false;
     cacheValid = false;
 }
 

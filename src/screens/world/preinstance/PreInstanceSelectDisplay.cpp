@@ -358,12 +358,18 @@ void PreInstanceSelectDisplay::Enter() {
 void PreInstanceFormationItem::Describe(engine::Fields& fields) {
     Component::Describe(fields);
     fields("preInstanceSelectDisplay", preInstanceSelectDisplay);
+    fields.Optional("lockedTextColor", lockedTextColor);
 }
 
 void PreInstanceFormationItem::Start() {
     auto* toggle = Owner().GetComponent<engine::Toggle>();
     auto* view = preInstanceSelectDisplay.Get();
-    if (toggle && view) toggle->SetInteractable(!view->IsFormationLocked(Owner().SiblingIndex() - 1));
+    if (!toggle || !view) return;
+    const bool locked = view->IsFormationLocked(Owner().SiblingIndex() - 1);
+    toggle->SetInteractable(!locked);
+    // The name dims with its card, so that a formation in use reads as one.
+    auto* parts = Owner().GetComponent<engine::DropdownItem>();
+    if (auto* label = parts ? parts->ItemText() : nullptr; label && locked) label->SetColor(lockedTextColor);
 }
 
 }  // namespace corvel

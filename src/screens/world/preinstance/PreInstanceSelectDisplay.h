@@ -133,6 +133,7 @@ protected:
 
 private:
     engine::Ref<PreInstanceSelectDisplay> preInstanceSelectDisplay;
+    engine::Color lockedTextColor{0.66f, 0.62f, 0.72f, 0.6f};
 };
 
 }  // namespace corvel
