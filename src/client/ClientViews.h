@@ -26,6 +26,9 @@ public:
                                        const std::string& button) = 0;
     virtual void ShowLoadingScreen() = 0;
     virtual void HideLoadingScreen() = 0;
+    /// Lifts the loading screen whoever holds it: when the connection is lost, every request that held it
+    /// was dropped unanswered and will never let go.
+    virtual void LiftLoadingScreen() { HideLoadingScreen(); }
     /// The window of the rewards of the character levels just gained.
     virtual void ShowLevelUpWindow(std::int32_t levelsGained) = 0;
 

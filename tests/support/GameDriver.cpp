@@ -14,6 +14,8 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/input/EventSystem.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderDevice.h"
@@ -131,6 +133,7 @@ GameDriver::GameDriver(Options givenOptions)
         }
         server = MakeStandIn(std::move(settings), 0);
         standInPort = server->Port();
+        for (const auto& rule : options.faults) server->InjectFault(rule);
         WriteAppInfo(overrides, server->Url(), server->Port());
     }
     engine::Application::Options appOptions;
@@ -143,6 +146,9 @@ GameDriver::GameDriver(Options givenOptions)
     engine::UISystem::Of(*app);
     engine::FrameRenderer::Of(*app);
     if (options.boot) options.boot(*app, *this);
+    // A link that the test presses must not start the desktop's browser; "true" takes the address and ends.
+    if (auto* services = app->FindService<engine::PlatformServices>())
+        services->urls = std::make_shared<engine::UrlOpener>("true");
     Frame();  // Lays out what the boot made, so that the first click lands where it is drawn.
 }
 
@@ -310,7 +316,7 @@ void GameDriver::Record(engine::LogLevel level, std::string_view message) {
     });
     if (it != expected.end()) {
         expected.erase(it);
-    } else {
+    } else if (!allowErrors) {
         unexpected.emplace_back(message);
     }
 }
@@ -327,6 +333,23 @@ void GameDriver::SetScreen(glm::ivec2 size) {
     Input().SetScreenSize(size);
     device.reset();
     Frame();
+}
+
+std::vector<GameDriver::Control> GameDriver::ReachableControls() const {
+    std::vector<Control> controls;
+    const glm::ivec2 screen = options.screen;
+    auto& events = engine::EventSystem::Of(*app);
+    for (auto* control : app->FindObjectsOfType<engine::Selectable>()) {
+        if (!control->Enabled() || !control->IsInteractable()) continue;
+        const auto rect = RectOnScreen(control->Owner(), screen);
+        if (!rect || ClippedAway(control->Owner(), *rect, screen)) continue;
+        const glm::vec2 point = rect->Centre();
+        if (point.x < 0 || point.y < 0 || point.x >= float(screen.x) || point.y >= float(screen.y)) continue;
+        const engine::Node* hit = events.Pick(point);
+        while (hit && hit != &control->Owner()) hit = hit->Parent();
+        if (hit) controls.push_back({control->Owner().Path(), point});
+    }
+    return controls;
 }
 
 std::vector<std::string> GameDriver::Problems() const {

@@ -51,6 +51,8 @@ public:
         /// A folder that a later launch in the same test reuses (its saves and the stand-in's); kept
         /// when the driver ends. By default each driver has a fresh folder of its own, removed at the end.
         std::filesystem::path scratch;
+        /// Fault rules for the stand-in, in force from its first request (see StandInServer::InjectFault).
+        std::vector<std::string> faults;
         /// Sets the application up after the driver's own services: registration and the start-up of
         /// what the test plays. The engine's types and the UI are registered before it runs.
         std::function<void(engine::Application&, GameDriver&)> boot;
@@ -65,6 +67,8 @@ public:
     engine::Input& Input();
     /// "http://127.0.0.1:PORT" of the stand-in, or empty without one.
     std::string StandInUrl() const;
+    /// The stand-in's server, for the faults that a test injects into its answers; null without one.
+    StandInServer* Server() { return server.get(); }
     /// Stops the stand-in as a server that goes down would; what it saved stays in the scratch folder.
     void StopStandIn();
     /// Brings the stand-in back on its old port, from what it saved.
@@ -103,6 +107,9 @@ public:
 
     /// Lets one logged error that contains the text pass; the test fails if it never comes.
     void ExpectError(std::string text);
+    /// Lets every logged error pass, for a run that breaks the server's answers on purpose and in which
+    /// the client rightly logs what it could not read. They are still in Errors.
+    void AllowErrors() { allowErrors = true; }
     const std::vector<std::string>& Errors() const { return errors; }
     /// Every line that the run logged, at any level.
     const std::vector<std::string>& LogLines() const { return lines; }
@@ -115,6 +122,13 @@ public:
     std::vector<std::string> Snapshot(std::string_view name);
     /// The file that the last Snapshot wrote.
     const std::filesystem::path& LastSnapshot() const { return lastSnapshot; }
+    /// A control that a click at its centre would reach: enabled, interactable, on the screen and on top.
+    struct Control {
+        std::string path;
+        glm::vec2 point{0};
+    };
+    std::vector<Control> ReachableControls() const;
+
     /// The problems that Snapshot would report, without drawing.
     std::vector<std::string> Problems() const;
 
@@ -127,6 +141,7 @@ private:
     Options options;
     std::filesystem::path scratch;
     bool keepScratch = false;
+    bool allowErrors = false;
     std::filesystem::path lastSnapshot;
     std::unique_ptr<StandInServer> server;
     std::uint16_t standInPort = 0;

@@ -35,6 +35,10 @@ void AppClientViews::HideLoadingScreen() {
     LoadingScreen::Release(hold);
 }
 
+void AppClientViews::LiftLoadingScreen() {
+    LoadingScreen::Hide();
+}
+
 void AppClientViews::ShowLevelUpWindow(std::int32_t) {
     ScreenLinks::LogUnavailable("level-up window");
 }

@@ -17,6 +17,7 @@ public:
                                const std::string& button) override;
     void ShowLoadingScreen() override;
     void HideLoadingScreen() override;
+    void LiftLoadingScreen() override;
     void ShowLevelUpWindow(std::int32_t levelsGained) override;
 
 private:

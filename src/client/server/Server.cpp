@@ -351,7 +351,7 @@ std::string Server::PlayerIDForMessages() const {
 
 void Server::OnConnectionLostShowDialog(ServerErrorCode code) {
     auto& views = ClientViews::Current();
-    views.HideLoadingScreen();
+    views.LiftLoadingScreen();
     std::function<void()> onOK;
     if (code.errorCode != ServerErrorCode::BANNED)
         onOK = [] {
