@@ -15,6 +15,7 @@
 #include "battle_view/fighters/DefaultFighterRenderer.h"
 #include "battle_view/fighters/FighterController.h"
 #include "battle_view/fighters/FighterShadow.h"
+#include "battle_view/fighters/FloatingMessageController.h"
 #include "battle_view/fighters/RaidBossRenderer.h"
 #include "battle_view/fighters/SkeletalAnimatedFighterRenderer.h"
 #include "battle_view/fighters/StateAnimatedFighterRenderer.h"
@@ -41,6 +42,7 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<FighterController>("FighterController");
     types.Register<FighterMovement>("FighterMovement");
     types.Register<FighterShadow>("FighterShadow");
+    types.Register<FloatingMessageController>("FloatingMessageController");
     types.Register<BoardController>("BoardController");
     types.Register<BoardTile>("BoardTile");
     types.Register<BoardTileMaterialHandler>("BoardTileMaterialHandler");

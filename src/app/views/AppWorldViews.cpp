@@ -8,6 +8,7 @@
 #include "engine/text/RichText.h"
 #include "screens/guild/GuildScene.h"
 #include "screens/world/instance/InstanceScenes.h"
+#include "screens/world/instance/InstanceWindows.h"
 #include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "screens/world/scenes/MapScenes.h"
 #include "ui/messages/MessageBoxUIAsset.h"
@@ -99,9 +100,11 @@ void AppWorldViews::ShowVictoryWindow(const InstanceRef&, const InstanceCompleti
     if (onClose) onClose();
 }
 
-void AppWorldViews::ShowInstanceFailureWindow(const InstanceRef&, const InstanceCompletionResults&,
+void AppWorldViews::ShowInstanceFailureWindow(const InstanceRef& instanceRef,
+                                              const InstanceCompletionResults& results,
                                               std::function<void()> onClose) {
-    if (onClose) onClose();
+    auto window = InstanceFailureWindowAsset::CreateAndShowInScene(instanceRef, results, std::nullopt);
+    if (onClose) window->OnClose.Add([onClose] { onClose(); });
 }
 
 void AppWorldViews::LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,

@@ -13,6 +13,7 @@
 #include "battle_view/assets/BattleAssetCollection.h"
 #include "battle_view/battle/BattleController.h"
 #include "battle_view/board/BoardController.h"
+#include "battle_view/hud/AbilityButtonGroup.h"
 #include "battle_view/scene/BattleScene.h"
 #include "battle_view/scene/BattleUpdateStrategies.h"
 #include "client/server/Server.h"
@@ -47,6 +48,8 @@ void BattleSceneController::Describe(engine::Fields& fields) {
     fields("monsterAssetCollectionController", monsterAssetCollectionController);
     fields("board", board);
     fields("background", background);
+    fields.Optional("allyAbilityButtonGroup", allyAbilityButtonGroup);
+    fields.Optional("playerAbilityButtonGroup", playerAbilityButtonGroup);
 }
 
 void BattleSceneController::OnSetup() {
@@ -74,6 +77,8 @@ void BattleSceneController::Setup(std::shared_ptr<corvel::Battle> newBattle,
     battleController->Setup(battle);
     PlaceBackground();
     visualSorter.SortBattleVisuals(*battleController, background.Get());
+    SetupAbilityButtonGroups();
+    battle->OnEnterPhase().Add(this, &BattleSceneController::OnPhaseEntered);
     // Raised from OnDestroy, when handlers tied to this controller no longer run: the clean-up is untied.
     OnFinalCleanup.Add([this] { Cleanup(); });
     battle->OnRequestDelays.Add(this, &BattleSceneController::ProvideBattleDelays);
@@ -97,11 +102,25 @@ void BattleSceneController::PlaceBackground() {
     background = engine::Ref<engine::Node>(copy.get());
 }
 
+void BattleSceneController::SetupAbilityButtonGroups() {
+    auto& player = battle->Player();
+    if (auto* allies = allyAbilityButtonGroup.Get()) allies->Setup(player.AllyAbilities().shared_from_this());
+    if (auto* hero = playerAbilityButtonGroup.Get()) hero->Setup(player.PlayerAbilities().shared_from_this());
+}
+
+void BattleSceneController::OnPhaseEntered(const BattlePhasePtr& phase) {
+    if (!dynamic_cast<const WaitToChooseAttackPhase*>(phase.get())) return;
+    const auto* turn = battle->CurrentTurn();
+    if (!turn || turn->TurnType() != TeamType::Player) return;
+    if (auto* allies = allyAbilityButtonGroup.Get()) allies->DecorateButtons();
+    if (auto* hero = playerAbilityButtonGroup.Get()) hero->DecorateButtons();
+}
+
 std::optional<engine::Routine> BattleSceneController::BattleUpdate() {
     const auto scene = TypedAsset();
     const auto strategy = scene ? scene->UpdateStrategy() : nullptr;
     if (!strategy) return std::nullopt;
-    return strategy->BattleUpdate(battleController.Get(), nullptr, nullptr);
+    return strategy->BattleUpdate(battleController.Get(), nullptr, allyAbilityButtonGroup.Get());
 }
 
 void BattleSceneController::ProvideBattleDelays(corvel::Battle& requester,
@@ -180,6 +199,7 @@ void BattleSceneController::Cleanup() {
         if (auto* timer = SecondTimer::Instance())
             timer->OnEachSecond.Remove(this, &BattleSceneController::OnEachSecond);
     battle->OnRequestDelays.Remove(this, &BattleSceneController::ProvideBattleDelays);
+    battle->OnEnterPhase().Remove(this, &BattleSceneController::OnPhaseEntered);
     if (bossHealths) StopBossDamageSync();
     assetCollection->Cleanup();
 }

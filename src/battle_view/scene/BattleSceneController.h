@@ -17,6 +17,7 @@
 
 namespace corvel {
 
+class AbilityButtonGroup;
 class AbstractFighter;
 class AllyAssetCollectionController;
 class BattleAssetCollection;
@@ -59,6 +60,9 @@ protected:
 private:
     void BindArtLookups();
     void PlaceBackground();
+    /// Deals the allies' and the hero's decks to their cards; they are dealt again at each choice.
+    void SetupAbilityButtonGroups();
+    void OnPhaseEntered(const BattlePhasePtr& phase);
     /// The display routine of the scene's strategy; none without a scene.
     std::optional<engine::Routine> BattleUpdate();
     void Cleanup();
@@ -76,6 +80,8 @@ private:
     engine::Ref<MonsterAssetCollectionController> monsterAssetCollectionController;
     engine::Ref<BoardController> board;
     engine::Ref<engine::Node> background;
+    engine::Ref<AbilityButtonGroup> allyAbilityButtonGroup;
+    engine::Ref<AbilityButtonGroup> playerAbilityButtonGroup;
 
     BattleVisualSorter visualSorter;
     std::shared_ptr<corvel::Battle> battle;

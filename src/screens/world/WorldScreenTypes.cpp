@@ -47,6 +47,9 @@ void RegisterInstanceScreenTypes(engine::Application& app) {
     types.Register<LootViewController>("LootViewController");
     types.Register<InstanceItemReceived>("InstanceItemReceived");
     types.Register<InstanceBackPopup>("InstanceBackPopup");
+    types.Register<ConfirmQuitInstanceWindow>("ConfirmQuitInstanceWindow");
+    types.Register<InstanceLootWindow>("InstanceLootWindow");
+    types.Register<InstanceFailureWindow>("InstanceFailureWindow");
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Boot.h"
-#include "battle/requests/BattleRequests.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
-#include "client/tracking/ItemRewardTracking.h"
 #include "data/inventory/Inventory.h"
 #include "engine/core/Application.h"
 #include "engine/render/CameraComponent.h"
@@ -86,6 +84,15 @@ protected:
         driver->Frames(3);
     }
 
+    /// From the territory's node through the pre-instance window's Enter to the map.
+    SoloInstanceUIAssetRoot* EnterTheOldMill() {
+        driver->Click("Territory/Node_old_mill");
+        driver->WaitFor("PreInstanceSelect/Frame/Enter", 1800);
+        WaitUntilSettled("the pre-instance window");
+        driver->Click("PreInstanceSelect/Frame/Enter");
+        return WaitForMap();
+    }
+
     /// Waits until the player's marker has walked its path and stands still.
     void WaitForTheWalk(SoloInstanceUIAssetRoot& root) {
         auto* movement = root.PlayerAvatar()->InstancePlayerMovement();
@@ -93,31 +100,12 @@ protected:
         driver->WaitUntil([&] { return !movement->IsMoving(); }, "the walk to end", 1200);
     }
 
-    /// The battle scene stands in here: the node's battle is started and won with the battle's own
-    /// requests, and the instance is opened again as the battle scene does when it ends.
-    void WinTheBattleAndReturn(const InstanceRef& instanceRef, const std::string& nodeID) {
-        auto start = std::make_shared<StartBattleRequest>(instanceRef, nodeID);
-        bool started = false;
-        start->OnStartBattle.Add([&](const auto&) { started = true; });
-        Server::Instance()->SendRequest(start);
-        ASSERT_TRUE(driver->WaitUntil([&] { return started; }, "the battle's start"));
-        auto win = std::make_shared<WinCurrentBattleRequest>(
-            std::vector<BattleLogWireRecord>{}, std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{},
-            ItemRewardTracking::BATTLE_WIN);
-        bool won = false;
-        win->OnCompleteBattle.Add([&](const auto&, const auto&) { won = true; });
-        Server::Instance()->SendRequest(win);
-        ASSERT_TRUE(driver->WaitUntil([&] { return won; }, "the win's answer"));
-        InstanceUtil::OpenInstance(instanceRef);
-    }
-
     std::unique_ptr<GameDriver> driver;
 };
 
-TEST_F(InstanceMapJourney, StartsARunWalksToTheLootWhichRisesAndPausesBackToTheTerritory) {
+TEST_F(InstanceMapJourney, StartsARunWalksToTheLootWhichRisesAndQuitsBackToTheTerritory) {
     GoToTheTerritory();
-    InstanceUtil::DoStartSoloInstanceRunFlow("wolfden", "line_of_three");
-    auto* root = WaitForMap();
+    auto* root = EnterTheOldMill();
     ASSERT_NE(root, nullptr);
     ASSERT_NE(driver->Find("SoloInstance/Map/Background"), nullptr) << "the map's picture";
     LookAtEveryWidth("instance-map");
@@ -145,47 +133,55 @@ TEST_F(InstanceMapJourney, StartsARunWalksToTheLootWhichRisesAndPausesBackToTheT
     driver->SetScreen({1280, 720});
     driver->Frames(3);
 
-    // A tap walks the party to the fight, whose battle then starts.
-    const auto instanceRef = root->InstanceController()->InstanceRef();
-    driver->Click("Nodes/Node_fight_1");
-    WaitForTheWalk(*root);
-    EXPECT_EQ(root->Instance()->Run()->CurrentNodeID(), "fight_1");
-    WinTheBattleAndReturn(instanceRef, "fight_1");
-    root = WaitForMap();
-    ASSERT_NE(root, nullptr);
-    EXPECT_TRUE(root->Instance()->Run()->HasCompletedNode("fight_1"));
-
-    // The cache's gold rises from it as the party arrives.
+    // The glade's gold rises from it as the party arrives.
     const auto gold = Corvel2::Instance().inventory().GetCurrency("gold");
-    driver->Click("Nodes/Node_cache");
+    driver->Click("Nodes/Node_glade");
     WaitForTheWalk(*root);
     auto* risen = driver->WaitFor("Loot/ItemReceived/Lift/Label/Amount", 120);
     ASSERT_NE(risen, nullptr) << "no loot rose";
-    EXPECT_EQ(risen->GetComponent<engine::Text>()->GetText(), "+ 40");
+    EXPECT_EQ(risen->GetComponent<engine::Text>()->GetText(), "+ 25");
     driver->Frames(20);
     driver->Snapshot("loot-rises");
-    EXPECT_GE(Corvel2::Instance().inventory().GetCurrency("gold"), gold);
+    EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("gold"), gold + 25);
+    EXPECT_EQ(root->Instance()->Run()->CurrentNodeID(), "glade");
 
-    // Back asks to pause or quit; pausing leaves for the territory and keeps the run.
+    // The loot button lists what the run has gathered.
     driver->Frames(180);
+    driver->Click("LootButton");
+    driver->WaitFor("InstanceLootWindow/Frame/Loot/Tiles/LootTile", 600);
+    WaitUntilSettled("the loot window");
+    EXPECT_EQ(driver->Find("InstanceLootWindow/Frame/Loot/NoLoot"), nullptr);
+    LookAtEveryWidth("loot-window");
+    driver->Click("InstanceLootWindow/Frame/CloseButton");
+    driver->WaitUntil([&] { return driver->Find("InstanceLootWindow/Frame/Loot") == nullptr; },
+                      "the loot window to go");
+
+    // Back asks to pause or quit; quitting shows the run's gains once more and ends the run.
     driver->Click("CurrencyBar/Back");
     driver->WaitFor("Buttons/Pause");
-    driver->Frames(30);
+    WaitUntilSettled("the Back pop-up");
     LookAtEveryWidth("back-popup");
-    driver->Click("Buttons/Pause");
+    driver->Click("Buttons/Quit");
+    driver->WaitFor("InstanceQuitConfirmation/Frame/Buttons/Confirm");
+    WaitUntilSettled("the quit confirmation");
+    LookAtEveryWidth("quit-confirmation");
+    driver->Click("InstanceQuitConfirmation/Frame/Buttons/Confirm");
     driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory", 1800);
+    WaitUntilSettled("the territory");
+    // With the run over, the Old Mill opens on the pre-instance window again.
+    driver->Click("Territory/Node_old_mill");
+    EXPECT_NE(driver->WaitFor("PreInstanceSelect/Frame/Enter", 1800), nullptr);
 }
 
 TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWasOnceTheBoxIsDismissed) {
     GoToTheTerritory();
-    InstanceUtil::DoStartSoloInstanceRunFlow("wolfden", "line_of_three");
-    auto* root = WaitForMap();
+    auto* root = EnterTheOldMill();
     ASSERT_NE(root, nullptr);
     auto* movement = root->PlayerAvatar()->InstancePlayerMovement();
 
     driver->StopStandIn();
     driver->ExpectError("Chat connection error");
-    driver->Click("Nodes/Node_fight_1");
+    driver->Click("Nodes/Node_glade");
     ASSERT_NE(driver->WaitFor("Buttons/Okay", 1800), nullptr) << "no word of the lost server";
     driver->Frames(30);
     EXPECT_FALSE(movement->IsMoving()) << "the party went nowhere";
@@ -200,9 +196,26 @@ TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWas
     ASSERT_EQ(driver->App().FindObjectOfType<SoloInstanceUIAssetRoot>(), root) << "the map stayed";
     EXPECT_EQ(root->Instance()->Run()->CurrentNodeID(), "start");
 
-    driver->Click("Nodes/Node_fight_1");
+    driver->Click("Nodes/Node_glade");
     WaitForTheWalk(*root);
-    EXPECT_EQ(root->Instance()->Run()->CurrentNodeID(), "fight_1");
+    EXPECT_EQ(root->Instance()->Run()->CurrentNodeID(), "glade");
+
+    // Pausing leaves for the territory and keeps the run: the Old Mill opens on its map again.
+    driver->Click("CurrencyBar/Back");
+    driver->WaitFor("Buttons/Pause");
+    WaitUntilSettled("the Back pop-up");
+    driver->Click("Buttons/Pause");
+    driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory", 1800);
+    WaitUntilSettled("the territory");
+    driver->Click("Territory/Node_old_mill");
+    root = WaitForMap();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Instance()->Run()->CurrentNodeID(), "glade");
+
+    // The device's Back key skips the pop-up and leaves for the territory at once.
+    driver->Press(engine::Key::Escape);
+    driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory", 1800);
+    EXPECT_EQ(driver->Find("Buttons/Pause"), nullptr);
 }
 
 }  // namespace

@@ -133,6 +133,17 @@ TEST_F(HeadsUpBars, BackRunsTheOverrideUntilItIsClearedThenTheScenesOwnWayBack) 
     bar->ClearBackButtonOverride();
     Click(Node("Back"));
     EXPECT_EQ(overrides, 1) << "with no scene the default way back does nothing";
+
+    // A screen that replaced another's override keeps it when the older screen clears its own.
+    int older = 0, newer = 0;
+    bar->SetBackButtonOverride([&] { ++older; }, &older);
+    bar->SetBackButtonOverride([&] { ++newer; }, &newer);
+    bar->ClearBackButtonOverride(&older);
+    Click(Node("Back"));
+    EXPECT_EQ(newer, 1);
+    bar->ClearBackButtonOverride(&newer);
+    Click(Node("Back"));
+    EXPECT_EQ(newer + older, 1);
 }
 
 TEST_F(HeadsUpBars, SwitchedOffButtonsHideBackAndIgnoreTilesAndWindowButtons) {

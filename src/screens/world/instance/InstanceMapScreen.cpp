@@ -25,6 +25,19 @@ namespace corvel {
 
 namespace {
 
+/// Teammates' markers stand a little smaller, each a step to the right of the player's, so that a
+/// group on one node stays readable.
+void StandAside(PlayerAvatarViewController& avatar, std::size_t place) {
+    constexpr float TEAMMATE_SCALE = 0.8f;
+    constexpr float STEP = 0.55f;
+    avatar.Owner().SetLocalScale({TEAMMATE_SCALE, TEAMMATE_SCALE, 1});
+    if (auto* movement = avatar.InstancePlayerMovement()) {
+        const glm::vec3 offset = movement->PositionOffset();
+        movement->SetPositionOffset(
+            {offset.x + STEP * static_cast<float>(place), offset.y - 0.1f, offset.z + 0.01f});
+    }
+}
+
 glm::vec3 OnMap(const IInstanceNode* node) {
     if (!node) return glm::vec3(0);
     const glm::vec2 at = node->Position();
@@ -288,6 +301,7 @@ void GroupInstanceUIAssetRoot::SetupAvatarViewControllers() {
             PlayerAvatarViewController::Create(Owner(), PlayerAvatarViewController::AVATAR_TEMPLATE_RESOURCE);
         if (!avatar) continue;
         _teammateAvatars[player.charID] = engine::Ref<PlayerAvatarViewController>(avatar);
+        StandAside(*avatar, _teammateAvatars.size());
         const auto* node = instanceController->GetCurrentNodeByCharID(player.charID);
         avatar->Setup(instance, player.GetHeadshotVisual(), node ? node->NodeID() : std::string());
     }

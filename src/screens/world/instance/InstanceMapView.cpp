@@ -11,6 +11,7 @@
 #include "engine/input/BoxCollider2D.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/render/CameraComponent.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Cloner.h"
 #include "foundation/scene/SceneExtensions.h"
@@ -101,6 +102,7 @@ glm::vec3 InstanceMapView::ToWorld(glm::vec2 mapPoint) const {
 void InstanceMapView::FitZoomRange() {
     auto* bounded = Viewer();
     if (!bounded || !zoomRangeSet) return;
+    const float previousScale = fittedScale;
     fittedScreen = ScreenSize();
     fittedScale = MapScale();
     const float aspect =
@@ -110,14 +112,21 @@ void InstanceMapView::FitZoomRange() {
         aspect > 0 && mapBounds.extents.x > 0 ? mapBounds.extents.x / aspect : configuredZoomRange.y;
     const float farthest = std::max(configuredZoomRange.x, std::min(configuredZoomRange.y, widest));
     bounded->SetZoomRange(glm::vec2(configuredZoomRange.x, farthest) * fittedScale);
-    bounded->Zoom(0);
+    // A canvas that grew with the screen grew the map too: the camera follows so that the view stays.
+    const auto* camera = engine::CameraComponent::Main();
+    const float size = camera ? camera->OrthographicSize() : 0;
+    bounded->Zoom(previousScale > 0 ? size * (fittedScale / previousScale - 1) : 0);
 }
 
 void InstanceMapView::LateUpdate() {
-    if (zoomRangeSet && (ScreenSize() != fittedScreen || MapScale() != fittedScale)) FitZoomRange();
+    if (!zoomRangeSet || (ScreenSize() == fittedScreen && MapScale() == fittedScale)) return;
+    FitZoomRange();
+    // A screen of another shape shows another part of the map: the party stays in view.
+    if (centred) CenterOn(*centred);
 }
 
 void InstanceMapView::CenterOn(glm::vec2 position) {
+    centred = position;
     if (auto* bounded = Viewer()) bounded->MoveCameraTo(glm::vec2(ToWorld(position)));
 }
 

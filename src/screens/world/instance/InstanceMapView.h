@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -54,6 +55,8 @@ private:
     float fittedScale = 1;
     /// The instance's bounds in map units, around the view's origin.
     WorldBox mapBounds;
+    /// The map point that the view was last centred on.
+    std::optional<glm::vec2> centred;
 };
 
 }  // namespace corvel

@@ -44,6 +44,9 @@ public:
 
     const IInstanceNode* LastNode() const { return lastNode; }
     void SetLerpFunction(LerpFunction value) { lerpFunc = std::move(value); }
+    const glm::vec3& PositionOffset() const { return positionOffset; }
+    /// Takes effect at the next placement or step.
+    void SetPositionOffset(const glm::vec3& value) { positionOffset = value; }
     float MovementSpeed() const { return movementSpeed; }
     float TimeToWaitAtNode() const { return timeToWaitAtNode; }
 

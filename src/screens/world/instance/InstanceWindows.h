@@ -12,10 +12,15 @@
 #include "ui/assets/UIAssetRoot.h"
 #include "world/records/InstanceTileData.h"
 
+namespace corvel::engine {
+class Text;
+}
+
 namespace corvel {
 
 class CloseButton;
 class IInstanceController;
+class RewardTile;
 class StandardCorvelButtonSpawnerBehaviour;
 
 /// Asks whether to pause the run (leave the map, the run goes on) or to quit it.
@@ -95,6 +100,58 @@ private:
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> pauseButton;
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> quitButton;
     engine::Ref<CloseButton> closeButton;
+};
+
+class ConfirmQuitInstanceWindow final : public UIAssetRoot<ConfirmQuitInstanceWindowUIAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+protected:
+    void Awake() override;
+    void OnSetup() override;
+    void OnDestroy() override;
+
+private:
+    void Confirm();
+    void Dismiss();
+
+    engine::Ref<CloseButton> closeButton;
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> confirmButton;
+    engine::Ref<RewardTile> rewardTileTemplate;
+    engine::Ref<engine::Text> noLootText;
+};
+
+class InstanceLootWindow final : public UIAssetRoot<InstanceLootWindowAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+protected:
+    void OnSetup() override;
+
+private:
+    engine::Ref<CloseButton> closeButton;
+    engine::Ref<RewardTile> rewardTileTemplate;
+    engine::Ref<engine::Text> noLootText;
+};
+
+class InstanceFailureWindow final : public UIAssetRoot<InstanceFailureWindowAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+protected:
+    void OnEnable() override;
+    void OnSetup() override;
+    void OnDestroy() override;
+
+private:
+    /// "COMPLETED: 46%" for 0.456.
+    static std::string CompletionText(float fraction);
+    void Continue();
+
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> continueButton;
+    engine::Ref<engine::Text> completionText;
+    engine::Ref<engine::Node> rewardGroup;
+    engine::Ref<RewardTile> rewardTemplate;
 };
 
 }  // namespace corvel

@@ -13,7 +13,7 @@ namespace corvel {
 
 void PlayerAvatarViewController::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("instancePlayerMovement", instancePlayerMovement);
+    fields("_instancePlayerMovement", _instancePlayerMovement);
     fields("playerPortrait", playerPortrait);
 }
 
@@ -30,7 +30,7 @@ PlayerAvatarViewController* PlayerAvatarViewController::Create(engine::Node& par
 void PlayerAvatarViewController::Setup(std::shared_ptr<const IInstance> instance,
                                        const ICharacterVisualData& characterVisual,
                                        const std::string& currentNode) {
-    if (auto* movement = instancePlayerMovement.Get()) movement->Setup(std::move(instance), currentNode);
+    if (auto* movement = _instancePlayerMovement.Get()) movement->Setup(std::move(instance), currentNode);
     DrawPortrait(characterVisual);
 }
 

@@ -36,7 +36,7 @@ public:
     /// Draws the portrait again when the equipment changed, or when none could be drawn before.
     void UpdateAvatar(const ICharacterVisualData& characterVisual);
 
-    corvel::InstancePlayerMovement* InstancePlayerMovement() const { return instancePlayerMovement.Get(); }
+    corvel::InstancePlayerMovement* InstancePlayerMovement() const { return _instancePlayerMovement.Get(); }
     engine::Image* PlayerPortrait() const { return playerPortrait.Get(); }
 
 protected:
@@ -48,7 +48,7 @@ private:
     EquippableSlots slots;
     /// Whether a portrait was asked for: a look without an appearance draws nothing.
     bool portraitDrawn = false;
-    engine::Ref<corvel::InstancePlayerMovement> instancePlayerMovement;
+    engine::Ref<corvel::InstancePlayerMovement> _instancePlayerMovement;
     engine::Ref<engine::Image> playerPortrait;
 };
 
