@@ -319,6 +319,7 @@ void Application::LoadSceneNow(SceneLoadOperation& operation) {
     scenes.push_back(scene);
     for (auto& root : roots) scene->AddRoot(root);
     operation.scene = scene;
+    Log::Info("Showing the scene {}", operation.name);
     Log::Debug("Loaded the scene {} in {:.1f} ms", operation.name,
                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     OnSceneLoaded.Raise(*scene);
