@@ -5,6 +5,7 @@
 #include "app/Boot.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/text/Text.h"
 #include "screens/world/settings/AgreementWindow.h"
 #include "social/chat/ChatController.h"
 #include "support/GameDriver.h"
@@ -77,6 +78,9 @@ TEST(SettingsWindowsJourney, ShowsTheChatAgreementWithItsTextAndClosesItWithDecl
     window->OnAgreed.Add([&agreed] { agreed = true; });
     ASSERT_NE(driver.WaitFor("AgreementWindow/Frame/Buttons/Decline"), nullptr);
     driver.Frames(30);
+    auto* text = driver.Find("AgreementWindow/Frame/Panel/Agreement")->GetComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->GetText().find("13 years old"), std::string::npos) << text->GetText();
     LookAtEveryWidth(driver, "agreement");
     driver.Click("AgreementWindow/Frame/Buttons/Decline");
     driver.WaitUntil([&] { return driver.Find("AgreementWindow/Frame") == nullptr; }, "the window to close");
