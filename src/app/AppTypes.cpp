@@ -5,6 +5,7 @@
 #include "app/startup/SingletonInitalizer.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
+#include "screens/battle/BattleVictoryWindow.h"
 #include "screens/character/CharacterScreenTypes.h"
 #include "screens/items/ItemScreenTypes.h"
 #include "screens/shop/currency/CurrencyBar.h"
@@ -32,6 +33,7 @@ void RegisterAppTypes(engine::Application& app) {
     RegisterWorldScreenTypes(app);
     RegisterCharacterScreenTypes(app);
     RegisterItemScreenTypes(app);
+    RegisterBattleScreenTypes(app);
     types.Register<LocalLogin>("LocalLogin");
     types.Register<SettingsWindow>("SettingsWindow");
     types.Register<AgreementWindow>("AgreementWindow");

@@ -1,6 +1,7 @@
 #include "battle_view/BattleViewTypes.h"
 
 #include "battle_view/allies/AlliesPanel.h"
+#include "battle_view/allies/AllyAbilityButton.h"
 #include "battle_view/allies/AllyPortraitSlider.h"
 #include "battle_view/allies/BattleSidePanelAnimator.h"
 #include "battle_view/assets/BattleAssetCollection.h"
@@ -15,11 +16,13 @@
 #include "battle_view/fighters/DefaultFighterRenderer.h"
 #include "battle_view/fighters/FighterController.h"
 #include "battle_view/fighters/FighterShadow.h"
+#include "battle_view/fighters/FloatingMessageController.h"
 #include "battle_view/fighters/RaidBossRenderer.h"
 #include "battle_view/fighters/SkeletalAnimatedFighterRenderer.h"
 #include "battle_view/fighters/StateAnimatedFighterRenderer.h"
 #include "battle_view/hud/HudTypes.h"
 #include "battle_view/scene/BattleSceneController.h"
+#include "battle_view/windows/AllyWindows.h"
 #include "battle_view/windows/BattleLogScroller.h"
 #include "battle_view/windows/BattleUICanvas.h"
 #include "battle_view/windows/BattleWindows.h"
@@ -41,6 +44,7 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<FighterController>("FighterController");
     types.Register<FighterMovement>("FighterMovement");
     types.Register<FighterShadow>("FighterShadow");
+    types.Register<FloatingMessageController>("FloatingMessageController");
     types.Register<BoardController>("BoardController");
     types.Register<BoardTile>("BoardTile");
     types.Register<BoardTileMaterialHandler>("BoardTileMaterialHandler");
@@ -55,6 +59,10 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<ConfirmQuitBattle>("ConfirmQuitBattle");
     types.Register<BattleLogScroller>("BattleLogScroller");
     types.Register<BattleUICanvas>("BattleUICanvas");
+    types.Register<BattleAllyWindow>("BattleAllyWindow");
+    types.Register<AllyDefeat>("AllyDefeat");
+    types.Register<AllyVictoryWindow>("AllyVictoryWindow");
+    types.Register<AllyAbilityButton>("AllyAbilityButton");
     types.Register<AlliesPanel>("AlliesPanel");
     types.Register<AllyPanel>("AllyPanel");
     types.Register<AllyPortraitSlider>("AllyPortraitSlider");

@@ -67,6 +67,8 @@ void UIManager::Start() {
     engine::Node& loading = LoadingScreen::Instance().Owner();
     loading.SetParent(&self, false);
     loading.SetAsLastSibling();
+    // Toasts show over the loading screen and under error boxes.
+    if (auto* toasts = toastController.Get()) toasts->Owner().SetAsLastSibling();
     errorStack.SetName("Errors");
     errorStack.SetParent(&self);
     errorStack.Transform().SetAsLastSibling();

@@ -16,6 +16,7 @@
 #include "ui/templates/TemplateLayers.h"
 #include "ui/templates/TemplateRectDriver.h"
 #include "ui/templates/Transient.h"
+#include "ui/templates/TransientLabel.h"
 #include "ui/theme/Theme.h"
 #include "ui/toasts/ToastController.h"
 #include "ui/widgets/AspectRatioLayout.h"
@@ -54,6 +55,7 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<SpawnedInstanceRootLayerParent>("SpawnedInstanceRootLayerParent");
     types.Register<TransientSceneObject>("TransientSceneObject");
     types.Register<TransientSceneObject::DontClone>("TransientSceneObject.DontClone");
+    types.Register<TransientLabel>("TransientLabel");
 
     types.Register<StandardCorvelButton>("StandardCorvelButton");
     types.Register<StandardCorvelButtonTemplate>("StandardCorvelButtonTemplate");

@@ -8,12 +8,15 @@
 #include "assets/archives/ArchiveResources.h"
 #include "assets/archives/AssetBundle.h"
 #include "battle/BattleBuilder.h"
+#include "battle/fighters/AllyFighter.h"
+#include "battle/fighters/BattlePlayer.h"
 #include "battle/fighters/IFighter.h"
 #include "battle/phases/TurnPhases.h"
 #include "battle_view/fighters/DefaultFighterRenderer.h"
 #include "battle_view/fighters/RaidBossRenderer.h"
 #include "battle_view/fighters/SkeletalAnimatedFighterRenderer.h"
 #include "battle_view/fighters/StateAnimatedFighterRenderer.h"
+#include "data/battle/Shape.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/archive/Archive.h"
@@ -318,6 +321,53 @@ TEST(RaidBosses, WaitTheirWholeSecondIntervalBeforeEachAnimationAndIdleForEverWi
     RegisterGameTypes(app);
     auto idle = Boss(app, "1 2", false);
     EXPECT_EQ(FirstMove(app, *idle), std::nullopt);
+}
+
+/// A figure with a strike event in its attack, and an effect's attachment point on its root.
+constexpr std::string_view STRIKING_FIGURE = R"(<Skeleton atlas="none">
+  <Bone name="root"/>
+  <Animation name="idle" duration="1.6"><Rotate bone="root" time="0.8" angle="5"/></Animation>
+  <Animation name="attack" duration="0.6"><Event name="effect" time="0.3"/></Animation>
+</Skeleton>)";
+
+constexpr std::string_view STRIKING_SCENE = R"(<Scene>
+  <Node name="Figure">
+    <SkeletonAnimation skeleton="Figures/Striking"/>
+    <SkeletalAnimatedFighterRenderer idleAnimation="idle" attackAnimation="attack" particleEffectAttachements="root"/>
+  </Node>
+</Scene>)";
+
+TEST(SkeletalFigures, StartTheirEffectsAtTheStrikeOrAtOnceWithoutAnAttackToCarryIt) {
+    engine::Application app{engine::Application::Options{{}, 1, true}};
+    RegisterGameTypes(app);
+    testing::BattleSetup setup;
+    setup.allies = {
+        testing::Fighter("ally", CachedFighterType::Ally, {},
+                         {testing::ShapeAbility("hew", std::make_shared<Shape>(), testing::Physical(1))})};
+    setup.waves = {{testing::Fighter("wolf", CachedFighterType::Fighter)}};
+    testing::BattleRig rig(setup);
+    auto* hew = rig.battle->Player().Allies()->front()->Abilities[0].get();
+
+    app.Resources().AddObject("Figures/Striking",
+                              engine::SkeletonData::Parse(STRIKING_FIGURE, "striking.skel"));
+    auto roots = engine::SceneLoader(app.Resources()).LoadSceneText(STRIKING_SCENE, "striking.xml");
+    app.ActiveScene().AddRoot(roots.front());
+    auto* renderer = roots.front()->GetComponent<SkeletalAnimatedFighterRenderer>();
+    app.Step();
+
+    renderer->Attack(hew);
+    EXPECT_TRUE(renderer->AbilityEffectFlows().empty()) << "the effects wait for the strike";
+    for (int frame = 0; frame < 30; ++frame) app.Step();
+    EXPECT_EQ(renderer->AbilityEffectFlows().size(), 1u) << "one point, one component";
+
+    // An attack animation that is missing cannot carry the event: the effects start at once.
+    DescribeWith(*renderer, {{"attackAnimation", "lunge"}});
+    renderer->Attack(hew);
+    EXPECT_EQ(renderer->AbilityEffectFlows().size(), 2u);
+    renderer->Attack(nullptr);
+    EXPECT_EQ(renderer->AbilityEffectFlows().size(), 2u) << "no ability, no effects";
+    app.Destroy(*roots.front());
+    for (int frame = 0; frame < 30; ++frame) app.Step();
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include "PackageSupport.h"
 #include "UITestSupport.h"
+#include "data/codex/Books.h"
+#include "data/codex/Codex.h"
+#include "data/world/MapRecords.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Dropdown.h"
@@ -39,7 +42,7 @@ std::filesystem::path CampFolder() {
       </Node>
       <Node name="List" anchor="stretch" inset="16 80 16 16">
         <Image sprite="Theme/Frames/inset" type="Sliced"/>
-        <ScrollRect content="#Rows" viewport="#Viewport" horizontal="false"/>
+        <ScrollRect content="#List/Viewport/Rows" viewport="#List/Viewport" horizontal="false" scrollSensitivity="64"/>
         <Node name="Viewport" anchor="stretch" inset="8 8 8 8">
           <RectMask2D/>
           <Node name="Rows" anchor="stretch-top" pivot="0.5 1" size="0 0">
@@ -300,6 +303,11 @@ protected:
 };
 
 TEST_P(UIJourney, ScenesWindowsErrorBoxesBlockersAndToasts) {
+    std::vector<std::string> layers;
+    for (const auto& child : manager->Owner().Children()) layers.push_back(child->Name());
+    EXPECT_EQ(layers, (std::vector<std::string>{"Scenes", "SceneOverlay", "Scene Windows", "LoadingScreen",
+                                                "Toasts", "Errors"}))
+        << "toasts show over scenes, windows and the loading screen, and under error boxes";
     // A scene change happens behind the loading screen.
     auto camp = OpenCamp();
     ASSERT_EQ(manager->CurrentScene(), camp);
@@ -344,6 +352,11 @@ TEST_P(UIJourney, ScenesWindowsErrorBoxesBlockersAndToasts) {
     EXPECT_EQ(rests, 2);
 
     // A toast slides in over the scene.
+    auto ford = std::make_shared<TerritoryContentData>();
+    ford->displayName = "Ashen Ford";
+    TerritoryBook::Content territories;
+    territories.insert_or_assign("ford", ford);
+    Codex::TerritoryBook().SetContent(std::move(territories));
     manager->Toasts()->ShowToast(std::make_shared<UnlockTerritoryToastData>("ford"));
     Frames(60);
     Snapshot(Shot("toast"));
@@ -376,12 +389,13 @@ TEST_P(UIJourney, AScrolledListADropdownAndTypedText) {
     const float row = ScreenHeight(second);
     Drag(CentreOf(second), CentreOf(second) + glm::vec2(0, 3 * row));
     EXPECT_EQ(picked, std::vector<std::string>{"Row0"}) << "a drag never clicks the row it began on";
-    EXPECT_LT(list->VerticalNormalizedPosition(), 0.9f);
-    const float dragged = list->VerticalNormalizedPosition();
+    const float dragged = list->Content()->AnchoredPosition().y;
+    EXPECT_NEAR(dragged, 3 * 56, 1) << "the rows follow the finger by three rows' heights, in canvas units";
     Input().MovePointer(0, CentreOf(list->Owner()));
-    Input().Scroll({0, -2});
+    Input().Scroll({0, -2});  // Two notches towards the player.
     Frames();
-    EXPECT_LT(list->VerticalNormalizedPosition(), dragged) << "the wheel shows what is further down";
+    EXPECT_NEAR(list->Content()->AnchoredPosition().y - dragged, 2 * 64, 0.01f)
+        << "each notch of the wheel shows one more row";
     Frames(10);
     Snapshot(Shot("list"));
     Click(*camp->Placeholder().Owner().FindInSubtree("Row5"));

@@ -1,11 +1,15 @@
-// Opens a real window with a standard button and an input field, and reports what the player does with them,
-// so that a script can drive it with synthetic mouse and keyboard input and check the result.
+// Opens a real window with a standard button, an input field, a dropdown and a scrolled list, and reports
+// what the player does with them, so that a script can drive it with synthetic mouse and keyboard input and
+// check the result.
 //
 //   corvel-widget-window REPORT [SECONDS]
 //
-// Once the first frame is on the screen, REPORT gets a line "ready BX BY FX FY" with the centres of the
-// button and of the field in window points. Then it gets "clicked N" for each click and "typed TEXT" for each
-// change of the field's text. The program ends when its window is closed or after SECONDS (default 30).
+// Once the first frame is on the screen, REPORT gets a line "ready BX BY FX FY DX DY LX LY" with the centres
+// of the button, the field, the dropdown and the list in window points. Then it gets "clicked N" for each
+// click, "typed TEXT" for each change of the field's text, "opened X Y" with the centre of the dropdown's
+// third entry once its list is laid out, "picked N" for each choice and "scrolled Y" with how far the list's
+// rows have moved, in canvas units, each time they move. The program ends when its window is closed or after
+// SECONDS (default 30).
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -24,7 +28,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/text/Text.h"
 #include "ui/theme/Theme.h"
@@ -37,12 +43,12 @@ constexpr std::string_view SCENE = R"(<Scene>
   <Node name="Canvas"><Canvas/>
     <Node name="Ink" anchor="stretch"><Image color="ink"/></Node>
     <Node name="Title" anchor="top" position="0 -96" size="900 64">
-      <Text style="title" horizontal="Center">A button and a field</Text>
+      <Text style="title" horizontal="Center">A button, a field, a choice and a list</Text>
     </Node>
-    <Node name="Press" size="240 64" position="-200 0">
+    <Node name="Press" size="240 64" position="-200 80">
       <StandardCorvelButtonSpawnerBehaviour source="Prefab/UI/Button" text="Press"/>
     </Node>
-    <Node name="Name" size="320 64" position="200 0">
+    <Node name="Name" size="320 64" position="200 80">
       <Image sprite="Theme/Frames/inset" type="Sliced"/>
       <InputField textComponent="#Typed" placeholder="#Hint" characterLimit="16"/>
       <Node name="Hint" anchor="stretch" inset="16 8 16 8">
@@ -50,7 +56,44 @@ constexpr std::string_view SCENE = R"(<Scene>
       </Node>
       <Node name="Typed" anchor="stretch" inset="16 8 16 8"><Text style="body" vertical="Middle"/></Node>
     </Node>
-    <Node name="Status" anchor="bottom" position="0 120" size="900 48">
+    <Node name="Watch" use="Prefab/UI/Dropdown" size="320 64" position="-200 -40"/>
+    <Node name="Supplies" size="320 152" position="200 -60">
+      <Image sprite="Theme/Frames/inset" type="Sliced"/>
+      <ScrollRect content="#Supplies/Viewport/Rows" viewport="#Supplies/Viewport" horizontal="false" inertia="false" scrollSensitivity="56"/>
+      <Node name="Viewport" anchor="stretch" inset="8 8 8 8">
+        <RectMask2D/>
+        <Node name="Rows" anchor="stretch-top" pivot="0.5 1" size="0 0">
+          <VerticalLayoutGroup spacing="8" childControlWidth="true" childControlHeight="false"
+                               childForceExpandWidth="true" childForceExpandHeight="false"/>
+          <ContentSizeFitter verticalFit="PreferredSize"/>
+          <Node name="Row0" size="0 48"><Image color="raised"/>
+            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Dried fish</Text></Node>
+          </Node>
+          <Node name="Row1" size="0 48"><Image color="raised"/>
+            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Oat cakes</Text></Node>
+          </Node>
+          <Node name="Row2" size="0 48"><Image color="raised"/>
+            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Salted pork</Text></Node>
+          </Node>
+          <Node name="Row3" size="0 48"><Image color="raised"/>
+            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Hard cheese</Text></Node>
+          </Node>
+          <Node name="Row4" size="0 48"><Image color="raised"/>
+            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Wild apples</Text></Node>
+          </Node>
+          <Node name="Row5" size="0 48"><Image color="raised"/>
+            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Honey jar</Text></Node>
+          </Node>
+          <Node name="Row6" size="0 48"><Image color="raised"/>
+            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Pine torches</Text></Node>
+          </Node>
+          <Node name="Row7" size="0 48"><Image color="raised"/>
+            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Lamp oil</Text></Node>
+          </Node>
+        </Node>
+      </Node>
+    </Node>
+    <Node name="Status" anchor="bottom" position="0 64" size="900 48">
       <Text style="body" horizontal="Center">Nothing pressed yet</Text>
     </Node>
   </Node>
@@ -106,7 +149,16 @@ int main(int argc, char** argv) {
         auto* button = canvas.FindInSubtree("Press")->GetComponentInChildren<engine::Button>();
         auto* field = canvas.FindInSubtree("Name")->GetComponent<engine::InputField>();
         auto* status = canvas.FindInSubtree("Status")->GetComponentInChildren<engine::Text>();
-        if (!button || !field || !status) throw std::runtime_error("the scene lacks its button or field");
+        auto* watch = canvas.FindInSubtree("Watch")->GetComponent<engine::Dropdown>();
+        if (!button || !field || !status || !watch)
+            throw std::runtime_error("the scene lacks its button, field or dropdown");
+        watch->AddOptions({"Ash keeps the watch", "Bram keeps the watch", "Corin keeps the watch"});
+        watch->OnValueChanged.Add([&](int value) { report.Line(fmt::format("picked {}", value)); });
+        auto* list = canvas.FindInSubtree("Supplies")->GetComponent<engine::ScrollRect>();
+        if (!list) throw std::runtime_error("the scene lacks its list");
+        list->OnValueChanged.Add([&](glm::vec2) {
+            report.Line(fmt::format("scrolled {:.0f}", list->Content()->AnchoredPosition().y));
+        });
         int clicks = 0;
         button->OnClick.Add([&] {
             ++clicks;
@@ -118,13 +170,25 @@ int main(int argc, char** argv) {
         auto& window = gameWindow.GetWindow();
         const auto at = CentreInPoints(button->Owner(), window);
         const auto fieldAt = CentreInPoints(field->Owner(), window);
-        report.Line(fmt::format("ready {:.0f} {:.0f} {:.0f} {:.0f}", at.x, at.y, fieldAt.x, fieldAt.y));
+        const auto watchAt = CentreInPoints(watch->Owner(), window);
+        const auto listAt = CentreInPoints(list->Owner(), window);
+        report.Line(fmt::format("ready {:.0f} {:.0f} {:.0f} {:.0f} {:.0f} {:.0f} {:.0f} {:.0f}", at.x, at.y,
+                                fieldAt.x, fieldAt.y, watchAt.x, watchAt.y, listAt.x, listAt.y));
+        int framesOpen = 0;
 
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
         constexpr auto FRAME = std::chrono::microseconds(16667);
         while (!app.IsQuitting() && std::chrono::steady_clock::now() < until) {
             const auto began = std::chrono::steady_clock::now();
             app.Step();
+            // The entries take their places in the frame after the list opens.
+            framesOpen = watch->IsExpanded() ? framesOpen + 1 : 0;
+            if (framesOpen == 2) {
+                if (auto* entry = canvas.Root()->FindInSubtree("Item 2: Corin keeps the watch")) {
+                    const auto entryAt = CentreInPoints(*entry, window);
+                    report.Line(fmt::format("opened {:.0f} {:.0f}", entryAt.x, entryAt.y));
+                }
+            }
             std::this_thread::sleep_until(began + FRAME);
         }
     } catch (const std::exception& error) {

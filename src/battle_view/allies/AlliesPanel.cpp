@@ -3,6 +3,7 @@
 #include "assets/content/AllyAsset.h"
 #include "battle/fighters/AllyFighter.h"
 #include "battle_view/assets/BattleAssetCollection.h"
+#include "battle_view/hud/HealthBar.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
@@ -28,6 +29,7 @@ void AllyPanel::Describe(engine::Fields& fields) {
     fields("allyPortrait", allyPortrait);
     fields("skullPortrait", skullPortrait);
     fields("shakeTransform", shakeTransform);
+    fields.Optional("healthBar", healthBar);
 }
 
 void AllyPanel::Setup(const std::shared_ptr<AllyFighter>& value,
@@ -36,6 +38,7 @@ void AllyPanel::Setup(const std::shared_ptr<AllyFighter>& value,
     if (auto previous = ally.lock())
         previous->OnFighterHealthChanged.Remove(this, &AllyPanel::OnFighterHealthChanged);
     ally = value;
+    if (auto* bar = healthBar.Get()) bar->Setup(value.get());
     allyName->SetText(value->DisplayName);
     if (allyAsset) {
         if (auto headshot = allyAsset->GetHeadshot()) allyPortrait->SetSprite(std::move(headshot));

@@ -20,6 +20,7 @@ namespace corvel {
 class AbstractFighter;
 class AllyAsset;
 class AllyFighter;
+class FighterHealthBar;
 class IAllyAssetCollection;
 struct DamageValues;
 
@@ -52,6 +53,7 @@ private:
     engine::Ref<engine::Image> allyPortrait;
     engine::Ref<engine::Image> skullPortrait;
     engine::Ref<engine::RectTransform> shakeTransform;
+    engine::Ref<FighterHealthBar> healthBar;
     std::weak_ptr<AllyFighter> ally;
     /// What is left of the running shake, from 1 down to 0.
     std::optional<float> shake;

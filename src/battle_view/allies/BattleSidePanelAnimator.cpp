@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/controls/Selectable.h"
 
 namespace corvel {
 
@@ -17,12 +18,20 @@ void BattleSidePanelAnimator::Describe(engine::Fields& fields) {
     fields.Optional("content", content);
     fields.Optional("canvasGroup", canvasGroup);
     fields.Optional("ButtonSizer", ButtonSizer);
+    fields.Optional("toggleButton", toggleButton);
     fields.Optional("slideDuration", slideDuration);
     fields.Optional("expansionTarget", expansionTarget);
 }
 
 void BattleSidePanelAnimator::Awake() {
     SetExpansion(expansionTarget);
+    if (auto* button = toggleButton.Get())
+        button->OnClick.Add(this, &BattleSidePanelAnimator::ToggleSlideBar);
+}
+
+void BattleSidePanelAnimator::OnDestroy() {
+    if (auto* button = toggleButton.Get())
+        button->OnClick.Remove(this, &BattleSidePanelAnimator::ToggleSlideBar);
 }
 
 float BattleSidePanelAnimator::Width() const {

@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 
 namespace corvel::engine {
+class Button;
 class CanvasGroup;
 class RectTransform;
 }  // namespace corvel::engine
@@ -37,12 +38,15 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     engine::Ref<engine::RectTransform> mover;
     engine::Ref<engine::RectTransform> content;
     engine::Ref<engine::CanvasGroup> canvasGroup;
     engine::Ref<engine::RectTransform> ButtonSizer;
+    /// The control that slides the panel in and out, when the scene gives one.
+    engine::Ref<engine::Button> toggleButton;
     bool sizeChanged = false;
     float slideDuration = 0.1f;
     float expansionTarget = 0;

@@ -1,7 +1,10 @@
 #include "battle_view/assets/BattleAssetCollection.h"
 
 #include "assets/archives/AssetBundleDefinitions.h"
+#include "assets/avatars/IAvatar.h"
 #include "assets/content/AllyAsset.h"
+#include "data/codex/Codex.h"
+#include "engine/core/Application.h"
 #include "engine/scene/Node.h"
 
 namespace corvel {
@@ -30,6 +33,20 @@ engine::Task<> BattleAssetCollection::LoadAllyHeadshotAssets(std::string allyAss
 }
 
 engine::Task<bool> BattleAssetCollection::LoadMonsterAsset(std::string monsterVisualID) {
+    // An avatar preset of that id is always dressed as a paper doll, never taken from a monster archive.
+    if (const auto preset = Codex::AvatarBook().Lookup(monsterVisualID)) {
+        auto avatar = std::make_shared<PaperDollAvatar>();
+        if (preset->appearance) avatar->SetAppearance(*preset->appearance);
+        for (const auto& [slot, equipmentID] : preset->equipmentSlots.EquipmentSlots())
+            avatar->equipment.push_back(equipmentID);
+        auto& holder = engine::Application::Current().CreateNode("NPCAvatarTemplate");
+        holder.SetActive(false);
+        auto figure = std::static_pointer_cast<engine::Node>(holder.shared_from_this());
+        co_await avatar->LoadAndInstantiate(engine::Ref<engine::Node>(&holder), false);
+        monsters.insert_or_assign(monsterVisualID, figure);
+        monsterAvatarTemplates.push_back(std::move(figure));
+        co_return true;
+    }
     auto figure = co_await LoadMonsterFromMonsterBundle(monsterVisualID);
     monsters.insert_or_assign(monsterVisualID, std::move(figure));
     co_return true;
@@ -67,6 +84,9 @@ void BattleAssetCollection::Cleanup() {
 }
 
 void BattleAssetCollection::Clear() {
+    for (const auto& figure : monsterAvatarTemplates)
+        if (figure && !figure->IsDestroyed()) engine::Application::Current().Destroy(*figure);
+    monsterAvatarTemplates.clear();
     allies.clear();
     monsters.clear();
     particleEffects.clear();

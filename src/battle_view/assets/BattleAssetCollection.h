@@ -73,6 +73,8 @@ private:
     std::shared_ptr<engine::Node> background;
     std::map<std::string, std::shared_ptr<AllyAsset>, std::less<>> allies;
     std::map<std::string, std::shared_ptr<engine::Node>, std::less<>> monsters;
+    /// The paper dolls dressed for avatar presets: hidden scene nodes that this collection owns.
+    std::vector<std::shared_ptr<engine::Node>> monsterAvatarTemplates;
     std::shared_ptr<engine::Node> dummyMonster;
     std::map<std::string, std::shared_ptr<engine::Node>, std::less<>> particleEffects;
 };

@@ -11,6 +11,7 @@
 #include "battle_view/board/BoardController.h"
 #include "battle_view/board/BoardTile.h"
 #include "battle_view/effects/AbilityEffectFlow.h"
+#include "battle_view/scene/BattleSceneController.h"
 #include "data/battle/Shape.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Fields.h"
@@ -38,13 +39,13 @@ bool Contains(const std::vector<Index2>& cells, Index2 cell) {
 
 void BattleEffectsRenderer::Describe(engine::Fields& fields) {
     Component::Describe(fields);
+    fields.Optional("battleSceneController", battleSceneController);
     fields("battleController", battleController);
     fields("boardController", boardController);
     fields.Optional("nonShapeEffectPosition", nonShapeEffectPosition);
 }
 
-void BattleEffectsRenderer::Setup(int backgroundLayer) {
-    sortingOrder = backgroundLayer;
+void BattleEffectsRenderer::Setup() {
     battleController->OnSetupComplete.Add(this, &BattleEffectsRenderer::OnBattleControllerSetupComplete);
 }
 
@@ -175,6 +176,9 @@ std::shared_ptr<AbilityEffectFlow> BattleEffectsRenderer::CreateParticleAtPositi
     const IAbilityComponent& ac, std::vector<glm::vec3> positions) {
     const auto* record = TargetingRecord(ac);
     if (!record || !record->GetAssetID() || record->GetAssetID()->empty()) return nullptr;
+    // Just above the backdrop's highest order, so that the effects draw over it and under the figures.
+    const int sortingOrder =
+        battleSceneController.Get() ? battleSceneController->VisualSorter().BackgroundLayer() : 0;
     return AbilityEffectFlow::StartNewFlow(*record->GetAssetID(), std::move(positions), sortingOrder);
 }
 

@@ -17,6 +17,7 @@ namespace corvel {
 class Ability;
 class AbilityEffectFlow;
 class BattleController;
+class BattleSceneController;
 class BoardController;
 class IAbilityComponent;
 class AbstractBattlePhase;
@@ -38,9 +39,8 @@ public:
 
     void Describe(engine::Fields& fields) override;
 
-    /// Follows the battle of the battle controller; the effects sort just above the backdrop's highest
-    /// order, which the scene has found by now.
-    void Setup(int backgroundLayer);
+    /// Follows the battle of the battle controller.
+    void Setup();
 
     void OnUseAbility(Ability* ability, Index2 position, const std::vector<Index2>& enemyPositions);
 
@@ -78,10 +78,10 @@ private:
     std::optional<glm::vec3> TilePosition(Index2 cell) const;
     std::vector<glm::vec3> ScanBoard(const std::vector<Index2>* onlyCells) const;
 
+    engine::Ref<BattleSceneController> battleSceneController;
     engine::Ref<BattleController> battleController;
     engine::Ref<BoardController> boardController;
     glm::vec3 nonShapeEffectPosition = DEFAULT_NON_SHAPE_EFFECT_POSITION;
-    int sortingOrder = 0;
     std::vector<std::shared_ptr<AbilityEffectFlow>> abilityEffectFlows;
 };
 

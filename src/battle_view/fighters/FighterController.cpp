@@ -59,10 +59,13 @@ void FighterController::OnModelSet() {
     Owner().SetName(enemy.DisplayName);
     if (enemy.FighterType == CachedFighterType::Fighter) RefreshFighterPosition();
     Movement();
-    if (!enemy.AssetID.empty()) {
-        if (auto* lookup = monsterAssetCollectionController.Get())
+    if (auto* lookup = monsterAssetCollectionController.Get()) {
+        if (!enemy.AssetID.empty())
             lookup->OnSetupComplete.Add(this,
                                         &FighterController::OnMonsterAssetCollectionControllerSetupComplete);
+        else if (enemy.AvatarID && !enemy.AvatarID->empty())
+            lookup->OnSetupComplete.Add(
+                this, &FighterController::OnMonsterAvatarAssetCollectionControllerSetupComplete);
     }
     Model()->OnFighterHealthChanged.Add(this, &FighterController::OnFighterHealthChanged);
     Model()->OnUseAbility.Add(this, &FighterController::OnUseAbility);
@@ -81,18 +84,26 @@ void FighterController::OnMonsterAssetCollectionControllerSetupComplete() {
     if (Model()) LoadVisuals(Model()->AssetID);
 }
 
+void FighterController::OnMonsterAvatarAssetCollectionControllerSetupComplete() {
+    if (auto* lookup = monsterAssetCollectionController.Get())
+        lookup->OnSetupComplete.Remove(
+            this, &FighterController::OnMonsterAvatarAssetCollectionControllerSetupComplete);
+    if (Model() && Model()->AvatarID) LoadVisuals(*Model()->AvatarID);
+}
+
 void FighterController::LoadVisuals(const std::string& visual) {
     auto* lookup = monsterAssetCollectionController.Get();
     const auto figure = lookup ? lookup->GetMonster(visual) : nullptr;
     if (!figure) return;
+    // The shadow is made first so that, lying at the figure's feet, it is drawn beneath the figure.
+    FighterShadow* shadow = nullptr;
+    if (const auto original = ResourceCache::Load<engine::Node>(std::string(SHADOW_TEMPLATE)))
+        shadow = engine::Instantiate(*original, &Owner(), false)->GetComponent<FighterShadow>();
     auto copy = engine::Instantiate(*figure, &Owner(), false);
     copy->SetActive(true);
     if (auto* found = copy->GetComponentInChildren<FighterRenderer>())
         renderer = engine::Ref<FighterRenderer>(found);
-    if (const auto shadow = ResourceCache::Load<engine::Node>(std::string(SHADOW_TEMPLATE))) {
-        auto placed = engine::Instantiate(*shadow, &Owner(), false);
-        if (auto* component = placed->GetComponent<FighterShadow>()) component->Setup(*figure);
-    }
+    if (shadow) shadow->Setup(*figure);
 }
 
 void FighterController::RefreshFighterPosition() {

@@ -46,6 +46,7 @@ private:
     void OnFighterHealthChanged(AbstractFighter* fighter, const std::shared_ptr<DamageValues>& damageValues);
     void OnUseAbility(Ability* ability, Index2 position, const std::vector<Index2>& targetPositions);
     void OnMonsterAssetCollectionControllerSetupComplete();
+    void OnMonsterAvatarAssetCollectionControllerSetupComplete();
 
     engine::Ref<corvel::BoardController> boardController;
     engine::Ref<MonsterAssetCollectionController> monsterAssetCollectionController;

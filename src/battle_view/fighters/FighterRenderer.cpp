@@ -1,11 +1,16 @@
 #include "battle_view/fighters/FighterRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/abilities/Ability.h"
+#include "battle/core/Battle.h"
 #include "battle/core/BattleRoutine.h"
 #include "battle/fighters/AbstractFighter.h"
 #include "battle/fighters/IFighter.h"
+#include "battle/phases/TurnPhases.h"
+#include "battle/targeting/Targeting.h"
+#include "battle_view/effects/AbilityEffectFlow.h"
 #include "battle_view/fighters/FighterController.h"
 #include "data/battle/Shape.h"
 #include "engine/core/Application.h"
@@ -14,6 +19,19 @@
 #include "engine/scene/Node.h"
 
 namespace corvel {
+
+namespace {
+
+/// The targeting record that names a component's effect art.
+const ITargetingData* EffectTargetingRecord(const IAbilityComponent& component) {
+    if (const auto* effects = dynamic_cast<const TargetedEffects*>(&component))
+        return effects->GetData() ? effects->GetData()->targetingData.get() : nullptr;
+    if (const auto* shape = dynamic_cast<const ShapeTargeting*>(component.Targeting()))
+        return shape->GetData().get();
+    return nullptr;
+}
+
+}  // namespace
 
 void FighterRenderer::Describe(engine::Fields& fields) {
     Component::Describe(fields);
@@ -26,9 +44,45 @@ void FighterRenderer::SetStatusBarElevation(float value) {
     OnStatusBarPositionChanged.Raise();
 }
 
-void FighterRenderer::ProvideBattleDelays(Battle&, const std::function<void(BattleRoutine)>&) {
-    // A figure without animations holds the turn only for the effects of its attacks, which wait for
-    // themselves.
+void FighterRenderer::ProvideBattleDelays(Battle& battle,
+                                          const std::function<void(BattleRoutine)>& addDelay) {
+    if (battle.GetPhaseIsActive<WaitForAttackToFinishPhase>())
+        addDelay(WaitUntilAttacksAreDone(engine::Ref<FighterRenderer>(this)));
+}
+
+BattleRoutine FighterRenderer::WaitUntilAttacksAreDone(engine::Ref<FighterRenderer> renderer) {
+    // The wait belongs to the battle's phase: it lets go once the figure is gone.
+    while (auto* figure = renderer.Get()) {
+        const bool running = std::ranges::any_of(
+            figure->abilityEffectFlows, [](const auto& flow) { return flow && !flow->IsComplete(); });
+        if (!running) {
+            figure->abilityEffectFlows.clear();
+            co_return;
+        }
+        co_yield Pause{};
+    }
+}
+
+void FighterRenderer::CreateParticleEffects(Ability* ability) {
+    if (!ability) return;
+    const auto* view = fighterController.Get();
+    const int sortingOrder = view ? view->SortingOrder() : 0;
+    for (const auto& attachmentPoint : particleEffectAttachements) {
+        for (const auto& component : ability->Components()) {
+            const auto* record = component ? EffectTargetingRecord(*component) : nullptr;
+            std::string assetID = record && record->GetAssetID() ? *record->GetAssetID() : std::string();
+            auto onCreated = [self = engine::Ref<FighterRenderer>(this),
+                              attachmentPoint](engine::Node& spawned) {
+                // The effect may appear after the figure has gone.
+                auto* figure = self.Get();
+                if (!figure) return;
+                spawned.SetParent(&figure->Owner(), false);
+                figure->AttachParticle(attachmentPoint, spawned);
+            };
+            abilityEffectFlows.push_back(AbilityEffectFlow::StartNewFlow(std::move(assetID), {glm::vec3(0)},
+                                                                         sortingOrder, std::move(onCreated)));
+        }
+    }
 }
 
 void FighterRenderer::SetFighterController(corvel::FighterController* value) {

@@ -14,6 +14,8 @@
 
 namespace corvel {
 
+class AbilityEffectFlow;
+
 class AbstractFighter;
 class Ability;
 class Battle;
@@ -64,6 +66,14 @@ public:
     void Setup(corvel::FighterController* fighterView);
     void FighterHealthChanged(const AbstractFighter& fighter, const DamageValues& damageValues);
     void UseAbility(Ability& ability, const Index2& position);
+    /// Starts the attack's effects at each attachment point of the figure: one flow per point and per
+    /// component of the ability.
+    void CreateParticleEffects(Ability* ability);
+    /// Holds the turn until every effect that the attacks started has played out.
+    static BattleRoutine WaitUntilAttacksAreDone(engine::Ref<FighterRenderer> renderer);
+    const std::vector<std::shared_ptr<AbilityEffectFlow>>& AbilityEffectFlows() const {
+        return abilityEffectFlows;
+    }
 
     /// Where the name plate sits, from the fighter's shape (the fighter view's enemy's when none is
     /// given): centred over its width.
@@ -80,6 +90,7 @@ private:
     engine::Ref<corvel::FighterController> fighterController;
     float statusBarElevation = DEFAULT_STATUS_BAR_ELEVATION;
     std::vector<std::string> particleEffectAttachements;
+    std::vector<std::shared_ptr<AbilityEffectFlow>> abilityEffectFlows;
 };
 
 /// Waits a time of game time inside the battle, whatever the frame rate. Refers to no renderer, so it

@@ -7,14 +7,21 @@
 namespace corvel {
 
 void FighterShadow::Awake() {
-    const engine::Node* parent = Owner().Parent();
-    auto* found = parent ? parent->GetComponentInChildren<FighterRenderer>() : nullptr;
-    render = engine::Ref<FighterRenderer>(found);
-    if (found) found->OnDeathAnimationComplete.Add(this, &FighterShadow::OnDeath);
+    FollowFigure();
 }
 
 void FighterShadow::Setup(const engine::Node& parent) {
     Owner().SetLocalPosition(parent.LocalPosition());
+    FollowFigure();
+}
+
+void FighterShadow::FollowFigure() {
+    // The figure beside the shadow may come after it: then it is found at the set-up.
+    if (render) return;
+    const engine::Node* parent = Owner().Parent();
+    auto* found = parent ? parent->GetComponentInChildren<FighterRenderer>() : nullptr;
+    render = engine::Ref<FighterRenderer>(found);
+    if (found) found->OnDeathAnimationComplete.Add(this, &FighterShadow::OnDeath);
 }
 
 void FighterShadow::SortingOrder(int order) {

@@ -20,6 +20,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void FollowFigure();
+
     engine::Ref<FighterRenderer> render;
 };
 

@@ -1,5 +1,6 @@
 #include "battle_view/fighters/SkeletalAnimatedFighterRenderer.h"
 
+#include "battle/abilities/Ability.h"
 #include "battle/core/Battle.h"
 #include "battle/phases/TurnPhases.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -84,9 +85,22 @@ void SkeletalAnimatedFighterRenderer::Idle(bool randomFrame) {
     PlayAnimation(idleAnimation, true, randomFrame, false);
 }
 
-void SkeletalAnimatedFighterRenderer::Attack(Ability*) {
-    if (auto* figure = Skeleton(); figure && figure->State()) figure->State()->ClearTrack(TRACK);
-    PlayAnimation(attackAnimation, false, false, true);
+void SkeletalAnimatedFighterRenderer::Attack(Ability* ability) {
+    auto* figure = Skeleton();
+    if (figure && figure->State()) figure->State()->ClearTrack(TRACK);
+    const auto entry = PlayAnimation(attackAnimation, false, false, true);
+    // Without an attack to carry the strike's event, the effects start at once.
+    if (!entry || !figure || !figure->Data() || !figure->Data()->HasEvent(EFFECT_EVENT)) {
+        CreateParticleEffects(ability);
+        return;
+    }
+    const std::weak_ptr<Ability> used = ability ? ability->weak_from_this() : std::weak_ptr<Ability>();
+    entry->OnEvent.Add([self = engine::Ref<SkeletalAnimatedFighterRenderer>(this), used](
+                           engine::TrackEntry&, const std::string& name) {
+        auto* renderer = self.Get();
+        const auto alive = used.lock();
+        if (renderer && alive && name == EFFECT_EVENT) renderer->CreateParticleEffects(alive.get());
+    });
 }
 
 void SkeletalAnimatedFighterRenderer::Hurt() {

@@ -79,7 +79,8 @@ void AbilityDescriptionWindow::Describe(engine::Fields& fields) {
 void AbilityDescriptionWindow::OnSetup() {
     const auto window = TypedAsset();
     if (!window) return;
-    corvel::Ability* ability = window->Ability();
+    const std::shared_ptr<corvel::Ability> held = window->Ability();
+    corvel::Ability* ability = held.get();
     if (auto* icon = shapeIcon.Get(); icon && ability) icon->SetShapeFromAbility(*ability);
     BuildEffectIcons(ability);
     if (ability) {

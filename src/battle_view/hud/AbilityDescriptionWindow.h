@@ -41,14 +41,15 @@ public:
 
     bool NeedsClickBlocker() const override { return false; }
 
-    corvel::Ability* Ability() const { return ability.get(); }
+    /// The ability, while its owner still has it; the window does not keep a battle's ability alive.
+    std::shared_ptr<corvel::Ability> Ability() const { return ability.lock(); }
     const std::optional<std::string>& Title() const { return title; }
     const std::optional<std::string>& Description() const { return description; }
     glm::vec3 WorldPosition() const { return worldPosition; }
     glm::vec2 Anchoring() const { return anchoring; }
 
 private:
-    std::shared_ptr<corvel::Ability> ability;
+    std::weak_ptr<corvel::Ability> ability;
     glm::vec3 worldPosition;
     glm::vec2 anchoring;
     std::optional<std::string> title;

@@ -9,6 +9,7 @@
 #include "battle_view/battle/BattleController.h"
 #include "battle_view/board/BoardController.h"
 #include "battle_view/hud/AbilityDescriptionWindow.h"
+#include "battle_view/hud/SceneLookup.h"
 #include "battle_view/hud/ShapeIcon.h"
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
@@ -32,11 +33,11 @@ void BattleAbilityButton::Describe(engine::Fields& fields) {
 void BattleAbilityButton::Awake() {
     // A button made from a template finds the battle's views in the loaded scenes.
     if (!battleController)
-        battleController = engine::Ref<corvel::BattleController>(
-            BehaviourExtensions::FindObjectOfType<corvel::BattleController>(true));
+        battleController =
+            engine::Ref<corvel::BattleController>(FindInOwnScene<corvel::BattleController>(*this));
     if (!boardController)
-        boardController = engine::Ref<corvel::BoardController>(
-            BehaviourExtensions::FindObjectOfType<corvel::BoardController>(true));
+        boardController =
+            engine::Ref<corvel::BoardController>(FindInOwnScene<corvel::BoardController>(*this));
     if (auto* controller = battleController.Get())
         controller->OnSetupComplete.Add(this, &BattleAbilityButton::OnBattleControllerSetupComplete);
 }

@@ -26,8 +26,8 @@ public:
 
     bool IsTurnLocked() override;
     bool IsUseLocked() override;
-    bool IsDeathLocked();
-    bool IsStunLocked();
+    virtual bool IsDeathLocked();
+    virtual bool IsStunLocked();
     void SetAbility(corvel::Ability* ability) override;
     void HandlePointerClick(engine::PointerEventData& pointer);
 

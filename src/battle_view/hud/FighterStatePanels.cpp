@@ -125,7 +125,11 @@ void BuffIcon::Describe(engine::Fields& fields) {
 
 void BuffIcon::SetBuff(std::shared_ptr<corvel::Buff> value) {
     buff = std::move(value);
-    if (auto* picture = image.Get()) picture->SetSprite(nullptr);
+    // An image without a sprite would draw a blank square: it stays hidden until its icon comes.
+    if (auto* picture = image.Get()) {
+        picture->SetSprite(nullptr);
+        picture->SetEnabled(false);
+    }
     if (!buff) return;
     if (SystemAssets::Instance().AllAssetsLoaded()) {
         ShowIcon();
@@ -146,6 +150,7 @@ void BuffIcon::ShowIcon() {
     auto* picture = image.Get();
     if (!picture || !buff) return;
     if (const auto name = buff->GetTextureName()) picture->SetSprite(HudSprites::AbilityIcon(*name));
+    picture->SetEnabled(picture->GetSprite() != nullptr);
 }
 
 void BuffIconsPanel::Describe(engine::Fields& fields) {

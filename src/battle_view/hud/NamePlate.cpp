@@ -2,6 +2,7 @@
 
 #include "battle/fighters/EnemyFighter.h"
 #include "battle_view/fighters/FighterController.h"
+#include "battle_view/fighters/FloatingMessageController.h"
 #include "battle_view/hud/FighterStatePanels.h"
 #include "battle_view/hud/HealthBar.h"
 #include "engine/scene/Fields.h"
@@ -15,6 +16,7 @@ void NamePlate::Describe(engine::Fields& fields) {
     fields("healthBar", healthBar);
     fields.Optional("coolDownCountersPanel", coolDownCountersPanel);
     fields.Optional("buffIconsPanel", buffIconsPanel);
+    fields.Optional("floatingMessageController", floatingMessageController);
 }
 
 engine::Canvas* NamePlate::PlateCanvas() {
@@ -36,6 +38,7 @@ void NamePlate::OnFighterControllerSetup() {
     if (auto* bar = healthBar.Get()) bar->Setup(enemy.get());
     if (auto* cooldowns = coolDownCountersPanel.Get()) cooldowns->Setup(*view);
     if (auto* buffs = buffIconsPanel.Get()) buffs->Setup(*enemy, true);
+    if (auto* floating = floatingMessageController.Get()) floating->Setup(enemy);
     fighterStatCanvas = engine::Ref<engine::Canvas>(GetComponent<engine::Canvas>());
 }
 

@@ -13,10 +13,11 @@ class BuffIconsPanel;
 class CoolDownCountersPanel;
 class FighterController;
 class FighterHealthBar;
+class FloatingMessageController;
 struct FighterTemplateData;
 
-/// The plate above an enemy's figure: its health bar, cooldown counters and buff icons. It binds itself
-/// to the fighter view it hangs under and hides once the enemy's health is gone.
+/// The plate above an enemy's figure: its health bar, cooldown counters, buff icons and rising damage
+/// numbers. It binds itself to the fighter view it hangs under and hides once the enemy's health is gone.
 class NamePlate final : public engine::Component {
 public:
     void Describe(engine::Fields& fields) override;
@@ -42,6 +43,7 @@ private:
     engine::Ref<FighterHealthBar> healthBar;
     engine::Ref<CoolDownCountersPanel> coolDownCountersPanel;
     engine::Ref<BuffIconsPanel> buffIconsPanel;
+    engine::Ref<FloatingMessageController> floatingMessageController;
     engine::Ref<engine::Canvas> fighterStatCanvas;
 };
 

@@ -4,6 +4,7 @@
 
 #include "battle/raid/RaidAbility.h"
 #include "battle/raid/RaidBattleController.h"
+#include "battle_view/hud/SceneLookup.h"
 #include "client/root/Corvel2.h"
 #include "data/inventory/Inventory.h"
 #include "data/inventory/ItemClasses.h"
@@ -28,8 +29,7 @@ void RaidAbilityButton::Describe(engine::Fields& fields) {
 
 void RaidAbilityButton::Awake() {
     if (!controller)
-        controller = engine::Ref<RaidBattleController>(
-            BehaviourExtensions::FindObjectOfType<RaidBattleController>(true));
+        controller = engine::Ref<RaidBattleController>(FindInOwnScene<RaidBattleController>(*this));
     if (auto* raid = controller.Get()) {
         raid->OnRaidDamageCalled.Add(this, &RaidAbilityButton::LockOnRaidAttack);
         raid->OnRaidDamageComplete.Add(this, &RaidAbilityButton::UnlockFromRaidAttack);

@@ -6,6 +6,7 @@
 #include "battle_view/board/BoardController.h"
 #include "battle_view/hud/BattleAbilityButton.h"
 #include "battle_view/hud/ShapeIcon.h"
+#include "battle_view/windows/BattleUICanvas.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
@@ -24,8 +25,12 @@ void ShapeIconDragHandler::Describe(engine::Fields& fields) {
 }
 
 void ShapeIconDragHandler::Awake() {
-    // The HUD canvas is the root canvas that the button is drawn on.
-    if (auto* own = engine::Canvas::Of(Owner())) canvas = engine::Ref<engine::Canvas>(&own->RootCanvas());
+    // The battle's HUD canvas holds the dragged icon and the discard button: the one above the button, else
+    // the nearest canvas that draws it.
+    if (auto* hud = Owner().GetComponentInParent<BattleUICanvas>())
+        canvas = engine::Ref<engine::Node>(&hud->Owner());
+    else if (auto* own = engine::Canvas::Of(Owner()))
+        canvas = engine::Ref<engine::Node>(&own->Owner());
     auto* button = Owner().GetComponentInParent<PlayerAbilityButton>();
     parentButton = engine::Ref<PlayerAbilityButton>(button);
     if (button) {
@@ -40,8 +45,7 @@ void ShapeIconDragHandler::Awake() {
         button->OnEndDragEvent.Add(this, &ShapeIconDragHandler::OnEndDrag);
     }
     if (auto* hud = canvas.Get())
-        if (auto* discard =
-                hud->Owner().GetComponentInChildren<DiscardButton>(engine::Search::IncludeInactive))
+        if (auto* discard = hud->GetComponentInChildren<DiscardButton>(engine::Search::IncludeInactive))
             overDiscardDisplay = engine::Ref<engine::Image>(discard->OverDiscardImage());
     SetDiscardHighlight(false);
 }
@@ -79,7 +83,7 @@ void ShapeIconDragHandler::OnBeginDrag(engine::PointerEventData& pointer) {
     if (!bigIconTransform && hud) {
         auto node = engine::Node::Create("Dragged Shape Icon");
         auto& rect = node->AddComponent<engine::RectTransform>();
-        node->SetParent(&hud->Owner(), false);
+        node->SetParent(hud, false);
         rect.SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
         rect.SetSizeDelta(glm::vec2(DRAGGED_ICON_SIZE));
         node->SetActive(false);

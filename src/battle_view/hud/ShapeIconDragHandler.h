@@ -5,8 +5,8 @@
 #include "engine/scene/Component.h"
 
 namespace corvel::engine {
-class Canvas;
 class Image;
+class Node;
 class RectTransform;
 }  // namespace corvel::engine
 
@@ -45,7 +45,8 @@ private:
     bool isDragging = false;
     engine::Ref<ShapeIcon> icon;
     engine::Ref<engine::RectTransform> bigIconTransform;
-    engine::Ref<engine::Canvas> canvas;
+    /// The node of the battle's HUD canvas.
+    engine::Ref<engine::Node> canvas;
     engine::Ref<PlayerAbilityButton> parentButton;
     engine::Ref<engine::Image> overDiscardDisplay;
 };

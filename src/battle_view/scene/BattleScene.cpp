@@ -12,6 +12,7 @@
 #include "battle/requests/BattleRequests.h"
 #include "battle_view/assets/BattleAssetCollection.h"
 #include "battle_view/scene/BattleUpdateStrategies.h"
+#include "battle_view/windows/BattleWindows.h"
 #include "client/server/Server.h"
 #include "engine/core/Application.h"
 #include "foundation/async/AsyncUtil.h"
@@ -142,6 +143,10 @@ void BattleScene::OnPopped() {
 
 void BattleScene::PlayMusic() {
     MusicAudioPlayer::BattleMusic().LoadAndPlay();
+}
+
+void BattleScene::OnOptions() {
+    BattleOptionsWindowAsset::CreateAndShowInScene(battle);
 }
 
 void BattleScene::Back() {

@@ -70,6 +70,8 @@ public:
     /// instance itself. Without one, a win goes straight back.
     static void SetVictoryWindow(VictoryWindow open);
 
+    /// Opens the battle's options window; the HUD's settings button leads here.
+    void OnOptions();
     /// Back to the instance; the battle is not reported.
     void Back() override;
     void PlayMusic() override;

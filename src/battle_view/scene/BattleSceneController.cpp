@@ -10,11 +10,16 @@
 #include "battle/phases/EndPhases.h"
 #include "battle/phases/TurnPhases.h"
 #include "battle/phases/WavePhases.h"
+#include "battle_view/allies/AlliesPanel.h"
 #include "battle_view/assets/BattleAssetCollection.h"
 #include "battle_view/battle/BattleController.h"
 #include "battle_view/board/BoardController.h"
+#include "battle_view/effects/BattleEffectsRenderer.h"
+#include "battle_view/hud/AbilityButtonGroup.h"
 #include "battle_view/scene/BattleScene.h"
 #include "battle_view/scene/BattleUpdateStrategies.h"
+#include "battle_view/windows/AllyWindows.h"
+#include "battle_view/windows/BattleUICanvas.h"
 #include "client/server/Server.h"
 #include "data/time/SecondTimer.h"
 #include "engine/async/Scheduler.h"
@@ -22,6 +27,7 @@
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/controls/Selectable.h"
 
 namespace corvel {
 
@@ -47,6 +53,12 @@ void BattleSceneController::Describe(engine::Fields& fields) {
     fields("monsterAssetCollectionController", monsterAssetCollectionController);
     fields("board", board);
     fields("background", background);
+    fields.Optional("allyAbilityButtonGroup", allyAbilityButtonGroup);
+    fields.Optional("playerAbilityButtonGroup", playerAbilityButtonGroup);
+    fields("battleUI", battleUI);
+    fields("battleEffectsRenderer", battleEffectsRenderer);
+    fields("alliesPanel", alliesPanel);
+    fields.Optional("allyHurtFullScreenEffect", allyHurtFullScreenEffect);
 }
 
 void BattleSceneController::OnSetup() {
@@ -72,11 +84,18 @@ void BattleSceneController::Setup(std::shared_ptr<corvel::Battle> newBattle,
     BindArtLookups();
     board->Setup(std::shared_ptr<corvel::Board>(battle, &battle->Board()));
     battleController->Setup(battle);
+    battleUI->Setup(this);
     PlaceBackground();
     visualSorter.SortBattleVisuals(*battleController, background.Get());
+    SetupAbilityButtonGroups();
+    battleEffectsRenderer->Setup();
+    battle->OnEnterPhase().Add(this, &BattleSceneController::OnEnterPhase);
     // Raised from OnDestroy, when handlers tied to this controller no longer run: the clean-up is untied.
     OnFinalCleanup.Add([this] { Cleanup(); });
+    SetupAlliesPanel();
     battle->OnRequestDelays.Add(this, &BattleSceneController::ProvideBattleDelays);
+    for (const auto& ally : *battle->Player().Allies())
+        if (ally) ally->OnFighterHealthChanged.Add(this, &BattleSceneController::OnAllyHealthChanged);
     if (bossHealths) StartBossDamageSync();
     if (auto routine = BattleUpdate())
         engine::Scheduler::Of(engine::Application::Current()).Start(*this, std::move(*routine));
@@ -97,11 +116,53 @@ void BattleSceneController::PlaceBackground() {
     background = engine::Ref<engine::Node>(copy.get());
 }
 
+void BattleSceneController::SetupAbilityButtonGroups() {
+    auto& player = battle->Player();
+    if (auto* allies = allyAbilityButtonGroup.Get()) allies->Setup(player.AllyAbilities().shared_from_this());
+    if (auto* hero = playerAbilityButtonGroup.Get()) hero->Setup(player.PlayerAbilities().shared_from_this());
+}
+
+void BattleSceneController::DecorateAbilityButtons(const BattlePhasePtr& phase) {
+    if (!dynamic_cast<const WaitToChooseAttackPhase*>(phase.get())) return;
+    const auto* turn = battle->CurrentTurn();
+    if (!turn || turn->TurnType() != TeamType::Player) return;
+    if (auto* allies = allyAbilityButtonGroup.Get()) allies->DecorateButtons();
+    if (auto* hero = playerAbilityButtonGroup.Get()) hero->DecorateButtons();
+}
+
+void BattleSceneController::SetupAlliesPanel() {
+    alliesPanel->Setup(*battle->Player().Allies(), assetCollection.get());
+    for (auto* panel : alliesPanel->GetAllyPanels()) {
+        auto* button = panel->GetComponent<engine::Button>();
+        if (!button) continue;
+        const engine::Ref<AllyPanel> shown(panel);
+        button->OnClick.Add(panel->shared_from_this(), [shown] {
+            auto* live = shown.Get();
+            auto* ally = live ? live->Ally() : nullptr;
+            if (ally)
+                BattleAllyWindowAsset::CreateAndShowInBattle(
+                    std::static_pointer_cast<AllyFighter>(ally->shared_from_this()));
+        });
+    }
+}
+
+void BattleSceneController::OnEnterPhase(const BattlePhasePtr& phase) {
+    DecorateAbilityButtons(phase);
+    if (dynamic_cast<const CompleteBattlePhase*>(phase.get()))
+        engine::Scheduler::Of(engine::Application::Current()).Start(*this, battleUI->FadeOut());
+}
+
+void BattleSceneController::OnAllyHealthChanged(AbstractFighter*,
+                                                const std::shared_ptr<DamageValues>& damageValues) {
+    if (!damageValues || damageValues->amountChanged >= 0) return;
+    if (auto* hurt = allyHurtFullScreenEffect.Get()) hurt->OnHurt();
+}
+
 std::optional<engine::Routine> BattleSceneController::BattleUpdate() {
     const auto scene = TypedAsset();
     const auto strategy = scene ? scene->UpdateStrategy() : nullptr;
     if (!strategy) return std::nullopt;
-    return strategy->BattleUpdate(battleController.Get(), nullptr, nullptr);
+    return strategy->BattleUpdate(battleController.Get(), battleUI.Get(), allyAbilityButtonGroup.Get());
 }
 
 void BattleSceneController::ProvideBattleDelays(corvel::Battle& requester,
@@ -180,6 +241,9 @@ void BattleSceneController::Cleanup() {
         if (auto* timer = SecondTimer::Instance())
             timer->OnEachSecond.Remove(this, &BattleSceneController::OnEachSecond);
     battle->OnRequestDelays.Remove(this, &BattleSceneController::ProvideBattleDelays);
+    battle->OnEnterPhase().Remove(this, &BattleSceneController::OnEnterPhase);
+    for (const auto& ally : *battle->Player().Allies())
+        if (ally) ally->OnFighterHealthChanged.Remove(this, &BattleSceneController::OnAllyHealthChanged);
     if (bossHealths) StopBossDamageSync();
     assetCollection->Cleanup();
 }

@@ -17,8 +17,13 @@
 
 namespace corvel {
 
+class AbilityButtonGroup;
 class AbstractFighter;
+class AlliesPanel;
 class AllyAssetCollectionController;
+class BattleEffectsRenderer;
+class BattleUICanvas;
+class FullScreenHurtEffect;
 class BattleAssetCollection;
 class BattleController;
 class BoardController;
@@ -59,6 +64,13 @@ protected:
 private:
     void BindArtLookups();
     void PlaceBackground();
+    /// Deals the allies' and the hero's decks to their cards; they are dealt again at each choice.
+    void SetupAbilityButtonGroups();
+    /// Redecorates the cards when the player's team must choose.
+    void DecorateAbilityButtons(const BattlePhasePtr& phase);
+    void SetupAlliesPanel();
+    void OnEnterPhase(const BattlePhasePtr& phase);
+    void OnAllyHealthChanged(AbstractFighter* fighter, const std::shared_ptr<DamageValues>& damageValues);
     /// The display routine of the scene's strategy; none without a scene.
     std::optional<engine::Routine> BattleUpdate();
     void Cleanup();
@@ -76,6 +88,12 @@ private:
     engine::Ref<MonsterAssetCollectionController> monsterAssetCollectionController;
     engine::Ref<BoardController> board;
     engine::Ref<engine::Node> background;
+    engine::Ref<AbilityButtonGroup> allyAbilityButtonGroup;
+    engine::Ref<AbilityButtonGroup> playerAbilityButtonGroup;
+    engine::Ref<BattleUICanvas> battleUI;
+    engine::Ref<BattleEffectsRenderer> battleEffectsRenderer;
+    engine::Ref<AlliesPanel> alliesPanel;
+    engine::Ref<FullScreenHurtEffect> allyHurtFullScreenEffect;
 
     BattleVisualSorter visualSorter;
     std::shared_ptr<corvel::Battle> battle;

@@ -4,14 +4,18 @@
 #include "battle/core/Battle.h"
 #include "battle/log/BattleLog.h"
 #include "battle_view/battle/BattleController.h"
+#include "battle_view/hud/AbilityDescriptionWindow.h"
+#include "battle_view/scene/BattleSceneController.h"
 #include "battle_view/windows/BattleWindows.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
+#include "foundation/scene/DiscardButton.h"
 #include "quests/tutorial/TutorialController.h"
 #include "ui/widgets/TweenUtil.h"
 
@@ -57,11 +61,14 @@ void BattleUICanvas::Awake() {
         controller->OnSetupComplete.Add(this, &BattleUICanvas::OnBattleControllerSetupComplete);
 }
 
-void BattleUICanvas::Setup(std::shared_ptr<Battle> sceneBattle, std::function<void()> options) {
-    if (!sceneBattle) throw std::invalid_argument("BattleSceneController is null!");
+void BattleUICanvas::Setup(BattleSceneController* sceneController) {
+    if (!sceneController || !sceneController->Battle())
+        throw std::invalid_argument("BattleSceneController is null!");
+    battleSceneController = engine::Ref<BattleSceneController>(sceneController);
+    const auto& sceneBattle = sceneController->Battle();
     battle = sceneBattle;
-    onOptions = std::move(options);
     backButton->OnClick.Add(this, &BattleUICanvas::QuitBattle);
+    discardButton->OnClick.Add(this, &BattleUICanvas::DisplayDiscardDescription);
     settingsButton->OnClick.Add(this, &BattleUICanvas::OpenOptions);
     sceneBattle->BattleLogger().OnLog.Add(this, &BattleUICanvas::AddBattleLog);
     sceneBattle->BattleLogger().OnLogDiscard.Add(this, &BattleUICanvas::AddDiscardLog);
@@ -71,11 +78,12 @@ void BattleUICanvas::Setup(std::shared_ptr<Battle> sceneBattle, std::function<vo
 }
 
 void BattleUICanvas::OpenOptions() {
-    if (onOptions) onOptions();
+    if (auto live = battle.lock()) BattleOptionsWindowAsset::CreateAndShowInScene(std::move(live));
 }
 
 void BattleUICanvas::EnableUI(bool visible) {
-    for (auto* button : {backButton.Get(), discardButton.Get(), settingsButton.Get(), logButton.Get()})
+    for (engine::Button* button : {backButton.Get(), static_cast<engine::Button*>(discardButton.Get()),
+                                   settingsButton.Get(), logButton.Get()})
         if (button) button->Owner().SetActive(visible);
 }
 
@@ -100,6 +108,14 @@ void BattleUICanvas::QuitBattle() {
     auto live = battle.lock();
     if (!live || BattleHasEnded(*live)) return;
     ConfirmQuitBattleUIWindowAsset::CreateAndShowInScene(std::move(live));
+}
+
+void BattleUICanvas::DisplayDiscardDescription() {
+    const auto* rect = discardButton->Owner().Rect();
+    if (!rect) return;
+    const glm::vec3 centre = rect->GetWorldCorners().GetAnchorPosition({0.5f, 0.5f});
+    AbilityDescriptionWindowAsset::CreateAndShowInScene(
+        nullptr, centre, {0.5f, 0.5f}, "Clear", "Drag ability here to replace it with a new ability.");
 }
 
 void BattleUICanvas::AddBattleLog(const std::shared_ptr<corvel::BattleLog>& log) {
@@ -129,6 +145,7 @@ void BattleUICanvas::OnBattleLost(BattleResultType) {
 
 void BattleUICanvas::RemoveListeners() {
     if (auto* button = settingsButton.Get()) button->OnClick.RemoveOwner(this);
+    if (!battleSceneController.Get()) return;
     if (auto live = battle.lock()) {
         live->BattleLogger().OnLog.Remove(this, &BattleUICanvas::AddBattleLog);
         live->BattleLogger().OnLogDiscard.Remove(this, &BattleUICanvas::AddDiscardLog);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +20,8 @@ namespace corvel {
 class Ability;
 class Battle;
 class BattleController;
+class BattleSceneController;
+class DiscardButton;
 class BattleLog;
 class ItemQtyRef;
 
@@ -47,18 +48,20 @@ public:
     void Describe(engine::Fields& fields) override;
     bool NeedsRect() const override { return true; }
 
-    /// Binds the buttons and the log to the scene's battle; `onOptions` opens the battle's options.
-    void Setup(std::shared_ptr<Battle> battle, std::function<void()> onOptions);
+    /// Binds the buttons and the log to the scene's battle.
+    void Setup(BattleSceneController* battleSceneController);
     /// Shows or hides the back, discard, settings and log buttons together.
     void EnableUI(bool visible);
     void EnableChatBar(bool visible);
     engine::Routine FadeOut();
     /// Asks to give the battle up; nothing once it has ended.
     void QuitBattle();
+    /// The tip of the discard area, centred on its button.
+    void DisplayDiscardDescription();
     void AddBattleLog(const std::shared_ptr<BattleLog>& log);
     void AddDiscardLog(Ability* ability);
 
-    engine::Button* DiscardButton() const { return discardButton.Get(); }
+    corvel::DiscardButton* DiscardButton() const { return discardButton.Get(); }
     const BattleLogSlideOut& BattleLog() const { return battleLog; }
     engine::Image* Fade() const { return fade.Get(); }
 
@@ -77,12 +80,12 @@ private:
     engine::Ref<engine::Button> backButton;
     engine::Ref<engine::Image> fade;
     engine::Ref<engine::Node> chatBar;
-    engine::Ref<engine::Button> discardButton;
+    engine::Ref<corvel::DiscardButton> discardButton;
     engine::Ref<engine::Button> settingsButton;
     engine::Ref<engine::Button> logButton;
     BattleLogSlideOut battleLog;
+    engine::Ref<BattleSceneController> battleSceneController;
     std::weak_ptr<Battle> battle;
-    std::function<void()> onOptions;
     std::weak_ptr<Battle> battleModel;
 };
 

@@ -96,6 +96,8 @@ struct FileContext {
     std::string_view text;
     ResourceStore& resources;
     std::vector<std::shared_ptr<Node>> roots;
+    /// Every node that an element of the file makes, template copies by their root only.
+    std::vector<Node*> written;
 
     int LineOf(const pugi::xml_node& node) const {
         const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug()));
@@ -105,9 +107,17 @@ struct FileContext {
     [[noreturn]] void Fail(const pugi::xml_node& node, const std::string& message) const {
         throw SceneLoadError(fileName, LineOf(node), message);
     }
+    /// The node at a path whose first name is looked up in the whole file: among the nodes the file writes
+    /// itself first, in the order written, and only then inside the copies of templates, so that a node
+    /// inside a template never stands in for one of the file's own of the same name.
     Node* FindNode(std::string_view path) const {
         const auto slash = path.find('/');
         const auto first = path.substr(0, slash);
+        for (Node* own : written) {
+            if (own->Name() != first) continue;
+            if (slash == std::string_view::npos) return own;
+            if (Node* below = own->Find(path.substr(slash + 1))) return below;
+        }
         for (const auto& root : roots) {
             if (Node* found = root->FindInSubtree(first)) {
                 if (slash == std::string_view::npos) return found;
@@ -401,6 +411,7 @@ public:
         if (parent) node->SetParent(parent, false);
         if (!parent) file.roots.push_back(node);
         ApplyNodeAttributes(element, *node);
+        file.written.push_back(node.get());
 
         for (auto child : element.children()) {
             if (child.type() != pugi::node_element) continue;
@@ -532,7 +543,7 @@ std::vector<std::shared_ptr<Node>> SceneLoader::LoadScene(const std::filesystem:
 std::vector<std::shared_ptr<Node>> SceneLoader::LoadSceneText(std::string_view text,
                                                               const std::string& fileName) {
     pugi::xml_document document;
-    FileContext file{fileName, text, resources, {}};
+    FileContext file{fileName, text, resources, {}, {}};
     auto parsed = document.load_buffer(text.data(), text.size());
     if (!parsed) {
         const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, parsed.offset));

@@ -268,7 +268,7 @@ TEST_F(EffectsOnTheBoard, StartsNothingForEnemiesNoArtNoTargetOrAPivotWithoutATi
 
 TEST_F(EffectsOnTheBoard, TheTurnWaitsForEveryFlowOfTheTurnAndNoLonger) {
     using testing::Physical;
-    renderer->Setup(0);
+    renderer->Setup();
     controller->Setup(rig->battle);
     // Nothing to wait for: the wait ends at its first step.
     EXPECT_FALSE(renderer->WaitUntilAttacksAreDone().Step());

@@ -17,6 +17,7 @@
 #include "battle_view/hud/ShapeIcon.h"
 #include "data/battle/Shape.h"
 #include "engine/core/Application.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
@@ -81,6 +82,47 @@ TEST_F(HudWidgets, AHitSlidesTheBarToItsNewShareInHalfASecondFromRedToTheBlendOf
     EXPECT_EQ(fill.GetColor(),
               ColorUtil::HSVLerp(engine::Color{1, 0, 0, 1}, engine::Color{0, 1, 0, 1}, 0.2f));
     EXPECT_FALSE(bar.IsAnimating());
+}
+
+TEST_F(HudWidgets, ALossThrowsBloodFromTheEndOfTheFillAndAGainOnlyMovesTheEmitter) {
+    auto& bar = *Load(R"(<Scene>
+  <Node name="Canvas"><Canvas/>
+    <Node name="Bar" size="200 20">
+      <HealthBar bar="#Fill" BloodParticleEffect="#Blood"/>
+      <Node name="Fill" anchor="stretch"><Image type="Filled"/></Node>
+      <Node name="Blood">
+        <ParticleEmitter playOnAwake="false" rateOverTime="0" maxParticles="500" lifetime="5">
+          <rateOverDistance><keys><key time="0" value="0.5"/><key time="10" value="0.5"/></keys></rateOverDistance>
+        </ParticleEmitter>
+      </Node>
+    </Node>
+  </Node>
+</Scene>)")
+                     .GetComponentInChildren<HealthBar>();
+    auto& blood = *bar.Owner().Find("Blood")->GetComponent<engine::ParticleEmitter>();
+    bar.Setup(100, 100);
+    const auto fillEnd = [&] {
+        return bar.Owner()
+            .Find("Fill")
+            ->Rect()
+            ->GetWorldCorners()
+            .GetAnchorPosition({bar.CurrentFill(), 0.5f})
+            .x;
+    };
+    EXPECT_FLOAT_EQ(blood.Owner().WorldPosition().x, fillEnd())
+        << "set up, the emitter waits at the fill's end";
+    EXPECT_EQ(blood.ParticleCount(), 0u);
+    bar.SetHealthValues(20, 100, true);
+    Frames(8);
+    // 160 units of travel at half a particle a unit.
+    EXPECT_GE(blood.ParticleCount(), 75u);
+    EXPECT_LE(blood.ParticleCount(), 90u);
+    EXPECT_FLOAT_EQ(blood.Owner().WorldPosition().x, fillEnd());
+    const auto thrown = blood.ParticleCount();
+    bar.SetHealthValues(90, 100, true);
+    Frames(8);
+    EXPECT_LE(blood.ParticleCount(), thrown) << "a gain throws nothing";
+    EXPECT_FLOAT_EQ(blood.Owner().WorldPosition().x, fillEnd());
 }
 
 TEST_F(HudWidgets, TheLabelCutsTowardZeroAndAnEmptyTotalShowsAnEmptyBar) {

@@ -62,6 +62,12 @@ TEST_F(NamePlates, ThePlateBindsToItsEnemysViewAndHidesOnceTheEnemyIsDead) {
     EXPECT_TRUE(namePlate.Shown()) << "the plate hides at its next frame";
     Frames(1);
     EXPECT_FALSE(namePlate.Shown());
+    // The hit's number rises from the plate.
+    Frames(20);
+    bool risen = false;
+    for (const auto* text : plate->Find("Numbers")->GetComponentsInChildren<engine::Text>())
+        risen = risen || text->GetText() == "-80";
+    EXPECT_TRUE(risen);
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
 

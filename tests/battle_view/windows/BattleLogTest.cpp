@@ -1,11 +1,18 @@
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "app/Boot.h"
 #include "battle/BattleBuilder.h"
 #include "battle/core/Battle.h"
+#include "battle/fighters/AllyFighter.h"
+#include "battle/fighters/BattlePlayer.h"
 #include "battle/log/BattleLog.h"
 #include "battle_view/References.h"
+#include "battle_view/allies/AlliesPanel.h"
 #include "battle_view/battle/BattleController.h"
+#include "battle_view/scene/BattleSceneController.h"
 #include "battle_view/windows/BattleLogScroller.h"
 #include "battle_view/windows/BattleUICanvas.h"
 #include "engine/async/Scheduler.h"
@@ -16,6 +23,7 @@
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
+#include "ui/PackageSupport.h"
 
 namespace corvel {
 namespace {
@@ -36,73 +44,86 @@ std::vector<std::string> Lines(const engine::Node& content) {
     return lines;
 }
 
-/// A battle of one ally and one wolf, and a HUD canvas with its buttons, chat bar and slide-out log.
-class BattleCanvas : public ::testing::Test {
+/// The battle scene from the package, bound to a battle of two allies and a wolf.
+class BattleHud : public testing::PackageTest {
 protected:
-    void SetUp() override {
-        RegisterGameTypes(app);
+    BattleHud() {
+        std::ifstream file(testing::PackageRoots().front() / "Scenes" / "Battle.xml");
+        const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        Load(xml);
         testing::BattleSetup setup;
-        setup.allies = {testing::Fighter("ally", CachedFighterType::Ally)};
-        setup.waves = {{testing::Fighter("wolf", CachedFighterType::Fighter)}};
+        setup.allies = {testing::Fighter("first", CachedFighterType::Ally),
+                        testing::Fighter("second", CachedFighterType::Ally)};
+        setup.waves = {{testing::Fighter("wolf", CachedFighterType::Fighter, {}, {}, {1, 1})}};
         rig = std::make_unique<testing::BattleRig>(setup);
-
-        auto& controllerNode = app.CreateNode("Battle");
-        controller = &controllerNode.AddComponent<BattleController>();
-        auto& root = app.CreateNode("HUD");
-        root.AddComponent<engine::RectTransform>();
-        std::map<std::string_view, std::shared_ptr<engine::Object>> refs{
-            {"battleController", controller->shared_from_this()}};
-        for (const char* name : {"backButton", "discardButton", "settingsButton", "logButton"})
-            refs[name] = Child(root, name).AddComponent<engine::Button>().shared_from_this();
-        refs["fade"] = Child(root, "Fade").AddComponent<engine::Image>().shared_from_this();
-        refs["chatBar"] = Child(root, "ChatBar").shared_from_this();
-        logContent = &Child(root, "Log");
-        discardContent = &Child(root, "Discards");
-        auto& entry = Child(root, "Entry");
-        entry.AddComponent<engine::Text>();
-        entry.SetActive(false);
-        refs["logContent"] = logContent->shared_from_this();
-        refs["discardContent"] = discardContent->shared_from_this();
-        refs["entry"] = entry.shared_from_this();
-        canvas = &root.AddComponent<BattleUICanvas>();
-        References::Set(*canvas, refs);
-        root.SetActive(false);
-        root.SetActive(true);
+        scene = app.FindObjectOfType<BattleSceneController>();
+        scene->Setup(rig->battle, nullptr);
+        canvas = app.FindObjectOfType<BattleUICanvas>();
+        Frames(2);
     }
 
-    engine::Application app{engine::Application::Options{{}, 1, true}};
+    engine::Node& Hud(std::string_view name) const { return *canvas->Owner().FindInSubtree(name); }
+
     std::unique_ptr<testing::BattleRig> rig;
-    BattleController* controller = nullptr;
+    BattleSceneController* scene = nullptr;
     BattleUICanvas* canvas = nullptr;
-    engine::Node* logContent = nullptr;
-    engine::Node* discardContent = nullptr;
 };
 
-TEST_F(BattleCanvas, ListsEachRecordWithATextInLoggedOrderAndEachDiscard) {
-    canvas->Setup(rig->battle, [] {});
+TEST_F(BattleHud, ListsEachRecordWithATextInLoggedOrderAndEachDiscard) {
     auto& logger = rig->battle->BattleLogger();
+    const auto before = Lines(Hud("LogLines")).size();
     logger.Log(std::make_shared<BattleLogMarker>(BattleLogType::BattleStart, "Battle Start!"));
     logger.LogEndTurn(nullptr);  // no text, no line
     logger.Log(std::make_shared<BattleLogMarker>(BattleLogType::WaveStart, "Wave Start!"));
     logger.OnLogDiscard.Raise(nullptr);
-    EXPECT_EQ(Lines(*logContent), (std::vector<std::string>{"Battle Start!", "Wave Start!"}));
-    EXPECT_TRUE(Lines(*discardContent).empty()) << "a discard without an ability adds nothing";
+    const auto lines = Lines(Hud("LogLines"));
+    ASSERT_EQ(lines.size(), before + 2);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"Battle Start!", "Wave Start!"}));
+    EXPECT_TRUE(Lines(Hud("DiscardLines")).empty()) << "a discard without an ability adds nothing";
+    // The log button slides the log out.
+    Click(Hud("LogToggle"));
+    Frames(10);
+    Snapshot("battle-log");
+    EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
-TEST_F(BattleCanvas, HidesExactlyItsFourButtonsAndFadesToBlackInHalfASecond) {
-    canvas->Setup(rig->battle, [] {});
+TEST_F(BattleHud, ShowsEveryAllyInsideTheScreenAndFlashesWhenOneIsHurt) {
+    const auto panels = Hud("Allies").GetComponent<AlliesPanel>()->GetAllyPanels();
+    ASSERT_EQ(panels.size(), 2u);
+    const glm::vec2 screen = Input().ScreenSize();
+    for (auto* panel : panels) {
+        const auto corners = panel->Owner().Rect()->GetWorldCorners();
+        EXPECT_GE(corners.Min().x, 0);
+        EXPECT_GE(corners.Min().y, 0);
+        EXPECT_LE(corners.Max().x, screen.x);
+        EXPECT_LE(corners.Max().y, screen.y);
+    }
+    EXPECT_LT(panels[0]->Owner().Rect()->GetWorldCorners().Min().y,
+              panels[0]->Owner().Rect()->GetWorldCorners().Max().y);
+    auto damage = std::make_shared<DamageValues>();
+    damage->hitPoints = 1000;
+    rig->battle->Player().Allies()->front()->Hurt(nullptr, damage);
+    EXPECT_TRUE(Hud("HurtOverlay").ActiveSelf());
+    Frames(6);
+    Snapshot("battle-ally-hurt");
+    Frames(60);
+    EXPECT_FALSE(Hud("HurtOverlay").ActiveSelf());
+    EXPECT_TRUE(panels[0]->Owner().FindInSubtree("Skull")->ActiveSelf());
+}
+
+TEST_F(BattleHud, HidesExactlyItsFourButtonsAndFadesToBlackInHalfASecond) {
     canvas->EnableUI(false);
-    for (const char* name : {"backButton", "discardButton", "settingsButton", "logButton"})
-        EXPECT_FALSE(canvas->Owner().Find(name)->ActiveSelf()) << name;
-    EXPECT_TRUE(canvas->Owner().Find("ChatBar")->ActiveSelf());
-    EXPECT_TRUE(logContent->ActiveSelf());
+    for (const char* name : {"Back", "Discard", "Settings", "LogToggle"})
+        EXPECT_FALSE(Hud(name).ActiveSelf()) << name;
+    EXPECT_TRUE(Hud("LogPanel").ActiveSelf());
+    canvas->EnableUI(true);
 
     auto* fade = canvas->Fade();
-    fade->Owner().SetActive(false);
-    auto routine = canvas->FadeOut();
-    engine::Scheduler::Of(app).Start(*canvas, std::move(routine));
+    EXPECT_FALSE(fade->Owner().ActiveSelf());
+    engine::Scheduler::Of(app).Start(*canvas, canvas->FadeOut());
     EXPECT_TRUE(fade->Owner().ActiveSelf());
-    for (int i = 0; i < 31; ++i) app.Step(1.0 / 60);
+    Frames(31);
     EXPECT_EQ(fade->GetColor(), (engine::Color{0, 0, 0, 1}));
 }
 

@@ -1,16 +1,28 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleBuilder.h"
+#include "battle/abilities/Ability.h"
 #include "battle/core/Battle.h"
+#include "battle/fighters/AllyFighter.h"
+#include "battle/fighters/BattlePlayer.h"
 #include "battle/fighters/EnemyFighter.h"
 #include "battle/phases/EndPhases.h"
+#include "battle_view/windows/AllyWindows.h"
 #include "battle_view/windows/BattleWindows.h"
+#include "data/battle/Shape.h"
+#include "data/codex/Codex.h"
+#include "data/items/ItemQtyRef.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Selectable.h"
+#include "engine/ui/text/Text.h"
+#include "screens/items/RewardTile.h"
 #include "screens/world/start/LocalLoginScene.h"
 #include "ui/PackageSupport.h"
 #include "ui/UIManager.h"
 #include "ui/loading/LoadingScreen.h"
+#include "ui/widgets/SmallControls.h"
+#include "world/controllers/InstanceController.h"
+#include "world/records/InstanceTileData.h"
 
 namespace corvel::testing {
 namespace {
@@ -91,6 +103,153 @@ TEST_F(BattleWindows, AConfirmationOpenedAfterTheBattleEndedConcedesNothing) {
     Press(*confirm, "CloseButton");
     Frames(60);
     EXPECT_EQ(app.FindObjectOfType<ConfirmQuitBattle>(), nullptr);
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+std::shared_ptr<AllyContentData> Brannoc() {
+    auto content = std::make_shared<AllyContentData>();
+    content->itemID = "ally";
+    content->displayName = "Brannoc Ironvow";
+    content->battleAssetID = "brannoc";
+    content->baseStats.Field(StatType::Health) = 200;
+    content->baseStats.Field(StatType::PhysicalAttack) = 30;
+    return content;
+}
+
+std::string Value(const engine::Node& window, std::string_view row) {
+    return window.FindInSubtree(row)->FindInSubtree("Value")->GetComponent<engine::Text>()->GetText();
+}
+
+int ShownTiles(const engine::Node& window) {
+    int shown = 0;
+    for (const auto& child : window.FindInSubtree("Abilities")->Children()) shown += child->ActiveSelf();
+    return shown;
+}
+
+TEST_F(BattleWindows, AnAllysDetailsFromABattleShowItsLevelStatsWithBonusesAndFromContentItsBaseStats) {
+    Codex::AllyBook().SetContent({{"ally", Brannoc()}});
+    auto& ally = *rig->battle->Player().Allies()->front();
+    ally.Abilities = {std::make_shared<Ability>(
+        &ally, testing::ShapeAbility("cleave", std::make_shared<Shape>(), testing::Physical(1)), false)};
+    BattleAllyWindowAsset::CreateAndShowInBattle(rig->battle->Player().Allies()->front());
+    auto* window = Open<BattleAllyWindow>();
+    ASSERT_NE(window, nullptr);
+    Snapshot("battle-ally-window");
+    EXPECT_EQ(ShownTiles(*window), 1);
+    // The fighter's 100 health against the content's 200 at its level: a bonus of -100.
+    EXPECT_EQ(Value(*window, "StatHealth"), "200 <color=green>-100</color>");
+    EXPECT_TRUE(window->FindInSubtree("Buffs")->ActiveSelf());
+    window->FindInSubtree("CloseButton")->GetComponent<CloseButton>()->Close();
+    Frames(60);
+
+    BattleAllyWindowAsset::CreateAndShowInFormations(Brannoc());
+    window = Open<BattleAllyWindow>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Value(*window, "StatHealth"), "200 <color=green>+0</color>");
+    EXPECT_EQ(ShownTiles(*window), 0) << "an ally the player does not hold shows no abilities";
+    EXPECT_FALSE(window->FindInSubtree("Buffs")->ActiveSelf());
+    EXPECT_FALSE(window->FindInSubtree("HealthRow")->ActiveSelf());
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+/// An instance run as the defeat window sees it: only its close and quit are heard.
+class RunInView final : public IInstanceController {
+public:
+    engine::Event<>& OnStateChange() override { return changed; }
+    engine::Event<const std::vector<NodeResult>&>& OnPlayerTravel() override { return travel; }
+    const corvel::InstanceRef& InstanceRef() const override { return ref; }
+    bool IsTeamDead() const override { return true; }
+    void StartNodeBattle() override {}
+    std::vector<ItemQtyRef> Loot() const override { return {}; }
+    std::shared_ptr<BaseInstance> Instance() const override { return nullptr; }
+    void CloseInstance() override { ++closed; }
+    void QuitInstance() override { ++quit; }
+    bool IsInstanceReadyToComplete() const override { return false; }
+    const IInstanceNode* GetCurrentNode() const override { return nullptr; }
+
+    int closed = 0, quit = 0;
+
+private:
+    engine::Event<> changed;
+    engine::Event<const std::vector<NodeResult>&> travel;
+    corvel::InstanceRef ref;
+};
+
+TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesToReviveTheAllies) {
+    const auto run = std::make_shared<RunInView>();
+    AllyDefeatUIAsset::CreateAndShowInScene(run);
+    auto* defeat = Open<AllyDefeat>();
+    ASSERT_NE(defeat, nullptr);
+    Snapshot("ally-defeat");
+    EXPECT_FALSE(defeat->FindInSubtree("Tip")->GetComponent<engine::Text>()->GetText().empty());
+    Press(*defeat, "Map");
+    Frames(60);
+    EXPECT_EQ(run->closed, 1);
+    EXPECT_EQ(run->quit, 0);
+    EXPECT_EQ(app.FindObjectOfType<AllyDefeat>(), nullptr);
+
+    AllyDefeatUIAsset::CreateAndShowInScene(run);
+    defeat = Open<AllyDefeat>();
+    ASSERT_NE(defeat, nullptr);
+    Press(*defeat, "Revive");
+    Frames(60);
+    EXPECT_EQ(app.FindObjectOfType<AllyDefeat>(), nullptr);
+    EXPECT_EQ(run->closed, 1) << "reviving keeps the run";
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST_F(BattleWindows, AVictoryShowsTheRunsShareAndOneTilePerRewardAndContinueCloses) {
+    AllyBook::Content allies;
+    std::vector<ItemQtyRef> rewards;
+    for (const auto& [id, quantity] : {std::pair{"a", 120}, {"b", 3}, {"c", 10}}) {
+        auto content = Brannoc();
+        content->itemID = id;
+        content->assetID = std::string("icon_") + id;
+        allies.insert_or_assign(std::string(id), content);
+        rewards.emplace_back(ItemContentRef(ItemType::Ally, id), quantity);
+    }
+    Codex::AllyBook().SetContent(std::move(allies));
+    const auto window = AllyVictoryWindowAsset::CreateAndShowInScene(
+        InstanceRef(InstanceType::Solo, "run-1"), InstanceCompletionResults(rewards), 0.75f);
+    bool closed = false;
+    window->OnClose.Add([&] { closed = true; });
+    auto* victory = Open<AllyVictoryWindow>();
+    ASSERT_NE(victory, nullptr);
+    Snapshot("ally-victory");
+    EXPECT_EQ(victory->FindInSubtree("Completion")->GetComponent<engine::Text>()->GetText(),
+              "COMPLETED: 75%");
+    const auto* group = victory->FindInSubtree("Rewards");
+    EXPECT_TRUE(group->ActiveSelf());
+    std::vector<std::int64_t> shown;
+    for (const auto& child : group->Children())
+        if (child->ActiveSelf()) {
+            const auto* tile = child->GetComponent<RewardTile>();
+            ASSERT_TRUE(tile && tile->Item()) << ::testing::PrintToString(problems);
+            shown.push_back(tile->Item()->Quantity());
+        }
+    EXPECT_EQ(shown, (std::vector<std::int64_t>{120, 3, 10}));
+    Press(*victory, "Continue");
+    Frames(60);
+    EXPECT_TRUE(closed);
+
+    // A group run's victory without rewards shows neither the share nor the reward row.
+    AllyVictoryWindowAsset::CreateAndShowInScene(InstanceRef(InstanceType::Group, "run-2"),
+                                                 InstanceCompletionResults(std::nullopt), std::nullopt);
+    victory = Open<AllyVictoryWindow>();
+    ASSERT_NE(victory, nullptr);
+    EXPECT_FALSE(victory->FindInSubtree("Completion")->GetComponent<engine::Text>()->Enabled());
+    EXPECT_FALSE(victory->FindInSubtree("Rewards")->ActiveSelf());
 }
 
 }  // namespace

@@ -120,6 +120,26 @@ TEST_F(SceneFiles, LoadsNodesComponentsFieldsAndReferencesInALaterFrame) {
     EXPECT_EQ(side->GetComponent<Gate>()->keeper.Get(), side->Find("Knob")->GetComponent<Gate>());
 }
 
+TEST_F(SceneFiles, AReferenceFindsTheFilesOwnNodeBeforeANodeOfTheSameNameInsideATemplate) {
+    Write("Prefab/Door.xml", R"(<Template><Node name="Door"><Node name="Knob"><Gate label="inner"/></Node>
+        </Node></Template>)");
+    Write("Scenes/Town.xml", R"(<Scene>
+  <Node name="Gatehouse"><Gate label="main" target="#Knob" keeper="#Side/Knob"/>
+    <Node name="Side" use="Prefab/Door"/>
+  </Node>
+  <Node name="Knob"><Gate label="own"/></Node>
+</Scene>)");
+    auto load = app->LoadScene("Town");
+    app->Step();
+    ASSERT_TRUE(load->IsDone());
+    ASSERT_EQ(load->Error(), "");
+    Scene& town = *load->Result();
+    auto* gate = town.Roots()[0]->GetComponent<Gate>();
+    EXPECT_EQ(gate->target.Get(), town.Roots()[1].get()) << "the file's own Knob, written after the copy";
+    ASSERT_NE(gate->keeper.Get(), nullptr);
+    EXPECT_EQ(gate->keeper.Get()->label, "inner") << "a path still reaches into the copy";
+}
+
 TEST_F(SceneFiles, ABrokenFileNamesItselfAndTheLine) {
     const struct {
         const char* text;

@@ -2,9 +2,11 @@
 
 #include "app/Boot.h"
 #include "assets/archives/AssetManager.h"
+#include "assets/avatars/AvatarAppearance.h"
 #include "assets/content/AllyAsset.h"
 #include "battle_view/assets/BattleAssetCollection.h"
 #include "battle_view/fighters/FighterRenderer.h"
+#include "data/codex/Codex.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Node.h"
 #include "support/GameDriver.h"
@@ -51,6 +53,29 @@ TEST(BattleArtJourney, ABattlesArtComesFromBothRoadsAndAMissingMonsterStandsInAs
     EXPECT_EQ(art->GetAlly("brannoc"), nullptr);
     EXPECT_EQ(art->GetParticleEffect("fx_fire"), nullptr);
     driver.Frames(2);
+}
+
+TEST(BattleArtJourney, AnEnemyWhoseVisualIsAnAvatarPresetIsDressedAsAPaperDollThatTheCleanUpRemoves) {
+    GameDriver driver(Launch());
+    ASSERT_TRUE(driver.WaitUntil(
+        [] { return AssetManager::Instance() && AssetManager::Instance()->AssetBundleManifest() != nullptr; },
+        "the archive manifest", 1200));
+    driver.WaitUntil([] { return Codex::AvatarBook().Lookup("male") != nullptr; }, "the avatar presets",
+                     1200);
+
+    auto art = std::make_shared<BattleAssetCollection>();
+    auto loading = art->LoadAssets({}, {"male"}, {}, "");
+    ASSERT_TRUE(driver.WaitUntil([&] { return loading.IsDone(); }, "the paper doll", 1200));
+    const auto doll = art->GetMonster("male");
+    ASSERT_NE(doll, nullptr);
+    EXPECT_EQ(doll->Name(), "NPCAvatarTemplate");
+    EXPECT_FALSE(doll->ActiveSelf()) << "a template stays hidden";
+    EXPECT_NE(doll->GetComponentInChildren<AvatarAppearance>(engine::Search::IncludeInactive), nullptr);
+
+    art->Cleanup();
+    driver.Frames(2);
+    EXPECT_TRUE(doll->IsDestroyed());
+    EXPECT_EQ(art->GetMonster("male"), nullptr);
 }
 
 }  // namespace

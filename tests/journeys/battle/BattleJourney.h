@@ -150,6 +150,13 @@ protected:
 
     /// Starts a run of the sample den and sends the party to the node, whose battle opens.
     BattleSceneController* EnterBattleAt(const std::string& nodeID) {
+        OpenTheRun();
+        world->controller->TravelToNode(nodeID);
+        return WaitForBattle();
+    }
+
+    /// Starts a run of the sample den, or goes on with the one begun, and waits for its screen.
+    void OpenTheRun() {
         if (!world->controller) {
             InstanceUtil::DoStartSoloInstanceRunFlow("wolfden", "line_of_three");
             driver->WaitUntil([&] { return world->controller != nullptr; }, "the instance");
@@ -160,8 +167,6 @@ protected:
                 return scene && scene->SceneName() == "Territory" && !LoadingScreen::IsShowing();
             },
             "the instance's screen", 1200);
-        world->controller->TravelToNode(nodeID);
-        return WaitForBattle();
     }
 
     BattleSceneController* WaitForBattle() {

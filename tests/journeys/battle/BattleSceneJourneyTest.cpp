@@ -1,4 +1,5 @@
 #include "BattleJourney.h"
+#include "BattlePlay.h"
 
 #include "battle/abilities/Ability.h"
 #include "battle/phases/WavePhases.h"
@@ -6,28 +7,14 @@
 #include "battle_view/battle/BattleWaveController.h"
 #include "battle_view/board/BoardController.h"
 #include "battle_view/fighters/FighterController.h"
+#include "battle_view/fighters/FighterShadow.h"
 #include "client/root/Corvel2.h"
 #include "data/inventory/Inventory.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 
 namespace corvel::testing {
 namespace {
-
-/// At the player's choice, aims the first ability of the hand that the rules accept at a living enemy;
-/// with none, discards the first for a new one.
-void ChooseWhenAsked(Battle& battle) {
-    auto& player = battle.Player();
-    if (!battle.GetPhaseIsActive<WaitToChooseAttackPhase>() || player.AI().GetChosenAction()) return;
-    std::vector<Ability*> hand = player.AllyAbilities().HandAbilities();
-    for (auto* ability : player.PlayerAbilities().HandAbilities()) hand.push_back(ability);
-    for (auto* ability : hand)
-        for (const auto& enemy : *battle.CurrentEnemies())
-            if (enemy && enemy->IsAlive() && player.AI().TryToChooseAction(ability, enemy->Position)) return;
-    if (!hand.empty())
-        player.ChooseToDiscardHand(hand.front());
-    else
-        player.ChooseSkipTurn();
-}
 
 std::vector<bool> WavesShown(const BattleSceneController& scene) {
     std::vector<bool> shown;
@@ -45,6 +32,7 @@ void PlayToTheEnd(GameDriver& driver, BattleSceneController& scene, const std::s
     const bool ended = driver.WaitUntil(
         [&] {
             if (!std::dynamic_pointer_cast<BattleScene>(UIManager::Instance()->CurrentScene())) return true;
+            if (driver.Find("BattleVictory/Frame/Continue")) return true;
             // Waves are fought in order: those up to the current one have begun.
             if (const auto* current = battle->CurrentWave()) {
                 std::vector<bool> begun;
@@ -56,8 +44,8 @@ void PlayToTheEnd(GameDriver& driver, BattleSceneController& scene, const std::s
                 EXPECT_EQ(WavesShown(scene), begun) << "a wave is shown exactly from its start";
             }
             ChooseWhenAsked(*battle);
-            // Once the loading screen has faded from the last wave.
-            if (!pictured && battle->CurrentWave() == waves.back().get() && ++frames > 90) {
+            // Mid-fight, once the loading screen has faded.
+            if (!pictured && battle->CurrentWave() && ++frames > 40) {
                 pictured = true;
                 const auto problems = driver.Snapshot(snapshot);
                 EXPECT_TRUE(problems.empty()) << problems.front();
@@ -76,6 +64,14 @@ TEST_F(BattleJourney, ARunsBattlesOpenBehindTheLoadingScreenShowEachWaveAtItsSta
     EXPECT_NE(scene->Background(), driver->Find("Battle/Background"))
         << "the den's own backdrop replaces the scene's";
     driver->Frames(90);
+    for (const auto& wave : scene->BattleController()->WaveControllers())
+        for (const auto& enemy : wave->Enemies()) {
+            const auto* shadow = enemy->Owner().GetComponentInChildren<FighterShadow>();
+            ASSERT_NE(shadow, nullptr) << "every enemy stands on its shadow";
+            const auto* sprite = shadow->GetComponent<engine::SpriteRenderer>();
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_NE(sprite->Sprite(), nullptr);
+        }
     // The camera keeps the board framed from the narrowest window to the widest.
     for (const auto& [width, height] : {std::pair{960, 720}, {1600, 720}, {1280, 720}}) {
         driver->SetScreen({width, height});
@@ -91,8 +87,57 @@ TEST_F(BattleJourney, ARunsBattlesOpenBehindTheLoadingScreenShowEachWaveAtItsSta
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->Battle()->Waves().size(), 2u) << "the den's boss comes in two waves";
     PlayToTheEnd(*driver, *scene, "battle-boss-wave");
+    // The boss brings rewards: the victory window shows them over the battle, and continuing leaves.
+    ASSERT_NE(driver->WaitFor("BattleVictory/Frame/Continue", 1200), nullptr);
+    driver->Frames(30);
+    const auto problems = driver->Snapshot("battle-victory");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    driver->Click("BattleVictory/Frame/Continue");
     driver->WaitUntil([&] { return Shown("territory hollowfen"); }, "the territory", 2400);
     EXPECT_TRUE(Shown("instance victory"));
 }
+TEST_F(BattleJourney, LeavingTheBattleAtAnyMomentLeavesNothingRunningBehind) {
+    // From the first frame of the battle to well into the enemies' turns, and with a concession's report
+    // in flight. The party only waits, so that the fight stays to be fought again.
+    for (const int frames : {0, 1, 4, 15, 40, 90, 200, -1}) {
+        auto* scene = EnterBattleAt("fight_1");
+        ASSERT_NE(scene, nullptr) << frames;
+        const engine::Ref<BattleSceneController> controller(scene);
+        const std::weak_ptr<Battle> battle = scene->Battle();
+        for (int i = 0; i < frames && CurrentBattleScene(); ++i) {
+            auto& player = scene->Battle()->Player();
+            if (scene->Battle()->GetPhaseIsActive<WaitToChooseAttackPhase>() &&
+                !player.AI().GetChosenAction())
+                player.ChooseSkipTurn();
+            driver->Frame();
+        }
+        if (frames < 0) {
+            scene->Battle()->ConcedeBattle();
+            driver->Frame();
+        }
+        if (const auto shown = CurrentBattleScene()) shown->Back();
+        driver->WaitUntil([&] { return !CurrentBattleScene() && !LoadingScreen::IsShowing(); },
+                          "the instance", 1200);
+        driver->Frames(2);
+        EXPECT_FALSE(controller) << "the scene's content is gone after " << frames << " frames";
+        EXPECT_TRUE(battle.expired()) << "nothing holds the battle left after " << frames << " frames";
+    }
+    // The program may also end while a battle is still loading.
+    world->controller->TravelToNode("fight_1");
+    driver->Frames(3);
+}
+
+TEST_F(BattleJourney, AStartTheServerRefusesShowsItsReasonAndLeavesThePlayerWhereTheyWere) {
+    OpenTheRun();
+    const auto before = CurrentScene();
+    BattleScene::LoadFromInstanceNode(world->controller->GetInstance(), "no_such_node");
+    ASSERT_NE(driver->WaitFor("MessageBox/Frame", 600), nullptr) << "the error box";
+    driver->WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 600);
+    EXPECT_EQ(CurrentScene(), before) << "no battle scene was made";
+    driver->Frames(30);
+    const auto problems = driver->Snapshot("battle-start-refused");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
 }  // namespace
 }  // namespace corvel::testing

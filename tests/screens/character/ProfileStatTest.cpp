@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/text/Text.h"
+#include "screens/character/stats/APEStatsTile.h"
 #include "screens/character/stats/ProfileStat.h"
 #include "screens/world/start/LocalLoginScene.h"
 #include "ui/PackageSupport.h"
@@ -84,6 +85,30 @@ TEST_F(StatRows, APressOpensOneDescriptionOfTheRowsStatHoweverOftenItWasRefreshe
     Frames(60);
     EXPECT_EQ(app.FindObjectOfType<StatDescriptionWindow>(), nullptr) << "a tap closes it";
     EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+TEST_F(StatRows, TheRowLayoutPutsTheIconSquareAtTheLeftAndTheTextAndFrameBesideIt) {
+    auto& row = Load(R"(<Scene><Node name="Row" anchor="stretch"><Canvas/>
+        <Node name="Laid" size="300 40"><ProfileStatLayout image="#Icon" text="#Label" box="#Box"/>
+          <Node name="Box" anchor="stretch"/><Node name="Icon" anchor="stretch"/><Node name="Label" anchor="stretch"/>
+        </Node></Node></Scene>)");
+    Frames(2);
+    const auto width = [&](std::string_view name) { return row.FindInSubtree(name)->Rect()->Size().x; };
+    EXPECT_FLOAT_EQ(width("Icon"), 40);
+    EXPECT_FLOAT_EQ(width("Label"), 260);
+    EXPECT_FLOAT_EQ(width("Box"), 280);
+    EXPECT_FLOAT_EQ(row.FindInSubtree("Label")->Rect()->AnchoredPosition().x -
+                        row.FindInSubtree("Icon")->Rect()->AnchoredPosition().x,
+                    150);
+}
+
+TEST(StatGrid, AnIncreaseIsTheFractionOfTheLevelValueRoundedHalfToEven) {
+    const struct {
+        float fraction;
+        std::int32_t value, increase;
+    } cases[] = {{0.25f, 10, 2}, {0.25f, 14, 4}, {0.5f, 5, 2}, {0.1f, 0, 0}, {-0.5f, 7, -4}};
+    for (const auto& [fraction, value, increase] : cases)
+        EXPECT_EQ(APEStatsTile::StatIncrease(fraction, value), increase) << fraction << " of " << value;
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ void ProfileStat::Refresh() {
         } else if (const auto& sheet = SystemAssets::Instance().StatIcons()) {
             sprite = sheet->Item(AsciiToLower(engine::EnumName(statType)));
         }
+        // Without its art the row shows no icon rather than a blank square.
+        icon->SetEnabled(sprite != nullptr);
         if (sprite) icon->SetSprite(std::move(sprite));
     }
     if (auto* press = button.Get()) {

@@ -1,5 +1,6 @@
 #include "screens/world/instance/InstanceMapScreen.h"
 
+#include "battle_view/windows/AllyWindows.h"
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
 #include "engine/core/Log.h"
@@ -233,7 +234,7 @@ void BaseInstanceUIAssetRoot<S, C, M>::CheckForAllyDefeat() {
     if (!instanceController) return;
     const bool dead = instanceController->IsTeamDead();
     if (dead && !teamAlreadyDead && !instanceController->IsInstanceReadyToComplete())
-        engine::Log::Info("{}: the whole party has fallen", this->Owner().Path());
+        AllyDefeatUIAsset::CreateAndShowInScene(instanceController);
     teamAlreadyDead = dead;
 }
 

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "data/world/InstanceRef.h"
+
+#include "engine/core/Ref.h"
+#include "ui/assets/AbstractWindowedUIAsset.h"
+#include "ui/assets/UIAssetRoot.h"
+#include "world/records/InstanceTileData.h"
+
+namespace corvel::engine {
+class Image;
+class Node;
+class Text;
+}  // namespace corvel::engine
+
+namespace corvel {
+
+class AllyContentData;
+class AllyFighter;
+class BuffIconsPanel;
+class HealthBar;
+class IInstanceController;
+class InstanceAlly;
+class ProfileAbilityTile;
+class ProfileStat;
+class RewardTile;
+class StandardCorvelButtonSpawnerBehaviour;
+class WindowFrameSpawner;
+
+/// One ally's details: name, headshot, health, buffs, abilities and stats, from a battle, an instance run
+/// or the ally's content alone; each source shows what it knows.
+class BattleAllyWindowAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "BattleAllyWindow";
+
+    BattleAllyWindowAsset();
+    static std::shared_ptr<BattleAllyWindowAsset> CreateAndShowInBattle(
+        std::shared_ptr<corvel::AllyFighter> ally);
+    static std::shared_ptr<BattleAllyWindowAsset> CreateAndShowInInstance(
+        std::shared_ptr<corvel::InstanceAlly> instanceAlly);
+    static std::shared_ptr<BattleAllyWindowAsset> CreateAndShowInFormations(
+        std::shared_ptr<const AllyContentData> allyContent);
+
+    std::shared_ptr<corvel::AllyFighter> BattleAlly() const { return battleAlly.lock(); }
+    std::shared_ptr<corvel::InstanceAlly> InstanceAlly() const { return instanceAlly.lock(); }
+    const std::shared_ptr<const AllyContentData>& AllyContent() const { return allyContent; }
+
+private:
+    std::weak_ptr<corvel::AllyFighter> battleAlly;
+    std::weak_ptr<corvel::InstanceAlly> instanceAlly;
+    std::shared_ptr<const AllyContentData> allyContent;
+};
+
+class BattleAllyWindow final : public UIAssetRoot<BattleAllyWindowAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+protected:
+    void OnSetup() override;
+
+private:
+    void FillFromBattle(corvel::AllyFighter& ally);
+    void FillFromInstance(corvel::InstanceAlly& ally);
+    void FillFromContent(const AllyContentData& content);
+    void ShowIdentity(const AllyContentData& content);
+
+    engine::Ref<WindowFrameSpawner> windowFrame;
+    engine::Ref<engine::Image> allyPortrait;
+    engine::Ref<HealthBar> healthBar;
+    engine::Ref<BuffIconsPanel> buffIconsPanel;
+    engine::Ref<ProfileAbilityTile> abilityTileTemplate;
+    engine::Ref<engine::Node> statsArea;
+    std::vector<engine::Ref<ProfileStat>> profileStats;
+};
+
+/// Opens on the instance screens when the whole party has just fallen: leave the run, revive the allies,
+/// or go back to the map for now. Shows a battle tip.
+class AllyDefeatUIAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "AllyDefeat";
+
+    explicit AllyDefeatUIAsset(std::shared_ptr<IInstanceController> instanceController);
+    static std::shared_ptr<AllyDefeatUIAsset> CreateAndShowInScene(
+        std::shared_ptr<IInstanceController> instanceController);
+
+    /// Asks to confirm quitting the run; this window stays beneath.
+    void CallOnLeaveInstanceEvent();
+    /// Closes, so that the run's allies can be tended to.
+    void CallOnReviveAlliesEvent();
+    /// Leaves the instance screens for the map, the run kept.
+    void CallOnQuitInstanceEvent();
+
+    const std::shared_ptr<IInstanceController> InstanceController;
+};
+
+class AllyDefeat final : public UIAssetRoot<AllyDefeatUIAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+protected:
+    void OnSetup() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Leave();
+    void Revive();
+    void Quit();
+    void Listen(bool on);
+
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> leaveButton;
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> reviveButton;
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> quitButton;
+    engine::Ref<engine::Text> tipsText;
+};
+
+/// The rewards of a completed run and, for a solo instance, how much of it is now complete. Callers hear
+/// OnClose to go on.
+class AllyVictoryWindowAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "AllyVictory";
+
+    AllyVictoryWindowAsset(corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
+                           std::optional<float> completionPercentage);
+    /// A solo run's controller gives its completion share; any other gives none.
+    static std::shared_ptr<AllyVictoryWindowAsset> CreateAndShowInScene(
+        const IInstanceController& instanceController, corvel::InstanceCompletionResults results);
+    static std::shared_ptr<AllyVictoryWindowAsset> CreateAndShowInScene(
+        corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
+        std::optional<float> completionPercentage);
+
+    const corvel::InstanceRef InstanceRef;
+    const corvel::InstanceCompletionResults InstanceCompletionResults;
+    const std::optional<float> InstanceCompletionPercentage;
+};
+
+class AllyVictoryWindow final : public UIAssetRoot<AllyVictoryWindowAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+
+protected:
+    void OnSetup() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    void Continue();
+
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> continueButton;
+    engine::Ref<engine::Text> completionText;
+    engine::Ref<engine::Node> rewardGroup;
+    engine::Ref<RewardTile> rewardTemplate;
+};
+
+}  // namespace corvel

@@ -1,0 +1,126 @@
+#include "screens/battle/BattleVictoryWindow.h"
+
+#include "battle/core/Battle.h"
+#include "battle_view/scene/BattleScene.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Cloner.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/graphics/Image.h"
+#include "screens/items/RewardTile.h"
+#include "ui/assets/SceneTransitionHandler.h"
+#include "ui/widgets/SmallControls.h"
+#include "ui/widgets/StandardCorvelButton.h"
+#include "world/flows/InstanceUtil.h"
+
+namespace corvel {
+
+BattleVictoryWindowAsset::BattleVictoryWindowAsset(std::shared_ptr<corvel::Battle> battle,
+                                                   std::vector<ItemQtyRef> loot,
+                                                   std::vector<ItemQtyRef> rewards)
+    : AbstractWindowedUIAsset(UIAssetState::Ready),
+      battle(std::move(battle)),
+      loot(std::move(loot)),
+      rewards(std::move(rewards)) {
+    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
+}
+
+std::shared_ptr<BattleVictoryWindowAsset> BattleVictoryWindowAsset::CreateAndShowInScene(
+    std::shared_ptr<corvel::Battle> battle, std::vector<ItemQtyRef> loot, std::vector<ItemQtyRef> rewards) {
+    auto window =
+        std::make_shared<BattleVictoryWindowAsset>(std::move(battle), std::move(loot), std::move(rewards));
+    window->ShowInScene();
+    return window;
+}
+
+void BattleVictoryWindow::Describe(engine::Fields& fields) {
+    UIAssetRoot::Describe(fields);
+    fields("continueButton", continueButton);
+    fields("rewardGroup", rewardGroup);
+    fields("lootGroup", lootGroup);
+    fields("rewardTemplate", rewardTemplate);
+    fields("lootTemplate", lootTemplate);
+}
+
+void BattleVictoryWindow::Awake() {
+    // Every way out of the window leads back to the instance, the corner's close button too.
+    for (auto* close : Owner().GetComponentsInChildren<CloseButton>()) {
+        close->SetCloseBehaviourOverride([self = engine::Ref<BattleVictoryWindow>(this)] {
+            if (auto* window = self.Get()) window->OnGoToInstance();
+        });
+        closeButtons.emplace_back(close);
+    }
+    continueButton->onClick.Add(this, &BattleVictoryWindow::OnGoToInstance);
+    rewardGroup->SetActive(false);
+}
+
+void BattleVictoryWindow::OnSetup() {
+    const auto window = TypedAsset();
+    rewardGroup->SetActive(!window->Rewards().empty());
+    if (!window->Rewards().empty()) Fill(*rewardGroup, *rewardTemplate, window->Rewards());
+    lootGroup->SetActive(!window->Loot().empty());
+    if (!window->Loot().empty()) Fill(*lootGroup, *lootTemplate, window->Loot());
+}
+
+void BattleVictoryWindow::Fill(engine::Node&, RewardTile& tileTemplate,
+                               const std::vector<ItemQtyRef>& items) {
+    engine::Node& original = tileTemplate.Owner();
+    original.SetActive(true);
+    for (const auto& item : items) {
+        auto& tile = engine::Instantiate(tileTemplate, original.Parent(), false);
+        tile.SetUpFromItemDisplay(std::make_shared<ItemQtyRef>(item));
+    }
+    original.SetActive(false);
+}
+
+void BattleVictoryWindow::OnGoToInstance() {
+    const auto window = TypedAsset();
+    if (!window) return;
+    window->Close();
+    if (const auto& battle = window->Battle(); battle && battle->InstanceRef())
+        InstanceUtil::OpenInstance(*battle->InstanceRef());
+    Cleanup();
+}
+
+void BattleVictoryWindow::Cleanup() {
+    for (const auto& close : closeButtons)
+        if (auto* button = close.Get()) button->SetCloseBehaviourOverride(nullptr);
+    closeButtons.clear();
+    if (auto* button = continueButton.Get())
+        button->onClick.Remove(this, &BattleVictoryWindow::OnGoToInstance);
+}
+
+void BattleVictoryWindow::OnDestroy() {
+    Cleanup();
+}
+
+void VictoryLightingEffect::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields("layerA", layerA);
+    fields("layerB", layerB);
+}
+
+void VictoryLightingEffect::Update() {
+    // The app's running time, so that the light stands where it would whenever the window opened.
+    const auto offset = static_cast<float>(engine::Application::Current().Time().realTime / 15.0);
+    for (const auto& [layer, sign] : {std::pair{layerA.Get(), 1.f}, std::pair{layerB.Get(), -1.f}}) {
+        if (!layer) continue;
+        glm::vec4 rect = layer->UvRect();
+        rect.y = sign * offset;
+        layer->SetUvRect(rect);
+    }
+}
+
+void RegisterBattleScreenTypes(engine::Application& app) {
+    auto& types = app.Types();
+    types.Register<BattleVictoryWindow>("BattleVictoryWindow");
+    types.Register<VictoryLightingEffect>("VictoryLightingEffect");
+    BattleScene::SetVictoryWindow([](const std::shared_ptr<Battle>& battle,
+                                     const std::vector<ItemQtyRef>& loot,
+                                     const std::vector<ItemQtyRef>& rewards) {
+        BattleVictoryWindowAsset::CreateAndShowInScene(battle, loot, rewards);
+    });
+}
+
+}  // namespace corvel

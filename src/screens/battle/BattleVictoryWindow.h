@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "data/items/ItemQtyRef.h"
+#include "engine/core/Ref.h"
+#include "ui/assets/AbstractWindowedUIAsset.h"
+#include "ui/assets/UIAssetRoot.h"
+
+namespace corvel {
+
+namespace engine {
+class Application;
+class Node;
+class RawImage;
+}  // namespace engine
+
+class Battle;
+class CloseButton;
+class RewardTile;
+class StandardCorvelButtonSpawnerBehaviour;
+
+/// The window that a won battle opens when it brought loot or rewards; leaving it in any way goes back
+/// to the battle's instance.
+class BattleVictoryWindowAsset final : public AbstractWindowedUIAsset {
+public:
+    static constexpr const char* SCENE = "BattleVictory";
+
+    BattleVictoryWindowAsset(std::shared_ptr<corvel::Battle> battle, std::vector<ItemQtyRef> loot,
+                             std::vector<ItemQtyRef> rewards);
+    static std::shared_ptr<BattleVictoryWindowAsset> CreateAndShowInScene(
+        std::shared_ptr<corvel::Battle> battle, std::vector<ItemQtyRef> loot,
+        std::vector<ItemQtyRef> rewards);
+
+    const std::shared_ptr<corvel::Battle>& Battle() const { return battle; }
+    const std::vector<ItemQtyRef>& Loot() const { return loot; }
+    const std::vector<ItemQtyRef>& Rewards() const { return rewards; }
+
+private:
+    std::shared_ptr<corvel::Battle> battle;
+    std::vector<ItemQtyRef> loot;
+    std::vector<ItemQtyRef> rewards;
+};
+
+/// The victory window's content: a section of reward tiles and one of loot tiles, each shown only when
+/// it has something, and a continue button.
+class BattleVictoryWindow final : public UIAssetRoot<BattleVictoryWindowAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+    /// Closes the window and reopens the battle's instance.
+    void OnGoToInstance();
+
+protected:
+    void Awake() override;
+    void OnSetup() override;
+    void OnDestroy() override;
+
+private:
+    static void Fill(engine::Node& group, RewardTile& tileTemplate, const std::vector<ItemQtyRef>& items);
+    void Cleanup();
+
+    engine::Ref<StandardCorvelButtonSpawnerBehaviour> continueButton;
+    engine::Ref<engine::Node> rewardGroup, lootGroup;
+    engine::Ref<RewardTile> rewardTemplate, lootTemplate;
+    std::vector<engine::Ref<CloseButton>> closeButtons;
+};
+
+/// Light behind the victory banner: two layers of one picture drift in opposite directions.
+class VictoryLightingEffect final : public engine::Component {
+public:
+    void Describe(engine::Fields& fields) override;
+    bool NeedsRect() const override { return true; }
+
+protected:
+    void Update() override;
+
+private:
+    engine::Ref<engine::RawImage> layerA, layerB;
+};
+
+void RegisterBattleScreenTypes(engine::Application& app);
+
+}  // namespace corvel
