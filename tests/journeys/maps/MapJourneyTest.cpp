@@ -147,6 +147,7 @@ TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
     driver.Click("Territory/Node_burdens_rest");
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    EXPECT_EQ(MainCameras(driver), 1) << "a camera outlived its scene";
 }
 
 }  // namespace
