@@ -3,6 +3,7 @@
 #include "app/Boot.h"
 #include "engine/core/Application.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "screens/world/maps/Province.h"
 #include "screens/world/maps/Territory.h"
@@ -53,15 +54,50 @@ void ClickBack(GameDriver& driver) {
     driver.Click("CurrencyBar/Back");
 }
 
-void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
-    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {1600, 720}}) {
+/// How many screen widths the map's picture spans, as the main camera shows it.
+float PictureWidthInScreens(GameDriver& driver, std::string_view picturePath) {
+    auto* node = driver.Find(picturePath);
+    auto* renderer = node ? node->GetComponent<engine::SpriteRenderer>() : nullptr;
+    const auto bounds = renderer ? renderer->Bounds() : std::nullopt;
+    const auto* camera = engine::CameraComponent::Main();
+    const glm::ivec2 screen = driver.Input().ScreenSize();
+    if (!bounds || !camera || screen.x <= 0) return 0;
+    const auto view = camera->View(screen);
+    const float left = view.WorldToScreenPoint(bounds->min).x;
+    const float right = view.WorldToScreenPoint(bounds->max).x;
+    return (right - left) / static_cast<float>(screen.x);
+}
+
+/// Every camera that a frame is drawn through as the main one.
+int MainCameras(GameDriver& driver) {
+    int count = 0;
+    driver.App().VisitAllNodes(engine::Search::ActiveOnly, [&](const engine::Node& node) {
+        if (node.Tag() == engine::CameraComponent::MAIN_CAMERA_TAG)
+            for (auto* camera : node.GetComponents<engine::CameraComponent>())
+                if (camera->IsActiveAndEnabled()) ++count;
+        return true;
+    });
+    return count;
+}
+
+/// Takes the screen's picture at 4:3, 16:9 and a tall 20:9, where the map's picture spans the same part
+/// of the screen's width each time, seen through the scene's own camera alone.
+void LookAtEveryWidth(GameDriver& driver, const std::string& name, std::string_view picturePath) {
+    EXPECT_EQ(MainCameras(driver), 1) << name;
+    float spans = 0;
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
         driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
         driver.Frames(2);
-        driver.Snapshot(name + "-" + std::to_string(width));
+        const float span = PictureWidthInScreens(driver, picturePath);
+        EXPECT_GE(span, 1.0f - 1e-3f) << name << " at " << width << "x" << height << " leaves bare sides";
+        if (spans == 0) spans = span;
+        EXPECT_NEAR(span, spans, 1e-3f) << name << " at " << width << "x" << height;
+        driver.Snapshot(name);
     }
     driver.SetScreen({1280, 720});
     driver.Frames(2);
+    EXPECT_NEAR(PictureWidthInScreens(driver, picturePath), spans, 1e-3f) << name << " back at 1280x720";
 }
 
 /// A drag that starts and ends on a node pans the map and opens nothing; the wheel zooms in.
@@ -91,18 +127,18 @@ TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
     auto* town = WaitForScreen<Town>(driver, "Town");
     ASSERT_NE(town, nullptr);
     ASSERT_NE(driver.Find("Town/Background"), nullptr);
-    LookAtEveryWidth(driver, "town");
+    LookAtEveryWidth(driver, "town", "Town/Background");
 
     ClickBack(driver);
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
-    LookAtEveryWidth(driver, "territory");
+    LookAtEveryWidth(driver, "territory", "Territory/Background");
     PanAndZoomWithoutOpeningANode(driver, "Territory/Node_wolfden");
     ClickBack(driver);
     ASSERT_NE(WaitForScreen<Province>(driver, "Province"), nullptr);
-    LookAtEveryWidth(driver, "province");
+    LookAtEveryWidth(driver, "province", "Province/Background");
     ClickBack(driver);
     ASSERT_NE(WaitForScreen<World>(driver, "World"), nullptr);
-    LookAtEveryWidth(driver, "world");
+    LookAtEveryWidth(driver, "world", "World/Background");
 
     EXPECT_EQ(driver.Find("CurrencyBar/Back"), nullptr) << "the world has nothing to go back to";
     driver.Click("World/Node_hearthmoor");
@@ -111,6 +147,7 @@ TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
     driver.Click("Territory/Node_burdens_rest");
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    EXPECT_EQ(MainCameras(driver), 1) << "a camera outlived its scene";
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(LocalAccountJourney, MakesAnAccountWithTheFormAndLogsInWithItAgainWithout
     {
         GameDriver driver(LocalLaunch(shared, "first-device"));
         ASSERT_TRUE(FormShown(driver));
-        for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {1600, 720}}) {
+        for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
             driver.SetScreen({width, height});
             driver.Frame();
             driver.Snapshot("log-in");

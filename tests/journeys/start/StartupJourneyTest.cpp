@@ -61,7 +61,7 @@ TEST(StartupJourney, ShowsTheVersionThenLogsInAndLeavesTheLandingPage) {
     GameDriver driver(Launch());
     ASSERT_NE(driver.WaitFor("LandingPage/Versions/Version"), nullptr);
     EXPECT_EQ(TextOf(driver, "LandingPage/Versions/Version"), "Ver: 0.3.5");
-    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {1600, 720}}) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
         driver.Frame();
         driver.Snapshot("landing");
@@ -86,7 +86,7 @@ TEST(StartupJourney, StopsWithTheUpdateBoxWhenTheContentServerKnowsNoSuchVersion
     driver.Frames(30);
     EXPECT_NE(driver.App().FindObjectOfType<AutoStart>(), nullptr) << "the start-up stops where it is";
     EXPECT_TRUE(Server::Instance()->ServerVersion().empty()) << "no log-in is tried";
-    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {1600, 720}}) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
         driver.Frame();
         driver.Snapshot("update-box");

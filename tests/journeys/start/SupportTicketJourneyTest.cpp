@@ -57,7 +57,7 @@ TEST(SupportTicketJourney, ATicketFromTheErrorLayerReachesTheSupportPageAndClose
     Fill(driver, "YourName", "Wren & Co");
     Fill(driver, "Email", "wren@example.org");
     Fill(driver, "Description", "The bridge map = blank?");
-    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {1600, 720}}) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
         driver.Frame();
         driver.Snapshot("support");

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "data/world/MapRecords.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "screens/ScreenLinks.h"
 #include "screens/world/links/DeepLinkFactory.h"
 #include "screens/world/maps/ScrollMapNode.h"
 #include "screens/world/maps/World.h"
@@ -116,15 +120,33 @@ TEST_F(ScrollMapTest, LinksRunByTheirExactTypeAndHearOfArrivalOnlyDuringTheRun) 
     EXPECT_EQ(DeepLinkFactory::GetDeepLinkHandler(nullptr), nullptr);
     EXPECT_NO_THROW(DeepLinkFactory::ExecuteDeepLinkHandler(nullptr, [] {}));
 
-    int opened = 0;
-    GoToPageDeepLinkHandler::SetOpener(GoToPageDeepLinkHandler::RAID_LIST_PAGE, [&] { ++opened; });
-    EXPECT_THROW(GoToPageDeepLinkHandler::SetOpener("Raid_List", [] {}), std::invalid_argument);
-    for (const auto& [pageID, count] : {std::pair{"raid_list", 1}, {"Raid_List", 1}, {"nowhere", 1}}) {
+    // Page links open the nav bar's windows; only the exact ids do.
+    std::vector<std::string> opened;
+    auto& links = ScreenLinks::Current();
+    links.openGuildList = [&] { opened.push_back("guilds"); };
+    links.openPlayerProfile = [&] { opened.push_back("profile"); };
+    links.openRaidList = [&](RaidType type) {
+        opened.push_back(type == RaidType::Public ? "public raids" : "other raids");
+    };
+    links.openAllySelect = [&] { opened.push_back("allies"); };
+    links.openFormations = [&] { opened.push_back("formations"); };
+    links.openQuestLog = [&] { opened.push_back("quests"); };
+    for (const auto& [pageID, window] : {std::pair{"guild_list", "guilds"},
+                                         {"player_profile", "profile"},
+                                         {"raid_list", "public raids"},
+                                         {"ally_select", "allies"},
+                                         {"formation", "formations"},
+                                         {"quest_tracker", "quests"},
+                                         {"Raid_List", ""},
+                                         {"nowhere", ""},
+                                         {"", ""}}) {
+        opened.clear();
         GoToPageDeepLinkInstructionData link;
         link.pageID = pageID;
         DeepLinkFactory::ExecuteDeepLinkHandler(&link, nullptr);
-        EXPECT_EQ(opened, count) << pageID;
+        EXPECT_EQ(opened, *window ? std::vector<std::string>{window} : std::vector<std::string>{}) << pageID;
     }
+    links = ScreenLinks();
 
     // A town link reports arrival at once, even for a town that is not in the book.
     TownDeepLinkInstructionData missing;

@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Cloner.h"
 #include "foundation/scene/SceneExtensions.h"
+#include "screens/world/maps/MapPictureFit.h"
 #include "screens/world/maps/ScrollMapController.h"
 #include "ui/widgets/BoundedCanvasViewer.h"
 
@@ -91,8 +92,7 @@ glm::ivec2 InstanceMapView::ScreenSize() {
 
 float InstanceMapView::MapScale() const {
     // The scene may hang under a canvas that scales it with the screen: the camera works in its units.
-    const float scale = Owner().WorldScale().y;
-    return scale > 0 ? scale : 1.0f;
+    return SceneScaleOf(Owner());
 }
 
 glm::vec3 InstanceMapView::ToWorld(glm::vec2 mapPoint) const {

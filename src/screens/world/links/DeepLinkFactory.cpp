@@ -1,28 +1,20 @@
 #include "screens/world/links/DeepLinkFactory.h"
 
-#include <algorithm>
-#include <array>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <typeindex>
 
 #include "engine/core/Application.h"
+#include "screens/ScreenLinks.h"
+#include "world/WorldViews.h"
 
 namespace corvel {
 
 namespace {
 
-constexpr std::array PAGES{
-    GoToPageDeepLinkHandler::INSTANCES_PAGE,    GoToPageDeepLinkHandler::GUILD_LIST,
-    GoToPageDeepLinkHandler::PLAYER_PROFILE,    GoToPageDeepLinkHandler::RAID_LIST_PAGE,
-    GoToPageDeepLinkHandler::ALLY_SELECT_PAGE,  GoToPageDeepLinkHandler::FORMATION_PAGE,
-    GoToPageDeepLinkHandler::QUEST_TRACKER_PAGE};
-
-/// One handler per link type for the whole run, and the page openers.
+/// One handler per link type for the whole run.
 struct DeepLinkState {
     std::map<std::type_index, std::unique_ptr<AbstractDeepLinkHandler>> deepLinkHandlers;
-    std::map<std::string, std::function<void()>, std::less<>> pageOpeners;
 
     DeepLinkState() {
         deepLinkHandlers.emplace(typeid(TownDeepLinkInstructionData),
@@ -43,16 +35,23 @@ DeepLinkState& State() {
 }  // namespace
 
 void GoToPageDeepLinkHandler::Execute(const DeepLinkInstructionData& record) {
-    const auto& page = dynamic_cast<const GoToPageDeepLinkInstructionData&>(record);
-    auto& openers = State().pageOpeners;
-    if (const auto found = openers.find(page.pageID); found != openers.end() && found->second)
-        found->second();
-}
-
-void GoToPageDeepLinkHandler::SetOpener(std::string_view pageID, std::function<void()> open) {
-    if (std::ranges::find(PAGES, pageID) == PAGES.end())
-        throw std::invalid_argument("there is no page \"" + std::string(pageID) + "\"");
-    State().pageOpeners[std::string(pageID)] = std::move(open);
+    const auto& pageID = dynamic_cast<const GoToPageDeepLinkInstructionData&>(record).pageID;
+    // The same windows as the nav bar's buttons, without their click and without asking after a guild.
+    auto& links = ScreenLinks::Current();
+    if (pageID == INSTANCES_PAGE)
+        WorldViews::Current().ShowInstancesWindow(InstanceType::None);
+    else if (pageID == GUILD_LIST)
+        ScreenLinks::Open(links.openGuildList, "guild list");
+    else if (pageID == PLAYER_PROFILE)
+        ScreenLinks::Open(links.openPlayerProfile, "player profile");
+    else if (pageID == RAID_LIST_PAGE)
+        ScreenLinks::Open(links.openRaidList, "raid list", RaidType::Public);
+    else if (pageID == ALLY_SELECT_PAGE)
+        ScreenLinks::Open(links.openAllySelect, "ally roster");
+    else if (pageID == FORMATION_PAGE)
+        ScreenLinks::Open(links.openFormations, "formation editor");
+    else if (pageID == QUEST_TRACKER_PAGE)
+        ScreenLinks::Open(links.openQuestLog, "quest log");
 }
 
 AbstractDeepLinkHandler* DeepLinkFactory::GetDeepLinkHandler(const DeepLinkInstructionData* record) {

@@ -8,8 +8,8 @@
 
 namespace corvel {
 
-/// Opens a window by the page id of a link. Each page's window belongs to the folder that shows it,
-/// which says how to open it with SetOpener; an unknown id, or a page nobody opens, does nothing.
+/// Opens a window by the page id of a link, through the same screen links as the nav bar; an id that is
+/// not one of the seven pages, in any other letter case too, does nothing.
 class GoToPageDeepLinkHandler final : public AbstractDeepLinkHandler {
 public:
     static constexpr std::string_view INSTANCES_PAGE = "instances";
@@ -21,9 +21,6 @@ public:
     static constexpr std::string_view QUEST_TRACKER_PAGE = "quest_tracker";
 
     void Execute(const DeepLinkInstructionData& record) override;
-
-    /// Throws std::invalid_argument for an id that is not one of the seven pages.
-    static void SetOpener(std::string_view pageID, std::function<void()> open);
 };
 
 /// Runs a content record's link with the handler of its exact type.

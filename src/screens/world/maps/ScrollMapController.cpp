@@ -39,6 +39,7 @@ void ScrollMapController::Awake() {
 }
 
 void ScrollMapController::Reset() {
+    pictureFit.Detach();
     BehaviourExtensions::DisposeChildren(*this);
     SetupMapAsync();
     SetupNodes();
@@ -84,23 +85,14 @@ engine::Task<> ScrollMapController::PlaceBackground(std::uint64_t load) {
     renderer.Owner().SetName(std::string(BACKGROUND_NAME));
     renderer.Owner().SetActive(true);
     renderer.SetSprite(asset->mapSprite);
-    UpdateSize(renderer);
-    // Drags that start on the bare picture pan the map, so the picture catches the pointer too.
-    if (auto* collider = renderer.Owner().GetComponent<engine::BoxCollider2D>()) {
-        const engine::Rect local = renderer.LocalBounds();
-        collider->SetSize(local.Size());
-        collider->SetOffset((local.min + local.max) * 0.5f);
-    }
+    auto* viewer = Owner().GetComponent<BoundedCanvasViewer>();
+    pictureFit.Attach(renderer, static_cast<float>(mapScale), viewer, ZoomRange());
+    if (viewer) viewer->MoveCameraTo(glm::vec2(MapRoot().TransformPoint({mapStartPosition, 0})));
+}
 
-    if (auto* viewer = Owner().GetComponent<BoundedCanvasViewer>()) {
-        if (const auto bounds = renderer.Bounds()) {
-            const glm::vec2 min(bounds->min), max(bounds->max);
-            viewer->SetBounds({(min + max) * 0.5f, (max - min) * 0.5f});
-        }
-        const glm::vec2 range = ZoomRange();
-        if (range != glm::vec2(0, 0)) viewer->SetZoomRange(range);
-        viewer->MoveCameraTo(mapStartPosition);
-    }
+void ScrollMapController::LateUpdate() {
+    // The picture is fitted to the screen's shape: a window that changes shape fits it again.
+    pictureFit.Refit(Owner().GetComponent<BoundedCanvasViewer>());
 }
 
 void ScrollMapController::UpdateSize(engine::SpriteRenderer& renderer) const {

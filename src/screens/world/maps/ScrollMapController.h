@@ -10,6 +10,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "screens/world/maps/MapPictureFit.h"
 
 namespace corvel::engine {
 class CameraComponent;
@@ -63,6 +64,7 @@ protected:
     /// Starts loading the map's data; false when there is none.
     virtual bool Setup() = 0;
     virtual void SetupNodes() = 0;
+    void LateUpdate() override;
 
     /// The parent of the nodes and the background: the map's own node.
     engine::Node& MapRoot() const { return Owner(); }
@@ -77,6 +79,7 @@ private:
     /// Counts the background loads; only the latest may place its picture.
     std::uint64_t backgroundLoads = 0;
     bool loadingBackground = false;
+    MapPictureFit pictureFit;
 };
 
 }  // namespace corvel

@@ -7,7 +7,6 @@
 #include "assets/content/MapAssets.h"
 #include "data/caches/ContentCaches.h"
 #include "engine/core/Log.h"
-#include "engine/render/CameraComponent.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
@@ -56,6 +55,7 @@ void Town::SetData(std::shared_ptr<TownContentData> newData) {
 }
 
 void Town::Reset() {
+    pictureFit.Detach();
     BehaviourExtensions::DisposeChildren(*this);
     townButtons.clear();
     if (data && !data->assetID.empty()) SetupBackground(++backgroundLoads);
@@ -84,20 +84,7 @@ engine::Task<> Town::SetupBackground(std::uint64_t load) {
         const auto asset = request->GetAsset();
         if (asset && asset->townBackground) {
             renderer.SetSprite(asset->townBackground);
-            auto* camera = engine::CameraComponent::Main();
-            const glm::vec2 sprite = renderer.LocalBounds().Size();
-            if (camera && sprite.x > 0 && sprite.y > 0) {
-                const glm::vec2 screen = ScrollMapController::ScreenSizeInUnits(*camera);
-                const float fit = screen.x >= screen.y ? screen.x / sprite.x : screen.y / sprite.y;
-                const glm::vec3 local = renderer.Owner().LocalScale();
-                renderer.Owner().SetLocalScale({local.x * fit, local.y * fit, local.z});
-            }
-            if (auto* viewer = Owner().GetComponent<BoundedCanvasViewer>()) {
-                if (const auto bounds = renderer.Bounds()) {
-                    const glm::vec2 min(bounds->min), max(bounds->max);
-                    viewer->SetBounds({(min + max) * 0.5f, (max - min) * 0.5f});
-                }
-            }
+            pictureFit.Attach(renderer, 1, Owner().GetComponent<BoundedCanvasViewer>());
         }
     } catch (const std::exception& error) {
         engine::Log::Error("{}: the town's picture could not be placed: {}", Owner().Path(), error.what());
@@ -105,6 +92,11 @@ engine::Task<> Town::SetupBackground(std::uint64_t load) {
     loadingBackground = false;
     Owner().SetActive(true);
     RunCreateStrategy();
+}
+
+void Town::LateUpdate() {
+    // The picture is fitted to the screen's shape: a window that changes shape fits it again.
+    pictureFit.Refit(Owner().GetComponent<BoundedCanvasViewer>());
 }
 
 void Town::RunCreateStrategy() {

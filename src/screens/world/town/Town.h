@@ -7,6 +7,7 @@
 #include "data/world/MapRecords.h"
 #include "engine/async/Task.h"
 #include "engine/core/Ref.h"
+#include "screens/world/maps/MapPictureFit.h"
 #include "screens/world/scenes/MapScenes.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -39,6 +40,7 @@ public:
 protected:
     void OnSetup() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
 private:
     engine::Task<> SetupBackground(std::uint64_t load);
@@ -53,6 +55,7 @@ private:
     std::uint64_t backgroundLoads = 0;
     bool loadingBackground = false;
     bool listeningToQuests = false;
+    MapPictureFit pictureFit;
 };
 
 }  // namespace corvel

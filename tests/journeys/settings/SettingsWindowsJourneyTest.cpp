@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Boot.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/text/Text.h"
+#include "screens/world/settings/AgreementWindow.h"
+#include "social/chat/ChatController.h"
+#include "support/GameDriver.h"
+#include "ui/UIManager.h"
+#include "ui/assets/GameScene.h"
+#include "ui/loading/LoadingScreen.h"
+
+namespace corvel::testing {
+namespace {
+
+GameDriver::Options Launch() {
+    GameDriver::Options options;
+    options.boot = [](engine::Application& app, GameDriver& driver) {
+        BootOptions boot;
+        boot.dataDir = driver.Scratch() / "data";
+        Boot(app, boot);
+    };
+    return options;
+}
+
+bool InTown(GameDriver& driver) {
+    const bool arrived = driver.WaitUntil(
+        [] {
+            auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
+            return manager && manager->CurrentScene() && manager->CurrentScene()->SceneName() == "Town" &&
+                   !LoadingScreen::IsShowing();
+        },
+        "the town", 2400);
+    driver.Frames(90);  // The loading screen fades out.
+    return arrived;
+}
+
+/// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
+void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
+        driver.SetScreen({width, height});
+        driver.Frames(2);
+        driver.Snapshot(name);
+    }
+    driver.SetScreen({1280, 720});
+    driver.Frames(2);
+}
+
+TEST(SettingsWindowsJourney, OpensTheSettingsAndTheirGraphicsWindowFromTheTownsBarAndClosesThem) {
+    GameDriver driver(Launch());
+    ASSERT_TRUE(InTown(driver));
+    driver.Click("CurrencyBar/Settings");
+    ASSERT_NE(driver.WaitFor("SettingsWindow/Frame/Body/Links/Graphics"), nullptr);
+    driver.Frames(30);  // The window's way in.
+    LookAtEveryWidth(driver, "settings");
+
+    driver.Click("SettingsWindow/Frame/Body/Links/Graphics");
+    ASSERT_NE(driver.WaitFor("GraphicsSettingsWindow/Frame/Body/QualityRow/Quality"), nullptr);
+    driver.Frames(30);
+    LookAtEveryWidth(driver, "graphics-settings");
+    driver.Click("GraphicsSettingsWindow/Frame/CloseButton");
+    driver.WaitUntil([&] { return driver.Find("GraphicsSettingsWindow/Frame") == nullptr; },
+                     "the graphics window to close");
+    EXPECT_NE(driver.Find("SettingsWindow/Frame"), nullptr) << "the settings stay beneath";
+    driver.Click("SettingsWindow/Frame/CloseButton");
+    driver.WaitUntil([&] { return driver.Find("SettingsWindow/Frame") == nullptr; }, "the settings to close");
+}
+
+TEST(SettingsWindowsJourney, ShowsTheChatAgreementWithItsTextAndClosesItWithDecline) {
+    GameDriver driver(Launch());
+    ASSERT_TRUE(InTown(driver));
+    bool agreed = false;
+    const auto window = AgreementWindowAsset::CreateAndShowInScene("Required Chat Age",
+                                                                   ChatController::RequiredAgeAgreement());
+    window->OnAgreed.Add([&agreed] { agreed = true; });
+    ASSERT_NE(driver.WaitFor("AgreementWindow/Frame/Buttons/Decline"), nullptr);
+    driver.Frames(30);
+    auto* text = driver.Find("AgreementWindow/Frame/Panel/Agreement")->GetComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->GetText().find("13 years old"), std::string::npos) << text->GetText();
+    LookAtEveryWidth(driver, "agreement");
+    driver.Click("AgreementWindow/Frame/Buttons/Decline");
+    driver.WaitUntil([&] { return driver.Find("AgreementWindow/Frame") == nullptr; }, "the window to close");
+    EXPECT_FALSE(agreed);
+}
+
+}  // namespace
+}  // namespace corvel::testing
