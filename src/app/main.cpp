@@ -1,6 +1,8 @@
 // corvel: the game client.
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -8,8 +10,47 @@
 #include "app/Boot.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/render/GameWindow.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/UISystem.h"
+#include "ui/loading/LoadingScreen.h"
+
+namespace {
+
+/// Tells when each scene is first on the screen, uncovered by the loading screen, stamped with the monotonic
+/// clock so that the time from launch can be measured from outside: the landing page always, later scenes
+/// with --verbose. A scene whose content moved into the interface and was unloaded still counts.
+class FirstFrameReport final : public corvel::engine::FrameSystem {
+public:
+    explicit FirstFrameReport(corvel::engine::Application& app) : app(app) {
+        app.OnSceneLoaded.Add([this](corvel::engine::Scene& scene) { waiting.push_back(scene.Name()); });
+    }
+
+    void EndOfFrame() override {
+        if (waiting.empty() || !corvel::engine::FrameRenderer::Of(app).DrewLastFrame()) return;
+        if (corvel::LoadingScreen::InstanceExists() && corvel::LoadingScreen::Instance().BGTime() > 0) return;
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        for (const auto& name : waiting) {
+            if (!landingShown)
+                corvel::engine::Log::Info("The landing page {} is on the screen (monotonic clock {:.6f} s)",
+                                          name, now);
+            else
+                corvel::engine::Log::Debug("The scene {} is on the screen (monotonic clock {:.6f} s)", name,
+                                           now);
+            landingShown = true;
+        }
+        waiting.clear();
+    }
+
+private:
+    corvel::engine::Application& app;
+    std::vector<std::string> waiting;
+    bool landingShown = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Corvel, an online fantasy role-playing game"};
@@ -38,6 +79,7 @@ int main(int argc, char** argv) {
         corvel::engine::UISystem::Of(app);
         corvel::engine::GameWindow::Open(app, {});
         corvel::Boot(app, options);
+        app.AddSystem(std::make_shared<FirstFrameReport>(app));
         app.Run();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "corvel: %s\n", error.what());

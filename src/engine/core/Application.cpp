@@ -169,18 +169,22 @@ void Application::RunStarts() {
     }
 }
 
+namespace {
+
+/// Gathers the components of a subtree in order. It only reads the tree, so unlike a general visit it needs
+/// no copy of each node's children: it runs several times a frame over every node.
+void CollectSubtree(const Node& node, bool activeOnly, std::vector<std::shared_ptr<Component>>& out) {
+    if (node.IsDestroyed() || (activeOnly && !node.ActiveSelf())) return;
+    for (const auto& component : node.Components())
+        if (!activeOnly || component->IsActiveAndEnabled()) out.push_back(component);
+    for (const auto& child : node.Children()) CollectSubtree(*child, activeOnly, out);
+}
+
+}  // namespace
+
 void Application::CollectComponents(std::vector<std::shared_ptr<Component>>& out, bool activeOnly) const {
-    for (auto* scene : AllScenes()) {
-        for (const auto& root : scene->Roots()) {
-            root->VisitSubtree(activeOnly ? Search::ActiveOnly : Search::IncludeInactive,
-                               [&](const Node& node) {
-                                   for (const auto& component : node.Components())
-                                       if (!activeOnly || component->IsActiveAndEnabled())
-                                           out.push_back(component);
-                                   return true;
-                               });
-        }
-    }
+    for (auto* scene : AllScenes())
+        for (const auto& root : scene->Roots()) CollectSubtree(*root, activeOnly, out);
 }
 
 void Application::RunUpdates(bool late) {
