@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/Boot.h"
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
 #include "data/character/CharacterData.h"
@@ -11,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/Toggle.h"
+#include "journeys/RoadSteps.h"
 #include "screens/ScreenLinks.h"
 #include "screens/guild/GuildScene.h"
 #include "screens/items/ItemInfoUtil.h"
@@ -19,7 +19,6 @@
 #include "screens/world/preinstance/PreInstanceRewards.h"
 #include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "screens/world/town/Town.h"
-#include "support/GameDriver.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
@@ -28,39 +27,11 @@
 namespace corvel::testing {
 namespace {
 
-GameDriver::Options Launch() {
-    GameDriver::Options options;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
-    return options;
-}
-
-std::string CurrentSceneName() {
-    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-    const auto scene = manager ? manager->CurrentScene() : nullptr;
-    return scene ? scene->SceneName() : std::string();
-}
+using namespace road;
 
 void WaitForQuiet(GameDriver& driver) {
     driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
     driver.Frames(60);
-}
-
-template <class TRoot>
-TRoot* WaitForMap(GameDriver& driver, std::string_view sceneName) {
-    TRoot* root = nullptr;
-    driver.WaitUntil(
-        [&] {
-            root = driver.App().FindObjectOfType<TRoot>();
-            return CurrentSceneName() == sceneName && root && !root->LoadingBackground() &&
-                   !LoadingScreen::IsShowing();
-        },
-        sceneName, 1800);
-    driver.Frames(60);
-    return root;
 }
 
 void LookAtEveryShape(GameDriver& driver, const std::string& name) {
@@ -81,9 +52,9 @@ std::string TextAt(const GameDriver& driver, std::string_view path) {
 
 TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAndEntersTheRun) {
     GameDriver driver(Launch());
-    ASSERT_NE(WaitForMap<Town>(driver, "Town"), nullptr);
-    driver.Click("CurrencyBar/Back");
-    ASSERT_NE(WaitForMap<Territory>(driver, "Territory"), nullptr);
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    ClickBack(driver);
+    ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
     driver.Click("Territory/Node_wolfden");
 
     PreInstanceSelectDisplay* view = nullptr;
@@ -176,7 +147,7 @@ void CloseBox(GameDriver& driver, std::string_view button) {
 
 TEST(PreInstanceJourney, KeepsLoadoutIndexesApartFromPositionsAndEntersOnlyWithAFreeFormationOfAllies) {
     GameDriver driver(Launch());
-    ASSERT_NE(WaitForMap<Town>(driver, "Town"), nullptr);
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     InstanceUtil::OpenSoloInstanceWithContent("wolfden");
     PreInstanceSelectDisplay* view = nullptr;
     driver.WaitUntil(
@@ -253,7 +224,7 @@ TEST(PreInstanceJourney, KeepsLoadoutIndexesApartFromPositionsAndEntersOnlyWithA
 
 TEST(PreInstanceJourney, APieceOfEquipmentOpensItsStatsWindow) {
     GameDriver driver(Launch());
-    ASSERT_NE(WaitForMap<Town>(driver, "Town"), nullptr);
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     ItemInfoUtil::ShowItemInfoWindow(
         std::make_shared<ItemQtyRef>(ItemContentRef(ItemType::Equipment, std::string("wanderers_hood")), 1));
     driver.WaitFor("EquipmentItemInfo/Frame/Details/Name", 1800);
@@ -264,7 +235,7 @@ TEST(PreInstanceJourney, APieceOfEquipmentOpensItsStatsWindow) {
 
 TEST(PreInstanceJourney, OneInNoGuildIsSentElsewhereOrToldSo) {
     GameDriver driver(Launch());
-    ASSERT_NE(WaitForMap<Town>(driver, "Town"), nullptr);
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     bool fellBack = false;
     GuildScene::LoadIfInGuild([&fellBack] { fellBack = true; });
     driver.WaitUntil([&] { return fellBack; }, "the fallback", 1800);
