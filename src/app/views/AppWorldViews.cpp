@@ -3,6 +3,7 @@
 #include "app/startup/ControlScheme.h"
 #include "app/startup/StartupServices.h"
 #include "battle_view/scene/BattleScene.h"
+#include "battle_view/windows/AllyWindows.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/text/RichText.h"
@@ -95,9 +96,12 @@ void AppWorldViews::ShowInstancesWindow(InstanceType) {}
 
 void AppWorldViews::ShowPlayerConsumableWindow(const std::string&) {}
 
-void AppWorldViews::ShowVictoryWindow(const InstanceRef&, const InstanceCompletionResults&,
-                                      std::optional<float>, std::function<void()> onClose) {
-    if (onClose) onClose();
+void AppWorldViews::ShowVictoryWindow(const InstanceRef& instanceRef,
+                                      const InstanceCompletionResults& results,
+                                      std::optional<float> completionPercentage,
+                                      std::function<void()> onClose) {
+    auto window = AllyVictoryWindowAsset::CreateAndShowInScene(instanceRef, results, completionPercentage);
+    if (onClose) window->OnClose.Add([onClose] { onClose(); });
 }
 
 void AppWorldViews::ShowInstanceFailureWindow(const InstanceRef& instanceRef,

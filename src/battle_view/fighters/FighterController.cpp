@@ -5,6 +5,7 @@
 #include "battle_view/board/BoardTile.h"
 #include "battle_view/fighters/DefaultFighterRenderer.h"
 #include "battle_view/fighters/FighterShadow.h"
+#include "battle_view/hud/NamePlate.h"
 #include "data/battle/Shape.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Application.h"
@@ -17,8 +18,12 @@
 namespace corvel {
 
 namespace {
+/// The plate of health bar, cooldowns, buffs and damage numbers that floats above every enemy.
+constexpr std::string_view NAME_PLATE_TEMPLATE = "Prefab/Battle/Fighter/FighterNamePlate";
 /// The shadow that every enemy's figure stands on.
 constexpr std::string_view SHADOW_TEMPLATE = "Prefab/Battle/Fighter/FighterShadow";
+/// How high the plate floats over a figure that has no renderer to say so.
+constexpr float DEFAULT_STATUS_BAR_ELEVATION = 1.65f;
 }  // namespace
 
 void FighterController::Describe(engine::Fields& fields) {
@@ -49,7 +54,9 @@ void FighterController::SetSortingOrder(int order) {
 }
 
 void FighterController::TryUpdateSortingOrder() {
-    Renderer().SetSortingOrder(sortingOrder);
+    const int top = Renderer().SetSortingOrder(sortingOrder);
+    if (auto* plate = Owner().GetComponentInChildren<NamePlate>(engine::Search::IncludeInactive))
+        plate->SortingOrder(top + 1);
     if (auto* shadow = Owner().GetComponentInChildren<FighterShadow>(engine::Search::IncludeInactive))
         shadow->SortingOrder(sortingOrder);
 }
@@ -95,15 +102,29 @@ void FighterController::LoadVisuals(const std::string& visual) {
     auto* lookup = monsterAssetCollectionController.Get();
     const auto figure = lookup ? lookup->GetMonster(visual) : nullptr;
     if (!figure) return;
-    // The shadow is made first so that, lying at the figure's feet, it is drawn beneath the figure.
-    FighterShadow* shadow = nullptr;
-    if (const auto original = ResourceCache::Load<engine::Node>(std::string(SHADOW_TEMPLATE)))
-        shadow = engine::Instantiate(*original, &Owner(), false)->GetComponent<FighterShadow>();
+    if (const auto original = ResourceCache::Load<engine::Node>(std::string(NAME_PLATE_TEMPLATE)))
+        namePlate = engine::Ref<engine::Node>(engine::Instantiate(*original, &Owner(), false));
     auto copy = engine::Instantiate(*figure, &Owner(), false);
     copy->SetActive(true);
-    if (auto* found = copy->GetComponentInChildren<FighterRenderer>())
+    if (auto* found = copy->GetComponentInChildren<FighterRenderer>()) {
         renderer = engine::Ref<FighterRenderer>(found);
-    if (shadow) shadow->Setup(*figure);
+        found->OnStatusBarPositionChanged.Add(this, &FighterController::PlaceNamePlate);
+        PlaceNamePlate();
+    } else if (auto* plate = namePlate.Get()) {
+        plate->SetLocalPosition(FighterRenderer::CalcFighterStatusBarLocalPosition(
+            Model() ? Model()->Shape.get() : nullptr, DEFAULT_STATUS_BAR_ELEVATION));
+    }
+    if (const auto original = ResourceCache::Load<engine::Node>(std::string(SHADOW_TEMPLATE)))
+        if (auto* shadow = engine::Instantiate(*original, &Owner(), false)->GetComponent<FighterShadow>())
+            shadow->Setup(*figure);
+}
+
+void FighterController::PlaceNamePlate() {
+    auto* plate = namePlate.Get();
+    auto* shown = renderer.Get();
+    if (plate && shown)
+        plate->SetLocalPosition(
+            shown->FighterStatusBarLocalPosition(Model() ? Model()->Shape.get() : nullptr));
 }
 
 void FighterController::RefreshFighterPosition() {

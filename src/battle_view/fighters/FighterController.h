@@ -47,11 +47,14 @@ private:
     void OnUseAbility(Ability* ability, Index2 position, const std::vector<Index2>& targetPositions);
     void OnMonsterAssetCollectionControllerSetupComplete();
     void OnMonsterAvatarAssetCollectionControllerSetupComplete();
+    /// Puts the name plate where the renderer says the figure's head is.
+    void PlaceNamePlate();
 
     engine::Ref<corvel::BoardController> boardController;
     engine::Ref<MonsterAssetCollectionController> monsterAssetCollectionController;
     engine::Ref<FighterRenderer> renderer;
     engine::Ref<FighterMovement> movement;
+    engine::Ref<engine::Node> namePlate;
     int sortingOrder = 0;
 };
 

@@ -1,13 +1,20 @@
 #include "BattleJourney.h"
 
+#include <algorithm>
+
 #include "battle/abilities/Ability.h"
 #include "battle/fighters/ChosenAction.h"
 #include "battle/log/BattleLog.h"
+#include "battle_view/battle/BattleController.h"
+#include "battle_view/battle/BattleWaveController.h"
 #include "battle_view/board/BoardController.h"
 #include "battle_view/board/BoardTile.h"
+#include "battle_view/fighters/FighterController.h"
 #include "battle_view/hud/AbilityButtonGroup.h"
 #include "battle_view/hud/AbilityDescriptionWindow.h"
 #include "battle_view/hud/BattleAbilityButton.h"
+#include "battle_view/hud/HealthBar.h"
+#include "battle_view/hud/NamePlate.h"
 #include "battle_view/hud/ShapeIconDragHandler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
@@ -124,6 +131,20 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
     auto* card = allies.Buttons().front();
     const auto* ability = card->Ability();
     const glm::vec2 target = EnemyPoint(*scene);
+    // Every enemy carries its plate above its head, its bar full before the first blow.
+    std::vector<const FighterHealthBar*> bars;
+    for (const auto& wave : scene->BattleController()->WaveControllers())
+        for (const auto& enemy : wave->Enemies()) {
+            if (!enemy->Owner().ActiveInHierarchy()) continue;
+            const auto* plate = enemy->Owner().GetComponentInChildren<NamePlate>();
+            ASSERT_NE(plate, nullptr) << "every enemy shows its name plate";
+            ASSERT_NE(plate->HealthBar(), nullptr);
+            EXPECT_GT(plate->Owner().WorldPosition().y, enemy->Owner().WorldPosition().y)
+                << "above the figure";
+            EXPECT_FLOAT_EQ(plate->HealthBar()->GoalFillAmount(), 1.f);
+            bars.push_back(plate->HealthBar());
+        }
+    ASSERT_FALSE(bars.empty());
     Carry(*card, target);
     EXPECT_EQ(card->State(), AbilityButtonState::ReadyToUse);
     driver->Frames(6);
@@ -141,6 +162,9 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
         "the ability to be used", 600));
     EXPECT_NE(ability, nullptr);
     driver->Frames(30);
+    EXPECT_TRUE(std::ranges::any_of(bars, [](const FighterHealthBar* bar) {
+        return bar->CurrentFill() < 1.f;
+    })) << "the struck enemy's bar falls";
     EXPECT_TRUE(driver->Snapshot("battle-after-the-hit").empty());
 
     // At the next choice, a card dropped on the discard button is thrown away for a new one.

@@ -93,8 +93,15 @@ TEST_F(BattleJourney, ARunsBattlesOpenBehindTheLoadingScreenShowEachWaveAtItsSta
     const auto problems = driver->Snapshot("battle-victory");
     EXPECT_TRUE(problems.empty()) << problems.front();
     driver->Click("BattleVictory/Frame/Continue");
-    driver->WaitUntil([&] { return Shown("territory hollowfen"); }, "the territory", 2400);
+    // The run is won: its own window counts the rewards again, and only its Continue leads home.
+    ASSERT_NE(driver->WaitFor("AllyVictory/Frame/Continue", 2400), nullptr);
     EXPECT_TRUE(Shown("instance victory"));
+    driver->Frames(60);
+    EXPECT_FALSE(Shown("territory hollowfen")) << "the territory waits for the run's window to close";
+    const auto runProblems = driver->Snapshot("instance-victory");
+    EXPECT_TRUE(runProblems.empty()) << runProblems.front();
+    driver->Click("AllyVictory/Frame/Continue");
+    driver->WaitUntil([&] { return Shown("territory hollowfen"); }, "the territory", 2400);
 }
 TEST_F(BattleJourney, LeavingTheBattleAtAnyMomentLeavesNothingRunningBehind) {
     // From the first frame of the battle to well into the enemies' turns, and with a concession's report
