@@ -48,14 +48,19 @@ TEST(AssetManager, AnArchiveAndItsDependenciesDownloadOnceAndComeFromTheCacheUnt
         const auto fur = run.manager->Load<TextAsset>("shared", "Fur");
         ASSERT_EQ(run.manager->Loaders().size(), 2u);
         EXPECT_EQ(run.manager->Loaders()[0]->BundleName(), "shared") << "dependencies start first";
-        std::vector<std::string> finished;
-        wolf->OnComplete.Add([&](AssetRequest<>& request) { finished.push_back(request.BundleName()); });
-        fur->OnComplete.Add([&](AssetRequest<>& request) { finished.push_back(request.BundleName()); });
         ASSERT_TRUE(run.StepUntil([&] { return wolf->IsDone() && fur->IsDone(); }));
         EXPECT_EQ(TextOf(wolf), "wolf v1");
         EXPECT_EQ(TextOf(fur), "grey fur");
-        EXPECT_EQ(finished, (std::vector<std::string>{"monster_wolf", "shared"})) << "queue order";
         EXPECT_EQ(run.manager->PendingRequestCount(), 0u);
+
+        // With both archives held, two requests become ready in the same pump and finish in queue order.
+        const auto again = run.manager->Load<TextAsset>("monster_wolf", "Wolf");
+        const auto furAgain = run.manager->Load<TextAsset>("shared", "Fur");
+        std::vector<std::string> finished;
+        again->OnComplete.Add([&](AssetRequest<>& request) { finished.push_back(request.BundleName()); });
+        furAgain->OnComplete.Add([&](AssetRequest<>& request) { finished.push_back(request.BundleName()); });
+        ASSERT_TRUE(run.StepUntil([&] { return again->IsDone() && furAgain->IsDone(); }));
+        EXPECT_EQ(finished, (std::vector<std::string>{"monster_wolf", "shared"})) << "queue order";
     }
     EXPECT_EQ(server.CountOf("monster_wolf"), 1u);
     EXPECT_EQ(server.CountOf("shared"), 1u);
