@@ -81,12 +81,19 @@ void Application::Step(double deltaSeconds) {
 void Application::Run() {
     constexpr auto FRAME = std::chrono::microseconds(16667);
     while (!quitting) {
-        const auto began = std::chrono::steady_clock::now();
+        const auto deadline = std::chrono::steady_clock::now() + FRAME;
         Step();
-        const auto spent = std::chrono::steady_clock::now() - began;
-        if (spent < FRAME && !options.virtualClock) std::this_thread::sleep_for(FRAME - spent);
+        if (!options.virtualClock) WaitForNextFrame(deadline);
     }
     NotifyQuit();
+}
+
+void Application::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {
+    if (std::chrono::steady_clock::now() >= deadline) return;
+    // One system at most can wait in the frame's place; the others have nothing to do between frames.
+    for (const auto& system : Snapshot(systems))
+        if (system->WaitUntil(deadline)) return;
+    std::this_thread::sleep_until(deadline);
 }
 
 void Application::Quit() {
