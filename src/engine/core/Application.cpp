@@ -182,8 +182,11 @@ namespace {
 /// no copy of each node's children: it runs several times a frame over every node.
 void CollectSubtree(const Node& node, bool activeOnly, std::vector<std::shared_ptr<Component>>& out) {
     if (node.IsDestroyed() || (activeOnly && !node.ActiveSelf())) return;
+    // A node reached from a live root through active nodes is live and active in the hierarchy, so only
+    // the component's own state is left to ask; the whole question climbs to the root for each component.
     for (const auto& component : node.Components())
-        if (!activeOnly || component->IsActiveAndEnabled()) out.push_back(component);
+        if (!activeOnly || (component->Enabled() && component->HasAwoken() && !component->IsDestroyed()))
+            out.push_back(component);
     for (const auto& child : node.Children()) CollectSubtree(*child, activeOnly, out);
 }
 
@@ -191,7 +194,8 @@ void CollectSubtree(const Node& node, bool activeOnly, std::vector<std::shared_p
 
 void Application::CollectComponents(std::vector<std::shared_ptr<Component>>& out, bool activeOnly) const {
     for (auto* scene : AllScenes())
-        for (const auto& root : scene->Roots()) CollectSubtree(*root, activeOnly, out);
+        for (const auto& root : scene->Roots())
+            if (!activeOnly || root->IsLive()) CollectSubtree(*root, activeOnly, out);
 }
 
 void Application::RunUpdates(bool late) {
