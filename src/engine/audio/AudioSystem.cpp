@@ -159,6 +159,10 @@ void AudioSystem::EndOfFrame() {
     const auto frames = static_cast<std::size_t>(owedFrames);
     owedFrames -= static_cast<double>(frames);
     if (frames == 0) return;
+    if (!device && !opening.valid() && !capture) {
+        Advance(frames);  // No one hears the mix: the sounds only keep their time.
+        return;
+    }
     Mix(frames, buffer);
     if (capture) capture->insert(capture->end(), buffer.begin(), buffer.end());
     // Until the device is open the mix goes unheard but keeps its pace, so that it plays on from where the
@@ -171,6 +175,35 @@ void AudioSystem::Shutdown() {
     voices.clear();
     if (opening.valid()) opening.get();
     device.reset();
+}
+
+void AudioSystem::Advance(std::size_t frames) {
+    for (auto& voice : voices) {
+        auto source = voice.source.lock();
+        if (!source || source->IsDestroyed()) {
+            voice.clip.reset();
+            continue;
+        }
+        auto left = static_cast<std::int64_t>(frames);
+        const std::int64_t waited = std::min(voice.delayFrames, left);
+        voice.delayFrames -= waited;
+        left -= waited;
+        if (left == 0) continue;
+        const auto& settings = source->Settings();
+        const double step =
+            static_cast<double>(voice.clip->SampleRate()) / SAMPLE_RATE * std::max(0.01f, settings.pitch);
+        const double length = static_cast<double>(voice.clip->Frames());
+        // As the mix does: a voice ends, or loops, at the first sample that finds it past the end.
+        const double last = voice.position + step * static_cast<double>(left - 1);
+        const double next = voice.position + step * static_cast<double>(left);
+        if (last < length)
+            voice.position = next;
+        else if (voice.main && settings.loop && length > 0)
+            voice.position = std::fmod(next, length);
+        else
+            voice.clip.reset();
+    }
+    std::erase_if(voices, [](const Voice& voice) { return !voice.clip; });
 }
 
 void AudioSystem::Mix(std::size_t frames, std::vector<float>& out) {

@@ -53,6 +53,8 @@ private:
     class Device;
 
     void Mix(std::size_t frames, std::vector<float>& out);
+    /// Moves every voice on as the mix would, without mixing.
+    void Advance(std::size_t frames);
     /// Adopts the device once it has opened, or at once when asked to wait.
     void TakeOpenedDevice(bool wait);
 

@@ -240,4 +240,21 @@ TEST_F(NoSoundDevice, TheGameRunsSilentlyAndSoundsStillFinishOnTime) {
 }
 
 }  // namespace
+TEST_F(NoSoundDevice, UnheardSoundsKeepTheirTimeWithoutBeingMixed) {
+    auto& audio = engine::AudioSystem::Of(app);
+    ASSERT_FALSE(audio.HasDevice());
+    auto& click = manager->ObtainAudioSource();
+    click.SetClip(Sine("click", 441));
+    click.PlayDelayed(0.25f);  // Starts a quarter of a second late, then lasts a second.
+    auto& theme = manager->ObtainAudioSource();
+    theme.SetClip(Sine("theme", 441));
+    theme.SetLoop(true);
+    theme.Play();
+    for (int i = 0; i < 70; ++i) app.Step(1.0 / 60);
+    EXPECT_TRUE(audio.IsPlayingMain(click)) << "a tenth of a second of the click is left";
+    for (int i = 0; i < 10; ++i) app.Step(1.0 / 60);
+    EXPECT_FALSE(audio.IsPlayingMain(click)) << "the click ended after its delay and its second";
+    EXPECT_TRUE(audio.IsPlayingMain(theme)) << "a looping sound plays on";
+}
+
 }  // namespace corvel
