@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 
 #include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
@@ -180,13 +181,19 @@ namespace {
 
 /// Gathers the components of a subtree in order. It only reads the tree, so unlike a general visit it needs
 /// no copy of each node's children: it runs several times a frame over every node.
-void CollectSubtree(const Node& node, bool activeOnly, std::vector<std::shared_ptr<Component>>& out) {
+template <class Out>
+void CollectSubtree(const Node& node, bool activeOnly, std::vector<Out>& out) {
     if (node.IsDestroyed() || (activeOnly && !node.ActiveSelf())) return;
     // A node reached from a live root through active nodes is live and active in the hierarchy, so only
     // the component's own state is left to ask; the whole question climbs to the root for each component.
-    for (const auto& component : node.Components())
-        if (!activeOnly || (component->Enabled() && component->HasAwoken() && !component->IsDestroyed()))
+    for (const auto& component : node.Components()) {
+        if (activeOnly && !(component->Enabled() && component->HasAwoken() && !component->IsDestroyed()))
+            continue;
+        if constexpr (std::is_pointer_v<Out>)
+            out.push_back(component.get());
+        else
             out.push_back(component);
+    }
     for (const auto& child : node.Children()) CollectSubtree(*child, activeOnly, out);
 }
 
@@ -199,17 +206,23 @@ void Application::CollectComponents(std::vector<std::shared_ptr<Component>>& out
 }
 
 void Application::RunUpdates(bool late) {
-    frameComponents.clear();
-    CollectComponents(frameComponents, true);
-    const auto snapshot = std::move(frameComponents);
-    frameComponents.clear();
-    for (const auto& component : snapshot) {
+    // The pass holds plain pointers, which is cheaper each frame than sharing every component; what is
+    // destroyed during the pass is kept, as ended, until the pass is over (see EndComponent).
+    std::vector<Component*> snapshot = std::move(frameComponents);
+    snapshot.clear();
+    for (auto* scene : AllScenes())
+        for (const auto& root : scene->Roots())
+            if (root->IsLive()) CollectSubtree(*root, true, snapshot);
+    ++updatePasses;
+    for (Component* component : snapshot) {
         if (!component->started || !component->IsActiveAndEnabled()) continue;
         if (late)
             Guard(*component, "LateUpdate", [&] { component->LateUpdate(); });
         else
             Guard(*component, "Update", [&] { component->Update(); });
     }
+    if (--updatePasses == 0) endedDuringUpdates.clear();
+    frameComponents = std::move(snapshot);
 }
 
 // ---- Destruction ----
@@ -274,6 +287,9 @@ void Application::DestroyComponentNow(Component& component) {
 
 void Application::EndComponent(Component& component) {
     if (component.IsDestroyed()) return;
+    if (updatePasses > 0)
+        if (auto self = std::static_pointer_cast<Component>(component.weak_from_this().lock()))
+            endedDuringUpdates.push_back(std::move(self));
     component.BecameInactive();
     component.MarkDestroyed();
     if (component.awoken) Guard(component, "OnDestroy", [&] { component.OnDestroy(); });

@@ -226,7 +226,10 @@ private:
         double at;
     };
     std::vector<PendingDestroy> pendingDestroys;
-    std::vector<std::shared_ptr<Component>> frameComponents;
+    std::vector<Component*> frameComponents;
+    /// Components destroyed while an update pass runs, kept alive until it ends.
+    std::vector<std::shared_ptr<Component>> endedDuringUpdates;
+    int updatePasses = 0;
     int nextSceneHandle = 1;
     bool quitting = false;
     bool shuttingDown = false;

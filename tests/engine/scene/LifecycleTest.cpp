@@ -128,6 +128,27 @@ TEST_F(Lifecycle, AComponentDestroyedInsideItsOwnHookFinishesTheHookSafely) {
                                                 "Self.OnDestroy"}));
 }
 
+TEST_F(Lifecycle, AnUpdateThatDestroysTheNextAtOnceAndItselfLeavesTheRestOfThePassSound) {
+    Node& first = app.CreateNode("First");
+    Node& second = app.CreateNode("Second");
+    Node& third = app.CreateNode("Third");
+    auto& killer = first.AddComponent<Recorder>();
+    second.AddComponent<Recorder>();
+    third.AddComponent<Recorder>();
+    app.Step();
+    Take();
+    killer.onUpdate = [&](Recorder& self) {
+        app.DestroyImmediate(second);
+        app.DestroyImmediate(self.Owner());
+    };
+    app.Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"First.Update", "Second.OnDisable", "Second.OnDestroy",
+                                                "First.OnDisable", "First.OnDestroy", "Third.Update",
+                                                "Third.LateUpdate"}));
+    app.Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Third.Update", "Third.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, DelayedDestroyWaitsForScaledSeconds) {
     Node& node = app.CreateNode("Later");
     Ref<Node> ref(&node);
