@@ -1,15 +1,19 @@
 #include "BattleJourney.h"
 #include "BattlePlay.h"
 
+#include <functional>
+
 #include "battle/abilities/Ability.h"
 #include "battle/phases/WavePhases.h"
 #include "battle_view/battle/BattleController.h"
 #include "battle_view/battle/BattleWaveController.h"
 #include "battle_view/board/BoardController.h"
+#include "battle_view/effects/AbilityEffectFlow.h"
 #include "battle_view/fighters/FighterController.h"
 #include "battle_view/fighters/FighterShadow.h"
 #include "client/root/Corvel2.h"
 #include "data/inventory/Inventory.h"
+#include "engine/anim/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 
@@ -103,19 +107,73 @@ TEST_F(BattleJourney, ARunsBattlesOpenBehindTheLoadingScreenShowEachWaveAtItsSta
     driver->Click("AllyVictory/Frame/Continue");
     driver->WaitUntil([&] { return Shown("territory hollowfen"); }, "the territory", 2400);
 }
+/// When the party leaves a battle: after a number of frames, or at the first frame at which something is
+/// in flight.
+struct Leaving {
+    const char* when;
+    int frames;
+    std::function<bool()> inFlight;
+};
+
+std::vector<Leaving> LeavingMoments() {
+    std::vector<Leaving> moments;
+    // A spread over the battle's first exchange of blows, from the scene's first frame on.
+    for (const int frames : {0, 1, 4, 15, 40, 90, 150, 210, 270, 330, 390, 450, 510})
+        moments.push_back({"after some frames", frames, nullptr});
+    const auto flowIn = [](AbilityEffectFlow::State state) {
+        return [state] {
+            const auto flows = engine::Application::Current()
+                                   .FindObjectsOfType<AbilityEffectFlow::AbilityEffectFlowBehaviour>();
+            return std::ranges::any_of(flows, [state](const auto* flow) {
+                return flow->Flow() && flow->Flow()->CurrentState() == state;
+            });
+        };
+    };
+    moments.push_back({"while an effect's art loads", 0, flowIn(AbilityEffectFlow::State::Loading)});
+    moments.push_back({"while an effect plays", 0, flowIn(AbilityEffectFlow::State::Spawned)});
+    moments.push_back({"while an enemy lunges", 0, [] {
+                           const auto players =
+                               engine::Application::Current().FindObjectsOfType<engine::AnimationPlayer>();
+                           return std::ranges::any_of(players, [](const auto* player) {
+                               return player->CurrentState() == "attack";
+                           });
+                       }});
+    moments.push_back({"with a concession's report in flight", -1, nullptr});
+    return moments;
+}
+
 TEST_F(BattleJourney, LeavingTheBattleAtAnyMomentLeavesNothingRunningBehind) {
-    // From the first frame of the battle to well into the enemies' turns, and with a concession's report
-    // in flight. The party only waits, so that the fight stays to be fought again.
-    for (const int frames : {0, 1, 4, 15, 40, 90, 200, -1}) {
+    // The party strikes once and then waits, so that the fight stays to be fought again.
+    for (const auto& [when, frames, inFlight] : LeavingMoments()) {
+        SCOPED_TRACE(std::string(when) + " " + std::to_string(frames));
         auto* scene = EnterBattleAt("fight_1");
-        ASSERT_NE(scene, nullptr) << frames;
+        ASSERT_NE(scene, nullptr);
         const engine::Ref<BattleSceneController> controller(scene);
         const std::weak_ptr<Battle> battle = scene->Battle();
-        for (int i = 0; i < frames && CurrentBattleScene(); ++i) {
+        bool struck = false;
+        const auto play = [&] {
             auto& player = scene->Battle()->Player();
-            if (scene->Battle()->GetPhaseIsActive<WaitToChooseAttackPhase>() &&
-                !player.AI().GetChosenAction())
+            if (!scene->Battle()->GetPhaseIsActive<WaitToChooseAttackPhase>() ||
+                player.AI().GetChosenAction())
+                return;
+            if (struck) {
                 player.ChooseSkipTurn();
+            } else {
+                ChooseWhenAsked(*scene->Battle());
+                struck = true;
+            }
+        };
+        if (inFlight) {
+            EXPECT_TRUE(driver->WaitUntil(
+                [&] {
+                    if (inFlight()) return true;
+                    play();
+                    return false;
+                },
+                when, 60 * 60));
+        }
+        for (int i = 0; i < frames && CurrentBattleScene(); ++i) {
+            play();
             driver->Frame();
         }
         if (frames < 0) {
@@ -126,8 +184,8 @@ TEST_F(BattleJourney, LeavingTheBattleAtAnyMomentLeavesNothingRunningBehind) {
         driver->WaitUntil([&] { return !CurrentBattleScene() && !LoadingScreen::IsShowing(); },
                           "the instance", 1200);
         driver->Frames(2);
-        EXPECT_FALSE(controller) << "the scene's content is gone after " << frames << " frames";
-        EXPECT_TRUE(battle.expired()) << "nothing holds the battle left after " << frames << " frames";
+        EXPECT_FALSE(controller) << "the scene's content is gone";
+        EXPECT_TRUE(battle.expired()) << "nothing holds the battle left";
     }
     // The program may also end while a battle is still loading.
     world->controller->TravelToNode("fight_1");
