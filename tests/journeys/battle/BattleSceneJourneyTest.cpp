@@ -10,8 +10,10 @@
 #include "battle_view/fighters/FighterShadow.h"
 #include "client/root/Corvel2.h"
 #include "data/inventory/Inventory.h"
+#include "data/items/ItemQtyRef.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/text/Text.h"
 
 namespace corvel::testing {
 namespace {
@@ -23,40 +25,49 @@ std::vector<bool> WavesShown(const BattleSceneController& scene) {
     return shown;
 }
 
-/// Plays the battle on screen to its end, checking at each frame that only the waves begun are shown.
+/// The gold that the currency bar shows.
+std::int64_t GoldShown(GameDriver& driver) {
+    const auto* amount = driver.WaitFor("CurrencyBar/Amounts/Gold/Amount");
+    return amount ? std::stoll(amount->GetComponent<engine::Text>()->GetText()) : -1;
+}
+
+std::int64_t GoldIn(const std::vector<ItemQtyRef>& items) {
+    std::int64_t gold = 0;
+    for (const auto& item : items)
+        if (item.Item.itemType == ItemType::Currency && item.Item.itemID == "gold") gold += item.Quantity();
+    return gold;
+}
+
+/// Plays the battle on screen to its end by dragging cards, checking at each frame that only the waves
+/// begun are shown.
 void PlayToTheEnd(GameDriver& driver, BattleSceneController& scene, const std::string& snapshot) {
     const auto battle = scene.Battle();
     const auto& waves = battle->Waves();
     bool pictured = snapshot.empty();
     int frames = 0;
-    const bool ended = driver.WaitUntil(
-        [&] {
-            if (!std::dynamic_pointer_cast<BattleScene>(UIManager::Instance()->CurrentScene())) return true;
-            if (driver.Find("BattleVictory/Frame/Continue")) return true;
-            // Waves are fought in order: those up to the current one have begun.
-            if (const auto* current = battle->CurrentWave()) {
-                std::vector<bool> begun;
-                bool reached = false;
-                for (const auto& wave : waves) {
-                    begun.push_back(!reached);
-                    reached = reached || wave.get() == current;
-                }
-                EXPECT_EQ(WavesShown(scene), begun) << "a wave is shown exactly from its start";
+    ASSERT_TRUE(FightByDrags(driver, scene, [&] {
+        // Waves are fought in order: those up to the current one have begun.
+        if (const auto* current = battle->CurrentWave()) {
+            std::vector<bool> begun;
+            bool reached = false;
+            for (const auto& wave : waves) {
+                begun.push_back(!reached);
+                reached = reached || wave.get() == current;
             }
-            ChooseWhenAsked(*battle);
-            // Mid-fight, once the loading screen has faded.
-            if (!pictured && battle->CurrentWave() && ++frames > 40) {
-                pictured = true;
-                const auto problems = driver.Snapshot(snapshot);
-                EXPECT_TRUE(problems.empty()) << problems.front();
-            }
-            return false;
-        },
-        "the battle to end", 60 * 240);
-    ASSERT_TRUE(ended);
+            EXPECT_EQ(WavesShown(scene), begun) << "a wave is shown exactly from its start";
+        }
+        // Mid-fight, once the loading screen has faded.
+        if (!pictured && battle->CurrentWave() && ++frames > 40) {
+            pictured = true;
+            const auto problems = driver.Snapshot(snapshot);
+            EXPECT_TRUE(problems.empty()) << problems.front();
+        }
+        return false;
+    }));
 }
 
 TEST_F(BattleJourney, ARunsBattlesOpenBehindTheLoadingScreenShowEachWaveAtItsStartAndLeadBackToTheTerritory) {
+    const auto goldAtHome = GoldShown(*driver);
     auto* scene = EnterBattleAt("fight_1");
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(scene->Battle()->IsStarted());
@@ -86,6 +97,12 @@ TEST_F(BattleJourney, ARunsBattlesOpenBehindTheLoadingScreenShowEachWaveAtItsSta
     scene = EnterBattleAt("boss");
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->Battle()->Waves().size(), 2u) << "the den's boss comes in two waves";
+    // What the way to the boss gave is in the purse already; the boss's spoils come with the win.
+    std::int64_t runGold = Corvel2::Instance().inventory().GetCurrency("gold") - goldAtHome;
+    scene->Battle()->OnBattleWon.Add(
+        [&](const std::vector<ItemQtyRef>& loot, const std::vector<ItemQtyRef>& rewards) {
+            runGold += GoldIn(loot) + GoldIn(rewards);
+        });
     PlayToTheEnd(*driver, *scene, "battle-boss-wave");
     // The boss brings rewards: the victory window shows them over the battle, and continuing leaves.
     ASSERT_NE(driver->WaitFor("BattleVictory/Frame/Continue", 1200), nullptr);
@@ -101,7 +118,16 @@ TEST_F(BattleJourney, ARunsBattlesOpenBehindTheLoadingScreenShowEachWaveAtItsSta
     const auto runProblems = driver->Snapshot("instance-victory");
     EXPECT_TRUE(runProblems.empty()) << runProblems.front();
     driver->Click("AllyVictory/Frame/Continue");
-    driver->WaitUntil([&] { return Shown("territory hollowfen"); }, "the territory", 2400);
+    driver->WaitUntil([&] { return Shown("territory hollowfen") && !LoadingScreen::IsShowing(); },
+                      "the territory", 2400);
+    // Back on the map, the bar counts the gold that the run brought home: on its way, from the boss, and
+    // for its first completion.
+    ASSERT_TRUE(world->victoryResults);
+    runGold += GoldIn(world->victoryResults->RewardItems());
+    EXPECT_GT(runGold, 0);
+    EXPECT_EQ(GoldShown(*driver), goldAtHome + runGold);
+    driver->Frames(60);
+    driver->Snapshot("territory-after-the-run");
 }
 TEST_F(BattleJourney, LeavingTheBattleAtAnyMomentLeavesNothingRunningBehind) {
     // From the first frame of the battle to well into the enemies' turns, and with a concession's report
