@@ -17,6 +17,7 @@
 #include "foundation/scene/SceneExtensions.h"
 #include "foundation/util/Format.h"
 #include "quests/tutorial/TutorialController.h"
+#include "screens/ScreenLinks.h"
 #include "screens/character/stats/ProfileStat.h"
 #include "screens/items/RewardTile.h"
 #include "screens/world/instance/InstanceWindows.h"
@@ -174,6 +175,9 @@ void AllyDefeatUIAsset::CallOnLeaveInstanceEvent() {
 }
 
 void AllyDefeatUIAsset::CallOnReviveAlliesEvent() {
+    auto keep = SharedWindow();
+    ScreenLinks::Open(ScreenLinks::Current().openInstanceAllyConsumables, "ally consumables window",
+                      InstanceController);
     Close();
 }
 

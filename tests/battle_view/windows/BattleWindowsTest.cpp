@@ -15,6 +15,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/text/Text.h"
+#include "screens/ScreenLinks.h"
 #include "screens/items/RewardTile.h"
 #include "screens/world/start/LocalLoginScene.h"
 #include "ui/PackageSupport.h"
@@ -180,7 +181,7 @@ private:
     corvel::InstanceRef ref;
 };
 
-TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesToReviveTheAllies) {
+TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesForTheRunsAllyConsumables) {
     const auto run = std::make_shared<RunInView>();
     AllyDefeatUIAsset::CreateAndShowInScene(run);
     auto* defeat = Open<AllyDefeat>();
@@ -193,11 +194,16 @@ TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesToRevive
     EXPECT_EQ(run->quit, 0);
     EXPECT_EQ(app.FindObjectOfType<AllyDefeat>(), nullptr);
 
+    std::shared_ptr<IInstanceController> revived;
+    ScreenLinks::Current().openInstanceAllyConsumables = [&](std::shared_ptr<IInstanceController> instance) {
+        revived = std::move(instance);
+    };
     AllyDefeatUIAsset::CreateAndShowInScene(run);
     defeat = Open<AllyDefeat>();
     ASSERT_NE(defeat, nullptr);
     Press(*defeat, "Revive");
     Frames(60);
+    EXPECT_EQ(revived, run) << "the run's ally consumables open for it";
     EXPECT_EQ(app.FindObjectOfType<AllyDefeat>(), nullptr);
     EXPECT_EQ(run->closed, 1) << "reviving keeps the run";
     EXPECT_EQ(problems, std::vector<std::string>{});
