@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,6 @@
 #include "world/flows/InstanceUtil.h"
 #include "world/maps/MapUtil.h"
 #include "world/model/SoloInstance.h"
-#include "world/records/InstanceTileData.h"
 
 namespace corvel::testing {
 
@@ -87,7 +85,6 @@ public:
     void ShowVictoryWindow(const InstanceRef& instanceRef, const InstanceCompletionResults& results,
                            std::optional<float> percentage, std::function<void()> onClose) override {
         shown.push_back("instance victory");
-        victoryResults = results;
         views.ShowVictoryWindow(instanceRef, results, percentage, std::move(onClose));
     }
     void ShowInstanceFailureWindow(const InstanceRef& instanceRef, const InstanceCompletionResults& results,
@@ -111,8 +108,6 @@ public:
     AppWorldViews views;
     std::shared_ptr<SoloInstanceController> controller;
     std::vector<std::string> shown;
-    /// What the last won run gave, as its victory window shows it.
-    std::optional<InstanceCompletionResults> victoryResults;
     bool openingInstanceScreen = false;
 };
 
