@@ -2,6 +2,7 @@
 // on an ability card, lifting it and carrying it onto the board or the discard button, as a finger would.
 #pragma once
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -128,12 +129,14 @@ inline void PlayTheChoiceByDrag(GameDriver& driver, BattleSceneController& scene
     CarryCard(driver, *play->card, to);
     const auto armed = play->card->State();
     LetGoOfCard(driver, to);
-    const auto under = scene.Board()->ScreenToBoardIndex(to);
+    const auto cellText = [](std::optional<Index2> cell) {
+        return cell ? fmt::format("({}, {})", cell->x, cell->y) : std::string("no cell");
+    };
     EXPECT_TRUE(battle.Player().AI().GetChosenAction() || battle.BattleLogger().Logs().size() > logged)
-        << "the drop of " << name << (play->cell ? " on the board" : " on the discard button")
-        << " was not taken; the card was " << engine::EnumName(armed) << " at " << to.x << "," << to.y
-        << " over cell " << (under ? under->x : -99) << "," << (under ? under->y : -99) << " for "
-        << (play->cell ? play->cell->x : -99) << "," << (play->cell ? play->cell->y : -99);
+        << "the drop of " << name << " onto "
+        << (play->cell ? "the board at " + cellText(play->cell) : std::string("the discard button"))
+        << " was not taken: the card was " << engine::EnumName(armed) << " over "
+        << cellText(scene.Board()->ScreenToBoardIndex(to));
 }
 
 /// Waits for the battle scene that a battle node opens, with its loading screen gone.
