@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "app/Boot.h"
 #include "app/startup/AutoStart.h"
 #include "battle/raid/RaidBattleController.h"
 #include "engine/core/Application.h"
@@ -12,6 +11,7 @@
 #include "quests/daily/DailyLogin.h"
 #include "social/chat/ChatViews.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
@@ -30,13 +30,7 @@ std::string SceneName() {
 class RuleViews : public ::testing::Test {
 protected:
     RuleViews() {
-        GameDriver::Options options;
-        options.boot = [](engine::Application& app, GameDriver& driver) {
-            BootOptions boot;
-            boot.dataDir = driver.Scratch() / "data";
-            Boot(app, boot);
-        };
-        driver = std::make_unique<GameDriver>(std::move(options));
+        driver = std::make_unique<GameDriver>(GameLaunch());
         driver->WaitUntil([this] { return driver->App().FindObjectOfType<AutoStart>() == nullptr; },
                           "the start-up to hand over", 2400);
         driver->WaitUntil([] { return SceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town",

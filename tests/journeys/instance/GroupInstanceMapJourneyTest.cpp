@@ -4,7 +4,6 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
-#include "app/Boot.h"
 #include "client/server/Server.h"
 #include "engine/core/Application.h"
 #include "engine/ui/text/Text.h"
@@ -16,6 +15,7 @@
 #include "screens/world/instance/PlayerAvatarViewController.h"
 #include "standin/GameClient.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
@@ -68,13 +68,7 @@ std::string CurrentSceneName() {
 }
 
 TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroupsMap) {
-    GameDriver::Options options;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
-    GameDriver driver(options);
+    GameDriver driver(GameLaunch());
     driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the town", 1800);
 
     // The lobby stands aside here: the group is summoned, joined and started by its requests.

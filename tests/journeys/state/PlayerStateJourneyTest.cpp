@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/Boot.h"
 #include "app/startup/AutoStart.h"
 #include "client/requests/ItemRequests.h"
 #include "client/root/Corvel2.h"
@@ -19,19 +18,15 @@
 #include "data/inventory/Inventory.h"
 #include "engine/core/Application.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 
 namespace corvel::testing {
 namespace {
 
 /// The real start-up against the driver's stand-in, keeping every file of the run in one folder.
 GameDriver::Options Launch(const std::filesystem::path& folder) {
-    GameDriver::Options options;
+    auto options = GameLaunch();
     options.scratch = folder;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
     return options;
 }
 

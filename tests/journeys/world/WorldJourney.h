@@ -6,7 +6,6 @@
 #include <map>
 #include <optional>
 
-#include "app/Boot.h"
 #include "app/startup/AutoStart.h"
 #include "battle/RandomBattle.h"
 #include "battle/fighters/AllyFighter.h"
@@ -22,6 +21,7 @@
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "world/WorldTypes.h"
 #include "world/WorldViews.h"
 #include "world/controllers/GroupInstanceController.h"
@@ -152,9 +152,7 @@ protected:
     WorldJourney() {
         GameDriver::Options options;
         options.boot = [this](engine::Application& app, GameDriver& driver) {
-            BootOptions boot;
-            boot.dataDir = driver.Scratch() / "data";
-            Boot(app, boot);
+            BootTheGame(app, driver);
             WorldViews::Install(app, world);
         };
         driver = std::make_unique<GameDriver>(options);
