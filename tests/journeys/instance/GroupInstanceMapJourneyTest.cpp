@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-
 #include "client/server/Server.h"
 #include "engine/core/Application.h"
 #include "engine/ui/text/Text.h"
@@ -16,6 +12,7 @@
 #include "standin/GameClient.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
+#include "support/LoopbackHttp.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
@@ -31,35 +28,7 @@
 namespace corvel::testing {
 namespace {
 
-namespace asio = boost::asio;
-namespace http = boost::beast::http;
 using standin::testing::GameClient;
-
-/// A second player on the journey's stand-in, speaking loopback HTTP as another device would.
-GameClient Teammate(const std::string& url) {
-    const auto port = static_cast<std::uint16_t>(std::stoi(url.substr(url.rfind(':') + 1)));
-    return GameClient([port](const standin::HttpRequest& request) {
-        asio::io_context io;
-        asio::ip::tcp::socket socket(io);
-        socket.connect({asio::ip::address_v4::loopback(), port});
-        std::string target = request.path;
-        for (auto separator = '?'; const auto& [key, value] : request.query) {
-            target += separator + key + "=" + value;
-            separator = '&';
-        }
-        http::request<http::string_body> message(http::string_to_verb(request.method), target, 11);
-        message.set(http::field::host, "127.0.0.1");
-        for (const auto& [name, value] : request.headers) message.set(name, value);
-        message.body() = request.body;
-        message.prepare_payload();
-        http::write(socket, message);
-        boost::beast::flat_buffer buffer;
-        http::response<http::string_body> response;
-        http::read(socket, buffer, response);
-        return standin::HttpAnswer{static_cast<int>(response.result_int()),
-                                   std::string(response[http::field::content_type]), response.body()};
-    });
-}
 
 std::string CurrentSceneName() {
     auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
@@ -79,7 +48,7 @@ TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroup
     });
     Server::Instance()->SendRequest(summon);
     ASSERT_TRUE(driver.WaitUntil([&] { return instanceRef.has_value(); }, "the summoned group"));
-    auto mate = Teammate(driver.StandInUrl());
+    auto mate = LoopbackPlayer(driver.StandInUrl());
     ASSERT_EQ(mate.Login("device-mate").status, 200);
     VarnObject join;
     VarnObjectExtensions::PutSerializedObject(join, "instref", *instanceRef);
