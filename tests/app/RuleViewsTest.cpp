@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "app/startup/AutoStart.h"
 #include "battle/raid/RaidBattleController.h"
 #include "engine/core/Application.h"
 #include "quests/QuestViews.h"
@@ -31,8 +30,7 @@ class RuleViews : public ::testing::Test {
 protected:
     RuleViews() {
         driver = std::make_unique<GameDriver>(GameLaunch());
-        driver->WaitUntil([this] { return driver->App().FindObjectOfType<AutoStart>() == nullptr; },
-                          "the start-up to hand over", 2400);
+        WaitForStartUp(*driver, 2400);
         driver->WaitUntil([] { return SceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town",
                           2400);
         driver->Frames(90);  // The loading screen fades out.

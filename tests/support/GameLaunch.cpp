@@ -1,6 +1,7 @@
 #include "support/GameLaunch.h"
 
 #include "app/Boot.h"
+#include "app/startup/AutoStart.h"
 
 namespace corvel::testing {
 
@@ -17,6 +18,11 @@ GameDriver::Options GameLaunch(BootAdjustment adjust) {
         BootTheGame(app, driver, adjust);
     };
     return options;
+}
+
+bool WaitForStartUp(GameDriver& driver, int frames) {
+    return driver.WaitUntil([&] { return driver.App().FindObjectOfType<AutoStart>() == nullptr; },
+                            "the start-up to hand over", frames);
 }
 
 }  // namespace corvel::testing

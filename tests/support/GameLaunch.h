@@ -22,4 +22,7 @@ void BootTheGame(engine::Application& app, GameDriver& driver, const BootAdjustm
 /// sets another.
 GameDriver::Options GameLaunch(BootAdjustment adjust = nullptr);
 
+/// Steps frames, at most the number given, until the start-up has handed the game to its first screen.
+bool WaitForStartUp(GameDriver& driver, int frames = 1200);
+
 }  // namespace corvel::testing

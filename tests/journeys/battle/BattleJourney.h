@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/startup/AutoStart.h"
 #include "app/views/AppWorldViews.h"
 #include "battle/core/Battle.h"
 #include "battle/fighters/BattlePlayer.h"
@@ -120,8 +119,7 @@ protected:
             WorldViews::Install(app, world);
         };
         driver = std::make_unique<GameDriver>(options);
-        driver->WaitUntil([this] { return driver->App().FindObjectOfType<AutoStart>() == nullptr; },
-                          "the start-up to hand over", 1200);
+        WaitForStartUp(*driver);
         driver->WaitUntil(
             [this] {
                 const auto scene = CurrentScene();

@@ -59,8 +59,7 @@ TEST(StartupJourney, ShowsTheVersionThenLogsInAndLeavesTheLandingPage) {
         driver.WaitUntil([] { return Server::Instance()->ServerVersion().size() > 0; }, "the log-in", 1200));
     EXPECT_EQ(TextOf(driver, "LandingPage/Versions/Server"),
               "Server: " + Server::Instance()->ServerVersion());
-    driver.WaitUntil([&] { return driver.App().FindObjectOfType<AutoStart>() == nullptr; },
-                     "the start-up to hand over", 1200);
+    WaitForStartUp(driver);
     EXPECT_EQ(driver.Find("LandingPage"), nullptr);
 }
 

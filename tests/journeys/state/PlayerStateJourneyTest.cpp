@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/startup/AutoStart.h"
 #include "client/requests/ItemRequests.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
@@ -31,8 +30,7 @@ GameDriver::Options Launch(const std::filesystem::path& folder) {
 }
 
 void EnterTheGame(GameDriver& driver) {
-    ASSERT_TRUE(driver.WaitUntil([&] { return driver.App().FindObjectOfType<AutoStart>() == nullptr; },
-                                 "the start-up to hand over", 2400));
+    ASSERT_TRUE(WaitForStartUp(driver, 2400));
     ASSERT_TRUE(Corvel2::InstanceExists());
 }
 

@@ -6,7 +6,6 @@
 #include <map>
 #include <optional>
 
-#include "app/startup/AutoStart.h"
 #include "battle/RandomBattle.h"
 #include "battle/fighters/AllyFighter.h"
 #include "battle/requests/BattleRequests.h"
@@ -156,8 +155,7 @@ protected:
             WorldViews::Install(app, world);
         };
         driver = std::make_unique<GameDriver>(options);
-        driver->WaitUntil([this] { return driver->App().FindObjectOfType<AutoStart>() == nullptr; },
-                          "the start-up to hand over", 1200);
+        WaitForStartUp(*driver);
         // The start-up ends by going home.
         driver->WaitUntil(
             [this] { return std::ranges::find(world->shown, "town burdens_rest") != world->shown.end(); },
