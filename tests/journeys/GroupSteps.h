@@ -1,15 +1,11 @@
-// The steps of a group run that the journeys share: a teammate on a device of their own, and a group
-// summoned, joined and started with them.
+// The steps of a group run that the journeys share: a group summoned, joined and started with a teammate
+// on a device of their own (LoopbackPlayer).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
 
 #include "client/server/Server.h"
 #include "data/world/InstanceRef.h"
@@ -20,39 +16,12 @@
 #include "screens/world/instance/InstanceMapView.h"
 #include "standin/GameClient.h"
 #include "support/GameDriver.h"
+#include "support/LoopbackHttp.h"
 #include "world/flows/InstanceUtil.h"
 #include "world/records/InstanceStateData.h"
 #include "world/requests/InstanceEntryRequests.h"
 
 namespace corvel::testing {
-
-/// A second player on the journey's stand-in, speaking loopback HTTP as another device would.
-inline standin::testing::GameClient Teammate(const std::string& url) {
-    namespace asio = boost::asio;
-    namespace http = boost::beast::http;
-    const auto port = static_cast<std::uint16_t>(std::stoi(url.substr(url.rfind(':') + 1)));
-    return standin::testing::GameClient([port](const standin::HttpRequest& request) {
-        asio::io_context io;
-        asio::ip::tcp::socket socket(io);
-        socket.connect({asio::ip::address_v4::loopback(), port});
-        std::string target = request.path;
-        for (auto separator = '?'; const auto& [key, value] : request.query) {
-            target += separator + key + "=" + value;
-            separator = '&';
-        }
-        http::request<http::string_body> message(http::string_to_verb(request.method), target, 11);
-        message.set(http::field::host, "127.0.0.1");
-        for (const auto& [name, value] : request.headers) message.set(name, value);
-        message.body() = request.body;
-        message.prepare_payload();
-        http::write(socket, message);
-        boost::beast::flat_buffer buffer;
-        http::response<http::string_body> response;
-        http::read(socket, buffer, response);
-        return standin::HttpAnswer{static_cast<int>(response.result_int()),
-                                   std::string(response[http::field::content_type]), response.body()};
-    });
-}
 
 /// The instance reference of a request's parameters.
 inline VarnObject InstanceParameters(const InstanceRef& instanceRef) {

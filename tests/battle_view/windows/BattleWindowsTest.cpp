@@ -22,7 +22,7 @@
 #include "ui/UIManager.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/widgets/SmallControls.h"
-#include "world/controllers/InstanceController.h"
+#include "world/CountingInstanceController.h"
 #include "world/records/InstanceTileData.h"
 
 namespace corvel::testing {
@@ -158,31 +158,9 @@ TEST_F(BattleWindows, AnAllysDetailsFromABattleShowItsLevelStatsWithBonusesAndFr
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
-/// An instance run as the defeat window sees it: only its close and quit are heard.
-class RunInView final : public IInstanceController {
-public:
-    engine::Event<>& OnStateChange() override { return changed; }
-    engine::Event<const std::vector<NodeResult>&>& OnPlayerTravel() override { return travel; }
-    const corvel::InstanceRef& InstanceRef() const override { return ref; }
-    bool IsTeamDead() const override { return true; }
-    void StartNodeBattle() override {}
-    std::vector<ItemQtyRef> Loot() const override { return {}; }
-    std::shared_ptr<BaseInstance> Instance() const override { return nullptr; }
-    void CloseInstance() override { ++closed; }
-    void QuitInstance() override { ++quit; }
-    bool IsInstanceReadyToComplete() const override { return false; }
-    const IInstanceNode* GetCurrentNode() const override { return nullptr; }
-
-    int closed = 0, quit = 0;
-
-private:
-    engine::Event<> changed;
-    engine::Event<const std::vector<NodeResult>&> travel;
-    corvel::InstanceRef ref;
-};
-
 TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesForTheRunsAllyConsumables) {
-    const auto run = std::make_shared<RunInView>();
+    const auto run = std::make_shared<CountingInstanceController>();
+    run->teamDead = true;
     AllyDefeatUIAsset::CreateAndShowInScene(run);
     auto* defeat = Open<AllyDefeat>();
     ASSERT_NE(defeat, nullptr);

@@ -38,7 +38,7 @@ VarnObject DamageReport(const InstanceRef& instanceRef, const std::string& damag
 TEST(CoopBossJourney, TheBossesFallOnScreenUnderATeammatesBlowsAndTheServersWordOfTheKillEndsTheBattle) {
     GameDriver driver(road::Launch());
     driver.WaitUntil([] { return road::CurrentSceneName() == "Town"; }, "the town", 1800);
-    auto mate = Teammate(driver.StandInUrl());
+    auto mate = LoopbackPlayer(driver.StandInUrl());
     InstanceRef instanceRef;
     auto* root = StartAGroupRunWith(driver, mate, "barrow_of_kings", instanceRef);
     ASSERT_NE(root, nullptr);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/Boot.h"
 #include "engine/core/Application.h"
 #include "engine/ui/text/Text.h"
 #include "journeys/GroupSteps.h"
@@ -9,6 +8,8 @@
 #include "screens/world/instance/InstancePlayerMovement.h"
 #include "screens/world/instance/PlayerAvatarViewController.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
+#include "support/LoopbackHttp.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
@@ -24,16 +25,10 @@ namespace corvel::testing {
 namespace {
 
 TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroupsMap) {
-    GameDriver::Options options;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
-    GameDriver driver(options);
+    GameDriver driver(GameLaunch());
     driver.WaitUntil([] { return road::CurrentSceneName() == "Town"; }, "the town", 1800);
 
-    auto mate = Teammate(driver.StandInUrl());
+    auto mate = LoopbackPlayer(driver.StandInUrl());
     InstanceRef instanceRef;
     auto* root = StartAGroupRunWith(driver, mate, "barrow_of_kings", instanceRef);
     ASSERT_NE(root, nullptr);
