@@ -216,36 +216,17 @@ std::vector<Moment> Moments() {
 
 class BattleMomentsJourney : public BattleJourney {
 protected:
-    AbilityButtonGroup& Group(std::string_view name) {
-        return *driver->Find(name)->GetComponent<AbilityButtonGroup>();
-    }
-
-    /// Drags the first card up and over an enemy and holds it there, as a player weighing the blow.
+    /// Drags a card that would strike up and over its enemy and holds it there, as a player weighing the
+    /// blow.
     void HoldCardOverAnEnemy(BattleSceneController& scene) {
-        const auto battle = scene.Battle();
-        ASSERT_TRUE(driver->WaitUntil(
-            [&] {
-                const auto cards = Group("AllyAbilities").Buttons();
-                return battle->GetPhaseIsActive<WaitToChooseAttackPhase>() &&
-                       !battle->Player().AI().GetChosenAction() && !cards.empty() &&
-                       cards.front()->Ability() && !cards.front()->IsMoving();
-            },
-            "the player's choice", 60 * 60));
-        driver->Frames(30);
-        const auto& card = *Group("AllyAbilities").Buttons().front();
-        const auto enemy = ShownEnemies(scene).front()->Model();
-        const glm::vec2 to = driver->ScreenPointOf(scene.Board()->GetTile(enemy->Position)->Owner());
-        const glm::vec2 from = driver->ScreenPointOf(card.DragTransform()->Owner());
-        auto& input = driver->Input();
-        input.MovePointer(0, from);
-        input.PressPointer(0, from);
-        driver->Frame();
-        for (int i = 1; i <= 12; ++i) {
-            input.MovePointer(0, glm::mix(from, to, float(i) / 12));
-            driver->Frame();
-        }
+        ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *scene.Battle()); },
+                                      "the player's choice", 60 * 60));
+        driver->Frames(30);  // A look at the board first, as a player takes.
+        const auto play = ChooseCardPlay(*driver, *scene.Battle());
+        ASSERT_TRUE(play && play->cell) << "a card that strikes an enemy";
+        dragPoint = DropPoint(*driver, scene, play->cell);
+        CarryCard(*driver, *play->card, dragPoint);
         driver->Frames(4);
-        dragPoint = to;
     }
 
     glm::vec2 dragPoint{0};
@@ -272,8 +253,7 @@ TEST_F(BattleMomentsJourney, EveryMomentOfABattleReadsAtItsMiddleAndHoldsTheTurn
         const auto problems = driver->Snapshot("battle-mid-drag");
         EXPECT_TRUE(problems.empty()) << problems.front();
     }
-    driver->Input().ReleasePointer(0, dragPoint);
-    driver->Frame();
+    LetGoOfCard(*driver, dragPoint);
 
     // The party fights on through the den's battles until every moment has been seen at its middle.
     const auto allSeen = [&] { return std::ranges::all_of(moments, &Moment::judged); };
@@ -282,31 +262,39 @@ TEST_F(BattleMomentsJourney, EveryMomentOfABattleReadsAtItsMiddleAndHoldsTheTurn
         if (*node) scene = EnterBattleAt(node);
         ASSERT_NE(scene, nullptr) << node;
         const auto battle = scene->Battle();
-        driver->WaitUntil(
-            [&] {
-                if (!InBattleScene() || driver->Find("BattleVictory/Frame/Continue")) return true;
-                for (auto& moment : moments) {
-                    if (moment.judged) continue;
-                    if (moment.framesLeft < 0) {
-                        if (!moment.begins(*scene, moment.seen)) continue;
-                        moment.seen.turn = battle->CurrentFighterTurn();
-                        moment.framesLeft = moment.framesToMiddle;
+        // The player's choices are made by drags, between the moments: none is counting to its middle then.
+        bool choosing = true;
+        while (choosing) {
+            choosing = false;
+            driver->WaitUntil(
+                [&] {
+                    if (!InBattleScene() || driver->Find("BattleVictory/Frame/Continue")) return true;
+                    for (auto& moment : moments) {
+                        if (moment.judged) continue;
+                        if (moment.framesLeft < 0) {
+                            if (!moment.begins(*scene, moment.seen)) continue;
+                            moment.seen.turn = battle->CurrentFighterTurn();
+                            moment.framesLeft = moment.framesToMiddle;
+                        }
+                        if (moment.framesLeft-- > 0) continue;
+                        SCOPED_TRACE(moment.name);
+                        moment.judge(*scene, moment.seen);
+                        if (moment.holdsTheTurn)
+                            EXPECT_EQ(battle->CurrentFighterTurn(), moment.seen.turn)
+                                << "the turn waits while the moment plays";
+                        const auto problems = driver->Snapshot(moment.name);
+                        EXPECT_TRUE(problems.empty()) << problems.front();
+                        moment.judged = true;
                     }
-                    if (moment.framesLeft-- > 0) continue;
-                    SCOPED_TRACE(moment.name);
-                    moment.judge(*scene, moment.seen);
-                    if (moment.holdsTheTurn)
-                        EXPECT_EQ(battle->CurrentFighterTurn(), moment.seen.turn)
-                            << "the turn waits while the moment plays";
-                    const auto problems = driver->Snapshot(moment.name);
-                    EXPECT_TRUE(problems.empty()) << problems.front();
-                    moment.judged = true;
-                }
-                if (allSeen()) return true;
-                ChooseWhenAsked(*battle);
-                return false;
-            },
-            "the battle to end", 60 * 240);
+                    if (allSeen()) return true;
+                    const bool counting = std::ranges::any_of(
+                        moments, [](const Moment& m) { return !m.judged && m.framesLeft >= 0; });
+                    choosing = !counting && WaitsForTheCards(*driver, *battle);
+                    return choosing;
+                },
+                "the battle to end", 60 * 240);
+            if (choosing) PlayTheChoiceByDrag(*driver, *scene);
+        }
         if (allSeen()) break;
         if (driver->Find("BattleVictory/Frame/Continue")) driver->Click("BattleVictory/Frame/Continue");
         driver->WaitUntil([&] { return !InBattleScene() && !LoadingScreen::IsShowing(); }, "the instance",

@@ -1,33 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "app/Boot.h"
-#include "assets/archives/AssetManager.h"
+#include "ArtJourney.h"
 #include "battle_view/effects/AbilityEffectFlow.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
-#include "support/GameDriver.h"
 
 namespace corvel::testing {
 namespace {
 
-GameDriver::Options Launch() {
-    GameDriver::Options options;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
-    return options;
-}
+using EffectFlowJourney = ArtJourney;
 
-TEST(EffectFlowJourney, AnEffectPlaysOnceAtEachPointInOrderAndIsGoneTwoSecondsLater) {
-    GameDriver driver(Launch());
-    ASSERT_TRUE(driver.WaitUntil(
-        [] { return AssetManager::Instance() && AssetManager::Instance()->AssetBundleManifest() != nullptr; },
-        "the archive manifest", 1200));
-
+TEST_F(EffectFlowJourney, AnEffectPlaysOnceAtEachPointInOrderAndIsGoneTwoSecondsLater) {
     std::vector<engine::Ref<engine::Node>> created;
     const std::vector<glm::vec3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 1}};
     const auto flow = AbilityEffectFlow::StartNewFlow(
