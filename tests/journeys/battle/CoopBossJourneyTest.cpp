@@ -11,6 +11,7 @@
 #include "battle_view/hud/HealthBar.h"
 #include "battle_view/hud/NamePlate.h"
 #include "journeys/GroupSteps.h"
+#include "support/GameLaunch.h"
 #include "world/model/GroupInstance.h"
 #include "world/model/InstanceRun.h"
 

@@ -13,6 +13,7 @@
 #include "journeys/RoadSteps.h"
 #include "screens/world/maps/Territory.h"
 #include "screens/world/town/Town.h"
+#include "support/GameLaunch.h"
 #include "support/StandInServer.h"
 
 namespace corvel::testing {

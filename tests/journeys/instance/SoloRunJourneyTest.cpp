@@ -18,6 +18,7 @@
 #include "journeys/battle/BattlePlay.h"
 #include "screens/world/maps/Territory.h"
 #include "screens/world/town/Town.h"
+#include "support/GameLaunch.h"
 #include "world/records/InstanceTileData.h"
 
 namespace corvel::testing {
