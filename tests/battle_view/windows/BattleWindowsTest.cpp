@@ -16,6 +16,7 @@
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
+#include "screens/ScreenLinks.h"
 #include "screens/battle/BattleVictoryWindow.h"
 #include "screens/items/RewardTile.h"
 #include "screens/world/start/LocalLoginScene.h"
@@ -23,7 +24,7 @@
 #include "ui/UIManager.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/widgets/SmallControls.h"
-#include "world/controllers/InstanceController.h"
+#include "world/CountingInstanceController.h"
 #include "world/records/InstanceTileData.h"
 
 namespace corvel::testing {
@@ -159,31 +160,9 @@ TEST_F(BattleWindows, AnAllysDetailsFromABattleShowItsLevelStatsWithBonusesAndFr
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
-/// An instance run as the defeat window sees it: only its close and quit are heard.
-class RunInView final : public IInstanceController {
-public:
-    engine::Event<>& OnStateChange() override { return changed; }
-    engine::Event<const std::vector<NodeResult>&>& OnPlayerTravel() override { return travel; }
-    const corvel::InstanceRef& InstanceRef() const override { return ref; }
-    bool IsTeamDead() const override { return true; }
-    void StartNodeBattle() override {}
-    std::vector<ItemQtyRef> Loot() const override { return {}; }
-    std::shared_ptr<BaseInstance> Instance() const override { return nullptr; }
-    void CloseInstance() override { ++closed; }
-    void QuitInstance() override { ++quit; }
-    bool IsInstanceReadyToComplete() const override { return false; }
-    const IInstanceNode* GetCurrentNode() const override { return nullptr; }
-
-    int closed = 0, quit = 0;
-
-private:
-    engine::Event<> changed;
-    engine::Event<const std::vector<NodeResult>&> travel;
-    corvel::InstanceRef ref;
-};
-
-TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesToReviveTheAllies) {
-    const auto run = std::make_shared<RunInView>();
+TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesForTheRunsAllyConsumables) {
+    const auto run = std::make_shared<CountingInstanceController>();
+    run->teamDead = true;
     AllyDefeatUIAsset::CreateAndShowInScene(run);
     auto* defeat = Open<AllyDefeat>();
     ASSERT_NE(defeat, nullptr);
@@ -195,11 +174,16 @@ TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesToRevive
     EXPECT_EQ(run->quit, 0);
     EXPECT_EQ(app.FindObjectOfType<AllyDefeat>(), nullptr);
 
+    std::shared_ptr<IInstanceController> revived;
+    ScreenLinks::Current().openInstanceAllyConsumables = [&](std::shared_ptr<IInstanceController> instance) {
+        revived = std::move(instance);
+    };
     AllyDefeatUIAsset::CreateAndShowInScene(run);
     defeat = Open<AllyDefeat>();
     ASSERT_NE(defeat, nullptr);
     Press(*defeat, "Revive");
     Frames(60);
+    EXPECT_EQ(revived, run) << "the run's ally consumables open for it";
     EXPECT_EQ(app.FindObjectOfType<AllyDefeat>(), nullptr);
     EXPECT_EQ(run->closed, 1) << "reviving keeps the run";
     EXPECT_EQ(problems, std::vector<std::string>{});

@@ -105,6 +105,26 @@ TEST_F(Drawing, WorldSpaceCanvasIsSeenThroughTheMainCamera) {
     EXPECT_NEAR(vertices[0].position.y, 335, 0.01);
 }
 
+TEST_F(Drawing, AWorldCanvasUnderAPlainNodePlacesItsChildrenByTheirAnchorsAndSoDoItsClones) {
+    Node& root = Load(R"(<Scene>
+  <Node name="Holder">
+    <Node name="Badge" scale="0.01 0.01 1" size="88 40">
+      <Canvas mode="WorldSpace"/>
+      <Node name="Icon" anchor="left" pivot="0 0.5" size="30 30" position="8 0"/>
+      <Node name="Amount" anchor="stretch" inset="40 2 10 4"/>
+    </Node>
+  </Node>
+</Scene>)");
+    auto copy = Cloner::Clone(root);
+    copy->SetParent(&app.CreateNode("Elsewhere"), false);
+    Frame();
+    for (Node* holder : {&root, copy.get()}) {
+        EXPECT_EQ(holder->Find("Badge/Icon")->LocalPosition().x, -36)
+            << holder->Name() << ": 8 in from the left edge";
+        EXPECT_EQ(holder->Find("Badge/Amount")->LocalPosition(), glm::vec3(15, 1, 0)) << holder->Name();
+    }
+}
+
 TEST_F(Drawing, ARectangleMovedToAnotherParentKeepingItsPlaceStaysWhereItWas) {
     Node& canvas = MakeCanvas();
     Node& panel = Child(canvas, "Panel", {400, 300}, {100, 50});
