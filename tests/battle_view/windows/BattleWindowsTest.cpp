@@ -243,11 +243,17 @@ TEST_F(BattleWindows, AWonBattlesWindowShowsItsRewardsOverLightThatDriftsWithThe
     content->itemID = "a";
     content->assetID = "icon_a";
     Codex::AllyBook().SetContent({{"a", content}});
-    BattleVictoryWindowAsset::CreateAndShowInScene(rig->battle, {},
+    BattleVictoryWindowAsset::CreateAndShowInScene(rig->battle,
+                                                   {ItemQtyRef(ItemContentRef(ItemType::Ally, "a"), 3)},
                                                    {ItemQtyRef(ItemContentRef(ItemType::Ally, "a"), 25)});
     auto* victory = Open<BattleVictoryWindow>();
     ASSERT_NE(victory, nullptr);
-    EXPECT_FALSE(victory->FindInSubtree("Loot")->ActiveSelf());
+    EXPECT_TRUE(victory->FindInSubtree("Loot")->ActiveSelf());
+    EXPECT_TRUE(victory->FindInSubtree("Rewards")->ActiveSelf());
+    // Both sections stand clear of the continue button below them.
+    const auto* loot = victory->FindInSubtree("Loot")->Rect();
+    const auto* button = victory->FindInSubtree("Continue")->Rect();
+    EXPECT_GT(loot->GetWorldCorners().bottomLeft.y, button->GetWorldCorners().topLeft.y);
     const auto* a = victory->FindInSubtree("RaysA")->GetComponent<engine::RawImage>();
     const auto* b = victory->FindInSubtree("RaysB")->GetComponent<engine::RawImage>();
     ASSERT_TRUE(a && b && a->MainTexture()) << "both layers show the light's picture";
