@@ -4,14 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "app/Boot.h"
-#include "app/startup/AutoStart.h"
 #include "battle/raid/RaidBattleController.h"
 #include "engine/core/Application.h"
 #include "quests/QuestViews.h"
 #include "quests/daily/DailyLogin.h"
 #include "social/chat/ChatViews.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
@@ -30,15 +29,8 @@ std::string SceneName() {
 class RuleViews : public ::testing::Test {
 protected:
     RuleViews() {
-        GameDriver::Options options;
-        options.boot = [](engine::Application& app, GameDriver& driver) {
-            BootOptions boot;
-            boot.dataDir = driver.Scratch() / "data";
-            Boot(app, boot);
-        };
-        driver = std::make_unique<GameDriver>(std::move(options));
-        driver->WaitUntil([this] { return driver->App().FindObjectOfType<AutoStart>() == nullptr; },
-                          "the start-up to hand over", 2400);
+        driver = std::make_unique<GameDriver>(GameLaunch());
+        WaitForStartUp(*driver, 2400);
         driver->WaitUntil([] { return SceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town",
                           2400);
         driver->Frames(90);  // The loading screen fades out.

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/Boot.h"
 #include "client/root/Corvel2.h"
 #include "data/inventory/Inventory.h"
 #include "engine/core/Application.h"
@@ -19,6 +18,7 @@
 #include "screens/world/instance/InstancePlayerMovement.h"
 #include "screens/world/instance/PlayerAvatarViewController.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
@@ -26,17 +26,6 @@
 #include "world/model/SoloInstance.h"
 
 namespace corvel::testing::road {
-
-/// A launch of the whole client on its own scratch data, against the stand-in.
-inline GameDriver::Options Launch() {
-    GameDriver::Options options;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
-    return options;
-}
 
 inline std::string CurrentSceneName() {
     auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;

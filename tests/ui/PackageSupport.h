@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,5 +112,15 @@ private:
 protected:
     engine::Application app;
 };
+
+/// The screen shapes that a look is checked at: 4:3, 16:9 and 20:9, each at least 720 pixels high.
+inline std::vector<glm::ivec2> ScreenShapes() {
+    return {{960, 720}, {1280, 720}, {2400, 1080}};
+}
+
+/// "1280x720": a test's name for the screen it runs on.
+inline std::string ScreenShapeName(const ::testing::TestParamInfo<glm::ivec2>& info) {
+    return fmt::format("{}x{}", info.param.x, info.param.y);
+}
 
 }  // namespace corvel::testing

@@ -200,6 +200,25 @@ TEST_F(Images, PreserveAspectShrinksTowardsThePivot) {
     EXPECT_FLOAT_EQ(mesh.vertices[2].position.y, 50);
 }
 
+TEST_F(Images, ARawImageRepeatsItsTextureWhereItsRectangleGoesPastOne) {
+    Node& canvas = MakeCanvas();
+    auto& image = Child(canvas, "Raw", {200, 100}).AddComponent<RawImage>();
+    image.SetTexture(Texture::Solid(8, 8, {}));
+    image.SetUvRect({0.5f, 0, 2, 1});  // From half a repeat in, across two repeats: three pieces.
+    const auto& mesh = image.Mesh();
+    ASSERT_EQ(mesh.VertexCount(), 12u);
+    const float cuts[][2] = {{-100, -50}, {-50, 50}, {50, 100}};
+    const float uvs[][2] = {{0.5f, 1}, {0, 1}, {0, 0.5f}};
+    for (int piece = 0; piece < 3; ++piece) {
+        EXPECT_FLOAT_EQ(mesh.vertices[piece * 4].position.x, cuts[piece][0]) << piece;
+        EXPECT_FLOAT_EQ(mesh.vertices[piece * 4 + 2].position.x, cuts[piece][1]) << piece;
+        EXPECT_FLOAT_EQ(mesh.vertices[piece * 4].uv.x, uvs[piece][0]) << piece;
+        EXPECT_FLOAT_EQ(mesh.vertices[piece * 4 + 2].uv.x, uvs[piece][1]) << piece;
+    }
+    image.SetUvRect({0.25f, 0.25f, 0.5f, 0.5f});
+    EXPECT_EQ(image.Mesh().VertexCount(), 4u) << "a rectangle inside the texture is one quad";
+}
+
 class Clicks : public UIFixture {
 protected:
     Clicks() {

@@ -6,11 +6,11 @@
 
 #include <fmt/format.h>
 
-#include "app/Boot.h"
 #include "engine/core/Application.h"
 #include "screens/world/maps/Territory.h"
 #include "screens/world/town/Town.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "support/RandomPlayer.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
@@ -34,13 +34,8 @@ std::vector<std::uint64_t> Seeds() {
 }
 
 GameDriver::Options Launch(std::uint64_t seed) {
-    GameDriver::Options options;
+    auto options = GameLaunch();
     options.seed = seed;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
     return options;
 }
 

@@ -2,29 +2,19 @@
 
 #include <string>
 
-#include "app/Boot.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/text/Text.h"
 #include "screens/world/settings/AgreementWindow.h"
 #include "social/chat/ChatController.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
 
 namespace corvel::testing {
 namespace {
-
-GameDriver::Options Launch() {
-    GameDriver::Options options;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
-    return options;
-}
 
 bool InTown(GameDriver& driver) {
     const bool arrived = driver.WaitUntil(
@@ -50,7 +40,7 @@ void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
 }
 
 TEST(SettingsWindowsJourney, OpensTheSettingsAndTheirGraphicsWindowFromTheTownsBarAndClosesThem) {
-    GameDriver driver(Launch());
+    GameDriver driver(GameLaunch());
     ASSERT_TRUE(InTown(driver));
     driver.Click("CurrencyBar/Settings");
     ASSERT_NE(driver.WaitFor("SettingsWindow/Frame/Body/Links/Graphics"), nullptr);
@@ -70,7 +60,7 @@ TEST(SettingsWindowsJourney, OpensTheSettingsAndTheirGraphicsWindowFromTheTownsB
 }
 
 TEST(SettingsWindowsJourney, ShowsTheChatAgreementWithItsTextAndClosesItWithDecline) {
-    GameDriver driver(Launch());
+    GameDriver driver(GameLaunch());
     ASSERT_TRUE(InTown(driver));
     bool agreed = false;
     const auto window = AgreementWindowAsset::CreateAndShowInScene("Required Chat Age",

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+#include "support/GameDriver.h"
+
+namespace corvel {
+struct BootOptions;
+}
+
+namespace corvel::testing {
+
+/// Changes the boot's options before the client starts, knowing the driver (its stand-in's address, its
+/// scratch folder).
+using BootAdjustment = std::function<void(BootOptions&, GameDriver&)>;
+
+/// Boots the whole client as a player starts it, against the driver's stand-in, with its preferences and
+/// downloads in the driver's scratch folder.
+void BootTheGame(engine::Application& app, GameDriver& driver, const BootAdjustment& adjust = nullptr);
+
+/// A driver's options that play the whole client (BootTheGame), on a fresh scratch folder unless the test
+/// sets another.
+GameDriver::Options GameLaunch(BootAdjustment adjust = nullptr);
+
+/// Steps frames, at most the number given, until the start-up has handed the game to its first screen.
+bool WaitForStartUp(GameDriver& driver, int frames = 1200);
+
+}  // namespace corvel::testing
