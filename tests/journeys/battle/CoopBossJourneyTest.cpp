@@ -11,6 +11,7 @@
 #include "battle_view/hud/HealthBar.h"
 #include "battle_view/hud/NamePlate.h"
 #include "journeys/GroupSteps.h"
+#include "support/GameLaunch.h"
 #include "world/model/GroupInstance.h"
 #include "world/model/InstanceRun.h"
 
@@ -36,7 +37,7 @@ VarnObject DamageReport(const InstanceRef& instanceRef, const std::string& damag
 }
 
 TEST(CoopBossJourney, TheBossesFallOnScreenUnderATeammatesBlowsAndTheServersWordOfTheKillEndsTheBattle) {
-    GameDriver driver(road::Launch());
+    GameDriver driver(GameLaunch());
     driver.WaitUntil([] { return road::CurrentSceneName() == "Town"; }, "the town", 1800);
     auto mate = LoopbackPlayer(driver.StandInUrl());
     InstanceRef instanceRef;

@@ -13,6 +13,7 @@
 #include "journeys/RoadSteps.h"
 #include "screens/world/maps/Territory.h"
 #include "screens/world/town/Town.h"
+#include "support/GameLaunch.h"
 #include "support/StandInServer.h"
 
 namespace corvel::testing {
@@ -69,7 +70,7 @@ protected:
     }
 
     GameDriver::Options Launch() {
-        auto options = road::Launch();
+        auto options = GameLaunch();
         options.standInWorld = world;
         return options;
     }

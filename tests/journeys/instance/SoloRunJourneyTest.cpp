@@ -18,6 +18,7 @@
 #include "journeys/battle/BattlePlay.h"
 #include "screens/world/maps/Territory.h"
 #include "screens/world/town/Town.h"
+#include "support/GameLaunch.h"
 #include "world/records/InstanceTileData.h"
 
 namespace corvel::testing {
@@ -76,7 +77,7 @@ void WalkTo(GameDriver& driver, SoloInstanceUIAssetRoot& root, const std::string
 }
 
 TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossToTheRewardsInTheBar) {
-    GameDriver driver(Launch());
+    GameDriver driver(GameLaunch());
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     ClickBack(driver);
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
