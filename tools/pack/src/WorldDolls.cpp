@@ -87,8 +87,9 @@ std::string Document(const std::string& body, const Gradient* equipment = nullpt
         R"~(<linearGradient id="hair" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#ffffff"/>)~"
         R"~(<stop offset="0.6" stop-color="#ebe8ee"/><stop offset="1" stop-color="#c9c3cf"/></linearGradient>)~";
     if (equipment != nullptr) {
-        defs += fmt::format(R"~(<linearGradient id="eq" x1="0%" y1="0%" x2="35%" y2="100%">{}</linearGradient>)~",
-                            SvgStops(*equipment));
+        defs +=
+            fmt::format(R"~(<linearGradient id="eq" x1="0%" y1="0%" x2="35%" y2="100%">{}</linearGradient>)~",
+                        SvgStops(*equipment));
         defs +=
             R"~(<linearGradient id="sheen" x1="0%" y1="0%" x2="100%" y2="0%"><stop offset="0" stop-color="#ffffff" stop-opacity="0"/>)~"
             R"~(<stop offset="0.4" stop-color="#ffffff" stop-opacity="0.35"/><stop offset="0.6" stop-color="#ffffff" stop-opacity="0"/></linearGradient>)~";
