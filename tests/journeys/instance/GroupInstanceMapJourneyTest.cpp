@@ -30,12 +30,6 @@ namespace {
 
 using standin::testing::GameClient;
 
-std::string CurrentSceneName() {
-    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-    const auto scene = manager ? manager->CurrentScene() : nullptr;
-    return scene ? scene->SceneName() : std::string();
-}
-
 TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroupsMap) {
     GameDriver driver(GameLaunch());
     driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the town", 1800);
