@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -8,7 +10,7 @@
 
 namespace corvel::engine {
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
     : sampleRate(sampleRate), channels(channels), samples(std::move(samples)) {
     SetName(std::move(name));
     if (sampleRate <= 0 || channels <= 0)
@@ -16,6 +18,19 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
 }
 
 namespace {
+
+std::int16_t ToSixteenBits(float value) {
+    if (std::isnan(value)) return 0;
+    const float clipped = std::clamp(value, -1.0f, 32767.0f / 32768.0f);
+    return static_cast<std::int16_t>(std::lround(clipped * 32768.0f));
+}
+
+std::vector<std::int16_t> ToSixteenBits(const std::vector<float>& samples) {
+    std::vector<std::int16_t> converted(samples.size());
+    std::transform(samples.begin(), samples.end(), converted.begin(),
+                   [](float value) { return ToSixteenBits(value); });
+    return converted;
+}
 
 std::uint32_t Read32(const unsigned char* bytes) {
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
@@ -26,6 +41,9 @@ std::uint16_t Read16(const unsigned char* bytes) {
 }
 
 }  // namespace
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, const std::vector<float>& samples)
+    : AudioClip(std::move(name), sampleRate, channels, ToSixteenBits(samples)) {}
 
 std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name,
                                                    const std::vector<unsigned char>& bytes) {
@@ -64,25 +82,19 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name,
     if (!pcm && !ieee) return fail("only PCM and 32-bit float samples are read");
     const std::size_t width = static_cast<std::size_t>(bits / 8);
     const std::size_t count = dataSize / width;
-    std::vector<float> samples(count);
+    std::vector<std::int16_t> samples(count);
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned char* s = data + i * width;
         if (ieee) {
             std::uint32_t raw = Read32(s);
             float value;
             std::memcpy(&value, &raw, sizeof value);
-            samples[i] = value;
+            samples[i] = ToSixteenBits(value);
         } else if (bits == 8) {
-            samples[i] = (static_cast<int>(s[0]) - 128) / 128.0f;
-        } else if (bits == 16) {
-            samples[i] = static_cast<std::int16_t>(Read16(s)) / 32768.0f;
-        } else if (bits == 24) {
-            const std::int32_t value = static_cast<std::int32_t>((s[0] << 8) | (s[1] << 16) |
-                                                                 (static_cast<std::uint32_t>(s[2]) << 24)) >>
-                                       8;
-            samples[i] = static_cast<float>(value) / 8388608.0f;
+            samples[i] = static_cast<std::int16_t>((static_cast<int>(s[0]) - 128) * 256);
         } else {
-            samples[i] = static_cast<float>(static_cast<std::int32_t>(Read32(s))) / 2147483648.0f;
+            // The top sixteen bits of a wider sample, as it is stored little-endian.
+            samples[i] = static_cast<std::int16_t>(Read16(s + width - 2));
         }
     }
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));

@@ -14,7 +14,10 @@
 #include "data/items/ItemQtyRef.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Selectable.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
+#include "screens/ScreenLinks.h"
+#include "screens/battle/BattleVictoryWindow.h"
 #include "screens/items/RewardTile.h"
 #include "screens/world/start/LocalLoginScene.h"
 #include "ui/PackageSupport.h"
@@ -157,7 +160,7 @@ TEST_F(BattleWindows, AnAllysDetailsFromABattleShowItsLevelStatsWithBonusesAndFr
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
-TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesToReviveTheAllies) {
+TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesForTheRunsAllyConsumables) {
     const auto run = std::make_shared<CountingInstanceController>();
     run->teamDead = true;
     AllyDefeatUIAsset::CreateAndShowInScene(run);
@@ -171,11 +174,16 @@ TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesToRevive
     EXPECT_EQ(run->quit, 0);
     EXPECT_EQ(app.FindObjectOfType<AllyDefeat>(), nullptr);
 
+    std::shared_ptr<IInstanceController> revived;
+    ScreenLinks::Current().openInstanceAllyConsumables = [&](std::shared_ptr<IInstanceController> instance) {
+        revived = std::move(instance);
+    };
     AllyDefeatUIAsset::CreateAndShowInScene(run);
     defeat = Open<AllyDefeat>();
     ASSERT_NE(defeat, nullptr);
     Press(*defeat, "Revive");
     Frames(60);
+    EXPECT_EQ(revived, run) << "the run's ally consumables open for it";
     EXPECT_EQ(app.FindObjectOfType<AllyDefeat>(), nullptr);
     EXPECT_EQ(run->closed, 1) << "reviving keeps the run";
     EXPECT_EQ(problems, std::vector<std::string>{});
@@ -228,6 +236,33 @@ TEST_F(BattleWindows, AVictoryShowsTheRunsShareAndOneTilePerRewardAndContinueClo
     ASSERT_NE(victory, nullptr);
     EXPECT_FALSE(victory->FindInSubtree("Completion")->GetComponent<engine::Text>()->Enabled());
     EXPECT_FALSE(victory->FindInSubtree("Rewards")->ActiveSelf());
+}
+
+TEST_F(BattleWindows, AWonBattlesWindowShowsItsRewardsOverLightThatDriftsWithTheAppsClock) {
+    auto content = Brannoc();
+    content->itemID = "a";
+    content->assetID = "icon_a";
+    Codex::AllyBook().SetContent({{"a", content}});
+    BattleVictoryWindowAsset::CreateAndShowInScene(rig->battle, {},
+                                                   {ItemQtyRef(ItemContentRef(ItemType::Ally, "a"), 25)});
+    auto* victory = Open<BattleVictoryWindow>();
+    ASSERT_NE(victory, nullptr);
+    EXPECT_FALSE(victory->FindInSubtree("Loot")->ActiveSelf());
+    const auto* a = victory->FindInSubtree("RaysA")->GetComponent<engine::RawImage>();
+    const auto* b = victory->FindInSubtree("RaysB")->GetComponent<engine::RawImage>();
+    ASSERT_TRUE(a && b && a->MainTexture()) << "both layers show the light's picture";
+    while (app.Time().realTime < 30) Frames();
+    Frames();
+    // A fifteenth of a texture height a second, in opposite directions; widths and horizontal offsets stay.
+    const double t = app.Time().realTime;
+    EXPECT_NEAR(a->UvRect().y, t / 15, 1e-3);
+    EXPECT_NEAR(b->UvRect().y, -t / 15, 1e-3);
+    EXPECT_NEAR(a->UvRect().y, 2, 0.01);
+    EXPECT_EQ(a->UvRect().x, 0);
+    EXPECT_EQ(b->UvRect().x, 0.25f);
+    EXPECT_EQ(b->UvRect().z, 1);
+    Snapshot("battle-victory-window");
+    EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 }  // namespace

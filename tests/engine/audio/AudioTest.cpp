@@ -100,5 +100,57 @@ TEST(AudioClips, RejectBrokenWavFiles) {
     for (const auto& bytes : broken) EXPECT_THROW(AudioClip::FromWavBytes("bad", bytes), std::runtime_error);
 }
 
+/// A mono WAV file at 8000 Hz holding the sample bytes, in the format (1 PCM, 3 float) and width given.
+std::vector<unsigned char> Wav(int format, int bits, std::vector<unsigned char> data) {
+    auto little = [](std::vector<unsigned char>& out, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    };
+    std::vector<unsigned char> wav{'R', 'I', 'F', 'F'};
+    little(wav, std::uint32_t(36 + data.size()), 4);
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    little(wav, 16, 4);
+    little(wav, std::uint32_t(format), 2);
+    little(wav, 1, 2);
+    little(wav, 8000, 4);
+    little(wav, std::uint32_t(8000 * bits / 8), 4);
+    little(wav, std::uint32_t(bits / 8), 2);
+    little(wav, std::uint32_t(bits), 2);
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    little(wav, std::uint32_t(data.size()), 4);
+    wav.insert(wav.end(), data.begin(), data.end());
+    return wav;
+}
+
+TEST(AudioClips, ReadEverySampleFormatToTheSameLevels) {
+    // Half up, then a quarter down.
+    const struct {
+        const char* what;
+        int format;
+        int bits;
+        std::vector<unsigned char> data;
+    } cases[] = {
+        {"8-bit", 1, 8, {192, 96}},
+        {"16-bit", 1, 16, {0x00, 0x40, 0x00, 0xe0}},
+        {"24-bit", 1, 24, {0x00, 0x00, 0x40, 0x00, 0x00, 0xe0}},
+        {"32-bit", 1, 32, {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0xe0}},
+        {"float", 3, 32, {0x00, 0x00, 0x00, 0x3f, 0x00, 0x00, 0x80, 0xbe}},
+    };
+    for (const auto& [what, format, bits, data] : cases) {
+        const auto clip = AudioClip::FromWavBytes(what, Wav(format, bits, data));
+        ASSERT_EQ(clip->Frames(), 2u) << what;
+        EXPECT_EQ(clip->Sample(0, 0), 0.5f) << what;
+        EXPECT_EQ(clip->Sample(1, 0), -0.25f) << what;
+        EXPECT_EQ(clip->Sample(2, 0), 0.0f) << what << ": past the end";
+    }
+}
+
+TEST(AudioClips, ClipSamplesPastFullScaleAndSilenceNaN) {
+    const AudioClip clip("loud", 8000, 1, std::vector<float>{3.0f, -3.0f, std::nanf(""), 0.25f});
+    EXPECT_NEAR(clip.Sample(0, 0), 1.0f, 1e-4f);
+    EXPECT_EQ(clip.Sample(1, 0), -1.0f);
+    EXPECT_EQ(clip.Sample(2, 0), 0.0f);
+    EXPECT_EQ(clip.Sample(3, 0), 0.25f);
+}
+
 }  // namespace
 }  // namespace corvel::engine

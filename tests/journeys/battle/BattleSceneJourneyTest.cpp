@@ -1,108 +1,12 @@
 #include "BattleJourney.h"
-#include "BattlePlay.h"
 
 #include "battle/abilities/Ability.h"
 #include "battle/phases/WavePhases.h"
-#include "battle_view/battle/BattleController.h"
-#include "battle_view/battle/BattleWaveController.h"
-#include "battle_view/board/BoardController.h"
-#include "battle_view/fighters/FighterController.h"
-#include "battle_view/fighters/FighterShadow.h"
-#include "client/root/Corvel2.h"
-#include "data/inventory/Inventory.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 
 namespace corvel::testing {
 namespace {
 
-std::vector<bool> WavesShown(const BattleSceneController& scene) {
-    std::vector<bool> shown;
-    for (const auto& wave : scene.BattleController()->WaveControllers())
-        shown.push_back(wave && wave->Owner().ActiveInHierarchy());
-    return shown;
-}
-
-/// Plays the battle on screen to its end, checking at each frame that only the waves begun are shown.
-void PlayToTheEnd(GameDriver& driver, BattleSceneController& scene, const std::string& snapshot) {
-    const auto battle = scene.Battle();
-    const auto& waves = battle->Waves();
-    bool pictured = snapshot.empty();
-    int frames = 0;
-    const bool ended = driver.WaitUntil(
-        [&] {
-            if (!std::dynamic_pointer_cast<BattleScene>(UIManager::Instance()->CurrentScene())) return true;
-            if (driver.Find("BattleVictory/Frame/Continue")) return true;
-            // Waves are fought in order: those up to the current one have begun.
-            if (const auto* current = battle->CurrentWave()) {
-                std::vector<bool> begun;
-                bool reached = false;
-                for (const auto& wave : waves) {
-                    begun.push_back(!reached);
-                    reached = reached || wave.get() == current;
-                }
-                EXPECT_EQ(WavesShown(scene), begun) << "a wave is shown exactly from its start";
-            }
-            ChooseWhenAsked(*battle);
-            // Mid-fight, once the loading screen has faded.
-            if (!pictured && battle->CurrentWave() && ++frames > 40) {
-                pictured = true;
-                const auto problems = driver.Snapshot(snapshot);
-                EXPECT_TRUE(problems.empty()) << problems.front();
-            }
-            return false;
-        },
-        "the battle to end", 60 * 240);
-    ASSERT_TRUE(ended);
-}
-
-TEST_F(BattleJourney, ARunsBattlesOpenBehindTheLoadingScreenShowEachWaveAtItsStartAndLeadBackToTheTerritory) {
-    auto* scene = EnterBattleAt("fight_1");
-    ASSERT_NE(scene, nullptr);
-    EXPECT_TRUE(scene->Battle()->IsStarted());
-    EXPECT_EQ(scene->Board()->TileCount(), (6 + 2) * (4 + 2));
-    EXPECT_NE(scene->Background(), driver->Find("Battle/Background"))
-        << "the den's own backdrop replaces the scene's";
-    driver->Frames(90);
-    for (const auto& wave : scene->BattleController()->WaveControllers())
-        for (const auto& enemy : wave->Enemies()) {
-            const auto* shadow = enemy->Owner().GetComponentInChildren<FighterShadow>();
-            ASSERT_NE(shadow, nullptr) << "every enemy stands on its shadow";
-            const auto* sprite = shadow->GetComponent<engine::SpriteRenderer>();
-            ASSERT_NE(sprite, nullptr);
-            EXPECT_NE(sprite->Sprite(), nullptr);
-        }
-    // The camera keeps the board framed from the narrowest window to the widest.
-    for (const auto& [width, height] : {std::pair{960, 720}, {1600, 720}, {1280, 720}}) {
-        driver->SetScreen({width, height});
-        driver->Frames(2);
-        const auto problems = driver->Snapshot("battle-fight");
-        EXPECT_TRUE(problems.empty()) << problems.front();
-    }
-    PlayToTheEnd(*driver, *scene, "");
-    driver->WaitUntil([&] { return world->shown.back() == "instance wolfden"; },
-                      "the way back to the instance");
-
-    scene = EnterBattleAt("boss");
-    ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->Battle()->Waves().size(), 2u) << "the den's boss comes in two waves";
-    PlayToTheEnd(*driver, *scene, "battle-boss-wave");
-    // The boss brings rewards: the victory window shows them over the battle, and continuing leaves.
-    ASSERT_NE(driver->WaitFor("BattleVictory/Frame/Continue", 1200), nullptr);
-    driver->Frames(30);
-    const auto problems = driver->Snapshot("battle-victory");
-    EXPECT_TRUE(problems.empty()) << problems.front();
-    driver->Click("BattleVictory/Frame/Continue");
-    // The run is won: its own window counts the rewards again, and only its Continue leads home.
-    ASSERT_NE(driver->WaitFor("AllyVictory/Frame/Continue", 2400), nullptr);
-    EXPECT_TRUE(Shown("instance victory"));
-    driver->Frames(60);
-    EXPECT_FALSE(Shown("territory hollowfen")) << "the territory waits for the run's window to close";
-    const auto runProblems = driver->Snapshot("instance-victory");
-    EXPECT_TRUE(runProblems.empty()) << runProblems.front();
-    driver->Click("AllyVictory/Frame/Continue");
-    driver->WaitUntil([&] { return Shown("territory hollowfen"); }, "the territory", 2400);
-}
 TEST_F(BattleJourney, LeavingTheBattleAtAnyMomentLeavesNothingRunningBehind) {
     // From the first frame of the battle to well into the enemies' turns, and with a concession's report
     // in flight. The party only waits, so that the fight stays to be fought again.

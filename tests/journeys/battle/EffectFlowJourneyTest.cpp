@@ -2,6 +2,7 @@
 
 #include "ArtJourney.h"
 #include "battle_view/effects/AbilityEffectFlow.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
@@ -23,7 +24,13 @@ TEST_F(EffectFlowJourney, AnEffectPlaysOnceAtEachPointInOrderAndIsGoneTwoSeconds
         EXPECT_EQ(created[i]->GetComponent<engine::SortingGroup>()->SortingOrder(), 7);
     }
     EXPECT_FALSE(flow->IsComplete());
-    driver.Frames(60 * 2 + 10);
+    // Its sound, once for each point, a little apart.
+    driver.Frames(12);
+    int sounding = 0;
+    for (const auto* source : driver.App().FindObjectsOfType<engine::AudioSource>())
+        sounding += source->Owner().Name().ends_with("AbilitySound") && source->Clip() && source->IsPlaying();
+    EXPECT_EQ(sounding, 3);
+    driver.Frames(60 * 2 - 2);
     for (const auto& copy : created) EXPECT_EQ(copy.Get(), nullptr) << "each copy lasts two seconds";
     ASSERT_TRUE(driver.WaitUntil([&] { return flow->IsComplete(); }, "the flow's end", 60));
 
