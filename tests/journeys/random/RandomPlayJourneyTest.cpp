@@ -68,12 +68,6 @@ TEST(RandomPlay, SeededClicksDragsAndEscapeMeetNoDeadEndAndNoError) {
     }
 }
 
-std::string CurrentSceneName() {
-    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-    const auto scene = manager ? manager->CurrentScene() : nullptr;
-    return scene ? scene->SceneName() : std::string();
-}
-
 /// Resident memory of this process, in bytes.
 long ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
