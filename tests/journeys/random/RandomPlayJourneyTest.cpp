@@ -167,7 +167,10 @@ TEST(RandomPlay, ResidentMemoryStaysFlatOverManyBattlesInARow) {
         SCOPED_TRACE(fmt::format("battle {}", battle));
         ASSERT_NE(road::EnterThroughThePreInstanceWindow(driver, "Territory/Node_wolfden"), nullptr);
         driver.Click("Nodes/Node_fight_1");
-        FightTheOpenedBattle(driver);
+        auto* scene = WaitForTheBattleScene(driver);
+        ASSERT_NE(scene, nullptr);
+        ASSERT_TRUE(FightByDrags(driver, *scene));
+        if (driver.Find("BattleVictory/Frame/Continue")) driver.Click("BattleVictory/Frame/Continue");
         auto* root = road::WaitForInstanceMap(driver);
         ASSERT_NE(root, nullptr);
         ASSERT_TRUE(root->Instance()->Run()->HasCompletedNode("fight_1")) << "the battle was not won";
