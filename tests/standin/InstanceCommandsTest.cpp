@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "GameClient.h"
+#include "SampleStandIn.h"
 #include "StandIn.h"
 #include "foundation/binary/VarnArray.h"
+#include "foundation/binary/VarnObjectExtensions.h"
 #include "game/CommandTable.h"
 
 namespace corvel::standin {
@@ -19,13 +21,8 @@ constexpr std::int64_t RAID_START = 1767225600000;
 class Instances : public ::testing::Test {
 protected:
     Instances() {
-        StandInOptions options;
+        auto options = testing::SampleStandInOptions(folder.path, [this] { return now; });
         options.port = 47812;
-        options.dataFolder = folder.path;
-        options.contentFolder = folder.path;
-        options.worldFolder = testing::SampleWorld();
-        options.clientVersion = "0.3.5";
-        options.clock = [this] { return now; };
         standIn = std::make_unique<StandIn>(options);
     }
 
@@ -363,6 +360,11 @@ TEST_F(Battles, ASoloRunIsFoughtThroughItsBossCompletedAndOpensTheNextTerritory)
     ASSERT_FALSE(done.IsError()) << done.payload->GetUtfString("err02").value_or("");
     EXPECT_EQ(done.Json("itmr").as_array().size(), 2u) << "the first completion's rewards";
     EXPECT_FALSE(player.Send("ter_get", greywater).IsError()) << "the next territory opened";
+    // The client hears of it in the next quest answer, and only there.
+    VarnObject updates;
+    VarnObjectExtensions::PutJsonText(updates, "questprogupdates", "{}");
+    EXPECT_EQ(player.Send("update_quests", updates).payload->GetUtfString("ter01"), "greywater");
+    EXPECT_FALSE(player.Send("update_quests", updates).payload->GetUtfString("ter01"));
     const auto counters = State(player, id).Json("insts").at("nodeCompletionCounters");
     EXPECT_EQ(counters.at("boss"), 1);
     EXPECT_FALSE(State(player, id).Json("insts").as_object().contains("currentRun"));

@@ -7,6 +7,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Allocator.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ResourceStore.h"
@@ -28,6 +29,7 @@ Application::Application(Options options)
       persistent(std::make_shared<Scene>("KeptAcrossLoads", true)) {
     if (current) throw std::logic_error("only one Application may exist at a time");
     current = this;
+    Allocator::KeepLargeBlocksApart();
     startedAt = lastFrameAt = std::chrono::steady_clock::now();
     RegisterEngineTypes(*this);
 }
@@ -328,6 +330,8 @@ void Application::RunSceneOperations() {
         operation->done = true;
         operation->OnCompleted.Raise();
     }
+    // What the last scene held and the new one's loading threw away.
+    if (!due.empty()) Allocator::ReturnFreePages();
 }
 
 void Application::LoadSceneNow(SceneLoadOperation& operation) {

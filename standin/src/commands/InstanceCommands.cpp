@@ -80,6 +80,8 @@ void UnlockNextTerritory(Player& player, std::string_view territoryID) {
             if (JsonText(entry.as_object(), "territoryID") == next) return;
         unlocked.push_back(boost::json::object{{"territoryID", next}, {"unlockTime", player.NowMs()}});
         Member(map, "highestTerritory") = next;
+        // The client hears of new territories only from quest answers: the next one carries it.
+        Member(map, "unannounced") = true;
         player.MarkChanged();
         return;
     }

@@ -100,7 +100,11 @@ public:
     explicit QuestEngine(CommandContext& context) : player(context.player), world(context.player.Content()) {
         // Made first, so that no later insertion moves the lists that states are read from.
         States(player);
-        Map();
+        // A territory that another command opened is news for the client in this answer.
+        if (Map().erase("unannounced")) {
+            territoryOpened = true;
+            player.MarkChanged();
+        }
     }
 
     /// Applies one action to the quest's current phase, then lets conditionless phases pass.

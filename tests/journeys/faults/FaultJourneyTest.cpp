@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "app/Boot.h"
 #include "app/startup/AutoStart.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/text/Text.h"
 #include "faults/FaultInjection.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "support/StandInServer.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
@@ -78,12 +78,6 @@ constexpr RoadRequest ROAD[] = {
 
 /// The ways an answer breaks. An error is a game error for a game command and an HTTP status otherwise.
 constexpr const char* FAULTS[] = {"drop", "garble", "error 4"};
-
-std::string CurrentSceneName() {
-    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-    const auto scene = manager ? manager->CurrentScene() : nullptr;
-    return scene ? scene->SceneName() : std::string();
-}
 
 bool ScreenIsClear() {
     return !LoadingScreen::IsShowing();
@@ -255,14 +249,9 @@ private:
 };
 
 GameDriver::Options Launch(const std::filesystem::path& folder, std::vector<std::string> faults = {}) {
-    GameDriver::Options options;
+    auto options = GameLaunch();
     options.scratch = folder;
     options.faults = std::move(faults);
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
     return options;
 }
 
