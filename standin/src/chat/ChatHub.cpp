@@ -102,15 +102,17 @@ public:
         });
     }
 
-    /// Sends from any thread, after what was sent before.
+    /// Sends from any thread, after what was sent before. On the server's own thread the frame is queued at
+    /// once: a frame posted from there would wait for the running handler to end, and a frame sent meanwhile
+    /// from another thread (a broadcast to a client admitted in that handler) would overtake it.
     void Post(std::string frame) {
-        asio::post(ws.get_executor(), [self = shared_from_this(), frame = std::move(frame)]() mutable {
+        asio::dispatch(ws.get_executor(), [self = shared_from_this(), frame = std::move(frame)]() mutable {
             self->Queue(std::move(frame));
         });
     }
 
     void PostDisconnect() {
-        asio::post(ws.get_executor(), [self = shared_from_this()] {
+        asio::dispatch(ws.get_executor(), [self = shared_from_this()] {
             if (self->joined) self->Queue(MessageFrame({SocketPacketType::Disconnect, "/", {}, 0, {}}));
             self->CloseAfterWrites();
         });
