@@ -62,8 +62,8 @@ inline GroupInstanceUIAssetRoot* StartAGroupRunWith(GameDriver& driver, standin:
     driver.WaitUntil(
         [&] {
             root = driver.App().FindObjectOfType<GroupInstanceUIAssetRoot>();
-            return road::CurrentSceneName() == "GroupInstance" && root &&
-                   !root->MapView()->LoadingBackground() && !LoadingScreen::IsShowing();
+            return CurrentSceneName() == "GroupInstance" && root && !root->MapView()->LoadingBackground() &&
+                   !LoadingScreen::IsShowing();
         },
         "the group's map", 1800);
     driver.Frames(90);

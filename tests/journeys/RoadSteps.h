@@ -27,12 +27,6 @@
 
 namespace corvel::testing::road {
 
-inline std::string CurrentSceneName() {
-    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-    const auto scene = manager ? manager->CurrentScene() : nullptr;
-    return scene ? scene->SceneName() : std::string();
-}
-
 /// Waits until the loading screen is gone and has faded out.
 inline void WaitUntilSettled(GameDriver& driver, std::string_view what) {
     driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, what, 1800);

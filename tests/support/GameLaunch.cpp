@@ -2,6 +2,8 @@
 
 #include "app/Boot.h"
 #include "app/startup/AutoStart.h"
+#include "ui/UIManager.h"
+#include "ui/assets/GameScene.h"
 
 namespace corvel::testing {
 
@@ -18,6 +20,16 @@ GameDriver::Options GameLaunch(BootAdjustment adjust) {
         BootTheGame(app, driver, adjust);
     };
     return options;
+}
+
+std::shared_ptr<GameScene> CurrentScene() {
+    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
+    return manager ? manager->CurrentScene() : nullptr;
+}
+
+std::string CurrentSceneName() {
+    const auto scene = CurrentScene();
+    return scene ? scene->SceneName() : std::string();
 }
 
 bool WaitForStartUp(GameDriver& driver, int frames) {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "support/GameDriver.h"
 
 namespace corvel {
 struct BootOptions;
-}
+class GameScene;
+}  // namespace corvel
 
 namespace corvel::testing {
 
@@ -21,6 +24,11 @@ void BootTheGame(engine::Application& app, GameDriver& driver, const BootAdjustm
 /// A driver's options that play the whole client (BootTheGame), on a fresh scratch folder unless the test
 /// sets another.
 GameDriver::Options GameLaunch(BootAdjustment adjust = nullptr);
+
+/// The game's current screen, or none before its UI has one.
+std::shared_ptr<GameScene> CurrentScene();
+/// The current screen's name ("Town", "Territory"), or empty.
+std::string CurrentSceneName();
 
 /// Steps frames, at most the number given, until the start-up has handed the game to its first screen.
 bool WaitForStartUp(GameDriver& driver, int frames = 1200);

@@ -23,7 +23,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UISystem.h"
+#include "ui/UIManager.h"
 #include "ui/UITypes.h"
+#include "ui/loading/LoadingScreen.h"
 #include "ui/theme/Theme.h"
 
 namespace corvel::testing {
@@ -76,6 +78,25 @@ protected:
         Frames();
         Input().ReleasePointer(0, at);
         Frames();
+    }
+
+    /// Steps frames until the UI has a screen up and the loading screen has gone, for windows to open on.
+    void WaitForScene() {
+        for (int i = 0; i < 300 && !UIManager::Instance()->CurrentScene(); ++i) Frames();
+        for (int i = 0; i < 120 && LoadingScreen::IsShowing(); ++i) Frames();
+    }
+
+    /// The node of the first window whose root is a Root, once it has faded in; null when none opens.
+    template <class Root>
+    engine::Node* OpenedWindow() {
+        for (int i = 0; i < 300; ++i) {
+            if (auto* root = app.FindObjectOfType<Root>()) {
+                Frames(30);
+                return &root->Owner();
+            }
+            Frames();
+        }
+        return nullptr;
     }
 
     /// Draws the last frame and saves it as build/screens/ui/<name>-WxH.png, to be looked at.

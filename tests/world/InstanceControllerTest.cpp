@@ -16,15 +16,17 @@ namespace corvel::testing {
 namespace {
 
 /// start -> fight -> boss, with a side empty node off the start.
-std::shared_ptr<SoloInstanceContentData> SoloMap() {
-    return std::make_shared<SoloInstanceContentData>(
-        JsonUtilFacade::ReadFromJson<SoloInstanceContentData>(R"({
+constexpr const char* SOLO_MAP = R"({
         "instanceID":"crypt","territoryID":"ter01",
         "instanceMap":{"startNode":"start","bossNode":"boss","nodes":[
             {"nodeID":"start","nodeType":"Empty","nextNodes":["fight","side"]},
             {"nodeID":"fight","nodeType":"Fight","nextNodes":["boss"]},
             {"nodeID":"side","nodeType":"Empty"},
-            {"nodeID":"boss","nodeType":"Fight"}]}})"));
+            {"nodeID":"boss","nodeType":"Fight"}]}})";
+
+std::shared_ptr<SoloInstanceContentData> SoloMap() {
+    return std::make_shared<SoloInstanceContentData>(
+        JsonUtilFacade::ReadFromJson<SoloInstanceContentData>(SOLO_MAP));
 }
 
 std::string SoloStateJson(const std::string& node, const std::string& completed, int health = 10) {
@@ -113,7 +115,7 @@ TEST_F(SoloController, ATravelAnswerMovesTheModelThenAnnouncesThePath) {
     EXPECT_EQ(controller->GetCurrentNode()->NodeID(), "fight");
 }
 
-TEST_F(SoloController, OutOfStaminaOffersConsumablesAndOtherErrorsChangeNothing) {
+TEST_F(SoloController, OutOfStaminaOffersConsumablesAndOtherRefusalsReadTheRunAgain) {
     const auto controller = Open("start", "");
     controller->TravelToNode("fight");
     AnswerError(9);
@@ -126,6 +128,12 @@ TEST_F(SoloController, OutOfStaminaOffersConsumablesAndOtherErrorsChangeNothing)
     AnswerError(12);
     EXPECT_EQ(world->shown.size(), 2u);
     EXPECT_EQ(controller->GetCurrentNode()->NodeID(), "start");
+    // The refusal may answer a second try of a walk that the server made when the first answer was lost.
+    ASSERT_EQ(SentOrQueued().back(), "soloin_get");
+    auto run = JsonPayload("insts", SoloStateJson("fight", ""));
+    VarnObjectExtensions::PutJsonText(*run, "inst", SOLO_MAP);
+    Answer(run);
+    EXPECT_EQ(controller->GetCurrentNode()->NodeID(), "fight") << "the map shows where the party stands";
 }
 
 TEST_F(SoloController, ABossCompletedBeforeTheSceneOpenedCompletesTheRunAtSetup) {

@@ -13,8 +13,9 @@ void Allocator::KeepLargeBlocksApart() {
     static std::once_flag once;
     std::call_once(once, [] {
         // A fixed threshold also stops the allocator from raising it to the size of each large block freed,
-        // which would send the next picture's pixels into the heap.
-        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        // which would send the next picture's pixels into the heap. Smaller blocks, such as a frame's draw
+        // lists, come and go every frame and are cheaper in the heap.
+        mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
         mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
     });
 #endif

@@ -7,6 +7,7 @@
 #include "world/WorldViews.h"
 #include "world/maps/MapUtil.h"
 #include "world/model/InstanceRun.h"
+#include "world/requests/InstanceEntryRequests.h"
 #include "world/requests/InstanceRunRequests.h"
 
 namespace corvel {
@@ -46,14 +47,18 @@ void SoloInstanceController::MakeTravelToNodeRequest(const std::string& selected
     auto request = std::make_shared<SoloInstanceTravelRequest>(instanceRef, selectedNodeID,
                                                                ItemRewardTracking::SOLO_INSTANCE_TRAVEL_NODE);
     request->OnError.Add(
-        [onError](std::int16_t code, const ClientRequestWithResponseHandler::Reason& reason) {
+        Self(*this),
+        [this, onError](std::int16_t code, const ClientRequestWithResponseHandler::Reason& reason) {
             if (code == 9) {
                 WorldViews::Current().ShowChoiceBoxInScene(
                     "Out of Stamina", "Would you like to buy more stamina?", "Yes", "No",
                     [] { WorldViews::Current().ShowPlayerConsumableWindow("stamina"); }, nullptr);
-            } else if (onError) {
-                onError(code, reason);
+                return;
             }
+            if (onError) onError(code, reason);
+            // A refusal may answer a walk whose first answer was lost after the server made it: the map
+            // reads the run again, so that it shows where the party stands.
+            ReadTheRunAgain();
         });
     if (onAnyResponse) request->OnAnyResponse.Add(std::move(onAnyResponse));
     request->OnTravelInInstance.Add(
@@ -61,6 +66,15 @@ void SoloInstanceController::MakeTravelToNodeRequest(const std::string& selected
             SetStateData(*state);
             CallOnPlayerTravel(path.value_or(std::vector<NodeResult>{}));
         });
+    Server::Instance()->SendRequest(request);
+}
+
+void SoloInstanceController::ReadTheRunAgain() {
+    auto request = std::make_shared<GetSoloInstanceRequest>(instanceRef);
+    request->OnGetInstance.Add(Self(*this), [this](const std::shared_ptr<SoloInstanceStateData>& state,
+                                                   const std::shared_ptr<SoloInstanceContentData>&) {
+        if (state && state->InstanceRef() == instanceRef) SetStateData(*state);
+    });
     Server::Instance()->SendRequest(request);
 }
 

@@ -40,6 +40,7 @@ protected:
 
 private:
     void ShowCompleted(const InstanceCompletionResults& results);
+    void ReadTheRunAgain();
 
     bool instanceComplete = false;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -142,6 +144,44 @@ TEST(AudioClips, ReadEverySampleFormatToTheSameLevels) {
         EXPECT_EQ(clip->Sample(1, 0), -0.25f) << what;
         EXPECT_EQ(clip->Sample(2, 0), 0.0f) << what << ": past the end";
     }
+}
+
+TEST(AudioClips, StreamALongFileFromDiskWithTheSamplesItWouldHoldInMemory) {
+    // Stereo, a little over the streaming size, with samples that differ all along.
+    std::vector<unsigned char> data(std::size_t(AudioClip::STREAMED_BYTES) + 40'000);
+    for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+        const auto value = std::uint16_t(i * 7919 + i / 2);
+        data[i] = static_cast<unsigned char>(value);
+        data[i + 1] = static_cast<unsigned char>(value >> 8);
+    }
+    auto bytes = Wav(1, 16, data);
+    bytes[22] = 2;  // Two channels.
+    const auto path = std::filesystem::temp_directory_path() / "corvel-streamed.wav";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const auto streamed = AudioClip::LoadWav(path);
+    const auto held = AudioClip::FromWavBytes("held", bytes);
+    ASSERT_TRUE(streamed->IsStreamed());
+    EXPECT_FALSE(held->IsStreamed());
+    ASSERT_EQ(streamed->Frames(), held->Frames());
+    EXPECT_EQ(streamed->Channels(), 2);
+    // Forwards across blocks, back to the start as a loop does, then past the end.
+    const std::size_t last = held->Frames() - 1;
+    for (const std::size_t frame :
+         {std::size_t{0}, std::size_t{1}, std::size_t{16383}, std::size_t{16384}, std::size_t{100'000}, last,
+          std::size_t{0}, std::size_t{50'000}, last, last + 1}) {
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_EQ(streamed->Sample(frame, channel), held->Sample(frame, channel))
+                << frame << "/" << channel;
+    }
+    std::filesystem::remove(path);
+    EXPECT_EQ(streamed->Sample(200'000, 0), held->Sample(200'000, 0)) << "the open file reads on";
+
+    const auto shortPath = std::filesystem::temp_directory_path() / "corvel-short.wav";
+    const auto shortBytes = Wav(1, 16, {0x00, 0x40});
+    std::ofstream(shortPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(shortBytes.data()), shortBytes.size());
+    EXPECT_FALSE(AudioClip::LoadWav(shortPath)->IsStreamed());
+    std::filesystem::remove(shortPath);
 }
 
 TEST(AudioClips, ClipSamplesPastFullScaleAndSilenceNaN) {

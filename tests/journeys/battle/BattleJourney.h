@@ -139,10 +139,6 @@ protected:
         return std::ranges::find(world->shown, line) != world->shown.end();
     }
 
-    static std::shared_ptr<GameScene> CurrentScene() {
-        auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-        return manager ? manager->CurrentScene() : nullptr;
-    }
     static std::shared_ptr<BattleScene> CurrentBattleScene() {
         return std::dynamic_pointer_cast<BattleScene>(CurrentScene());
     }

@@ -38,7 +38,7 @@ VarnObject DamageReport(const InstanceRef& instanceRef, const std::string& damag
 
 TEST(CoopBossJourney, TheBossesFallOnScreenUnderATeammatesBlowsAndTheServersWordOfTheKillEndsTheBattle) {
     GameDriver driver(GameLaunch());
-    driver.WaitUntil([] { return road::CurrentSceneName() == "Town"; }, "the town", 1800);
+    driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the town", 1800);
     auto mate = LoopbackPlayer(driver.StandInUrl());
     InstanceRef instanceRef;
     auto* root = StartAGroupRunWith(driver, mate, "barrow_of_kings", instanceRef);
@@ -88,7 +88,7 @@ TEST(CoopBossJourney, TheBossesFallOnScreenUnderATeammatesBlowsAndTheServersWord
     EXPECT_FLOAT_EQ(bars["w1e1"]->GoalFillAmount(), 0.f);
     EXPECT_FLOAT_EQ(bars["w1e2"]->GoalFillAmount(), 0.f);
     ASSERT_TRUE(driver.WaitUntil([] { return !InBattleScene(); }, "the battle to end", 60 * 60));
-    EXPECT_EQ(road::CurrentSceneName(), "GroupInstance");
+    EXPECT_EQ(CurrentSceneName(), "GroupInstance");
     driver.WaitUntil(
         [&] { return (root = driver.App().FindObjectOfType<GroupInstanceUIAssetRoot>()) != nullptr; },
         "the group's map");

@@ -79,12 +79,6 @@ constexpr RoadRequest ROAD[] = {
 /// The ways an answer breaks. An error is a game error for a game command and an HTTP status otherwise.
 constexpr const char* FAULTS[] = {"drop", "garble", "error 4"};
 
-std::string CurrentSceneName() {
-    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-    const auto scene = manager ? manager->CurrentScene() : nullptr;
-    return scene ? scene->SceneName() : std::string();
-}
-
 bool ScreenIsClear() {
     return !LoadingScreen::IsShowing();
 }

@@ -26,7 +26,7 @@ namespace {
 
 TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroupsMap) {
     GameDriver driver(GameLaunch());
-    driver.WaitUntil([] { return road::CurrentSceneName() == "Town"; }, "the town", 1800);
+    driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the town", 1800);
 
     auto mate = LoopbackPlayer(driver.StandInUrl());
     InstanceRef instanceRef;

@@ -18,12 +18,7 @@ namespace {
 
 bool InTown(GameDriver& driver) {
     const bool arrived = driver.WaitUntil(
-        [] {
-            auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-            return manager && manager->CurrentScene() && manager->CurrentScene()->SceneName() == "Town" &&
-                   !LoadingScreen::IsShowing();
-        },
-        "the town", 2400);
+        [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400);
     driver.Frames(90);  // The loading screen fades out.
     return arrived;
 }

@@ -28,13 +28,8 @@ GameDriver::Options Launch(const std::filesystem::path& folder) {
 
 /// From launch to the town, then the currency bar's cog.
 void OpenSettings(GameDriver& driver) {
-    ASSERT_TRUE(driver.WaitUntil(
-        [] {
-            auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-            return manager && manager->CurrentScene() && manager->CurrentScene()->SceneName() == "Town" &&
-                   !LoadingScreen::IsShowing();
-        },
-        "the town", 2400));
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
+                                 "the town", 2400));
     driver.Frames(90);  // The loading screen fades out.
     driver.Click("CurrencyBar/Settings");
     ASSERT_NE(driver.WaitFor(std::string(MUSIC) + "/HandleArea/Handle"), nullptr);

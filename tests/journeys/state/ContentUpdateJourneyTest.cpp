@@ -24,12 +24,6 @@ namespace {
 
 constexpr std::string_view MESSAGE = "MessageBox/Frame/Body/Message";
 
-std::string CurrentSceneName() {
-    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-    const auto scene = manager ? manager->CurrentScene() : nullptr;
-    return scene ? scene->SceneName() : std::string();
-}
-
 void WaitForScene(GameDriver& driver, std::string_view name) {
     ASSERT_TRUE(driver.WaitUntil([&] { return CurrentSceneName() == name && !LoadingScreen::IsShowing(); },
                                  name, 2400));
