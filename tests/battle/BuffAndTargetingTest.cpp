@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "BattleBuilder.h"
+#include "battle/abilities/Ability.h"
 #include "battle/effects/Effect.h"
 #include "battle/effects/EffectMove.h"
 #include "battle/fighters/BattlePlayer.h"
@@ -267,6 +269,64 @@ TEST(Movement, TwoEnemiesPushedInALineMoveTogetherWhenTheFrontOneComesFirst) {
         EffectMove::ProcessFighterPaths(paths);
         EXPECT_EQ(front->Position, Index2(3, 0));
         EXPECT_EQ(rear->Position, frontFirst ? Index2(2, 0) : Index2(1, 0)) << frontFirst;
+    }
+}
+
+TEST(Movement, APushAimedAtAnEnemyMovesItOrBumpsAgainstWhatStandsInItsWay) {
+    // The same one-cell push, carried by a card whose effects strike what its shape covers and by a
+    // movement component. Each is first weighed at another cell, as the area under a pointer is.
+    const struct {
+        const char* name;
+        Index2 offset;
+        Index2 at;
+        std::optional<Index2> blocker;
+        Index2 after;
+        int refusals;
+    } cases[] = {
+        {"right", {1, 0}, {2, 1}, {}, {3, 1}, 0},
+        {"left", {-1, 0}, {2, 1}, {}, {1, 1}, 0},
+        {"down", {0, 1}, {2, 1}, {}, {2, 2}, 0},
+        {"up", {0, -1}, {2, 1}, {}, {2, 0}, 0},
+        {"off the edge", {1, 0}, {4, 1}, {}, {4, 1}, 1},
+        {"into another enemy", {1, 0}, {2, 1}, Index2{3, 1}, {2, 1}, 1},
+    };
+    const auto cell = [] { return std::make_shared<Shape>(1, 1, Index2{}, std::vector<Index2>{{0, 0}}); };
+    for (const bool throughMovement : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (throughMovement ? " (movement component)" : " (card)"));
+            auto move = std::make_shared<MoveEffectData>();
+            move->moves = {{{0, 0}, c.offset}};
+            std::shared_ptr<AbilityContentData> record;
+            if (throughMovement) {
+                auto component = std::make_shared<MovementComponentData>();
+                component->moveShapeData = cell();
+                component->moveEffectData = move;
+                record = std::make_shared<AbilityContentData>();
+                record->abilityID = "shove";
+                record->abilityComponents.push_back(component);
+            } else {
+                record = ShapeAbility("shove", cell(), move);
+            }
+            BattleSetup setup;
+            setup.allies = {Fighter("a1", CachedFighterType::Ally)};
+            setup.waves = {
+                {Fighter("pushed", CachedFighterType::Fighter, {}, {}, c.at),
+                 Fighter("bystander", CachedFighterType::Fighter, {}, {}, c.blocker.value_or(Index2{0, 2}))}};
+            BattleRig rig(setup);
+            rig.battle->StartBattle();
+            rig.battle->Update();
+            auto* user = rig.battle->CurrentAllies()[0].get();
+            auto* pushed = (*rig.battle->CurrentEnemies())[0].get();
+            int refusals = 0;
+            pushed->OnFailedMoveTo.Add([&](Index2) { ++refusals; });
+            auto ability = std::make_shared<Ability>(user, record, false);
+            ability->IsValidUse(*rig.battle, user, {0, 2});
+            ability->Use(*rig.battle, user, c.at);
+            EXPECT_EQ(pushed->Position, c.after);
+            EXPECT_EQ(refusals, c.refusals);
+            EXPECT_EQ((*rig.battle->CurrentEnemies())[1]->Position, c.blocker.value_or(Index2{0, 2}))
+                << "nobody else moves";
+        }
     }
 }
 

@@ -37,6 +37,9 @@ std::string TargetedEffects::GetDescription(IFighterStats* stats) {
 void TargetedEffects::Apply(Battle& battle, IAbilitySource* source, Index2 position) {
     EnemyPositions.clear();
     auto targets = targeting->GetTargets(battle, source, position);
+    for (const auto& effect : effects) {
+        if (auto* move = dynamic_cast<EffectMove*>(effect.get())) move->AimAt(position);
+    }
     AbstractFighter* target = nullptr;
     while (targets.Next(target)) {
         if (!target) continue;
@@ -83,7 +86,7 @@ std::vector<AbstractFighter*> MovementComponent::TargetsAt(Battle& battle, IAbil
 
 void MovementComponent::Apply(Battle& battle, IAbilitySource* source, Index2 position) {
     const auto targets = TargetsAt(battle, source, position);
-    if (effect) effect->Apply(battle, source, targets);
+    if (effect) effect->Apply(battle, source, position, targets);
 }
 
 bool MovementComponent::IsValidUse(Battle& battle, IAbilitySource* source, Index2 position) {

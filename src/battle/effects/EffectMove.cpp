@@ -95,10 +95,11 @@ void EffectMove::ExecuteEffect(Battle&, IAbilitySource* source, AbstractFighter&
     ExecuteEffect(source, cachedCenterPoint, {&target});
 }
 
-void EffectMove::Apply(Battle& battle, IAbilitySource* source, const std::vector<AbstractFighter*>& targets) {
+void EffectMove::Apply(Battle& battle, IAbilitySource* source, Index2 position,
+                       const std::vector<AbstractFighter*>& targets) {
     auto& logger = battle.BattleLogger();
     for (auto* target : targets) logger.LogAbility(source, target, Ability());
-    ExecuteEffect(source, cachedCenterPoint, targets);
+    ExecuteEffect(source, position, targets);
     for (auto* target : targets) {
         if (auto* enemy = dynamic_cast<EnemyFighter*>(target))
             logger.LogAbilityMove(source, enemy, enemy->Position);

@@ -20,8 +20,13 @@ public:
                           const std::vector<AbstractFighter*>& targets);
     std::vector<std::shared_ptr<FighterMovementPath>> EvaluatePaths(
         IAbilitySource* source, Index2 position, const std::vector<AbstractFighter*>& targets);
-    /// Logs the use on each target, moves with the last evaluation's cell, then logs each enemy's cell.
-    void Apply(Battle& battle, IAbilitySource* source, const std::vector<AbstractFighter*>& targets);
+    /// Logs the use on each target, moves them as aimed at `position`, then logs each enemy's cell. The
+    /// paths of the last evaluation are reused when it was made for the same source, cell and targets.
+    void Apply(Battle& battle, IAbilitySource* source, Index2 position,
+               const std::vector<AbstractFighter*>& targets);
+    /// Names the cell that the owning component was aimed at, for a move applied one target at a time
+    /// through the common effect path, which hands each effect only its target.
+    void AimAt(Index2 position) { cachedCenterPoint = position; }
     void ExecuteEffect(IAbilitySource* source, Index2 position, const std::vector<AbstractFighter*>& targets);
     void ExecuteEffect(Battle& battle, IAbilitySource* source, AbstractFighter& target) override;
     using Effect::Apply;

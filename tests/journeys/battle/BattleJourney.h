@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,8 +113,10 @@ public:
 
 class BattleJourney : public ::testing::Test {
 protected:
-    BattleJourney() {
+    /// The game against the stand-in's sample world, or against the world in the folder given.
+    explicit BattleJourney(std::filesystem::path standInWorld = {}) {
         GameDriver::Options options;
+        options.standInWorld = std::move(standInWorld);
         options.boot = [this](engine::Application& app, GameDriver& driver) {
             BootTheGame(app, driver);
             WorldViews::Install(app, world);

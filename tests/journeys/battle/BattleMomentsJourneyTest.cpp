@@ -1,7 +1,13 @@
 #include "BattleJourney.h"
 #include "BattlePlay.h"
 
+#include <unistd.h>
+
+#include <boost/json.hpp>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "assets/audio/AudioPlayers.h"
 #include "battle/abilities/Ability.h"
@@ -24,6 +30,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
+#include "support/StandInServer.h"
 
 namespace corvel::testing {
 namespace {
@@ -167,6 +174,33 @@ std::vector<Moment> Moments() {
                            EXPECT_GT(bar->CurrentFill(), seen.after + 0.01f)
                                << "but not yet to its new level";
                        }});
+    // A pushed enemy slides to its new cell in half a second, on a curve that overshoots and settles.
+    moments.push_back({"battle-mid-push", 10, true,
+                       [](BattleSceneController& scene, Seen& seen) {
+                           for (auto* view : ShownEnemies(scene)) {
+                               auto& movement = view->Movement();
+                               const auto* tile = scene.Board()->GetTile(view->Model()->Position);
+                               if (!movement.IsWalking() || !tile) continue;
+                               const glm::vec3 from = movement.Owner().WorldPosition();
+                               const glm::vec3 to = tile->Owner().WorldPosition();
+                               // A refused move bumps toward a cell and comes back: the fighter stays.
+                               if (glm::distance(from, to) < 0.1f) continue;
+                               seen.view = engine::Ref<FighterController>(view);
+                               seen.node = engine::Ref<engine::Node>(&movement.Owner());
+                               seen.from = from;
+                               seen.to = to;
+                               return true;
+                           }
+                           return false;
+                       },
+                       [](BattleSceneController&, const Seen& seen) {
+                           ASSERT_TRUE(seen.node) << "the pushed figure is still on the board";
+                           const glm::vec3 way = seen.to - seen.from;
+                           const float done =
+                               glm::dot(seen.node->WorldPosition() - seen.from, way) / glm::dot(way, way);
+                           EXPECT_GT(done, 0.15f) << "the figure has left its old cell";
+                           EXPECT_LT(done, 0.9f) << "but has not yet reached its new one";
+                       }});
     // A buff that an enemy gains shows its icon on the enemy's plate.
     moments.push_back({"battle-buff-icon", 10, false,
                        [](BattleSceneController& scene, Seen& seen) {
@@ -214,14 +248,38 @@ std::vector<Moment> Moments() {
     return moments;
 }
 
-class BattleMomentsJourney : public BattleJourney {
+/// The sample world, but with Ilvaine come in at the rank at which she shoves, so that the party's cards
+/// push enemies across the board.
+class ShovingWorld {
 protected:
+    ShovingWorld() {
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(StandInServer::SampleWorld(), folder, std::filesystem::copy_options::recursive);
+        const auto allies = folder / "codex" / "Allies.json";
+        std::stringstream text;
+        text << std::ifstream(allies).rdbuf();
+        auto book = boost::json::parse(text.str());
+        book.at("ilvaine").as_object()["startingShardRank"] = 3;
+        std::ofstream(allies, std::ios::trunc) << boost::json::serialize(book);
+    }
+    ~ShovingWorld() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("corvel-shoving-world-" + std::to_string(getpid()));
+};
+
+class BattleMomentsJourney : private ShovingWorld, public BattleJourney {
+protected:
+    BattleMomentsJourney() : BattleJourney(ShovingWorld::folder) {}
+
     /// Drags a card that would strike up and over its enemy and holds it there, as a player weighing the
     /// blow.
     void HoldCardOverAnEnemy(BattleSceneController& scene) {
         ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *scene.Battle()); },
                                       "the player's choice", 60 * 60));
-        driver->Frames(30);  // A look at the board first, as a player takes.
         const auto play = ChooseCardPlay(*driver, *scene.Battle());
         ASSERT_TRUE(play && play->cell) << "a card that strikes an enemy";
         dragPoint = DropPoint(*driver, scene, play->cell);

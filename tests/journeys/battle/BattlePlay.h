@@ -46,9 +46,17 @@ inline std::vector<BaseAbilityButton*> CardsOnScreen(GameDriver& driver) {
     return cards;
 }
 
-/// The battle waits for the player, and every card has been dealt and has come to rest in its row.
+/// Whether the loading screen has faded out whole. It stops showing as soon as its fade begins, but it
+/// covers the screen and takes every touch until the fade has ended.
+inline bool LoadingCoverGone() {
+    return !LoadingScreen::InstanceExists() || !LoadingScreen::Instance().Owner().ActiveInHierarchy();
+}
+
+/// The battle waits for the player, no loading screen is in the way, and every card has been dealt and
+/// has come to rest in its row.
 inline bool WaitsForTheCards(GameDriver& driver, Battle& battle) {
-    if (!battle.GetPhaseIsActive<WaitToChooseAttackPhase>() || battle.Player().AI().GetChosenAction())
+    if (!LoadingCoverGone() || !battle.GetPhaseIsActive<WaitToChooseAttackPhase>() ||
+        battle.Player().AI().GetChosenAction())
         return false;
     const auto cards = CardsOnScreen(driver);
     return !cards.empty() && std::ranges::all_of(cards, [](const BaseAbilityButton* card) {
@@ -159,15 +167,12 @@ inline bool FightByDrags(GameDriver& driver, BattleSceneController& scene,
     const auto over = [&] {
         return !InBattleScene() || driver.Find("BattleVictory/Frame/Continue") || (eachFrame && eachFrame());
     };
-    // The loading screen fades out over the first second and a half, and takes the touches until it has.
-    int uncovered = 0;
     for (int turn = 0; turn < 200; ++turn) {
         bool ended = false;
         if (!driver.WaitUntil(
                 [&] {
-                    uncovered = LoadingScreen::IsShowing() ? 0 : uncovered + 1;
                     ended = over();
-                    return ended || (uncovered > 90 && WaitsForTheCards(driver, *battle));
+                    return ended || WaitsForTheCards(driver, *battle);
                 },
                 "the player's turn or the end of the battle", 60 * 120))
             return false;

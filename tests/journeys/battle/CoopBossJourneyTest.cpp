@@ -59,7 +59,6 @@ TEST(CoopBossJourney, TheBossesFallOnScreenUnderATeammatesBlowsAndTheServersWord
     ASSERT_EQ(bars.size(), 2u);
     ASSERT_TRUE(
         driver.WaitUntil([&] { return WaitsForTheCards(driver, *battle); }, "the player's turn", 3600));
-    driver.Frames(90);  // The loading screen fades out.
     EXPECT_FLOAT_EQ(bars["w1e1"]->GoalFillAmount(), 1.f);
 
     // The teammate halves the first boss while the player thinks: the next poll brings its health down on
