@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "../support/ServedArchives.h"
 #include "app/Boot.h"
 #include "assets/archives/AssetManager.h"
 #include "assets/archives/AssetManagerUtil.h"
@@ -30,8 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path SERVED = fs::path(CORVEL_SERVED_ARCHIVES) / "Linux";
-
 /// The archives of one battle's art: its fighters, their portraits and ability effects, a backdrop.
 std::vector<std::string> BattleArchives() {
     std::vector<std::string> names;
@@ -39,7 +38,8 @@ std::vector<std::string> BattleArchives() {
     const std::pair<std::string, int> wanted[] = {
         {"monster_", 3}, {"ally_", 3}, {"allyheadshot_", 3}, {"ability_", 4}, {"dungeon_", 1}};
     std::vector<std::string> all;
-    for (const auto& file : fs::directory_iterator(SERVED)) all.push_back(file.path().filename().string());
+    for (const auto& file : fs::directory_iterator(bench::ServedFolder()))
+        all.push_back(file.path().filename().string());
     std::sort(all.begin(), all.end());
     for (const auto& [prefix, count] : wanted)
         for (const auto& name : all)
@@ -50,51 +50,17 @@ std::vector<std::string> BattleArchives() {
     return names;
 }
 
-std::shared_ptr<engine::ArchiveManifest> ServedManifest() {
-    const auto archive = engine::Archive::Open(SERVED / "Linux");
-    const auto bytes = archive->Read(std::string(engine::ArchiveManifest::ENTRY_NAME));
-    return engine::ArchiveManifest::Parse({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-}
-
-/// A data folder whose download cache already holds every served archive, as after an earlier session.
-struct CachedSession {
-    CachedSession() : manifest(ServedManifest()) {
-        data = fs::temp_directory_path() / ("corvel-battle-art-" + std::to_string(::getpid()));
-        fs::create_directories(data);
-        engine::Application app{engine::Application::Options{{}, 1, true}};
-        engine::HttpClient http;
-        engine::DownloadCache cache(engine::DataFolder(data), http);
-        for (const auto& file : fs::directory_iterator(SERVED)) {
-            const auto name = file.path().filename().string();
-            const auto hash = manifest->HashOf(name);
-            if (!hash) continue;
-            const auto target = cache.CachedFile(name, *hash);
-            fs::create_directories(target.parent_path());
-            fs::copy_file(file.path(), target, fs::copy_options::overwrite_existing);
-        }
-    }
-    ~CachedSession() { fs::remove_all(data); }
-
-    fs::path data;
-    std::shared_ptr<engine::ArchiveManifest> manifest;
-};
-
 /// From a fresh start with the archives cached: the icon sheets, every fighter figure, portrait, effect
 /// and backdrop of a battle, and the hero's doll, loaded and placed. Must stay within 300 ms.
 void BM_BattleArtFromCachedArchives(benchmark::State& state) {
-    static const CachedSession session;
+    const auto& session = bench::Cached();
     const auto names = BattleArchives();
     double worst = 0;
     for (auto _ : state) {
         engine::Application app{engine::Application::Options{{}, 1, true}};
         RegisterGameTypes(app);
-        auto http = std::make_shared<engine::HttpClient>();
-        app.AddSystem(http);
-        app.AddSystem(std::make_shared<engine::DownloadCache>(engine::DataFolder(session.data), *http));
-        AssetManagerUtil::Configure(
-            {"http://127.0.0.1:9/content/", CORVEL_BUILT_PACKAGE, RuntimePlatform::LinuxPlayer});
+        session.Serve(app);
         auto* manager = AssetManager::Instance();
-        manager->SetAssetBundleManifest(session.manifest);
 
         const auto start = std::chrono::steady_clock::now();
         SystemAssets::Instance().Init();

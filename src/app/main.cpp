@@ -8,6 +8,7 @@
 
 #include "BuildInfo.h"
 #include "app/Boot.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/FrameRenderer.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
         corvel::engine::Application app(appOptions);
         corvel::engine::UISystem::Of(app);
         corvel::engine::GameWindow::Open(app, {});
+        corvel::engine::AudioSystem::Of(app);  // The sound device opens in the background from here.
         corvel::Boot(app, options);
         app.AddSystem(std::make_shared<FirstFrameReport>(app));
         app.Run();

@@ -53,49 +53,34 @@ void PurchaseQuestListener::OnPurchaseSuccessful(const std::string& packageID) {
     if (const auto owner = controller.lock()) owner->AddPendingQuestActions(One(std::move(action)));
 }
 
-void CompleteBattleQuestListener::Setup(Battle& battle) {
-    battle.OnBattleWon.Add(this, &CompleteBattleQuestListener::OnBattleWon);
+void BattleWonQuestListener::Setup(Battle& battle) {
+    battle.OnBattleWon.Add(this, &BattleWonQuestListener::OnBattleWon);
 }
 
-void CompleteBattleQuestListener::Cleanup(Battle& battle) {
-    battle.OnBattleWon.Remove(this, &CompleteBattleQuestListener::OnBattleWon);
+void BattleWonQuestListener::Cleanup(Battle& battle) {
+    battle.OnBattleWon.Remove(this, &BattleWonQuestListener::OnBattleWon);
 }
 
-void CompleteBattleQuestListener::Follow(const std::shared_ptr<Battle>& battle) {
+void BattleWonQuestListener::Follow(const std::shared_ptr<Battle>& battle) {
     _currentBattle = battle;
     Setup(*battle);
 }
 
-void CompleteBattleQuestListener::OnBattleWon(const std::vector<ItemQtyRef>&,
-                                              const std::vector<ItemQtyRef>&) {
-    const auto battle = _currentBattle.lock();
-    if (!battle) return;
+void BattleWonQuestListener::OnBattleWon(const std::vector<ItemQtyRef>&, const std::vector<ItemQtyRef>&) {
+    if (const auto battle = _currentBattle.lock()) Send({ActionFor(*battle)});
+}
+
+std::shared_ptr<IQuestActionData> CompleteBattleQuestListener::ActionFor(const Battle& battle) const {
     auto action = std::make_shared<CompleteBattleQuestActionData>();
-    action->battleID = battle->BattleID().value_or(std::string());
-    Send(One(std::move(action)));
+    action->battleID = battle.BattleID().value_or(std::string());
+    return action;
 }
 
-void KillCompletionQuestListener::Setup(Battle& battle) {
-    battle.OnBattleWon.Add(this, &KillCompletionQuestListener::OnBattleWon);
-}
-
-void KillCompletionQuestListener::Cleanup(Battle& battle) {
-    battle.OnBattleWon.Remove(this, &KillCompletionQuestListener::OnBattleWon);
-}
-
-void KillCompletionQuestListener::Follow(const std::shared_ptr<Battle>& battle) {
-    _currentBattle = battle;
-    Setup(*battle);
-}
-
-void KillCompletionQuestListener::OnBattleWon(const std::vector<ItemQtyRef>&,
-                                              const std::vector<ItemQtyRef>&) {
-    const auto battle = _currentBattle.lock();
-    if (!battle) return;
+std::shared_ptr<IQuestActionData> KillCompletionQuestListener::ActionFor(const Battle& battle) const {
     auto action = std::make_shared<KillCompletionQuestActionData>();
-    action->battleID = battle->BattleID().value_or(std::string());
-    action->fighterTemplateIDs = battle->GetEnemyTemplateIDs();
-    Send(One(std::move(action)));
+    action->battleID = battle.BattleID().value_or(std::string());
+    action->fighterTemplateIDs = battle.GetEnemyTemplateIDs();
+    return action;
 }
 
 void InstanceCompleteQuestListener::Setup(SoloInstanceController& instances) {

@@ -56,30 +56,39 @@ private:
     std::weak_ptr<QuestController> controller;
 };
 
-/// A won battle. The action names the battle most recently built, which is the one being fought.
-class CompleteBattleQuestListener final : public BaseQuestListener<Battle> {
+/// A won battle, told to the quests as the action that each kind makes of it. The battle is the one most
+/// recently followed, which is the one being fought.
+class BattleWonQuestListener : public BaseQuestListener<Battle> {
 public:
     using BaseQuestListener::BaseQuestListener;
     void Setup(Battle& battle) override;
     void Cleanup(Battle& battle) override;
     void Follow(const std::shared_ptr<Battle>& battle);
+
+protected:
+    virtual std::shared_ptr<IQuestActionData> ActionFor(const Battle& battle) const = 0;
 
 private:
     void OnBattleWon(const std::vector<ItemQtyRef>& loot, const std::vector<ItemQtyRef>& firstTime);
     std::weak_ptr<Battle> _currentBattle;
 };
 
-/// The enemies of a won battle.
-class KillCompletionQuestListener final : public BaseQuestListener<Battle> {
+/// A won battle, by its id.
+class CompleteBattleQuestListener final : public BattleWonQuestListener {
 public:
-    using BaseQuestListener::BaseQuestListener;
-    void Setup(Battle& battle) override;
-    void Cleanup(Battle& battle) override;
-    void Follow(const std::shared_ptr<Battle>& battle);
+    using BattleWonQuestListener::BattleWonQuestListener;
 
-private:
-    void OnBattleWon(const std::vector<ItemQtyRef>& loot, const std::vector<ItemQtyRef>& firstTime);
-    std::weak_ptr<Battle> _currentBattle;
+protected:
+    std::shared_ptr<IQuestActionData> ActionFor(const Battle& battle) const override;
+};
+
+/// The enemies of a won battle.
+class KillCompletionQuestListener final : public BattleWonQuestListener {
+public:
+    using BattleWonQuestListener::BattleWonQuestListener;
+
+protected:
+    std::shared_ptr<IQuestActionData> ActionFor(const Battle& battle) const override;
 };
 
 /// A completed solo instance, closed, with the nodes that its run completed.

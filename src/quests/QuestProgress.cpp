@@ -32,15 +32,6 @@ void ReadCount(const IQuestProgressData* progress, std::int64_t& count) {
     if (const auto* counted = AsProgress<CountQuestProgressData>(progress)) count = counted->count;
 }
 
-template <class Action>
-bool MatchesNPCQuest(const IQuestActionData& action, bool ended, const std::string& npcID,
-                     const std::weak_ptr<Quest>& parent) {
-    const auto* taken = As<Action>(action);
-    if (ended || !taken || taken->npcID != npcID) return false;
-    const auto quest = parent.lock();
-    return quest && taken->questID == quest->QuestID;
-}
-
 }  // namespace
 
 std::shared_ptr<IQuestProgress> ToProgressModel(const IQuestCriteriaData& criteria) {
@@ -79,20 +70,24 @@ std::shared_ptr<IQuestProgress> ToProgressModel(const IQuestCriteriaData& criter
     return nullptr;
 }
 
-bool AcceptQuestFromNPCProgress::ProgressAffectedBy(const IQuestActionData& action) {
-    return MatchesNPCQuest<AcceptQuestFromNPCQuestActionData>(action, ended, npcID, quest);
+void NPCQuestProgress::SetState(const IQuestProgressData* progress) {
+    ReadDone(progress, ended);
 }
 
-void AcceptQuestFromNPCProgress::SetState(const IQuestProgressData* progress) {
-    ReadDone(progress, ended);
+template <class Action>
+bool NPCQuestProgress::Matches(const IQuestActionData& action) const {
+    const auto* taken = As<Action>(action);
+    if (ended || !taken || taken->npcID != npcID) return false;
+    const auto parent = quest.lock();
+    return parent && taken->questID == parent->QuestID;
+}
+
+bool AcceptQuestFromNPCProgress::ProgressAffectedBy(const IQuestActionData& action) {
+    return Matches<AcceptQuestFromNPCQuestActionData>(action);
 }
 
 bool EndQuestNPCProgress::ProgressAffectedBy(const IQuestActionData& action) {
-    return MatchesNPCQuest<EndQuestWithNPCQuestActionData>(action, ended, npcID, quest);
-}
-
-void EndQuestNPCProgress::SetState(const IQuestProgressData* progress) {
-    ReadDone(progress, ended);
+    return Matches<EndQuestWithNPCQuestActionData>(action);
 }
 
 bool TalkToNPCQuestProgress::ProgressAffectedBy(const IQuestActionData& action) {

@@ -15,14 +15,18 @@ public:
     bool ProgressAffectedBy(const IQuestActionData& action) override { return true; }
 };
 
-/// Accepting this quest at the NPC.
-class AcceptQuestFromNPCProgress final : public IQuestProgress {
+/// A step taken with this quest at one NPC, once: the parent quest tells which quest the action must name.
+class NPCQuestProgress : public IQuestProgress {
 public:
-    explicit AcceptQuestFromNPCProgress(std::string npcID) : npcID(std::move(npcID)) {}
-    bool ProgressAffectedBy(const IQuestActionData& action) override;
+    explicit NPCQuestProgress(std::string npcID) : npcID(std::move(npcID)) {}
     void SetParentQuest(const std::shared_ptr<Quest>& parent) override { quest = parent; }
     void SetState(const IQuestProgressData* progress) override;
     const std::string& NpcID() const { return npcID; }
+
+protected:
+    /// Whether the action, of the kind this step takes, is for this NPC and the parent quest.
+    template <class Action>
+    bool Matches(const IQuestActionData& action) const;
 
 private:
     std::weak_ptr<Quest> quest;
@@ -30,19 +34,18 @@ private:
     bool ended = false;
 };
 
-/// Turning this quest in at the NPC.
-class EndQuestNPCProgress final : public IQuestProgress {
+/// Accepting this quest at the NPC.
+class AcceptQuestFromNPCProgress final : public NPCQuestProgress {
 public:
-    explicit EndQuestNPCProgress(std::string npcID) : npcID(std::move(npcID)) {}
+    using NPCQuestProgress::NPCQuestProgress;
     bool ProgressAffectedBy(const IQuestActionData& action) override;
-    void SetParentQuest(const std::shared_ptr<Quest>& parent) override { quest = parent; }
-    void SetState(const IQuestProgressData* progress) override;
-    const std::string& NpcID() const { return npcID; }
+};
 
-private:
-    std::weak_ptr<Quest> quest;
-    std::string npcID;
-    bool ended = false;
+/// Turning this quest in at the NPC.
+class EndQuestNPCProgress final : public NPCQuestProgress {
+public:
+    using NPCQuestProgress::NPCQuestProgress;
+    bool ProgressAffectedBy(const IQuestActionData& action) override;
 };
 
 class TalkToNPCQuestProgress final : public IQuestProgress {

@@ -11,6 +11,7 @@ namespace corvel {
 
 class AllyContentData;
 class FormationContentData;
+class IInstanceController;
 class IItemDisplay;
 
 /// The windows that the heads-up bars open and other folders build. The app fills each link with its
@@ -36,6 +37,8 @@ struct ScreenLinks {
         openItemSetInfo;
     std::function<void(std::shared_ptr<const AllyContentData> ally)> openAllyItemInfo;
     std::function<void(std::shared_ptr<const FormationContentData> formation)> openFormationItemInfo;
+    /// The run's ally consumables, used on its fallen party; the first ally is selected.
+    std::function<void(std::shared_ptr<IInstanceController> instance)> openInstanceAllyConsumables;
 
     static ScreenLinks& Current();
     /// Runs the link, or logs that the window of that name is not available yet.

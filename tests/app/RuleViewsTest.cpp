@@ -4,14 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "app/Boot.h"
-#include "app/startup/AutoStart.h"
 #include "battle/raid/RaidBattleController.h"
 #include "engine/core/Application.h"
 #include "quests/QuestViews.h"
 #include "quests/daily/DailyLogin.h"
 #include "social/chat/ChatViews.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
@@ -21,26 +20,14 @@
 namespace corvel::testing {
 namespace {
 
-std::string SceneName() {
-    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-    return manager && manager->CurrentScene() ? manager->CurrentScene()->SceneName() : std::string();
-}
-
 /// The real game, entered against the stand-in, with the views that the app gives the rules.
 class RuleViews : public ::testing::Test {
 protected:
     RuleViews() {
-        GameDriver::Options options;
-        options.boot = [](engine::Application& app, GameDriver& driver) {
-            BootOptions boot;
-            boot.dataDir = driver.Scratch() / "data";
-            Boot(app, boot);
-        };
-        driver = std::make_unique<GameDriver>(std::move(options));
-        driver->WaitUntil([this] { return driver->App().FindObjectOfType<AutoStart>() == nullptr; },
-                          "the start-up to hand over", 2400);
-        driver->WaitUntil([] { return SceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town",
-                          2400);
+        driver = std::make_unique<GameDriver>(GameLaunch());
+        WaitForStartUp(*driver, 2400);
+        driver->WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
+                          "the town", 2400);
         driver->Frames(90);  // The loading screen fades out.
     }
 
@@ -97,10 +84,11 @@ TEST_F(RuleViews, AnUnlockedTerritoryIsToastedAndWindowsNotBuiltYetSaySo) {
 
 TEST_F(RuleViews, ABattleSceneThatMustBeLeftLeadsHome) {
     driver->Click("CurrencyBar/Back");
-    ASSERT_TRUE(driver->WaitUntil([] { return SceneName() == "Territory" && !LoadingScreen::IsShowing(); },
-                                  "the territory", 2400));
+    ASSERT_TRUE(
+        driver->WaitUntil([] { return CurrentSceneName() == "Territory" && !LoadingScreen::IsShowing(); },
+                          "the territory", 2400));
     BattleNavigation::Current().GoHome();
-    EXPECT_TRUE(driver->WaitUntil([] { return SceneName() == "Town" && !LoadingScreen::IsShowing(); },
+    EXPECT_TRUE(driver->WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
                                   "the town again", 2400));
 }
 

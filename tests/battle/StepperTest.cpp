@@ -64,6 +64,33 @@ TEST(Stepper, ATimedWaitInsideAPhaseLastsOneFrame) {
     EXPECT_FALSE(rig.battle->GetPhaseIsActive<WaitForAttackToFinishPhase>());
 }
 
+TEST(Stepper, ADelayHoldsThePhaseThroughTheRoutinesItRunsInside) {
+    BattleRig rig(OneAllyOneEnemy());
+    rig.battle->StartBattle();
+    rig.battle->Update();
+    // As a figure waits: the end of the frame, then three frames of its animation, in a routine of its own.
+    const auto frames = [](int count) -> BattleRoutine {
+        for (int i = 0; i < count; ++i) co_yield Pause{};
+    };
+    bool ended = false;
+    rig.battle->OnRequestDelays.Add([&](Battle& battle, const std::function<void(BattleRoutine)>& addDelay) {
+        if (!battle.GetPhaseIsActive<WaitForAttackToFinishPhase>()) return;
+        addDelay([](BattleRoutine inner, bool* done) -> BattleRoutine {
+            co_yield Pause{};
+            co_yield std::move(inner);
+            *done = true;
+        }(frames(3), &ended));
+    });
+    auto& player = rig.battle->Player();
+    ASSERT_TRUE(player.AI().TryToChooseAction(player.AllyAbilities().HandAbilities().at(0), std::nullopt));
+    int held = 0;
+    for (rig.battle->Update(); rig.battle->GetPhaseIsActive<WaitForAttackToFinishPhase>() && held < 10;
+         ++held)
+        rig.battle->Update();
+    EXPECT_EQ(held, 4) << "the end of the frame and the three frames inside";
+    EXPECT_TRUE(ended);
+}
+
 TEST(Stepper, DelaysThatNeverEndAreCutOffAfterThirtySeconds) {
     BattleRig rig(OneAllyOneEnemy());
     rig.battle->StartBattle();

@@ -7,6 +7,7 @@
 #include "battle/core/BattleServices.h"
 #include "battle/fighters/EnemyFighter.h"
 #include "battle/fighters/IFighter.h"
+#include "battle_view/References.h"
 #include "battle_view/assets/BattleAssetCollection.h"
 #include "battle_view/board/BoardController.h"
 #include "battle_view/board/BoardTile.h"
@@ -18,7 +19,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ResourceStore.h"
 
@@ -71,34 +71,9 @@ protected:
     std::vector<std::shared_ptr<EnemyFighter>> enemies;
 };
 
-/// Points references by field name, as a scene file would, through the same description.
-class ReferenceSetter final : public engine::Fields {
-public:
-    explicit ReferenceSetter(std::map<std::string_view, std::shared_ptr<engine::Object>> targets)
-        : targets(std::move(targets)) {}
-    void Boolean(const engine::FieldInfo&, bool&) override {}
-    void Integer(const engine::FieldInfo&, const engine::IntegerField&) override {}
-    void Real(const engine::FieldInfo&, const engine::RealField&) override {}
-    void Text(const engine::FieldInfo&, std::string&) override {}
-    void Vector(const engine::FieldInfo&, std::span<float>) override {}
-    void Enumeration(const engine::FieldInfo&, const engine::EnumField&) override {}
-    void Reference(const engine::FieldInfo& info, const engine::ReferenceField& value) override {
-        if (const auto found = targets.find(info.name); found != targets.end()) value.Point(found->second);
-    }
-    void Record(const engine::FieldInfo&, const engine::RecordField&) override {}
-    void List(const engine::FieldInfo&, const engine::ListField&) override {}
-    void Map(const engine::FieldInfo&, const engine::MapField&) override {}
-    void Nullable(const engine::FieldInfo&, const engine::NullableField&) override {}
-    void Custom(const engine::FieldInfo&, const engine::CustomField&) override {}
-
-private:
-    std::map<std::string_view, std::shared_ptr<engine::Object>> targets;
-};
-
 void FighterView::SetReferences(FighterController& view) {
-    ReferenceSetter setter({{"boardController", board->shared_from_this()},
-                            {"monsterAssetCollectionController", lookup->shared_from_this()}});
-    view.Describe(setter);
+    testing::References::Set(view, {{"boardController", board->shared_from_this()},
+                                    {"monsterAssetCollectionController", lookup->shared_from_this()}});
 }
 
 void FighterView::SetUp() {
@@ -111,8 +86,7 @@ void FighterView::SetUp() {
     tileTemplate->AddComponent<engine::MeshRenderer>().SetMesh(mesh);
     auto& tile = tileTemplate->AddComponent<BoardTile>();
     board = &app.CreateNode("Board").AddComponent<BoardController>();
-    ReferenceSetter setter({{"templateTile", tile.shared_from_this()}});
-    board->Describe(setter);
+    testing::References::Set(*board, {{"templateTile", tile.shared_from_this()}});
     board->Setup(std::make_shared<Board>(5, 3));
     lookup = &app.CreateNode("Monsters").AddComponent<MonsterAssetCollectionController>();
     lookup->Setup(std::make_shared<OneFigure>());

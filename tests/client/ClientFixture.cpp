@@ -6,6 +6,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/scene/ResourceStore.h"
 #include "foundation/util/Base64.h"
+#include "support/ClientCore.h"
 
 namespace corvel::testing {
 
@@ -52,16 +53,7 @@ std::filesystem::path FreshFolder() {
 
 ClientTest::ClientTest() : folder(FreshFolder()), app(engine::Application::Options{{}, 7, true}) {
     sink.emplace([this](engine::LogLevel, std::string_view message) { logged.emplace_back(message); });
-    RegisterDataTypes(app);
-    RegisterClientTypes(app);
-    engine::PlatformServices::Install(app, folder);
-    WebTransport::Install(app, transport);
-    ClientViews::Install(app, views);
-    app.Resources().AddText("Config/app-info",
-                            R"({"gameName":"Corvel","contentURL":"http://content.test/","phpURL":"",
-                                "companyURL":"","serverURL":"http://config.test/server.json",
-                                "chatConfig":{"hostname":"http://chat.test","port":1},
-                                "forumURL":"","discordURL":""})");
+    InstallClientCore(app, folder, transport, views);
 }
 
 ClientTest::~ClientTest() {

@@ -6,6 +6,7 @@
 #include "screens/world/maps/World.h"
 #include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "screens/world/town/Town.h"
+#include "support/GameLaunch.h"
 
 namespace corvel::testing {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using namespace road;
 
 TEST(MainRoadJourney, FromLaunchUpToTheWorldDownIntoARunToItsLootAndBackOntoTheMap) {
-    GameDriver driver(Launch());
+    GameDriver driver(GameLaunch());
     driver.SetScreen({1280, 720});
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     driver.Snapshot("01-town");

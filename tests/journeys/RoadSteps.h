@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/Boot.h"
 #include "client/root/Corvel2.h"
 #include "data/inventory/Inventory.h"
 #include "engine/core/Application.h"
@@ -19,6 +18,7 @@
 #include "screens/world/instance/InstancePlayerMovement.h"
 #include "screens/world/instance/PlayerAvatarViewController.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
@@ -26,23 +26,6 @@
 #include "world/model/SoloInstance.h"
 
 namespace corvel::testing::road {
-
-/// A launch of the whole client on its own scratch data, against the stand-in.
-inline GameDriver::Options Launch() {
-    GameDriver::Options options;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
-    return options;
-}
-
-inline std::string CurrentSceneName() {
-    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-    const auto scene = manager ? manager->CurrentScene() : nullptr;
-    return scene ? scene->SceneName() : std::string();
-}
 
 /// Waits until the loading screen is gone and has faded out.
 inline void WaitUntilSettled(GameDriver& driver, std::string_view what) {

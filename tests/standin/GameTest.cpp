@@ -2,6 +2,7 @@
 
 #include "GameClient.h"
 #include "PlayerStore.h"
+#include "SampleStandIn.h"
 #include "StandIn.h"
 #include "foundation/binary/Zip.h"
 #include "foundation/util/MD5.h"
@@ -23,14 +24,9 @@ protected:
 
     void Restart(Settings settings = {}) {
         standIn.reset();
-        StandInOptions options;
+        auto options = testing::SampleStandInOptions(folder.path, [this] { return now; });
         options.port = 47811;
-        options.dataFolder = folder.path;
-        options.contentFolder = folder.path;
-        options.worldFolder = testing::SampleWorld();
-        options.clientVersion = "0.3.5";
         options.settings = std::move(settings);
-        options.clock = [this] { return now; };
         standIn = std::make_unique<StandIn>(options);
     }
 

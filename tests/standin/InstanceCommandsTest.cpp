@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameClient.h"
+#include "SampleStandIn.h"
 #include "StandIn.h"
 #include "foundation/binary/VarnArray.h"
 #include "foundation/binary/VarnObjectExtensions.h"
@@ -20,13 +21,8 @@ constexpr std::int64_t RAID_START = 1767225600000;
 class Instances : public ::testing::Test {
 protected:
     Instances() {
-        StandInOptions options;
+        auto options = testing::SampleStandInOptions(folder.path, [this] { return now; });
         options.port = 47812;
-        options.dataFolder = folder.path;
-        options.contentFolder = folder.path;
-        options.worldFolder = testing::SampleWorld();
-        options.clientVersion = "0.3.5";
-        options.clock = [this] { return now; };
         standIn = std::make_unique<StandIn>(options);
     }
 

@@ -4,47 +4,22 @@
 #include <unistd.h>
 
 #include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
 #include <chrono>
 #include <thread>
 
 #include "GameClient.h"
+#include "support/LoopbackHttp.h"
 
 namespace corvel::standin {
 namespace {
 
 namespace asio = boost::asio;
-namespace http = boost::beast::http;
 using testing::GameClient;
 
 std::uint16_t FreePort() {
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor(io, {asio::ip::address_v4::loopback(), 0});
     return acceptor.local_endpoint().port();
-}
-
-/// One request over a fresh loopback connection, as the client's HTTP layer would send it.
-HttpAnswer Over(std::uint16_t port, const HttpRequest& request) {
-    asio::io_context io;
-    asio::ip::tcp::socket socket(io);
-    socket.connect({asio::ip::address_v4::loopback(), port});
-    std::string target = request.path;
-    for (auto separator = '?'; const auto& [key, value] : request.query) {
-        target += separator + key + "=" + value;
-        separator = '&';
-    }
-    http::request<http::string_body> message(http::string_to_verb(request.method), target, 11);
-    message.set(http::field::host, "127.0.0.1");
-    for (const auto& [name, value] : request.headers) message.set(name, value);
-    message.body() = request.body;
-    message.prepare_payload();
-    http::write(socket, message);
-    boost::beast::flat_buffer buffer;
-    http::response<http::string_body> response;
-    http::read(socket, buffer, response);
-    return {static_cast<int>(response.result_int()), std::string(response[http::field::content_type]),
-            response.body()};
 }
 
 /// The stand-in program itself, started on a free port and stopped with it.
@@ -83,7 +58,9 @@ public:
         }
     }
     GameClient Client() const {
-        return GameClient([port = port](const HttpRequest& request) { return Over(port, request); });
+        return GameClient([port = port](const HttpRequest& request) {
+            return corvel::testing::SendOverLoopback(port, request);
+        });
     }
 
     std::uint16_t port;
@@ -107,7 +84,8 @@ TEST(StandInProgram, ServesTheGameOverHttpAndKeepsPlayersThroughAKill) {
         HttpRequest info;
         info.method = "GET";
         info.path = "/server-config";
-        const auto config = boost::json::parse(Over(port, info).body).as_object();
+        const auto config =
+            boost::json::parse(corvel::testing::SendOverLoopback(port, info).body).as_object();
         EXPECT_EQ(config.at("port").as_int64(), port);
 
         auto client = program.Client();

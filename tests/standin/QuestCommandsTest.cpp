@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameClient.h"
+#include "SampleStandIn.h"
 #include "StandIn.h"
 
 namespace corvel::standin {
@@ -33,13 +34,8 @@ VarnObject Quest(std::string id) {
 class QuestServer : public ::testing::Test {
 protected:
     QuestServer() {
-        StandInOptions options;
+        auto options = testing::SampleStandInOptions(folder.path, [] { return NOON; });
         options.port = 47812;
-        options.dataFolder = folder.path;
-        options.contentFolder = folder.path;
-        options.worldFolder = testing::SampleWorld();
-        options.clientVersion = "0.3.5";
-        options.clock = [] { return NOON; };
         standIn = std::make_unique<StandIn>(options);
         EXPECT_EQ(client.Login("device-quests").status, 200);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameClient.h"
+#include "SampleStandIn.h"
 #include "StandIn.h"
 #include "game/Player.h"
 
@@ -26,13 +27,7 @@ std::string Receipt(std::string_view product, std::string_view transaction) {
 class ShopServer : public ::testing::Test {
 protected:
     ShopServer() {
-        StandInOptions options;
-        options.dataFolder = folder.path;
-        options.contentFolder = folder.path;
-        options.worldFolder = testing::SampleWorld();
-        options.clientVersion = "0.3.5";
-        options.clock = [] { return NOON; };
-        standIn = std::make_unique<StandIn>(options);
+        standIn = std::make_unique<StandIn>(testing::SampleStandInOptions(folder.path, [] { return NOON; }));
         EXPECT_EQ(client.Login("device-shop").status, 200);
     }
 

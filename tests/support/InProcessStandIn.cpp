@@ -1,4 +1,5 @@
 #include "InProcessStandIn.h"
+#include "support/ClientCore.h"
 
 #include <fmt/format.h>
 
@@ -90,16 +91,7 @@ StandInSession::StandInSession(const std::function<void(engine::Application&)>& 
     standIn = std::make_unique<standin::StandIn>(options);
     transport = std::make_shared<InProcessTransport>(*standIn);
 
-    RegisterDataTypes(app);
-    RegisterClientTypes(app);
-    engine::PlatformServices::Install(app, folder / "client");
-    WebTransport::Install(app, transport);
-    ClientViews::Install(app, views);
-    app.Resources().AddText("Config/app-info",
-                            R"({"gameName":"Corvel","contentURL":"http://content.test/","phpURL":"",
-                                "companyURL":"","serverURL":"http://config.test/server.json",
-                                "chatConfig":{"hostname":"http://chat.test","port":1},
-                                "forumURL":"","discordURL":""})");
+    InstallClientCore(app, folder / "client", transport, views);
     if (boot) boot(app);
     for (auto* entry : Codex::GetCodexEntries())
         entry->Load(ReadFile(SampleWorld() / "codex" / (entry->ClientID() + ".json")));

@@ -452,10 +452,7 @@ TEST_P(UIJourney, AScrolledListADropdownAndTypedText) {
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, UIJourney,
-                         ::testing::Values(glm::ivec2{960, 720}, glm::ivec2{1280, 720},
-                                           glm::ivec2{2400, 1080}),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
+INSTANTIATE_TEST_SUITE_P(Screens, UIJourney, ::testing::ValuesIn(ScreenShapes()), ScreenShapeName);
 
 }  // namespace
 }  // namespace corvel::testing

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,7 +23,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UISystem.h"
+#include "ui/UIManager.h"
 #include "ui/UITypes.h"
+#include "ui/loading/LoadingScreen.h"
 #include "ui/theme/Theme.h"
 
 namespace corvel::testing {
@@ -76,6 +80,25 @@ protected:
         Frames();
     }
 
+    /// Steps frames until the UI has a screen up and the loading screen has gone, for windows to open on.
+    void WaitForScene() {
+        for (int i = 0; i < 300 && !UIManager::Instance()->CurrentScene(); ++i) Frames();
+        for (int i = 0; i < 120 && LoadingScreen::IsShowing(); ++i) Frames();
+    }
+
+    /// The node of the first window whose root is a Root, once it has faded in; null when none opens.
+    template <class Root>
+    engine::Node* OpenedWindow() {
+        for (int i = 0; i < 300; ++i) {
+            if (auto* root = app.FindObjectOfType<Root>()) {
+                Frames(30);
+                return &root->Owner();
+            }
+            Frames();
+        }
+        return nullptr;
+    }
+
     /// Draws the last frame and saves it as build/screens/ui/<name>-WxH.png, to be looked at.
     void Snapshot(const std::string& name) {
         const auto screen = Input().ScreenSize();
@@ -110,5 +133,15 @@ private:
 protected:
     engine::Application app;
 };
+
+/// The screen shapes that a look is checked at: 4:3, 16:9 and 20:9, each at least 720 pixels high.
+inline std::vector<glm::ivec2> ScreenShapes() {
+    return {{960, 720}, {1280, 720}, {2400, 1080}};
+}
+
+/// "1280x720": a test's name for the screen it runs on.
+inline std::string ScreenShapeName(const ::testing::TestParamInfo<glm::ivec2>& info) {
+    return fmt::format("{}x{}", info.param.x, info.param.y);
+}
 
 }  // namespace corvel::testing

@@ -39,6 +39,7 @@ namespace {
 
 using namespace corvel;
 
+/// The window's widgets; the list's rows are put in from SUPPLIES.
 constexpr std::string_view SCENE = R"(<Scene>
   <Node name="Canvas"><Canvas/>
     <Node name="Ink" anchor="stretch"><Image color="ink"/></Node>
@@ -66,31 +67,7 @@ constexpr std::string_view SCENE = R"(<Scene>
           <VerticalLayoutGroup spacing="8" childControlWidth="true" childControlHeight="false"
                                childForceExpandWidth="true" childForceExpandHeight="false"/>
           <ContentSizeFitter verticalFit="PreferredSize"/>
-          <Node name="Row0" size="0 48"><Image color="raised"/>
-            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Dried fish</Text></Node>
-          </Node>
-          <Node name="Row1" size="0 48"><Image color="raised"/>
-            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Oat cakes</Text></Node>
-          </Node>
-          <Node name="Row2" size="0 48"><Image color="raised"/>
-            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Salted pork</Text></Node>
-          </Node>
-          <Node name="Row3" size="0 48"><Image color="raised"/>
-            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Hard cheese</Text></Node>
-          </Node>
-          <Node name="Row4" size="0 48"><Image color="raised"/>
-            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Wild apples</Text></Node>
-          </Node>
-          <Node name="Row5" size="0 48"><Image color="raised"/>
-            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Honey jar</Text></Node>
-          </Node>
-          <Node name="Row6" size="0 48"><Image color="raised"/>
-            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Pine torches</Text></Node>
-          </Node>
-          <Node name="Row7" size="0 48"><Image color="raised"/>
-            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">Lamp oil</Text></Node>
-          </Node>
-        </Node>
+{rows}        </Node>
       </Node>
     </Node>
     <Node name="Status" anchor="bottom" position="0 64" size="900 48">
@@ -98,6 +75,21 @@ constexpr std::string_view SCENE = R"(<Scene>
     </Node>
   </Node>
 </Scene>)";
+
+constexpr std::string_view SUPPLIES[] = {"Dried fish",  "Oat cakes", "Salted pork",  "Hard cheese",
+                                         "Wild apples", "Honey jar", "Pine torches", "Lamp oil"};
+
+/// The scene with one raised row of 48 units for each of the supplies.
+std::string SceneText() {
+    std::string rows;
+    for (std::size_t i = 0; i < std::size(SUPPLIES); ++i)
+        rows += fmt::format(R"(          <Node name="Row{}" size="0 48"><Image color="raised"/>
+            <Node name="Label" anchor="stretch" inset="16 4 16 4"><Text style="body" vertical="Middle">{}</Text></Node>
+          </Node>
+)",
+                            i, SUPPLIES[i]);
+    return fmt::format(fmt::runtime(SCENE), fmt::arg("rows", rows));
+}
 
 /// The middle of a node's rectangle in window points, counted from the top left as the pointer is.
 glm::vec2 CentreInPoints(const engine::Node& node, engine::Window& window) {
@@ -140,7 +132,7 @@ int main(int argc, char** argv) {
         engine::UISystem::Of(app);
         auto& gameWindow =
             engine::GameWindow::Open(app, {.title = "Corvel widgets", .width = 1280, .height = 720});
-        auto roots = engine::SceneLoader(app.Resources()).LoadSceneText(SCENE, "widgets.xml");
+        auto roots = engine::SceneLoader(app.Resources()).LoadSceneText(SceneText(), "widgets.xml");
         for (auto& root : roots) app.ActiveScene().AddRoot(root);
         auto& canvas = *roots.front();
 

@@ -82,6 +82,10 @@ void AutoStart::UpdateStatus(const std::string& status) {
 }
 
 engine::Task<> AutoStart::LoginFlow() {
+    // The version list is read only at its step, but asked for with the manifest: neither answer
+    // depends on the other, and the steps between can then run while it travels.
+    auto versionCheck = std::make_shared<VersionCheck>();
+    versionCheck->Prefetch();
     co_await AsyncUtil::AsAsyncRoutineTask(GetAssetManifest());
     UpdateStatus("Getting login info...");
     co_await AsyncUtil::AsAsyncRoutineTask(GetLoginInfo());
@@ -90,7 +94,6 @@ engine::Task<> AutoStart::LoginFlow() {
     UpdateStatus("Loading UI...");
     co_await LoadNavigation();
     UpdateStatus("Checking version...");
-    auto versionCheck = std::make_shared<VersionCheck>();
     co_await versionCheck->DoCheck();
     while (!versionCheck->IsValid && !versionCheck->Answered) {
         // Nothing is known of this build yet: the player asks again once the connection is back.

@@ -241,6 +241,7 @@ void OneShotAudioPlayer::OnDispose() {
 void AbilitySoundEffect::Describe(engine::Fields& fields) {
     Component::Describe(fields);
     fields.Optional("delay", delay);
+    fields.Optional("audioClip", templateClip);
 }
 
 void AbilitySoundEffect::SetupAudioSource(engine::AudioSource& audioSource) {
@@ -279,7 +280,10 @@ engine::Task<> AbilitySoundEffect::PlayOnce(engine::Ref<AbilitySoundEffect> effe
     TransientSceneObject::MarkAsTransient(effect.Get(), &node);
     node.SetWorldPosition(effect->Owner().WorldPosition());
     SetupAudioSource(source);
-    source.SetClip(effect->audioClip);
+    if (effect->audioClip)
+        source.SetClip(effect->audioClip);
+    else
+        source.Settings().clip = effect->templateClip;
     const float start = effect->delay + microDelay;
     const float settle = effect->delay + 1;
     source.PlayDelayed(start);

@@ -127,6 +127,8 @@ private:
     static engine::Task<> PlayOnce(engine::Ref<AbilitySoundEffect> effect, float microDelay);
 
     std::shared_ptr<engine::AudioClip> audioClip;
+    /// The clip that the effect's template names, from the effect's sound archive.
+    engine::Ref<engine::AudioClip> templateClip;
     float delay = 0;
 };
 

@@ -43,7 +43,8 @@ engine::CameraComponent& HeadshotCamera() {
         auto& camera = state.cameraRig->AddComponent<engine::CameraComponent>();
         camera.SetOrthographic(true);
         camera.SetOrthographicSize(PlayerIconUtil::ORTHAGRAPHIC_SIZE);
-        camera.SetBackground({0, 0, 0, 1});
+        // The picture has no alpha: a raised panel's colour sits quietly inside every frame it is put in.
+        camera.SetBackground({0x35 / 255.0f, 0x2c / 255.0f, 0x47 / 255.0f, 1});
         camera.SetClipPlanes(camera.NearClip(), 10);
         state.camera = engine::Ref<engine::CameraComponent>(&camera);
     }

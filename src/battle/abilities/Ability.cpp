@@ -212,4 +212,15 @@ std::string Ability::ToString() {
            ", desc=\"" + Description() + "\"]";
 }
 
+void AddTargetingEffects(const std::vector<std::shared_ptr<Ability>>& abilities,
+                         std::vector<std::string>& ids) {
+    for (const auto& ability : abilities) {
+        for (const auto& record : ability->GetData()->abilityComponents) {
+            const auto* targeted = dynamic_cast<const TargetedEffectsData*>(record.get());
+            if (targeted && targeted->targetingData && targeted->targetingData->assetID)
+                ids.push_back(*targeted->targetingData->assetID);
+        }
+    }
+}
+
 }  // namespace corvel

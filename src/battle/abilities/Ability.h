@@ -153,4 +153,8 @@ protected:
 std::shared_ptr<IAbilityComponent> MakeComponent(const std::shared_ptr<IAbilityComponentData>& record,
                                                  Ability& ability);
 
+/// Adds the particle effects that the abilities' targeting shows, in ability order, repeats and all.
+void AddTargetingEffects(const std::vector<std::shared_ptr<Ability>>& abilities,
+                         std::vector<std::string>& ids);
+
 }  // namespace corvel

@@ -10,6 +10,7 @@
 #include "battle/log/BattleLog.h"
 #include "battle/phases/TurnPhases.h"
 #include "battle/phases/WavePhases.h"
+#include "foundation/util/Collections.h"
 
 namespace corvel {
 
@@ -258,18 +259,8 @@ std::vector<std::string> Battle::GetEnemyTemplateIDs() const {
 
 std::vector<std::string> Battle::GetEnemyParticleEffects() const {
     std::vector<std::string> ids;
-    for (const auto& wave : waves) {
-        for (const auto& enemy : wave->AllEnemies()) {
-            for (const auto& ability : enemy->Abilities) {
-                for (const auto& record : ability->GetData()->abilityComponents) {
-                    const auto* targeted = dynamic_cast<const TargetedEffectsData*>(record.get());
-                    if (targeted && targeted->targetingData && targeted->targetingData->assetID) {
-                        ids.push_back(*targeted->targetingData->assetID);
-                    }
-                }
-            }
-        }
-    }
+    for (const auto& wave : waves)
+        for (const auto& enemy : wave->AllEnemies()) AddTargetingEffects(enemy->Abilities, ids);
     return Distinct(ids);
 }
 

@@ -6,16 +6,9 @@
 #include "battle/core/Battle.h"
 #include "battle/effects/Effect.h"
 #include "battle/log/BattleLog.h"
+#include "foundation/util/Collections.h"
 
 namespace corvel {
-
-std::vector<std::string> Distinct(const std::vector<std::string>& texts) {
-    std::vector<std::string> distinct;
-    for (const auto& text : texts) {
-        if (std::ranges::find(distinct, text) == distinct.end()) distinct.push_back(text);
-    }
-    return distinct;
-}
 
 BattlePlayer::BattlePlayer(corvel::Battle* battle, const BattleStateData& state)
     : battle(battle), cachedCharacter(state.cachedCharacter), ai(this), playerFighter(ai) {
@@ -104,16 +97,7 @@ std::vector<std::string> BattlePlayer::GetAllyAssetIDs() const {
 
 std::vector<std::string> BattlePlayer::GetAllyParticleEffects() const {
     std::vector<std::string> ids;
-    for (const auto& ally : *allies) {
-        for (const auto& ability : ally->Abilities) {
-            for (const auto& record : ability->GetData()->abilityComponents) {
-                const auto* targeted = dynamic_cast<const TargetedEffectsData*>(record.get());
-                if (targeted && targeted->targetingData && targeted->targetingData->assetID) {
-                    ids.push_back(*targeted->targetingData->assetID);
-                }
-            }
-        }
-    }
+    for (const auto& ally : *allies) AddTargetingEffects(ally->Abilities, ids);
     return Distinct(ids);
 }
 

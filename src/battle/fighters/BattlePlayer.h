@@ -59,7 +59,4 @@ private:
     int skipNextXTurns = 0;
 };
 
-/// Distinct texts, each at its first place.
-std::vector<std::string> Distinct(const std::vector<std::string>& texts);
-
 }  // namespace corvel

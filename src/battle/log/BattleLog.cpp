@@ -8,6 +8,7 @@
 #include "battle/fighters/PlayerFighter.h"
 #include "foundation/binary/VarnArray.h"
 #include "foundation/binary/VarnObject.h"
+#include "foundation/json/JsonWriter.h"
 
 namespace corvel {
 
@@ -18,42 +19,6 @@ std::string SourceID(const IAbilitySource* source) {
 }
 std::string TargetID(const AbstractFighter* target) {
     return target ? target->FighterID : std::string();
-}
-
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    out += fmt::format("\\u{:04x}", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
 }
 
 std::string SideName(const char* sideColor, const char* side, const std::string& name) {

@@ -9,6 +9,7 @@
 #include "battle/targeting/Targeting.h"
 #include "battle_view/battle/BattleController.h"
 #include "battle_view/board/BoardTile.h"
+#include "battle_view/effects/ShapeEffect.h"
 #include "data/battle/Shape.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -35,6 +36,7 @@ std::int32_t CappedSide(std::int32_t side, const char* what) {
 void BoardController::Describe(engine::Fields& fields) {
     Controller::Describe(fields);
     fields.Optional("battleController", battleController);
+    fields.Optional("shapeEffect", shapeEffect);
     fields.Optional("templateTile", templateTile);
 }
 
@@ -110,6 +112,9 @@ bool BoardController::ShowAbilityShapeEffect(const Ability* ability, glm::vec2 s
 }
 
 bool BoardController::ShowAbilityShapeAt(const Ability& ability, Index2 hovered) {
+    if (auto* outline = shapeEffect.Get())
+        if (const auto* tile = GetTile(hovered))
+            outline->Setup(ability.GetShape(), tile->Owner().WorldPosition());
     std::vector<std::shared_ptr<Shape>> shapes;
     for (const auto& component : ability.Components()) {
         const auto* targeting =
@@ -132,6 +137,7 @@ bool BoardController::ShowAbilityShapeAt(const Ability& ability, Index2 hovered)
 }
 
 void BoardController::HideAbilityShapeEffect() {
+    if (auto* outline = shapeEffect.Get()) outline->Setup(nullptr, glm::vec3(0));
     for (auto& ref : tiles)
         if (auto* tile = ref.Get()) tile->SetState(BoardTileState::Normal);
 }

@@ -20,6 +20,7 @@ namespace corvel {
 class Ability;
 class BattleController;
 class BoardTile;
+class ShapeEffect;
 
 /// Draws the battle board as tiles on the ground, with a ring of out-of-bounds tiles around it; maps
 /// screen points to cells, previews where a dragged ability would strike and keeps the hover and
@@ -67,6 +68,7 @@ private:
 
     /// Gives the battle whose current fighter may select tiles.
     engine::Ref<BattleController> battleController;
+    engine::Ref<ShapeEffect> shapeEffect;
     engine::Ref<BoardTile> templateTile;
     Serializable2DArray<engine::Ref<BoardTile>> tiles;
     std::optional<Index2> hoverTile, selectedTile;

@@ -64,6 +64,7 @@ public:
         return spawnedObjects;
     }
     const std::vector<glm::vec3>& Positions() const { return positions; }
+    const std::shared_ptr<AbilityEffectFlow>& Flow() const { return flow; }
 
 protected:
     void Start() override;

@@ -14,7 +14,6 @@
 #include "engine/ui/layout/LayoutUtility.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/scene/SceneExtensions.h"
-#include "ui/assets/SceneTransitionHandler.h"
 #include "ui/widgets/ScrollWidgets.h"
 #include "ui/widgets/SmallControls.h"
 
@@ -24,14 +23,12 @@ AbilityDescriptionWindowAsset::AbilityDescriptionWindowAsset(std::shared_ptr<cor
                                                              glm::vec3 worldPosition, glm::vec2 anchoring,
                                                              std::optional<std::string> title,
                                                              std::optional<std::string> description)
-    : AbstractWindowedUIAsset(UIAssetState::Ready),
+    : AbstractWindowedUIAsset("AbilityDescriptionWindow"),
       ability(std::move(ability)),
       worldPosition(worldPosition),
       anchoring(anchoring),
       title(std::move(title)),
-      description(std::move(description)) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>("AbilityDescriptionWindow"));
-}
+      description(std::move(description)) {}
 
 std::shared_ptr<AbilityDescriptionWindowAsset> AbilityDescriptionWindowAsset::CreateAndShowInScene(
     corvel::Ability* ability, glm::vec3 worldPosition, glm::vec2 anchoring, std::optional<std::string> title,

@@ -16,6 +16,7 @@
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/scene/SceneExtensions.h"
@@ -33,6 +34,8 @@ void ResetCleanupEvent(engine::Event<>& cleanup) {
 void CoolDownCounter::Describe(engine::Fields& fields) {
     Component::Describe(fields);
     fields("number", number);
+    fields.Optional("readyGroup", readyGroup);
+    fields.Optional("readyAlpha", readyAlpha);
 }
 
 void CoolDownCounter::Setup(corvel::Ability* value) {
@@ -54,8 +57,10 @@ void CoolDownCounter::OnCooldownChanged(corvel::Ability*) {
 
 void CoolDownCounter::UpdateCounter() {
     const auto shown = ability.lock();
-    if (auto* label = number.Get(); label && shown)
-        label->SetText(std::to_string(shown->CoolDownRemaining()));
+    if (!shown) return;
+    const auto remaining = shown->CoolDownRemaining();
+    if (auto* label = number.Get()) label->SetText(std::to_string(remaining));
+    if (auto* group = readyGroup.Get()) group->SetAlpha(remaining > 0 ? 1.f : readyAlpha);
 }
 
 void CoolDownCountersPanel::Describe(engine::Fields& fields) {

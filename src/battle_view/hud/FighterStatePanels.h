@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 
 namespace corvel::engine {
+class CanvasGroup;
 class Image;
 class Text;
 }  // namespace corvel::engine
@@ -44,6 +45,9 @@ private:
 
     std::weak_ptr<corvel::Ability> ability;
     engine::Ref<engine::Text> number;
+    /// Fades a ready ability's counter (0 turns) to readyAlpha, so that those still waiting stand out.
+    engine::Ref<engine::CanvasGroup> readyGroup;
+    float readyAlpha = 1;
 };
 
 /// The cooldown counters of an enemy, one per ability in the order of its abilities.

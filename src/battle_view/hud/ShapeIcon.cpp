@@ -1,5 +1,6 @@
 #include "battle_view/hud/ShapeIcon.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -26,11 +27,13 @@ void ShapeIcon::Describe(engine::Fields& fields) {
     fields.Optional("baseImagePadding", baseImagePadding);
     fields("arrowImage", arrowImage);
     fields.Optional("color", color);
+    fields.Optional("gridImage", gridImage);
 }
 
 void ShapeIcon::Awake() {
     if (auto* cell = baseImage.Get()) cell->Owner().SetActive(false);
     if (auto* arrow = arrowImage.Get()) arrow->Owner().SetActive(false);
+    if (auto* grid = gridImage.Get()) grid->Owner().SetActive(false);
     auto* fitter = GetComponent<engine::AspectRatioFitter>();
     if (!fitter) fitter = &Owner().AddComponent<engine::AspectRatioFitter>();
     fitter->SetMode(engine::AspectMode::FitInParent);
@@ -69,8 +72,11 @@ void ShapeIcon::WipeOldIcon() {
         if (auto* live = image.Get()) SceneObjectExtensions::Dispose(live->Owner());
     for (auto& image : arrowImageStack)
         if (auto* live = image.Get()) SceneObjectExtensions::Dispose(live->Owner());
+    for (auto& image : gridImageStack)
+        if (auto* live = image.Get()) SceneObjectExtensions::Dispose(live->Owner());
     baseImageStack.clear();
     arrowImageStack.clear();
+    gridImageStack.clear();
     if (auto* plain = nonShapeImage.Get()) plain->Owner().SetActive(false);
 }
 
@@ -105,6 +111,7 @@ void ShapeIcon::BuildShape() {
         }
         return;
     }
+    BuildGrid();
     if (const auto* cellTemplate = baseImage.Get()) {
         for (const Index2 cell : shape->indexes) {
             if (baseImageStack.size() >= MAX_CELLS) break;
@@ -114,6 +121,28 @@ void ShapeIcon::BuildShape() {
     }
     UpdateColor();
     BuildMoves();
+}
+
+void ShapeIcon::BuildGrid() {
+    const auto* gridTemplate = gridImage.Get();
+    if (!gridTemplate) return;
+    // The board's cells in line with the shape's own that fit wholly inside the icon: a shape of odd width
+    // sees five columns, one of even width four, offset by half a cell.
+    const double w = static_cast<double>(shape->MaxX()) - shape->MinX() + 1;
+    const double h = static_cast<double>(shape->MaxY()) - shape->MinY() + 1;
+    constexpr double SLACK = 1e-4;
+    const double firstColumn = std::ceil(w * 0.5 - 2.5 - SLACK), firstRow = std::ceil(h * 0.5 - 1.5 - SLACK);
+    for (int row = 0; row < maxDepth; ++row) {
+        for (int column = 0; column < maxAcross; ++column) {
+            const glm::dvec2 at{firstColumn + column, firstRow + row};
+            const glm::vec2 anchor{static_cast<float>((at.x - w * 0.5) * tileWidth + 0.5),
+                                   static_cast<float>((at.y - h * 0.5) * tileHeight + 0.5)};
+            if (anchor.x + tileWidth > 1 + SLACK || anchor.y + tileHeight > 1 + SLACK) continue;
+            const bool taken = std::ranges::any_of(
+                shape->indexes, [&](Index2 cell) { return cell.x == at.x && cell.y == at.y; });
+            if (!taken) gridImageStack.emplace_back(&MakeTile(*gridTemplate, anchor, 2 * baseImagePadding));
+        }
+    }
 }
 
 void ShapeIcon::BuildMoves() {

@@ -24,7 +24,9 @@ class Shape;
 
 /// Draws an ability's footprint as a small picture: one cell image per cell of its board shape on a grid
 /// of five columns by three rows, with arrows along the cells that a push or pull moves through. An
-/// ability without a shape shows one plain icon from the shape-icon sheet.
+/// ability without a shape shows one plain icon from the shape-icon sheet. With a grid template, the
+/// board's empty cells around the shape are drawn faintly behind it, so that even one cell reads as one
+/// cell of the board.
 class ShapeIcon final : public engine::Component {
 public:
     static constexpr int maxAcross = 5;
@@ -51,12 +53,14 @@ public:
 
     const std::vector<engine::Ref<engine::Image>>& CellImages() const { return baseImageStack; }
     const std::vector<engine::Ref<engine::Image>>& ArrowImages() const { return arrowImageStack; }
+    const std::vector<engine::Ref<engine::Image>>& GridImages() const { return gridImageStack; }
     engine::Image* NonShapeImage() const { return nonShapeImage.Get(); }
 
 protected:
     void Awake() override;
 
 private:
+    void BuildGrid();
     void BuildMoves();
     void UpdateColor();
     engine::Image& MakeTile(const engine::Image& templateImage, glm::vec2 anchor, float inset);
@@ -66,9 +70,11 @@ private:
     engine::Ref<engine::Image> baseImage;
     float baseImagePadding = 1;
     engine::Ref<engine::Image> arrowImage;
+    engine::Ref<engine::Image> gridImage;
     engine::Color color{1, 1, 1, 1};
     std::vector<engine::Ref<engine::Image>> baseImageStack;
     std::vector<engine::Ref<engine::Image>> arrowImageStack;
+    std::vector<engine::Ref<engine::Image>> gridImageStack;
     std::shared_ptr<const Shape> shape;
     std::optional<std::vector<MoveIndex2>> moves;
 };

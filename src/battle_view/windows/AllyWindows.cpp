@@ -9,18 +9,14 @@
 #include "data/PlayerState.h"
 #include "data/codex/Codex.h"
 #include "data/inventory/AllyItem.h"
-#include "data/items/ItemQtyRef.h"
-#include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/scene/SceneExtensions.h"
-#include "foundation/util/Format.h"
 #include "quests/tutorial/TutorialController.h"
+#include "screens/ScreenLinks.h"
 #include "screens/character/stats/ProfileStat.h"
-#include "screens/items/RewardTile.h"
 #include "screens/world/instance/InstanceWindows.h"
-#include "ui/assets/SceneTransitionHandler.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
 #include "world/controllers/InstanceController.h"
@@ -46,9 +42,7 @@ void ShowAbilityTiles(const ProfileAbilityTile* tileTemplate, const std::vector<
 
 }  // namespace
 
-BattleAllyWindowAsset::BattleAllyWindowAsset() : AbstractWindowedUIAsset(UIAssetState::Ready) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+BattleAllyWindowAsset::BattleAllyWindowAsset() : AbstractWindowedUIAsset(SCENE) {}
 
 std::shared_ptr<BattleAllyWindowAsset> BattleAllyWindowAsset::CreateAndShowInBattle(
     std::shared_ptr<corvel::AllyFighter> ally) {
@@ -158,15 +152,11 @@ void BattleAllyWindow::FillFromContent(const AllyContentData& content) {
 }
 
 AllyDefeatUIAsset::AllyDefeatUIAsset(std::shared_ptr<IInstanceController> instanceController)
-    : AbstractWindowedUIAsset(UIAssetState::Ready), InstanceController(std::move(instanceController)) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+    : AbstractWindowedUIAsset(SCENE), InstanceController(std::move(instanceController)) {}
 
 std::shared_ptr<AllyDefeatUIAsset> AllyDefeatUIAsset::CreateAndShowInScene(
     std::shared_ptr<IInstanceController> instanceController) {
-    auto window = std::make_shared<AllyDefeatUIAsset>(std::move(instanceController));
-    window->ShowInScene();
-    return window;
+    return CreateAndShow<AllyDefeatUIAsset>(std::move(instanceController));
 }
 
 void AllyDefeatUIAsset::CallOnLeaveInstanceEvent() {
@@ -174,6 +164,9 @@ void AllyDefeatUIAsset::CallOnLeaveInstanceEvent() {
 }
 
 void AllyDefeatUIAsset::CallOnReviveAlliesEvent() {
+    auto keep = SharedWindow();
+    ScreenLinks::Open(ScreenLinks::Current().openInstanceAllyConsumables, "ally consumables window",
+                      InstanceController);
     Close();
 }
 
@@ -232,12 +225,7 @@ void AllyDefeat::Quit() {
 AllyVictoryWindowAsset::AllyVictoryWindowAsset(corvel::InstanceRef instanceRef,
                                                corvel::InstanceCompletionResults results,
                                                std::optional<float> completionPercentage)
-    : AbstractWindowedUIAsset(UIAssetState::Ready),
-      InstanceRef(std::move(instanceRef)),
-      InstanceCompletionResults(std::move(results)),
-      InstanceCompletionPercentage(completionPercentage) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+    : InstanceResultsWindowAsset(SCENE, std::move(instanceRef), std::move(results), completionPercentage) {}
 
 std::shared_ptr<AllyVictoryWindowAsset> AllyVictoryWindowAsset::CreateAndShowInScene(
     const IInstanceController& instanceController, corvel::InstanceCompletionResults results) {
@@ -250,52 +238,8 @@ std::shared_ptr<AllyVictoryWindowAsset> AllyVictoryWindowAsset::CreateAndShowInS
 std::shared_ptr<AllyVictoryWindowAsset> AllyVictoryWindowAsset::CreateAndShowInScene(
     corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
     std::optional<float> completionPercentage) {
-    auto window = std::make_shared<AllyVictoryWindowAsset>(std::move(instanceRef), std::move(results),
-                                                           completionPercentage);
-    window->ShowInScene();
-    return window;
-}
-
-void AllyVictoryWindow::Describe(engine::Fields& fields) {
-    UIAssetRoot::Describe(fields);
-    fields("continueButton", continueButton);
-    fields("completionText", completionText);
-    fields("rewardGroup", rewardGroup);
-    fields("rewardTemplate", rewardTemplate);
-}
-
-void AllyVictoryWindow::OnEnable() {
-    if (auto* group = rewardGroup.Get()) group->SetActive(false);
-}
-
-void AllyVictoryWindow::OnSetup() {
-    const auto window = TypedAsset();
-    if (!window) return;
-    if (window->InstanceCompletionPercentage)
-        completionText->SetText(FormatComposite("COMPLETED: {0:0%}", *window->InstanceCompletionPercentage));
-    else
-        completionText->SetEnabled(false);
-    continueButton->onClick.Remove(this, &AllyVictoryWindow::Continue);
-    continueButton->onClick.Add(this, &AllyVictoryWindow::Continue);
-    const auto& rewards = window->InstanceCompletionResults.RewardItems();
-    rewardGroup->SetActive(!rewards.empty());
-    auto* tileTemplate = rewardTemplate.Get();
-    if (rewards.empty() || !tileTemplate) return;
-    tileTemplate->Owner().SetActive(true);
-    for (const auto& reward : rewards) {
-        auto& tile = engine::Instantiate(*tileTemplate, rewardGroup.Get(), false);
-        tile.SetUpFromItemDisplay(std::make_shared<ItemQtyRef>(reward));
-    }
-    tileTemplate->Owner().SetActive(false);
-}
-
-void AllyVictoryWindow::Continue() {
-    if (auto window = TypedAsset()) window->Close();
-}
-
-void AllyVictoryWindow::OnDestroy() {
-    if (auto* button = continueButton.Get()) button->onClick.Remove(this, &AllyVictoryWindow::Continue);
-    UIAssetRoot::OnDestroy();
+    return CreateAndShow<AllyVictoryWindowAsset>(std::move(instanceRef), std::move(results),
+                                                 completionPercentage);
 }
 
 }  // namespace corvel

@@ -4,12 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "data/world/InstanceRef.h"
-
 #include "engine/core/Ref.h"
+#include "screens/world/instance/InstanceResultsWindow.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
-#include "world/records/InstanceTileData.h"
 
 namespace corvel::engine {
 class Image;
@@ -120,7 +118,7 @@ private:
 
 /// The rewards of a completed run and, for a solo instance, how much of it is now complete. Callers hear
 /// OnClose to go on.
-class AllyVictoryWindowAsset final : public AbstractWindowedUIAsset {
+class AllyVictoryWindowAsset final : public InstanceResultsWindowAsset {
 public:
     static constexpr const char* SCENE = "AllyVictory";
 
@@ -132,28 +130,8 @@ public:
     static std::shared_ptr<AllyVictoryWindowAsset> CreateAndShowInScene(
         corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
         std::optional<float> completionPercentage);
-
-    const corvel::InstanceRef InstanceRef;
-    const corvel::InstanceCompletionResults InstanceCompletionResults;
-    const std::optional<float> InstanceCompletionPercentage;
 };
 
-class AllyVictoryWindow final : public UIAssetRoot<AllyVictoryWindowAsset> {
-public:
-    void Describe(engine::Fields& fields) override;
-
-protected:
-    void OnSetup() override;
-    void OnEnable() override;
-    void OnDestroy() override;
-
-private:
-    void Continue();
-
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> continueButton;
-    engine::Ref<engine::Text> completionText;
-    engine::Ref<engine::Node> rewardGroup;
-    engine::Ref<RewardTile> rewardTemplate;
-};
+class AllyVictoryWindow final : public InstanceResultsWindow {};
 
 }  // namespace corvel

@@ -3,7 +3,6 @@
 #include "battle/core/Battle.h"
 #include "battle/phases/EndPhases.h"
 #include "engine/scene/Fields.h"
-#include "ui/assets/SceneTransitionHandler.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
@@ -16,15 +15,11 @@ bool BattleHasEnded(const Battle& battle) {
 }
 
 BattleOptionsWindowAsset::BattleOptionsWindowAsset(std::shared_ptr<corvel::Battle> battle)
-    : AbstractWindowedUIAsset(UIAssetState::Ready), battle(std::move(battle)) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+    : AbstractWindowedUIAsset(SCENE), battle(std::move(battle)) {}
 
 std::shared_ptr<BattleOptionsWindowAsset> BattleOptionsWindowAsset::CreateAndShowInScene(
     std::shared_ptr<corvel::Battle> battle) {
-    auto window = std::make_shared<BattleOptionsWindowAsset>(std::move(battle));
-    window->ShowInScene();
-    return window;
+    return CreateAndShow<BattleOptionsWindowAsset>(std::move(battle));
 }
 
 void BattleOptionsWindowAsset::OnQuit() {
@@ -57,15 +52,11 @@ void BattleOptionsWindow::OnDestroy() {
 }
 
 ConfirmQuitBattleUIWindowAsset::ConfirmQuitBattleUIWindowAsset(std::shared_ptr<corvel::Battle> battle)
-    : AbstractWindowedUIAsset(UIAssetState::Ready), battle(std::move(battle)) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+    : AbstractWindowedUIAsset(SCENE), battle(std::move(battle)) {}
 
 std::shared_ptr<ConfirmQuitBattleUIWindowAsset> ConfirmQuitBattleUIWindowAsset::CreateAndShowInScene(
     std::shared_ptr<corvel::Battle> battle) {
-    auto window = std::make_shared<ConfirmQuitBattleUIWindowAsset>(std::move(battle));
-    window->ShowInScene();
-    return window;
+    return CreateAndShow<ConfirmQuitBattleUIWindowAsset>(std::move(battle));
 }
 
 bool ConfirmQuitBattleUIWindowAsset::Concede() {

@@ -1,5 +1,7 @@
 #include "client/root/VersionCheck.h"
 
+#include <utility>
+
 #include "client/root/AppInfo.h"
 #include "client/root/Corvel2.h"
 #include "client/server/ServerErrorCode.h"
@@ -30,11 +32,19 @@ bool VersionCheck::Matches(const std::vector<VersionList>& lists, Platform platf
     return false;
 }
 
+std::shared_ptr<WebRequest> VersionCheck::Ask() {
+    const auto url = AppInfo::Join(Corvel2::Instance().appInfo().contentURL, "version.json");
+    return WebTransport::Current().Get(url, std::chrono::milliseconds(TIMEOUT_MS));
+}
+
+void VersionCheck::Prefetch() {
+    prefetched = Ask();
+}
+
 engine::Task<> VersionCheck::DoCheck() {
     IsValid = false;
     Answered = false;
-    const auto url = AppInfo::Join(Corvel2::Instance().appInfo().contentURL, "version.json");
-    const auto request = WebTransport::Current().Get(url, std::chrono::milliseconds(TIMEOUT_MS));
+    const auto request = prefetched ? std::exchange(prefetched, nullptr) : Ask();
     co_await AsyncUtil::WhenDone(request);
     if (const auto error = request->Error(); !error.empty()) {
         const auto status = ServerErrorCode::ParseErrorCode(error);

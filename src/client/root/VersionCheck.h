@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ class Fields;
 }
 
 namespace corvel {
+
+class WebRequest;
 
 struct VersionInfo {
     std::string id;
@@ -33,6 +36,9 @@ public:
     /// The fetch gives up after this long, so that start-up cannot hang on it.
     static constexpr int TIMEOUT_MS = 15'000;
 
+    /// Starts asking at once, so that the answer may be in by the time the check runs; the next check
+    /// then reads this answer rather than asking again.
+    void Prefetch();
     engine::Task<> DoCheck();
     bool IsValid = false;
     /// Whether the server gave its answer: a list that could be read, or a refusal of the request (4xx).
@@ -41,6 +47,11 @@ public:
 
     /// Whether some entry of the lists names this version for this platform, exactly.
     static bool Matches(const std::vector<VersionList>& lists, Platform platform, const std::string& version);
+
+private:
+    static std::shared_ptr<WebRequest> Ask();
+
+    std::shared_ptr<WebRequest> prefetched;
 };
 
 /// Opens web addresses in the system browser: only http and https, and never through a shell.

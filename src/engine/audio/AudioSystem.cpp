@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
@@ -15,24 +16,37 @@ namespace corvel::engine {
 /// The sound card through OpenAL: one streaming source fed with the mix. Absent when no device opens.
 class AudioSystem::Device {
 public:
+    /// Opening the output can take a tenth of a second or more (longer still when there is no sound card
+    /// and each driver is tried), so it runs on a worker thread; the rest is quick and runs on the main one.
     static std::unique_ptr<Device> Open() {
         ALCdevice* device = alcOpenDevice(nullptr);
         if (!device) return nullptr;
         ALCcontext* context = alcCreateContext(device, nullptr);
-        if (!context || !alcMakeContextCurrent(context)) {
-            if (context) alcDestroyContext(context);
+        if (!context) {
             alcCloseDevice(device);
             return nullptr;
         }
         return std::unique_ptr<Device>(new Device(device, context));
     }
 
+    /// Makes the device the one that plays; false when the platform refuses it.
+    bool Begin() {
+        if (!alcMakeContextCurrent(context)) return false;
+        alGenSources(1, &source);
+        free.resize(BUFFERS);
+        alGenBuffers(BUFFERS, free.data());
+        begun = true;
+        return true;
+    }
+
     ~Device() {
-        alSourceStop(source);
-        alDeleteSources(1, &source);
-        alDeleteBuffers(static_cast<ALsizei>(free.size()), free.data());
-        for (ALuint queued : queuedBuffers) alDeleteBuffers(1, &queued);
-        alcMakeContextCurrent(nullptr);
+        if (begun) {
+            alSourceStop(source);
+            alDeleteSources(1, &source);
+            alDeleteBuffers(static_cast<ALsizei>(free.size()), free.data());
+            for (ALuint queued : queuedBuffers) alDeleteBuffers(1, &queued);
+            alcMakeContextCurrent(nullptr);
+        }
         alcDestroyContext(context);
         alcCloseDevice(device);
     }
@@ -55,11 +69,7 @@ public:
     }
 
 private:
-    Device(ALCdevice* device, ALCcontext* context) : device(device), context(context) {
-        alGenSources(1, &source);
-        free.resize(BUFFERS);
-        alGenBuffers(BUFFERS, free.data());
-    }
+    Device(ALCdevice* device, ALCcontext* context) : device(device), context(context) {}
 
     void Reclaim() {
         ALint processed = 0;
@@ -80,13 +90,20 @@ private:
     std::vector<ALuint> free;
     std::vector<ALuint> queuedBuffers;
     std::vector<std::int16_t> pcm;
+    bool begun = false;
 };
 
-AudioSystem::AudioSystem() : device(Device::Open()) {
-    if (!device) Log::Info("No sound device: the game runs silently");
-}
+AudioSystem::AudioSystem() : opening(std::async(std::launch::async, &Device::Open)) {}
 
 AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::TakeOpenedDevice(bool wait) {
+    if (!opening.valid()) return;
+    if (!wait && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    device = opening.get();
+    if (device && !device->Begin()) device.reset();
+    if (!device) Log::Info("No sound device: the game runs silently");
+}
 
 AudioSystem& AudioSystem::Of(Application& app) {
     if (auto* system = app.System<AudioSystem>()) return *system;
@@ -95,7 +112,8 @@ AudioSystem& AudioSystem::Of(Application& app) {
     return *made;
 }
 
-bool AudioSystem::HasDevice() const {
+bool AudioSystem::HasDevice() {
+    TakeOpenedDevice(true);
     return device != nullptr;
 }
 
@@ -141,14 +159,51 @@ void AudioSystem::EndOfFrame() {
     const auto frames = static_cast<std::size_t>(owedFrames);
     owedFrames -= static_cast<double>(frames);
     if (frames == 0) return;
+    if (!device && !opening.valid() && !capture) {
+        Advance(frames);  // No one hears the mix: the sounds only keep their time.
+        return;
+    }
     Mix(frames, buffer);
     if (capture) capture->insert(capture->end(), buffer.begin(), buffer.end());
+    // Until the device is open the mix goes unheard but keeps its pace, so that it plays on from where the
+    // sounds have got to.
+    TakeOpenedDevice(false);
     if (device) device->Queue(buffer);
 }
 
 void AudioSystem::Shutdown() {
     voices.clear();
+    if (opening.valid()) opening.get();
     device.reset();
+}
+
+void AudioSystem::Advance(std::size_t frames) {
+    for (auto& voice : voices) {
+        auto source = voice.source.lock();
+        if (!source || source->IsDestroyed()) {
+            voice.clip.reset();
+            continue;
+        }
+        auto left = static_cast<std::int64_t>(frames);
+        const std::int64_t waited = std::min(voice.delayFrames, left);
+        voice.delayFrames -= waited;
+        left -= waited;
+        if (left == 0) continue;
+        const auto& settings = source->Settings();
+        const double step =
+            static_cast<double>(voice.clip->SampleRate()) / SAMPLE_RATE * std::max(0.01f, settings.pitch);
+        const double length = static_cast<double>(voice.clip->Frames());
+        // As the mix does: a voice ends, or loops, at the first sample that finds it past the end.
+        const double last = voice.position + step * static_cast<double>(left - 1);
+        const double next = voice.position + step * static_cast<double>(left);
+        if (last < length)
+            voice.position = next;
+        else if (voice.main && settings.loop && length > 0)
+            voice.position = std::fmod(next, length);
+        else
+            voice.clip.reset();
+    }
+    std::erase_if(voices, [](const Voice& voice) { return !voice.clip; });
 }
 
 void AudioSystem::Mix(std::size_t frames, std::vector<float>& out) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -12,8 +13,9 @@ class AudioClip;
 class AudioSource;
 
 /// Mixes every playing voice once per frame, as much sound as the frame's unscaled time covers, and
-/// hands it to the sound device. With no device the program runs silently and the mix still advances,
-/// so sources finish on time; tests can capture the mix.
+/// hands it to the sound device, which opens in the background from the system's creation. With no
+/// device the program runs silently and the mix still advances, so sources finish on time; tests can
+/// capture the mix.
 class AudioSystem final : public FrameSystem {
 public:
     static constexpr int SAMPLE_RATE = 44100;
@@ -24,7 +26,8 @@ public:
     /// The application's audio system, added on first use.
     static AudioSystem& Of(Application& app);
 
-    bool HasDevice() const;
+    /// Whether a sound device plays the mix; waits for the device to open.
+    bool HasDevice();
 
     void StartMain(AudioSource& source, float delaySeconds);
     void StopMain(const AudioSource& source);
@@ -50,8 +53,13 @@ private:
     class Device;
 
     void Mix(std::size_t frames, std::vector<float>& out);
+    /// Moves every voice on as the mix would, without mixing.
+    void Advance(std::size_t frames);
+    /// Adopts the device once it has opened, or at once when asked to wait.
+    void TakeOpenedDevice(bool wait);
 
     std::vector<Voice> voices;
+    std::future<std::unique_ptr<Device>> opening;
     std::unique_ptr<Device> device;
     std::vector<float>* capture = nullptr;
     std::vector<float> buffer;

@@ -6,6 +6,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Allocator.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ResourceStore.h"
@@ -27,6 +28,7 @@ Application::Application(Options options)
       persistent(std::make_shared<Scene>("KeptAcrossLoads", true)) {
     if (current) throw std::logic_error("only one Application may exist at a time");
     current = this;
+    Allocator::KeepLargeBlocksApart();
     startedAt = lastFrameAt = std::chrono::steady_clock::now();
     RegisterEngineTypes(*this);
 }
@@ -81,12 +83,19 @@ void Application::Step(double deltaSeconds) {
 void Application::Run() {
     constexpr auto FRAME = std::chrono::microseconds(16667);
     while (!quitting) {
-        const auto began = std::chrono::steady_clock::now();
+        const auto deadline = std::chrono::steady_clock::now() + FRAME;
         Step();
-        const auto spent = std::chrono::steady_clock::now() - began;
-        if (spent < FRAME && !options.virtualClock) std::this_thread::sleep_for(FRAME - spent);
+        if (!options.virtualClock) WaitForNextFrame(deadline);
     }
     NotifyQuit();
+}
+
+void Application::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {
+    if (std::chrono::steady_clock::now() >= deadline) return;
+    // One system at most can wait in the frame's place; the others have nothing to do between frames.
+    for (const auto& system : Snapshot(systems))
+        if (system->WaitUntil(deadline)) return;
+    std::this_thread::sleep_until(deadline);
 }
 
 void Application::Quit() {
@@ -175,8 +184,11 @@ namespace {
 /// no copy of each node's children: it runs several times a frame over every node.
 void CollectSubtree(const Node& node, bool activeOnly, std::vector<std::shared_ptr<Component>>& out) {
     if (node.IsDestroyed() || (activeOnly && !node.ActiveSelf())) return;
+    // A node reached from a live root through active nodes is live and active in the hierarchy, so only
+    // the component's own state is left to ask; the whole question climbs to the root for each component.
     for (const auto& component : node.Components())
-        if (!activeOnly || component->IsActiveAndEnabled()) out.push_back(component);
+        if (!activeOnly || (component->Enabled() && component->HasAwoken() && !component->IsDestroyed()))
+            out.push_back(component);
     for (const auto& child : node.Children()) CollectSubtree(*child, activeOnly, out);
 }
 
@@ -184,7 +196,8 @@ void CollectSubtree(const Node& node, bool activeOnly, std::vector<std::shared_p
 
 void Application::CollectComponents(std::vector<std::shared_ptr<Component>>& out, bool activeOnly) const {
     for (auto* scene : AllScenes())
-        for (const auto& root : scene->Roots()) CollectSubtree(*root, activeOnly, out);
+        for (const auto& root : scene->Roots())
+            if (!activeOnly || root->IsLive()) CollectSubtree(*root, activeOnly, out);
 }
 
 void Application::RunUpdates(bool late) {
@@ -301,6 +314,8 @@ void Application::RunSceneOperations() {
         operation->done = true;
         operation->OnCompleted.Raise();
     }
+    // What the last scene held and the new one's loading threw away.
+    if (!due.empty()) Allocator::ReturnFreePages();
 }
 
 void Application::LoadSceneNow(SceneLoadOperation& operation) {

@@ -38,6 +38,9 @@ public:
     virtual void Draw() {}
     /// After drawing, before deferred destruction: end-of-frame waits.
     virtual void EndOfFrame() {}
+    /// Between frames, in place of sleeping until the next one is due: a system that waits on outside
+    /// work, such as transfers in flight, advances it as it comes in, and returns whether it waited.
+    virtual bool WaitUntil(std::chrono::steady_clock::time_point /*deadline*/) { return false; }
     /// The program is about to stop.
     virtual void Shutdown() {}
 };
@@ -203,6 +206,7 @@ private:
     void UnloadSceneNow(SceneLoadOperation& operation);
     void UnloadNow(Scene& scene);
     void NotifyQuit();
+    void WaitForNextFrame(std::chrono::steady_clock::time_point deadline);
 
     Options options;
     Clocks clocks;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -236,6 +237,21 @@ void HttpClient::Poll() {
         if (transfer->easy) curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         request->expected = length > 0 ? static_cast<std::uint64_t>(length) : 0;
     }
+}
+
+bool HttpClient::WaitUntil(std::chrono::steady_clock::time_point deadline) {
+    if (transfers.empty()) return false;
+    int running = 1;
+    while (running > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        curl_multi_poll(multi->handle, nullptr, 0, static_cast<int>(left.count()), nullptr);
+        curl_multi_perform(multi->handle, &running);
+    }
+    // Every transfer has ended or the frame is due; what ended is completed by the next Poll.
+    std::this_thread::sleep_until(deadline);
+    return true;
 }
 
 void HttpClient::Shutdown() {

@@ -56,7 +56,20 @@ void CameraComponent::OnDisable() {
 
 CameraComponent* CameraComponent::Main() {
     if (!Application::HasCurrent()) return nullptr;
+    // It is asked for several times a frame. Every enabled camera is listed by the world renderer, so
+    // the tree is searched only when more than one is tagged main, for the first of them in its order.
+    const auto* world = Application::Current().System<WorldRenderer>();
+    if (!world) return nullptr;
     CameraComponent* found = nullptr;
+    int tagged = 0;
+    for (const auto& entry : world->Cameras()) {
+        CameraComponent* camera = entry.Get();
+        if (!camera || !camera->IsActiveAndEnabled() || camera->Owner().Tag() != MAIN_CAMERA_TAG) continue;
+        found = camera;
+        ++tagged;
+    }
+    if (tagged <= 1) return found;
+    found = nullptr;
     Application::Current().VisitAllNodes(Search::ActiveOnly, [&](const Node& node) {
         if (node.Tag() != MAIN_CAMERA_TAG) return true;
         for (auto* camera : node.GetComponents<CameraComponent>())

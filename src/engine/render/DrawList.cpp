@@ -10,13 +10,16 @@
 namespace corvel::engine {
 namespace {
 
-/// One stretch of a quad along one axis: its parameter range and its texture coordinates inside 0..1.
-struct Piece {
-    float from, to;
-    float uvFrom, uvTo;
-};
+glm::vec3 Bilinear(const std::array<glm::vec3, 4>& corners, float s, float t) {
+    // Corners: bottom left, top left, top right, bottom right.
+    const auto bottom = corners[0] + (corners[3] - corners[0]) * s;
+    const auto top = corners[1] + (corners[2] - corners[1]) * s;
+    return bottom + (top - bottom) * t;
+}
 
-std::vector<Piece> PiecesAlong(float uv0, float uv1, bool wrap) {
+}  // namespace
+
+std::vector<RepeatPiece> RepeatPieces(float uv0, float uv1, bool wrap) {
     const float low = std::min(uv0, uv1);
     const float high = std::max(uv0, uv1);
     if (!wrap || (low >= 0 && high <= 1) || uv0 == uv1) {
@@ -27,7 +30,7 @@ std::vector<Piece> PiecesAlong(float uv0, float uv1, bool wrap) {
     const float lastWhole = std::min(std::ceil(high) - 1, std::floor(low) + float(DrawList::MAX_REPEATS) - 1);
     for (float whole = firstWhole; whole <= lastWhole; ++whole) cuts.push_back((whole - uv0) / (uv1 - uv0));
     std::sort(cuts.begin(), cuts.end());
-    std::vector<Piece> pieces;
+    std::vector<RepeatPiece> pieces;
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
         const float from = cuts[i], to = cuts[i + 1];
         if (to <= from) continue;
@@ -38,15 +41,6 @@ std::vector<Piece> PiecesAlong(float uv0, float uv1, bool wrap) {
     }
     return pieces;
 }
-
-glm::vec3 Bilinear(const std::array<glm::vec3, 4>& corners, float s, float t) {
-    // Corners: bottom left, top left, top right, bottom right.
-    const auto bottom = corners[0] + (corners[3] - corners[0]) * s;
-    const auto top = corners[1] + (corners[2] - corners[1]) * s;
-    return bottom + (top - bottom) * t;
-}
-
-}  // namespace
 
 ScreenProjection::Point ScreenProjection::Apply(const glm::vec3& local) const {
     const glm::vec4 clip = matrix * glm::vec4(local, 1);
@@ -147,8 +141,8 @@ void DrawList::AddQuad(const ScreenProjection& projection, const std::array<glm:
         AddQuadPiece(projection, corners, {0, 1}, {0, 1}, uv, color);
         return;
     }
-    const auto across = PiecesAlong(uv.min.x, uv.max.x, wrap);
-    const auto up = PiecesAlong(uv.min.y, uv.max.y, wrap);
+    const auto across = RepeatPieces(uv.min.x, uv.max.x, wrap);
+    const auto up = RepeatPieces(uv.min.y, uv.max.y, wrap);
     for (const auto& column : across) {
         for (const auto& row : up) {
             AddQuadPiece(projection, corners, {column.from, column.to}, {row.from, row.to},

@@ -86,6 +86,16 @@ struct DrawState {
 /// equals (a group's place being that of its first item), and merges neighbours that share a texture and clip
 /// into batches. Two finished lists compare equal when they would put the same pixels on the screen, which
 /// lets a device skip an unchanged frame.
+/// One stretch of a quad along one axis when its texture repeats: the share of the quad that it covers
+/// (0..1) and its texture coordinates inside 0..1.
+struct RepeatPiece {
+    float from, to;
+    float uvFrom, uvTo;
+};
+/// Cuts the texture range uv0..uv1 at whole repeats, into at most DrawList::MAX_REPEATS pieces. A range
+/// inside 0..1, or one that does not wrap, is a single piece clamped to 0..1.
+std::vector<RepeatPiece> RepeatPieces(float uv0, float uv1, bool wrap = true);
+
 class DrawList {
 public:
     struct Batch {

@@ -77,12 +77,19 @@ void AppendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, 
 
 }  // namespace
 
+// Every so many frames, the copies of textures that no frame drew for a while are let go, when their pixels
+// can be made again: a picture held by a screen that is hidden, such as the loading screen's, then costs
+// nothing until it shows again.
+constexpr std::uint64_t IDLE_SWEEP_FRAMES = 60;
+constexpr std::uint64_t IDLE_FRAMES = 120;
+
 struct RenderDevice::Backend {
     struct Uploaded {
         std::weak_ptr<Object> owner;
         SDL_Texture* texture = nullptr;
         std::uint64_t revision = 0;
         std::optional<bool> smooth;
+        std::uint64_t lastUsed = 0;
     };
 
     SDL_Renderer* renderer = nullptr;
@@ -92,8 +99,9 @@ struct RenderDevice::Backend {
     // texture would show only its top row. Its textures get one more column and row, copies of the last,
     // which makes the two agree.
     bool padTextures = false;
-    std::vector<std::uint8_t> padded;
+    std::vector<std::uint8_t> edge;
     std::unordered_map<const Texture*, Uploaded> textures;
+    std::uint64_t frame = 0;
     std::vector<SDL_Vertex> scratch;
     std::vector<SDL_Vertex> split;
 
@@ -114,6 +122,24 @@ struct RenderDevice::Backend {
         }
     }
 
+    /// Lets go of the copies that the last few seconds of frames did not draw, where the texture can make
+    /// its pixels again; what the frame on the screen shows counts as drawn now.
+    void ForgetIdleCopies(const DrawList* onScreen) {
+        if (onScreen)
+            for (const auto& batch : onScreen->Batches())
+                if (const auto found = textures.find(batch.texture.get()); found != textures.end())
+                    found->second.lastUsed = frame;
+        for (auto it = textures.begin(); it != textures.end();) {
+            const auto owner = it->second.owner.lock();
+            if (owner && frame - it->second.lastUsed >= IDLE_FRAMES && it->first->CanRemake()) {
+                SDL_DestroyTexture(it->second.texture);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     /// The platform texture for a texture, made or uploaded again when its pixels changed.
     SDL_Texture* Prepare(Texture& texture, Stats& stats, bool smoothing) {
         auto& uploaded = textures[&texture];
@@ -122,6 +148,7 @@ struct RenderDevice::Backend {
             SDL_DestroyTexture(uploaded.texture);
             uploaded = {};
         }
+        uploaded.lastUsed = frame;
         const bool pad = padTextures && !texture.IsRenderTarget();
         if (!uploaded.texture) {
             uploaded.owner = texture.weak_from_this();
@@ -141,30 +168,36 @@ struct RenderDevice::Backend {
             uploaded.smooth = smooth;
         }
         if (uploaded.revision != texture.Revision()) {
-            if (pad) {
-                Pad(texture);
-                SDL_UpdateTexture(uploaded.texture, nullptr, padded.data(), (texture.Width() + 1) * 4);
+            if (!texture.IsRenderTarget()) {
+                Upload(texture, uploaded.texture, pad);
                 ++stats.texturesUploaded;
-            } else if (!texture.IsRenderTarget()) {
-                SDL_UpdateTexture(uploaded.texture, nullptr, texture.Pixels().data(), texture.Width() * 4);
-                ++stats.texturesUploaded;
+                // The platform has its own copy now; a decoded picture need not keep another.
+                texture.ReleasePixels();
             }
             uploaded.revision = texture.Revision();
         }
         return uploaded.texture;
     }
 
-    void Pad(const Texture& texture) {
-        const std::size_t width = texture.Width(), height = texture.Height();
-        const std::size_t row = width * 4, paddedRow = row + 4;
+    /// Copies the pixels into the platform texture, with the extra column and row repeating the last ones
+    /// where the texture is padded, in place rather than through a padded copy of the whole picture.
+    void Upload(const Texture& texture, SDL_Texture* target, bool pad) {
         const auto pixels = texture.Pixels();
-        padded.resize(paddedRow * (height + 1));
-        for (std::size_t y = 0; y <= height; ++y) {
-            const auto* source = pixels.data() + std::min(y, height - 1) * row;
-            auto* target = padded.data() + y * paddedRow;
-            std::memcpy(target, source, row);
-            std::memcpy(target + row, source + row - 4, 4);
-        }
+        const int width = texture.Width(), height = texture.Height();
+        const SDL_Rect body{0, 0, width, height};
+        SDL_UpdateTexture(target, &body, pixels.data(), width * 4);
+        if (!pad) return;
+        const std::size_t row = std::size_t(width) * 4;
+        edge.resize(std::max(row + 4, std::size_t(height) * 4));
+        for (std::size_t y = 0; y < std::size_t(height); ++y)
+            std::memcpy(edge.data() + y * 4, pixels.data() + y * row + row - 4, 4);
+        const SDL_Rect column{width, 0, 1, height};
+        SDL_UpdateTexture(target, &column, edge.data(), 4);
+        const auto* lastRow = pixels.data() + (std::size_t(height) - 1) * row;
+        std::memcpy(edge.data(), lastRow, row);
+        std::memcpy(edge.data() + row, lastRow + row - 4, 4);
+        const SDL_Rect bottom{0, height, width + 1, 1};
+        SDL_UpdateTexture(target, &bottom, edge.data(), int(row) + 4);
     }
 
     /// The batch's triangles cut small enough for the software rasteriser, or null when all already are.
@@ -311,6 +344,8 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
 }
 
 bool RenderDevice::DrawFrame(const DrawList& list, const Color& background) {
+    if (++backend->frame % IDLE_SWEEP_FRAMES == 0)
+        backend->ForgetIdleCopies(hasLastFrame ? &lastFrame : nullptr);
     const auto size = OutputSize();
     if (hasLastFrame && size == lastSize && background == lastBackground && list == lastFrame) {
         ++stats.framesSkipped;

@@ -15,7 +15,8 @@ class Window;
 
 /// Rasterises finished draw lists with the platform's renderer (accelerated or software), onto a window,
 /// an offscreen picture or a render target. It uploads textures when their pixels change and forgets them
-/// when they are gone. A frame whose list equals the last one is not drawn at all.
+/// when they are gone, or when no frame drew them for a couple of seconds and their pixels can be made
+/// again. A frame whose list equals the last one is not drawn at all.
 class RenderDevice {
 public:
     struct Stats {

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -40,7 +41,7 @@ std::vector<std::uint8_t> PixelsOf(SDL_Surface& decoded) {
 }
 
 /// Reads the size from a PNG's header, so that a hostile file cannot make the decoder allocate a huge image.
-void CheckPngHeader(std::span<const std::uint8_t> bytes, const std::string& name) {
+std::pair<int, int> CheckPngHeader(std::span<const std::uint8_t> bytes, const std::string& name) {
     static constexpr std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 24 || std::memcmp(bytes.data(), SIGNATURE, 8) != 0 ||
         std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
@@ -57,6 +58,24 @@ void CheckPngHeader(std::span<const std::uint8_t> bytes, const std::string& name
         throw TextureError(fmt::format("'{}' is {}x{} pixels; at most {} a side is taken", name, width,
                                        height, Texture::MAX_SIDE));
     }
+    return {int(width), int(height)};
+}
+
+/// A greyscale and gamma variant of RGBA pixels: grey 0 keeps the colour, 1 leaves only its luminance; the
+/// exponent bends alpha.
+std::vector<std::uint8_t> Derive(std::span<const std::uint8_t> pixels, float grey, float exponent) {
+    std::vector<std::uint8_t> derived(pixels.size());
+    std::array<std::uint8_t, 256> alphaCurve{};
+    for (int a = 0; a < 256; ++a) alphaCurve[a] = ToByte(std::pow(a / 255.0f, exponent));
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const float r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+        const float luminance = 0.299f * r + 0.587f * g + 0.114f * b;
+        derived[i] = std::uint8_t(std::lround(r + (luminance - r) * grey));
+        derived[i + 1] = std::uint8_t(std::lround(g + (luminance - g) * grey));
+        derived[i + 2] = std::uint8_t(std::lround(b + (luminance - b) * grey));
+        derived[i + 3] = alphaCurve[pixels[i + 3]];
+    }
+    return derived;
 }
 
 }  // namespace
@@ -65,6 +84,11 @@ void Texture::CheckSize(int width, int height) {
     if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) {
         throw TextureError(fmt::format("a texture of {}x{} pixels cannot be made", width, height));
     }
+}
+
+Texture::Texture(int width, int height, Remake remake)
+    : width(width), height(height), remake(std::move(remake)), renderTarget(false) {
+    CheckSize(width, height);
 }
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, bool renderTarget)
@@ -104,12 +128,28 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes, std::string name) {
-    CheckPngHeader(bytes, name);
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, "PNG"));
-    if (!decoded) throw TextureError(fmt::format("cannot decode '{}': {}", name, IMG_GetError()));
-    auto pixels = PixelsOf(*decoded);
-    return FromPixels(decoded->w, decoded->h, std::move(pixels), std::move(name));
+    const auto [width, height] = CheckPngHeader(bytes, name);
+    auto file = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    return Made(
+        width, height,
+        [file, name, width, height] {
+            SDL_RWops* stream = SDL_RWFromConstMem(file->data(), int(file->size()));
+            SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, "PNG"));
+            if (!decoded) throw TextureError(fmt::format("cannot decode '{}': {}", name, IMG_GetError()));
+            if (decoded->w != width || decoded->h != height) {
+                throw TextureError(fmt::format("'{}' decoded to {}x{} pixels where its header says {}x{}",
+                                               name, decoded->w, decoded->h, width, height));
+            }
+            return PixelsOf(*decoded);
+        },
+        std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::Made(int width, int height, Remake remake, std::string name) {
+    CheckSize(width, height);
+    std::shared_ptr<Texture> texture(new Texture(width, height, std::move(remake)));
+    texture->SetName(std::move(name));
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height, std::string name) {
@@ -126,19 +166,62 @@ void Texture::SetFiltering(Filter value) {
     ++revision;
 }
 
+std::span<const std::uint8_t> Texture::Pixels() const {
+    HoldPixels();
+    return pixels;
+}
+
+void Texture::HoldPixels() const {
+    if (!pixels.empty() || !remake) return;
+    std::vector<std::uint8_t> made;
+    try {
+        made = remake();
+    } catch (...) {
+        remake = {};
+        pixels.assign(std::size_t(width) * height * 4, 0);
+        throw;
+    }
+    if (made.size() != std::size_t(width) * height * 4) {
+        remake = {};
+        pixels.assign(std::size_t(width) * height * 4, 0);
+        throw TextureError(fmt::format("'{}' was made again as {} bytes, not {}x{} RGBA pixels", Name(),
+                                       made.size(), width, height));
+    }
+    pixels = std::move(made);
+}
+
+bool Texture::ReleasePixels() {
+    if (!CanRemake()) return false;
+    pixels = std::vector<std::uint8_t>();  // Not "= {}", which would keep the capacity.
+    return true;
+}
+
+void Texture::Remade() {
+    if (!remake) throw std::logic_error(fmt::format("'{}' is not made from anything", Name()));
+    pixels = std::vector<std::uint8_t>();
+    ++revision;
+}
+
+void Texture::KeepPixelsFromNowOn() {
+    HoldPixels();
+    remake = {};
+}
+
 Color Texture::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) {
         throw std::out_of_range(fmt::format("pixel {},{} is outside a {}x{} texture", x, y, width, height));
     }
+    HoldPixels();
     const auto* p = &pixels[(std::size_t(height - 1 - y) * width + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixels(std::vector<std::uint8_t> rgba) {
-    if (rgba.size() != pixels.size()) {
+    if (rgba.size() != std::size_t(width) * height * 4) {
         throw TextureError(fmt::format("{} bytes do not make {}x{} RGBA pixels", rgba.size(), width, height));
     }
     pixels = std::move(rgba);
+    remake = {};
     ++revision;
 }
 
@@ -149,6 +232,7 @@ void Texture::WriteBlock(int x, int top, int blockWidth, int blockHeight,
         throw std::out_of_range(fmt::format("a {}x{} block at {},{} does not fit a {}x{} texture", blockWidth,
                                             blockHeight, x, top, width, height));
     }
+    KeepPixelsFromNowOn();
     for (int row = 0; row < blockHeight; ++row) {
         std::memcpy(&pixels[(std::size_t(top + row) * width + x) * 4],
                     &rgba[std::size_t(row) * blockWidth * 4], std::size_t(blockWidth) * 4);
@@ -157,6 +241,7 @@ void Texture::WriteBlock(int x, int top, int blockWidth, int blockHeight,
 }
 
 void Texture::SavePng(const std::filesystem::path& path) const {
+    HoldPixels();
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width,
                                                           height, 32, width * 4, SDL_PIXELFORMAT_RGBA32));
     if (!surface || IMG_SavePNG(surface.get(), path.string().c_str()) != 0) {
@@ -165,7 +250,8 @@ void Texture::SavePng(const std::filesystem::path& path) const {
 }
 
 std::shared_ptr<Texture> Texture::Copy(std::string name) const {
-    auto copy = FromPixels(width, height, pixels, name.empty() ? Name() : std::move(name));
+    const auto own = Pixels();
+    auto copy = FromPixels(width, height, {own.begin(), own.end()}, name.empty() ? Name() : std::move(name));
     copy->filter = filter;
     return copy;
 }
@@ -190,19 +276,16 @@ std::shared_ptr<Texture> Texture::Variant(float greyscale, float gamma) {
 
     const float grey = float(greyStep) / VARIANT_STEPS;
     const float exponent = float(gammaStep) / VARIANT_STEPS;
-    std::vector<std::uint8_t> derived(pixels.size());
-    std::array<std::uint8_t, 256> alphaCurve{};
-    for (int a = 0; a < 256; ++a) alphaCurve[a] = ToByte(std::pow(a / 255.0f, exponent));
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        const float r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
-        const float luminance = 0.299f * r + 0.587f * g + 0.114f * b;
-        derived[i] = std::uint8_t(std::lround(r + (luminance - r) * grey));
-        derived[i + 1] = std::uint8_t(std::lround(g + (luminance - g) * grey));
-        derived[i + 2] = std::uint8_t(std::lround(b + (luminance - b) * grey));
-        derived[i + 3] = alphaCurve[pixels[i + 3]];
+    auto variantName = fmt::format("{} (grey {}, gamma {})", Name(), grey, exponent);
+    std::shared_ptr<Texture> texture;
+    if (remake) {
+        // Made again from the source's own remake: it needs neither the source's pixels nor the source.
+        texture = Made(
+            width, height, [source = remake, grey, exponent] { return Derive(source(), grey, exponent); },
+            std::move(variantName));
+    } else {
+        texture = FromPixels(width, height, Derive(pixels, grey, exponent), std::move(variantName));
     }
-    auto texture = FromPixels(width, height, std::move(derived),
-                              fmt::format("{} (grey {}, gamma {})", Name(), grey, exponent));
     texture->filter = filter;
     if (variants.size() >= KEPT_VARIANTS) variants.erase(variants.begin());
     variants.push_back({greyStep, gammaStep, revision, texture});

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -19,9 +20,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Pixels that can be drawn: decoded from PNG, made from pixels at run time, or a render target. A texture
-/// keeps its pixels (RGBA, 8 bits a channel, top row first) so that greyscale and gamma variants can be
-/// derived from it and so that a render target can be read back and saved.
+/// Pixels that can be drawn: decoded from PNG, made from pixels at run time, or a render target. Pixels are
+/// RGBA, 8 bits a channel, top row first. A picture decoded from PNG keeps the file's bytes rather than its
+/// pixels: they are decoded when first read, and let go once a device holds its own copy (ReleasePixels),
+/// to be decoded again on the rare later need. Its greyscale and gamma variants are made again the same
+/// way. Textures made from pixels, and render targets, keep theirs, since nothing could make them again.
 class Texture : public Object {
 public:
     /// Larger sides are refused before anything is allocated; no art of ours comes near it.
@@ -34,8 +37,15 @@ public:
     /// One colour everywhere.
     static std::shared_ptr<Texture> Solid(int width, int height, Color color, std::string name = {});
     static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& path);
-    /// Decodes a PNG held in memory, such as a downloaded picture.
+    /// A PNG held in memory, such as a downloaded picture. Its header is checked at once; the pixels are
+    /// decoded when first read, and a picture that then proves damaged reads as transparent after the
+    /// one TextureError that says so.
     static std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> bytes, std::string name);
+    /// Makes a texture's RGBA pixels, when first read and again whenever they were let go.
+    using Remake = std::function<std::vector<std::uint8_t>()>;
+    /// A texture whose pixels are kept more compactly elsewhere, such as a glyph page's coverage, and made
+    /// when read; they are let go once uploaded.
+    static std::shared_ptr<Texture> Made(int width, int height, Remake remake, std::string name = {});
     /// A texture that a device draws into. Its pixels are transparent until ReadBack fills them.
     static std::shared_ptr<Texture> CreateRenderTarget(int width, int height, std::string name = {});
 
@@ -47,13 +57,23 @@ public:
     Filter Filtering() const { return filter; }
     void SetFiltering(Filter value);
 
-    std::span<const std::uint8_t> Pixels() const { return pixels; }
+    /// The pixels, decoded or derived again first when they were let go.
+    std::span<const std::uint8_t> Pixels() const;
+    /// Whether the pixels are in memory now.
+    bool HoldsPixels() const { return !pixels.empty(); }
+    /// Lets the pixels go when they can be made again, as a decoded picture's can; returns whether they
+    /// went. A device calls it once it has its own copy.
+    bool ReleasePixels();
+    /// Whether the pixels can be made again, so that a copy of them can be let go without loss.
+    bool CanRemake() const { return bool(remake) && !renderTarget; }
     /// The pixel at x, y counted from the bottom-left corner, as colours are everywhere else.
     Color PixelAt(int x, int y) const;
     /// Replaces the pixels; the device uploads them again before the next draw.
     void SetPixels(std::vector<std::uint8_t> rgba);
     /// Writes a block of pixels (top row first) with its top-left corner at x, y counted from the top.
     void WriteBlock(int x, int top, int blockWidth, int blockHeight, std::span<const std::uint8_t> rgba);
+    /// What a made texture is made from changed: its pixels are made again when next read, and uploaded.
+    void Remade();
     /// Grows each time the pixels change, so that a device knows when to upload.
     std::uint64_t Revision() const { return revision; }
 
@@ -74,6 +94,12 @@ private:
     /// A device read the target's pixels back.
     void StoreReadBack(std::vector<std::uint8_t> rgba) { pixels = std::move(rgba); }
 
+    /// Makes the pixels again if they were let go. A remake that fails leaves the texture transparent
+    /// and no longer remade, and throws its error this once.
+    void HoldPixels() const;
+    /// The pixels are changed in place: they exist nowhere else from now on.
+    void KeepPixelsFromNowOn();
+
     struct VariantEntry {
         int greyStep;
         int gammaStep;
@@ -81,11 +107,13 @@ private:
         std::shared_ptr<Texture> texture;
     };
 
+    Texture(int width, int height, Remake remake);
     static void CheckSize(int width, int height);
 
     int width;
     int height;
-    std::vector<std::uint8_t> pixels;
+    mutable std::vector<std::uint8_t> pixels;  // Empty while let go.
+    mutable Remake remake;                     // How to make the pixels again; none when nothing can.
     bool renderTarget;
     Filter filter = Filter::Linear;
     std::uint64_t revision = 1;

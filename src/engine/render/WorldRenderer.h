@@ -40,6 +40,8 @@ public:
     void RemoveRenderer(const Renderer& renderer);
     void AddCamera(CameraComponent& camera);
     void RemoveCamera(const CameraComponent& camera);
+    /// The enabled cameras, in the order they were enabled; an entry may be gone.
+    const std::vector<Ref<CameraComponent>>& Cameras() const { return cameras; }
 
     void Collect(DrawList& list, glm::ivec2 screen) override;
     /// Adds what one camera sees, as the screen pass does for each camera.

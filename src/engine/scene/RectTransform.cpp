@@ -260,6 +260,14 @@ void RectTransform::AdoptLocalPosition() {
     anchoredPosition = glm::vec2(node->LocalPosition()) - AnchorReference();
 }
 
+bool RectTransform::IsApplied() const {
+    const Node* node = OwnerOrNull();
+    if (!node) return true;
+    const glm::vec2 position = AnchorReference() + anchoredPosition;
+    const glm::vec3 current = node->LocalPosition();
+    return current.x == position.x && current.y == position.y && Size() == appliedSize;
+}
+
 void RectTransform::Apply() {
     Node* node = OwnerOrNull();
     if (!node) return;

@@ -72,6 +72,9 @@ public:
 
     /// Places the node from the rectangle and its parent's, then its children's rectangles.
     void Apply();
+    /// Whether the node stands where the rectangle puts it and the rectangle's size is the one last
+    /// applied, so that applying it again would change nothing.
+    bool IsApplied() const;
     /// Sets the anchored position so that the rectangle stays where the node's local x and y put it.
     void AdoptLocalPosition();
 

@@ -12,6 +12,8 @@
 #include <pugixml.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
@@ -241,6 +243,9 @@ public:
             if (PointAtNodeOrComponent(value, *templateRoot)) return;
         } else if (value.Point(resource)) {
             return;
+        } else if (const auto* picture = dynamic_cast<const Sprite*>(resource.get());
+                   picture && value.Point(picture->SourceTexture())) {
+            return;  // A picture file also serves where a whole texture is wanted.
         }
         file.Fail(at, fmt::format("the resource \"{}\" does not fit this reference", text));
     }

@@ -11,6 +11,13 @@ namespace {
 // Clear texels around each glyph, so that filtering never reaches a neighbour.
 constexpr int PADDING = 1;
 
+/// White texels whose alpha is the coverage.
+std::vector<std::uint8_t> WhiteWithAlpha(const std::vector<std::uint8_t>& coverage) {
+    std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
+    for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+    return rgba;
+}
+
 }  // namespace
 
 const GlyphAtlas::Entry& GlyphAtlas::Glyph(const Font& font, std::uint32_t glyph, int pixelSize) {
@@ -39,20 +46,20 @@ GlyphAtlas::Entry GlyphAtlas::Place(const Font& font, std::uint32_t glyph, int p
             }
             return page.shelfTop + cellHeight > PAGE_SIZE;
         }()) {
-        pages.push_back({Texture::Solid(PAGE_SIZE, PAGE_SIZE, {1, 1, 1, 0}, "glyphs")});
+        auto coverage = std::make_shared<std::vector<std::uint8_t>>(std::size_t(PAGE_SIZE) * PAGE_SIZE);
+        auto texture =
+            Texture::Made(PAGE_SIZE, PAGE_SIZE, [coverage] { return WhiteWithAlpha(*coverage); }, "glyphs");
+        pages.push_back({std::move(coverage), std::move(texture)});
     }
     auto& page = pages.back();
     const int x = page.cursor + PADDING;
     const int top = page.shelfTop + PADDING;
 
-    std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4, 255);
     for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            rgba[(std::size_t(row) * width + column) * 4 + 3] =
-                bitmap.coverage[std::size_t(row) * bitmap.width + column];
-        }
+        std::copy_n(bitmap.coverage.begin() + std::ptrdiff_t(row) * bitmap.width, width,
+                    page.coverage->begin() + (std::ptrdiff_t(top) + row) * PAGE_SIZE + x);
     }
-    page.texture->WriteBlock(x, top, width, height, rgba);
+    page.texture->Remade();
     page.cursor += cellWidth;
     page.shelfHeight = std::max(page.shelfHeight, cellHeight);
 

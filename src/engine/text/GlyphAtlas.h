@@ -15,10 +15,13 @@ class Font;
 class Texture;
 
 /// Glyph pictures packed into a few large textures (white, coverage in alpha), so that a screen of text
-/// draws in a batch or two. A glyph is drawn once for each pixel size it is shown at and kept.
+/// draws in a batch or two. A glyph is drawn once for each pixel size it is shown at and kept. A page keeps
+/// only its coverage, a byte a texel; the texture's pixels are made from it for an upload and let go.
 class GlyphAtlas {
 public:
-    static constexpr int PAGE_SIZE = 1024;
+    /// A page holds the text of a busy screen at several sizes, and costs a megabyte where the renderer
+    /// keeps its copy; a page twice as wide would cost four.
+    static constexpr int PAGE_SIZE = 512;
     /// Sizes are rasterised up to this many pixels and scaled beyond it.
     static constexpr int MAX_PIXEL_SIZE = 256;
 
@@ -52,6 +55,7 @@ private:
         }
     };
     struct Page {
+        std::shared_ptr<std::vector<std::uint8_t>> coverage;  // PAGE_SIZE rows, top first.
         std::shared_ptr<Texture> texture;
         int shelfTop = 0;
         int shelfHeight = 0;

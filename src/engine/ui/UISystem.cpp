@@ -134,6 +134,22 @@ std::vector<UISystem::Root> UISystem::Roots(glm::ivec2 screen) {
     return roots;
 }
 
+UISystem::Role UISystem::RoleOf(const Component& component) const {
+    const std::type_info* type = &typeid(component);
+    if (const auto found = roles.find(type); found != roles.end()) return found->second;
+    Role role = Role::Other;
+    if (dynamic_cast<const Graphic*>(&component))
+        role = Role::Graphic;
+    else if (dynamic_cast<const CanvasGroup*>(&component))
+        role = Role::CanvasGroup;
+    else if (dynamic_cast<const Canvas*>(&component))
+        role = Role::Canvas;
+    else if (dynamic_cast<const RectMask2D*>(&component))
+        role = Role::Mask;
+    roles.emplace(type, role);
+    return role;
+}
+
 template <class Visit>
 void UISystem::Walk(Node& node, WalkState state, const Visit& visit) const {
     if (!node.ActiveSelf() || node.IsDestroyed()) return;
@@ -142,31 +158,45 @@ void UISystem::Walk(Node& node, WalkState state, const Visit& visit) const {
     bool masks = false;
     NodeGraphics found;
     for (const auto& component : node.Components()) {
+        const Role role = RoleOf(*component);
         if (!component->Enabled() || component->IsDestroyed()) {
-            if (dynamic_cast<const Canvas*>(component.get())) return;  // A switched-off canvas hides all.
+            if (role == Role::Canvas) return;  // A switched-off canvas hides all.
             continue;
         }
         // The walk only reaches active nodes, so an enabled, awake component here is active.
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
-            if (graphic->HasAwoken() && found.count < NodeGraphics::CAPACITY)
-                found.graphics[found.count++] = graphic;
-        } else if (auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
-            if (group->IgnoreParentGroups()) {
-                state.alpha = group->Alpha();
-                state.blocksRaycasts = group->BlocksRaycasts();
-            } else {
-                state.alpha *= group->Alpha();
-                state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
+        switch (role) {
+            case Role::Graphic: {
+                auto* graphic = static_cast<Graphic*>(component.get());
+                if (graphic->HasAwoken() && found.count < NodeGraphics::CAPACITY)
+                    found.graphics[found.count++] = graphic;
+                break;
             }
-        } else if (auto* canvas = dynamic_cast<const Canvas*>(component.get())) {
-            if (canvas->Mode() == CanvasMode::WorldSpace && &node != state.root) return;
-            if (canvas->OverrideSorting() && node.Parent()) {
-                const bool overlay = state.sortingOrder >= OVERLAY_SORTING / 2;
-                state.sortingOrder = (overlay ? OVERLAY_SORTING : 0) + canvas->SortingOrder();
-                if (state.group) state.group->sortingOrder = canvas->SortingOrder();
+            case Role::CanvasGroup: {
+                const auto* group = static_cast<const CanvasGroup*>(component.get());
+                if (group->IgnoreParentGroups()) {
+                    state.alpha = group->Alpha();
+                    state.blocksRaycasts = group->BlocksRaycasts();
+                } else {
+                    state.alpha *= group->Alpha();
+                    state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
+                }
+                break;
             }
-        } else if (dynamic_cast<const RectMask2D*>(component.get())) {
-            masks = true;
+            case Role::Canvas: {
+                const auto* canvas = static_cast<const Canvas*>(component.get());
+                if (canvas->Mode() == CanvasMode::WorldSpace && &node != state.root) return;
+                if (canvas->OverrideSorting() && node.Parent()) {
+                    const bool overlay = state.sortingOrder >= OVERLAY_SORTING / 2;
+                    state.sortingOrder = (overlay ? OVERLAY_SORTING : 0) + canvas->SortingOrder();
+                    if (state.group) state.group->sortingOrder = canvas->SortingOrder();
+                }
+                break;
+            }
+            case Role::Mask:
+                masks = true;
+                break;
+            case Role::Other:
+                break;
         }
     }
     visit(node, state, found);

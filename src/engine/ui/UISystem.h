@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -82,8 +84,13 @@ private:
     /// Visits the node and its subtree with the state above each, and each node's enabled graphics.
     template <class Visit>
     void Walk(Node& node, WalkState state, const Visit& visit) const;
+    /// What a component is to the walk: the walk asks it of every component in every frame, and the
+    /// answer depends only on the component's class.
+    enum class Role { Other, Graphic, CanvasGroup, Canvas, Mask };
+    Role RoleOf(const Component& component) const;
 
     std::vector<Ref<Canvas>> canvases;
+    mutable std::unordered_map<const std::type_info*, Role> roles;
     std::vector<Ref<Graphic>> fading;
     LayoutRebuilder layouts;
     std::optional<Camera> worldCamera;

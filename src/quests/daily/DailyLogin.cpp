@@ -8,6 +8,7 @@
 #include "client/server/Server.h"
 #include "client/tracking/ItemRewardTracking.h"
 #include "data/character/Character.h"
+#include "data/core/ErrorCode.h"
 #include "data/inventory/Inventory.h"
 #include "data/time/ServerTime.h"
 #include "engine/core/Application.h"
@@ -103,7 +104,7 @@ void DailyLoginController::OpenIfTutorialLooted(const std::vector<QuestStateData
 }
 
 void DailyLoginController::ShowAsError(std::int16_t code, const std::optional<std::string>& reason) {
-    if (code == OUT_OF_LOGIN_REWARDS) return;
+    if (code == ErrorCode::OUT_OF_LOGIN_REWARDS) return;
     ClientViews::Current().ShowMessageBoxAsError(
         "Error", fmt::format("{} (code: {})", reason.value_or(""), code), "OK", nullptr);
 }

@@ -69,8 +69,6 @@ class DailyLoginController final : public Singleton<DailyLoginController> {
 public:
     static constexpr std::string_view TUTORIAL_QUEST_ID = "wolves_in_the_woods";
     static constexpr int DAILY_REWARDS_DISPLAY_COUNT = 4;
-    /// The server has no reward left for the player; nothing is shown.
-    static constexpr std::int16_t OUT_OF_LOGIN_REWARDS = 20;
 
     /// Sends "lgn_rw_get" unless a reward was received on the server's date today.
     void OpenDailyLoginWindow();

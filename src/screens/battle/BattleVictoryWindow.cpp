@@ -3,13 +3,11 @@
 #include "battle/core/Battle.h"
 #include "battle_view/scene/BattleScene.h"
 #include "engine/core/Application.h"
-#include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/graphics/Image.h"
 #include "screens/items/RewardTile.h"
-#include "ui/assets/SceneTransitionHandler.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "world/flows/InstanceUtil.h"
@@ -19,12 +17,10 @@ namespace corvel {
 BattleVictoryWindowAsset::BattleVictoryWindowAsset(std::shared_ptr<corvel::Battle> battle,
                                                    std::vector<ItemQtyRef> loot,
                                                    std::vector<ItemQtyRef> rewards)
-    : AbstractWindowedUIAsset(UIAssetState::Ready),
+    : AbstractWindowedUIAsset(SCENE),
       battle(std::move(battle)),
       loot(std::move(loot)),
-      rewards(std::move(rewards)) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+      rewards(std::move(rewards)) {}
 
 std::shared_ptr<BattleVictoryWindowAsset> BattleVictoryWindowAsset::CreateAndShowInScene(
     std::shared_ptr<corvel::Battle> battle, std::vector<ItemQtyRef> loot, std::vector<ItemQtyRef> rewards) {
@@ -58,20 +54,9 @@ void BattleVictoryWindow::Awake() {
 void BattleVictoryWindow::OnSetup() {
     const auto window = TypedAsset();
     rewardGroup->SetActive(!window->Rewards().empty());
-    if (!window->Rewards().empty()) Fill(*rewardGroup, *rewardTemplate, window->Rewards());
+    if (!window->Rewards().empty()) RewardTile::FillBeside(*rewardTemplate, window->Rewards());
     lootGroup->SetActive(!window->Loot().empty());
-    if (!window->Loot().empty()) Fill(*lootGroup, *lootTemplate, window->Loot());
-}
-
-void BattleVictoryWindow::Fill(engine::Node&, RewardTile& tileTemplate,
-                               const std::vector<ItemQtyRef>& items) {
-    engine::Node& original = tileTemplate.Owner();
-    original.SetActive(true);
-    for (const auto& item : items) {
-        auto& tile = engine::Instantiate(tileTemplate, original.Parent(), false);
-        tile.SetUpFromItemDisplay(std::make_shared<ItemQtyRef>(item));
-    }
-    original.SetActive(false);
+    if (!window->Loot().empty()) RewardTile::FillBeside(*lootTemplate, window->Loot());
 }
 
 void BattleVictoryWindow::OnGoToInstance() {

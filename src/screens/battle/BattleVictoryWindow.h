@@ -57,7 +57,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    static void Fill(engine::Node& group, RewardTile& tileTemplate, const std::vector<ItemQtyRef>& items);
     void Cleanup();
 
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> continueButton;

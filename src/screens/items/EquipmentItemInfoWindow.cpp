@@ -10,7 +10,6 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/util/TextUtil.h"
-#include "ui/assets/SceneTransitionHandler.h"
 
 namespace corvel {
 
@@ -53,15 +52,11 @@ std::string EquipmentDetails::FormatStats(const BaseStatData& stats) const {
 }
 
 EquipmentItemInfoWindowAsset::EquipmentItemInfoWindowAsset(std::shared_ptr<const corvel::EquipmentItem> item)
-    : AbstractWindowedUIAsset(UIAssetState::Ready), EquipmentItem(std::move(item)) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+    : AbstractWindowedUIAsset(SCENE), EquipmentItem(std::move(item)) {}
 
 std::shared_ptr<EquipmentItemInfoWindowAsset> EquipmentItemInfoWindowAsset::CreateAndShowInScene(
     std::shared_ptr<const corvel::EquipmentItem> item) {
-    auto window = std::make_shared<EquipmentItemInfoWindowAsset>(std::move(item));
-    window->ShowInScene();
-    return window;
+    return CreateAndShow<EquipmentItemInfoWindowAsset>(std::move(item));
 }
 
 void EquipmentItemInfoWindow::Describe(engine::Fields& fields) {

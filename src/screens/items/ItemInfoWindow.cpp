@@ -6,20 +6,15 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
-#include "ui/assets/SceneTransitionHandler.h"
 
 namespace corvel {
 
 ItemInfoWindowAsset::ItemInfoWindowAsset(std::shared_ptr<const IItemDisplay> item)
-    : AbstractWindowedUIAsset(UIAssetState::Ready), Item(std::move(item)) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+    : AbstractWindowedUIAsset(SCENE), Item(std::move(item)) {}
 
 std::shared_ptr<ItemInfoWindowAsset> ItemInfoWindowAsset::CreateAndShowInScene(
     std::shared_ptr<const IItemDisplay> item) {
-    auto window = std::make_shared<ItemInfoWindowAsset>(std::move(item));
-    window->ShowInScene();
-    return window;
+    return CreateAndShow<ItemInfoWindowAsset>(std::move(item));
 }
 
 void ItemInfoWindow::Describe(engine::Fields& fields) {

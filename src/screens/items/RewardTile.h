@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
@@ -11,6 +12,7 @@
 namespace corvel {
 
 class IItemDisplay;
+class ItemQtyRef;
 
 /// One reward: its icon, "x" and its quantity, and its name. Pressing it opens the item's info window.
 class RewardTile final : public engine::Component {
@@ -20,6 +22,9 @@ public:
     /// Fills the tile; each call adds one more press listener, so a tile is set up once.
     void SetUpFromItemDisplay(std::shared_ptr<const IItemDisplay> item);
     void ShowItemWindow();
+
+    /// One tile per item, cloned beside the template in order; the template itself ends hidden.
+    static void FillBeside(const RewardTile& tileTemplate, const std::vector<ItemQtyRef>& items);
 
     const std::shared_ptr<const IItemDisplay>& Item() const { return item; }
 

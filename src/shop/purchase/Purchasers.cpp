@@ -5,6 +5,7 @@
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "client/tracking/TrackingController.h"
+#include "data/core/ErrorCode.h"
 #include "data/inventory/Inventory.h"
 #include "engine/core/Application.h"
 #include "foundation/binary/VarnObject.h"
@@ -14,8 +15,6 @@
 namespace corvel {
 
 namespace {
-
-constexpr std::int16_t CANNOT_AFFORD_TO_BUY = 18;
 
 std::shared_ptr<VarnObject> PackagePayload(const std::string& shopPackageID) {
     auto payload = std::make_shared<VarnObject>();
@@ -116,7 +115,7 @@ void AbstractPurchaser::HandlePurchaseError(std::int16_t code, const std::option
     // Taken before raising: a handler may dispose of the purchaser, which empties the events.
     const auto notEnough = OnNotEnoughInGameCurrency;
     const auto failed = OnPurchaseFailed;
-    if (code == CANNOT_AFFORD_TO_BUY)
+    if (code == ErrorCode::CANNOT_AFFORD_TO_BUY)
         if (const auto* cost = dynamic_cast<const CostInGameCurrency*>(shopPackageContentData->cost.get()))
             notEnough.Raise(*cost);
     failed.Raise(code, reason);

@@ -10,6 +10,7 @@
 #include "data/codex/Codex.h"
 #include "data/time/ServerTime.h"
 #include "engine/core/Enum.h"
+#include "world/flows/GuildSync.h"
 
 namespace corvel {
 
@@ -186,8 +187,8 @@ std::string GetGuildPermissionNameText(GuildPermission permission) {
 }
 
 void ErrorHandlingUtil::HandleIfGuildSyncError(std::int16_t code) {
-    if (code != GUILD_OUT_OF_SYNC) return;
-    if (const auto cache = GuildCache::Current()) cache->Wipe();
+    // The guild cache hears of it through the one signal that the world's requests raise too.
+    corvel::HandleIfGuildSyncError(code);
 }
 
 }  // namespace corvel

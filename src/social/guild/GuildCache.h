@@ -109,9 +109,6 @@ std::int64_t GetXpRequiredToUnlockLevel(const GuildSettingsData& settings, std::
 std::string GetGuildPermissionNameText(GuildPermission permission);
 
 struct ErrorHandlingUtil {
-    static constexpr std::int16_t ALREADY_IN_GUILD = 14;
-    static constexpr std::int16_t GUILD_NAME_IN_USE = 15;
-    static constexpr std::int16_t GUILD_OUT_OF_SYNC = 16;
     /// Wipes the guild cache when the server says the client's guild is out of sync.
     static void HandleIfGuildSyncError(std::int16_t code);
 };

@@ -8,6 +8,7 @@
 #include "social/guild/GuildCache.h"
 #include "social/guild/GuildRequests.h"
 #include "social/guild/mail/MailCache.h"
+#include "world/flows/GuildSync.h"
 
 namespace corvel {
 
@@ -40,6 +41,9 @@ private:
 
 void MakeGuildParts(Corvel2& root) {
     auto guilds = std::make_shared<GuildCache>();
+    OnGuildOutOfSync().Add(guilds, [weak = std::weak_ptr(guilds)] {
+        if (const auto cache = weak.lock()) cache->Wipe();
+    });
     root.character().SetGuildMembership(std::make_shared<CachedGuildMembership>(guilds));
     root.guildProgress = std::make_shared<CachedGuildProgress>(guilds);
     root.SetPart(std::move(guilds));

@@ -4,9 +4,15 @@
 
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
+#include "ui/assets/SceneTransitionHandler.h"
 #include "ui/stacks/IUIStack.h"
 
 namespace corvel {
+
+AbstractWindowedUIAsset::AbstractWindowedUIAsset(std::string sceneName)
+    : AbstractUIAsset(UIAssetState::Ready) {
+    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(std::move(sceneName)));
+}
 
 void AbstractWindowedUIAsset::ShowInScene() {
     UIManager& manager = *UIManager::Instance();

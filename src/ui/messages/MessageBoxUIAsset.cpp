@@ -4,7 +4,6 @@
 
 #include "engine/core/Application.h"
 #include "engine/text/RichText.h"
-#include "ui/assets/SceneTransitionHandler.h"
 #include "ui/messages/MessageBox.h"
 
 namespace corvel {
@@ -16,9 +15,7 @@ struct SupportWindowOpener {
 
 }  // namespace
 
-MessageBoxUIAsset::MessageBoxUIAsset() : AbstractWindowedUIAsset(UIAssetState::Ready) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>("MessageBox"));
-}
+MessageBoxUIAsset::MessageBoxUIAsset() : AbstractWindowedUIAsset("MessageBox") {}
 
 std::shared_ptr<MessageBoxUIAsset> MessageBoxUIAsset::Make(std::string title, std::string message,
                                                            std::optional<std::string> button,

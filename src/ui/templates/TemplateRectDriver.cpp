@@ -10,6 +10,13 @@
 namespace corvel {
 
 void FillParent(engine::Node& node) {
+    // Asked for every frame; setting a rectangle that already fills its parent would place its whole
+    // subtree anew, three times over.
+    if (const auto* rect = node.Rect();
+        rect && node.LocalScale() == glm::vec3(1) && node.LocalPosition().z == 0 &&
+        rect->SizeDelta() == glm::vec2(0) && rect->AnchorMin() == glm::vec2(0) &&
+        rect->AnchorMax() == glm::vec2(1) && rect->AnchoredPosition() == glm::vec2(0) && rect->IsApplied())
+        return;
     node.SetLocalScale({1, 1, 1});
     node.SetLocalPosition({0, 0, 0});
     auto* rect = node.Rect();

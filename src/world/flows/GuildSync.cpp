@@ -1,5 +1,6 @@
 #include "world/flows/GuildSync.h"
 
+#include "data/core/ErrorCode.h"
 #include "engine/core/Application.h"
 
 namespace corvel {
@@ -12,7 +13,7 @@ engine::Event<>& OnGuildOutOfSync() {
 }
 
 void HandleIfGuildSyncError(std::int16_t code) {
-    if (code != GUILD_OUT_OF_SYNC) return;
+    if (code != ErrorCode::GUILD_OUT_OF_SYNC) return;
     const auto listeners = OnGuildOutOfSync();
     listeners.Raise();
 }

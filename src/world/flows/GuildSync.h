@@ -6,9 +6,6 @@
 
 namespace corvel {
 
-/// The server's code for a guild that the client no longer knows rightly.
-inline constexpr std::int16_t GUILD_OUT_OF_SYNC = 16;
-
 /// Raised when an answer says that the player's guild changed behind the client's back; the guild
 /// cache wipes itself on it.
 engine::Event<>& OnGuildOutOfSync();

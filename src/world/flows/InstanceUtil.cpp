@@ -8,6 +8,7 @@
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "data/codex/Codex.h"
+#include "data/core/ErrorCode.h"
 #include "data/inventory/Inventory.h"
 #include "world/WorldQuestHooks.h"
 #include "world/WorldViews.h"
@@ -17,8 +18,6 @@
 namespace corvel {
 
 namespace {
-
-constexpr std::int16_t FORMATION_LOCKED = 17;
 
 void ShowError(const std::string& message) {
     WorldViews::Current().ShowMessageBoxAsError("Error", message, "OK");
@@ -211,7 +210,7 @@ void InstanceUtil::DoCompleteGroupInstanceRunFlow(
 void InstanceUtil::OnInstanceError(std::int16_t errorCode,
                                    const ClientRequestWithResponseHandler::Reason& reason) {
     auto& views = WorldViews::Current();
-    if (errorCode == FORMATION_LOCKED) {
+    if (errorCode == ErrorCode::FORMATION_LOCKED) {
         views.ShowChoiceBoxInScene("Error", reason.value_or(""), "Continue", "Manage", nullptr,
                                    [] { WorldViews::Current().ShowInstancesWindow(InstanceType::None); });
         return;

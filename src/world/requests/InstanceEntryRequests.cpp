@@ -17,12 +17,6 @@ using VarnObjectExtensions::GetDeserializedObject;
 
 namespace {
 
-std::shared_ptr<VarnObject> ContentIDPayload(const std::string& instanceID) {
-    auto payload = std::make_shared<VarnObject>();
-    payload->PutUtfString(P::INSTANCE_CONTENT_ID, instanceID);
-    return payload;
-}
-
 std::shared_ptr<BaseGroupInstanceContentData> ReadGroupContent(const VarnObject& payload) {
     const auto content =
         GetDeserializedObject<std::shared_ptr<BaseInstanceContentData>>(payload, P::INSTANCE);

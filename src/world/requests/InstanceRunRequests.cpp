@@ -20,12 +20,6 @@ using VarnObjectExtensions::GetDeserializedObject;
 
 namespace {
 
-std::shared_ptr<VarnObject> ContentIDPayload(const std::string& instanceID) {
-    auto payload = std::make_shared<VarnObject>();
-    payload->PutUtfString(P::INSTANCE_CONTENT_ID, instanceID);
-    return payload;
-}
-
 std::shared_ptr<VarnObject> TravelPayload(const InstanceRef& instanceRef, const std::string& nodeID) {
     auto payload = InstanceRefPayload(instanceRef);
     payload->PutUtfString(P::INSTANCE_NODE_ID, nodeID);

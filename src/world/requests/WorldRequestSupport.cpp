@@ -17,6 +17,12 @@ std::shared_ptr<VarnObject> InstanceRefPayload(const InstanceRef& instanceRef) {
     return payload;
 }
 
+std::shared_ptr<VarnObject> ContentIDPayload(const std::string& instanceID) {
+    auto payload = std::make_shared<VarnObject>();
+    payload->PutUtfString(ParameterConstants::INSTANCE_CONTENT_ID, instanceID);
+    return payload;
+}
+
 void PutInstanceRef(VarnObject& payload, const InstanceRef& instanceRef) {
     VarnObjectExtensions::PutSerializedObject(payload, ParameterConstants::INSTANCE_REF, instanceRef);
 }

@@ -121,11 +121,12 @@ protected:
     void SetUp() override {
         if (Environment("ALSOFT_DRIVERS") != "wave" || Environment("CORVEL_WAVE_FILE").empty())
             GTEST_SKIP() << "runs in its own process with the wave-file output: ctest -R audio-wave";
-        ASSERT_TRUE(engine::AudioSystem::Of(app).HasDevice()) << "the wave-file output did not open";
+        // The device opens in the background, so each test starts its sounds before it is open.
     }
 
     /// Closes the device, which completes the file, and reads what it heard.
     std::vector<float> Recorded() {
+        if (!engine::AudioSystem::Of(app).HasDevice()) ADD_FAILURE() << "the wave-file output did not open";
         engine::AudioSystem::Of(app).Shutdown();
         return ReadLeftChannel(Environment("CORVEL_WAVE_FILE"));
     }
@@ -166,6 +167,15 @@ TEST_F(WaveOutput, EachGroupsVolumeScalesWhatIsHeard) {
         });
         EXPECT_GE(near, 6) << "level " << step.level << ": only " << near << " windows of 50 ms";
     }
+}
+
+TEST_F(WaveOutput, ASoundStartedWhileTheDeviceOpensIsHeardOnceItIsOpen) {
+    manager->SetMusicVolume(1);
+    MusicAudioPlayer::Play(Sine("theme", 441));  // The first sound: the device starts opening now.
+    Play(0.8);
+    const auto amplitudes = Amplitudes(Recorded(), 441);
+    ASSERT_GE(amplitudes.size(), 10u);
+    EXPECT_GT(amplitudes[amplitudes.size() - 2], 0.05f) << "the theme was never heard";
 }
 
 TEST_F(WaveOutput, MusicCrossFadesFromOneTrackToTheOther) {
@@ -230,4 +240,21 @@ TEST_F(NoSoundDevice, TheGameRunsSilentlyAndSoundsStillFinishOnTime) {
 }
 
 }  // namespace
+TEST_F(NoSoundDevice, UnheardSoundsKeepTheirTimeWithoutBeingMixed) {
+    auto& audio = engine::AudioSystem::Of(app);
+    ASSERT_FALSE(audio.HasDevice());
+    auto& click = manager->ObtainAudioSource();
+    click.SetClip(Sine("click", 441));
+    click.PlayDelayed(0.25f);  // Starts a quarter of a second late, then lasts a second.
+    auto& theme = manager->ObtainAudioSource();
+    theme.SetClip(Sine("theme", 441));
+    theme.SetLoop(true);
+    theme.Play();
+    for (int i = 0; i < 70; ++i) app.Step(1.0 / 60);
+    EXPECT_TRUE(audio.IsPlayingMain(click)) << "a tenth of a second of the click is left";
+    for (int i = 0; i < 10; ++i) app.Step(1.0 / 60);
+    EXPECT_FALSE(audio.IsPlayingMain(click)) << "the click ended after its delay and its second";
+    EXPECT_TRUE(audio.IsPlayingMain(theme)) << "a looping sound plays on";
+}
+
 }  // namespace corvel

@@ -186,6 +186,12 @@ TEST_F(AbilityButtonDrag, ThePreviewFollowsTheFingerAndGivesWayToTheBoardsPrevie
     ASSERT_NE(dragged, nullptr);
     EXPECT_EQ(dragged->Owner().Name(), "Dragged Shape Icon");
     EXPECT_EQ(dragged->Size(), glm::vec2(200, 200));
+    // What follows the finger is the card's footprint, cell for cell, never the owner's headshot.
+    const auto* copy = dragged->Owner().GetComponentInChildren<ShapeIcon>();
+    const auto* original = card.Owner().GetComponentInChildren<ShapeIcon>(engine::Search::IncludeInactive);
+    ASSERT_TRUE(copy && original);
+    EXPECT_EQ(copy->Owner().Children().size(), original->Owner().Children().size());
+    EXPECT_EQ(dragged->Owner().FindInSubtree("Portrait"), nullptr);
     MoveTo(begun + glm::vec2(0, 60));
     // Armed but far from the board: the big icon is under the finger.
     const glm::vec2 away{60, 680};

@@ -274,6 +274,44 @@ TEST_F(HudWidgets, AShapeIconDrawsOneInsetCellPerCellOfTheShapeCentredOnTheGrid)
     EXPECT_FALSE(icon.NonShapeImage()->Owner().ActiveSelf()) << "no shape and no icon: an empty icon";
 }
 
+TEST_F(HudWidgets, AShapeIconWithAGridDrawsTheBoardsFreeCellsInLineWithTheShapeAndInsideTheIcon) {
+    auto& root = Load(R"(<Scene>
+  <Node name="Canvas"><Canvas/>
+    <Node name="Icon" size="500 300">
+      <ShapeIcon nonShapeImage="#Plain" baseImage="#Cell" arrowImage="#Arrow" gridImage="#Slot"/>
+      <Node name="Plain" anchor="stretch"><Image/></Node>
+      <Node name="Slot" anchor="stretch"><Image/></Node>
+      <Node name="Cell" anchor="stretch"><Image/></Node>
+      <Node name="Arrow" anchor="stretch"><Image/></Node>
+    </Node>
+  </Node>
+</Scene>)");
+    auto& icon = *root.GetComponentInChildren<ShapeIcon>();
+    EXPECT_FALSE(root.FindInSubtree("Slot")->ActiveSelf()) << "the template hides";
+    const struct {
+        std::vector<Index2> cells;
+        std::size_t free;
+        float firstColumn;
+    } cases[] = {{{{0, 0}}, 14, 0}, {{{0, 0}, {1, 0}}, 10, 0.1f}, {{{0, 0}, {0, 1}, {0, 2}}, 12, 0}};
+    for (const auto& [cells, free, firstColumn] : cases) {
+        const auto shape = std::make_shared<Shape>();
+        shape->indexes = cells;
+        icon.SetShape(shape, std::nullopt, std::nullopt);
+        ASSERT_EQ(icon.GridImages().size(), free) << cells.size() << " cells";
+        float left = 1;
+        for (const auto& slot : icon.GridImages()) {
+            const auto& rect = *slot->Owner().Rect();
+            left = std::min(left, rect.AnchorMin().x);
+            EXPECT_GE(rect.AnchorMin().y, -1e-4f);
+            EXPECT_LE(rect.AnchorMax().x, 1 + 1e-4f);
+            EXPECT_LE(rect.AnchorMax().y, 1 + 1e-4f);
+        }
+        EXPECT_NEAR(left, firstColumn, 1e-5) << cells.size() << " cells";
+    }
+    icon.SetShape(nullptr, std::nullopt, std::nullopt);
+    EXPECT_TRUE(icon.GridImages().empty()) << "an empty icon has no board either";
+}
+
 TEST_F(HudWidgets, AShapeIconDrawsAnArrowOnEachCellThatAMovePasses) {
     auto& icon = *Load(ICON).GetComponentInChildren<ShapeIcon>();
     const auto cell = std::make_shared<Shape>(1, 1, Index2{0, 0}, std::vector<Index2>{{0, 0}});

@@ -53,8 +53,12 @@ TEST_F(NamePlates, ThePlateBindsToItsEnemysViewAndHidesOnceTheEnemyIsDead) {
     ASSERT_EQ(counters.size(), 2u) << "one counter per ability, in ability order";
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(counters[i]->Number()->GetText(), std::to_string(enemy->Abilities[i]->CoolDownRemaining()));
+    enemy->Abilities[0]->SetCoolDownRemaining(2);
     enemy->Abilities[1]->SetCoolDownRemaining(0);
     EXPECT_EQ(counters[1]->Number()->GetText(), "0");
+    // A ready ability's counter fades back behind those still waiting.
+    EXPECT_FLOAT_EQ(counters[0]->Owner().GetComponent<engine::CanvasGroup>()->Alpha(), 1);
+    EXPECT_LT(counters[1]->Owner().GetComponent<engine::CanvasGroup>()->Alpha(), 0.5f);
 
     auto hit = std::make_shared<DamageValues>();
     hit->hitPoints = 80;

@@ -14,14 +14,17 @@
 #include "data/items/ItemQtyRef.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Selectable.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
+#include "screens/ScreenLinks.h"
+#include "screens/battle/BattleVictoryWindow.h"
 #include "screens/items/RewardTile.h"
 #include "screens/world/start/LocalLoginScene.h"
 #include "ui/PackageSupport.h"
 #include "ui/UIManager.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/widgets/SmallControls.h"
-#include "world/controllers/InstanceController.h"
+#include "world/CountingInstanceController.h"
 #include "world/records/InstanceTileData.h"
 
 namespace corvel::testing {
@@ -34,26 +37,13 @@ protected:
         Load(R"(<Scene><Node name="UI" use="Prefab/UI/Root"/></Scene>)");
         UIManager::Initialize();
         LocalLoginScene::Show("", "");
-        for (int i = 0; i < 300 && !UIManager::Instance()->CurrentScene(); ++i) Frames();
-        for (int i = 0; i < 120 && LoadingScreen::IsShowing(); ++i) Frames();
+        WaitForScene();
         BattleSetup setup;
         setup.allies = {Fighter("ally", CachedFighterType::Ally)};
         setup.waves = {{Fighter("wolf", CachedFighterType::Fighter, {}, {}, {1, 1})}};
         rig = std::make_unique<BattleRig>(setup);
         rig->battle->StartBattle();
         for (int i = 0; i < 20; ++i) rig->battle->Update();
-    }
-
-    template <class Root>
-    engine::Node* Open() {
-        for (int i = 0; i < 300; ++i) {
-            if (auto* root = app.FindObjectOfType<Root>()) {
-                Frames(30);  // Until it has faded in.
-                return &root->Owner();
-            }
-            Frames();
-        }
-        return nullptr;
     }
 
     void Press(engine::Node& window, std::string_view name) {
@@ -66,11 +56,11 @@ protected:
 
 TEST_F(BattleWindows, TheOptionsQuitAsksFirstAndTheConfirmConcedesOnceWhateverIsPressedAfter) {
     BattleOptionsWindowAsset::CreateAndShowInScene(rig->battle);
-    auto* options = Open<BattleOptionsWindow>();
+    auto* options = OpenedWindow<BattleOptionsWindow>();
     ASSERT_NE(options, nullptr);
     Snapshot("battle-options");
     Press(*options, "Quit");
-    auto* confirm = Open<ConfirmQuitBattle>();
+    auto* confirm = OpenedWindow<ConfirmQuitBattle>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_NE(app.FindObjectOfType<BattleOptionsWindow>(), nullptr) << "the options stay beneath";
     Snapshot("battle-quit-confirmation");
@@ -92,7 +82,7 @@ TEST_F(BattleWindows, AConfirmationOpenedAfterTheBattleEndedConcedesNothing) {
     ASSERT_TRUE(BattleHasEnded(*rig->battle));
     const auto reports = rig->reporter->reports.size();
     auto window = ConfirmQuitBattleUIWindowAsset::CreateAndShowInScene(rig->battle);
-    auto* confirm = Open<ConfirmQuitBattle>();
+    auto* confirm = OpenedWindow<ConfirmQuitBattle>();
     ASSERT_NE(confirm, nullptr);
     Press(*confirm, "Concede");
     for (int i = 0; i < 5; ++i) rig->battle->Update();
@@ -137,7 +127,7 @@ TEST_F(BattleWindows, AnAllysDetailsFromABattleShowItsLevelStatsWithBonusesAndFr
     ally.Abilities = {std::make_shared<Ability>(
         &ally, testing::ShapeAbility("cleave", std::make_shared<Shape>(), testing::Physical(1)), false)};
     BattleAllyWindowAsset::CreateAndShowInBattle(rig->battle->Player().Allies()->front());
-    auto* window = Open<BattleAllyWindow>();
+    auto* window = OpenedWindow<BattleAllyWindow>();
     ASSERT_NE(window, nullptr);
     Snapshot("battle-ally-window");
     EXPECT_EQ(ShownTiles(*window), 1);
@@ -148,7 +138,7 @@ TEST_F(BattleWindows, AnAllysDetailsFromABattleShowItsLevelStatsWithBonusesAndFr
     Frames(60);
 
     BattleAllyWindowAsset::CreateAndShowInFormations(Brannoc());
-    window = Open<BattleAllyWindow>();
+    window = OpenedWindow<BattleAllyWindow>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Value(*window, "StatHealth"), "200 <color=green>+0</color>");
     EXPECT_EQ(ShownTiles(*window), 0) << "an ally the player does not hold shows no abilities";
@@ -157,33 +147,11 @@ TEST_F(BattleWindows, AnAllysDetailsFromABattleShowItsLevelStatsWithBonusesAndFr
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
-/// An instance run as the defeat window sees it: only its close and quit are heard.
-class RunInView final : public IInstanceController {
-public:
-    engine::Event<>& OnStateChange() override { return changed; }
-    engine::Event<const std::vector<NodeResult>&>& OnPlayerTravel() override { return travel; }
-    const corvel::InstanceRef& InstanceRef() const override { return ref; }
-    bool IsTeamDead() const override { return true; }
-    void StartNodeBattle() override {}
-    std::vector<ItemQtyRef> Loot() const override { return {}; }
-    std::shared_ptr<BaseInstance> Instance() const override { return nullptr; }
-    void CloseInstance() override { ++closed; }
-    void QuitInstance() override { ++quit; }
-    bool IsInstanceReadyToComplete() const override { return false; }
-    const IInstanceNode* GetCurrentNode() const override { return nullptr; }
-
-    int closed = 0, quit = 0;
-
-private:
-    engine::Event<> changed;
-    engine::Event<const std::vector<NodeResult>&> travel;
-    corvel::InstanceRef ref;
-};
-
-TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesToReviveTheAllies) {
-    const auto run = std::make_shared<RunInView>();
+TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesForTheRunsAllyConsumables) {
+    const auto run = std::make_shared<CountingInstanceController>();
+    run->teamDead = true;
     AllyDefeatUIAsset::CreateAndShowInScene(run);
-    auto* defeat = Open<AllyDefeat>();
+    auto* defeat = OpenedWindow<AllyDefeat>();
     ASSERT_NE(defeat, nullptr);
     Snapshot("ally-defeat");
     EXPECT_FALSE(defeat->FindInSubtree("Tip")->GetComponent<engine::Text>()->GetText().empty());
@@ -193,11 +161,16 @@ TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesToRevive
     EXPECT_EQ(run->quit, 0);
     EXPECT_EQ(app.FindObjectOfType<AllyDefeat>(), nullptr);
 
+    std::shared_ptr<IInstanceController> revived;
+    ScreenLinks::Current().openInstanceAllyConsumables = [&](std::shared_ptr<IInstanceController> instance) {
+        revived = std::move(instance);
+    };
     AllyDefeatUIAsset::CreateAndShowInScene(run);
-    defeat = Open<AllyDefeat>();
+    defeat = OpenedWindow<AllyDefeat>();
     ASSERT_NE(defeat, nullptr);
     Press(*defeat, "Revive");
     Frames(60);
+    EXPECT_EQ(revived, run) << "the run's ally consumables open for it";
     EXPECT_EQ(app.FindObjectOfType<AllyDefeat>(), nullptr);
     EXPECT_EQ(run->closed, 1) << "reviving keeps the run";
     EXPECT_EQ(problems, std::vector<std::string>{});
@@ -224,7 +197,7 @@ TEST_F(BattleWindows, AVictoryShowsTheRunsShareAndOneTilePerRewardAndContinueClo
         InstanceRef(InstanceType::Solo, "run-1"), InstanceCompletionResults(rewards), 0.75f);
     bool closed = false;
     window->OnClose.Add([&] { closed = true; });
-    auto* victory = Open<AllyVictoryWindow>();
+    auto* victory = OpenedWindow<AllyVictoryWindow>();
     ASSERT_NE(victory, nullptr);
     Snapshot("ally-victory");
     EXPECT_EQ(victory->FindInSubtree("Completion")->GetComponent<engine::Text>()->GetText(),
@@ -246,10 +219,43 @@ TEST_F(BattleWindows, AVictoryShowsTheRunsShareAndOneTilePerRewardAndContinueClo
     // A group run's victory without rewards shows neither the share nor the reward row.
     AllyVictoryWindowAsset::CreateAndShowInScene(InstanceRef(InstanceType::Group, "run-2"),
                                                  InstanceCompletionResults(std::nullopt), std::nullopt);
-    victory = Open<AllyVictoryWindow>();
+    victory = OpenedWindow<AllyVictoryWindow>();
     ASSERT_NE(victory, nullptr);
     EXPECT_FALSE(victory->FindInSubtree("Completion")->GetComponent<engine::Text>()->Enabled());
     EXPECT_FALSE(victory->FindInSubtree("Rewards")->ActiveSelf());
+}
+
+TEST_F(BattleWindows, AWonBattlesWindowShowsItsRewardsOverLightThatDriftsWithTheAppsClock) {
+    auto content = Brannoc();
+    content->itemID = "a";
+    content->assetID = "icon_a";
+    Codex::AllyBook().SetContent({{"a", content}});
+    BattleVictoryWindowAsset::CreateAndShowInScene(rig->battle,
+                                                   {ItemQtyRef(ItemContentRef(ItemType::Ally, "a"), 3)},
+                                                   {ItemQtyRef(ItemContentRef(ItemType::Ally, "a"), 25)});
+    auto* victory = OpenedWindow<BattleVictoryWindow>();
+    ASSERT_NE(victory, nullptr);
+    EXPECT_TRUE(victory->FindInSubtree("Loot")->ActiveSelf());
+    EXPECT_TRUE(victory->FindInSubtree("Rewards")->ActiveSelf());
+    // Both sections stand clear of the continue button below them.
+    const auto* loot = victory->FindInSubtree("Loot")->Rect();
+    const auto* button = victory->FindInSubtree("Continue")->Rect();
+    EXPECT_GT(loot->GetWorldCorners().bottomLeft.y, button->GetWorldCorners().topLeft.y);
+    const auto* a = victory->FindInSubtree("RaysA")->GetComponent<engine::RawImage>();
+    const auto* b = victory->FindInSubtree("RaysB")->GetComponent<engine::RawImage>();
+    ASSERT_TRUE(a && b && a->MainTexture()) << "both layers show the light's picture";
+    while (app.Time().realTime < 30) Frames();
+    Frames();
+    // A fifteenth of a texture height a second, in opposite directions; widths and horizontal offsets stay.
+    const double t = app.Time().realTime;
+    EXPECT_NEAR(a->UvRect().y, t / 15, 1e-3);
+    EXPECT_NEAR(b->UvRect().y, -t / 15, 1e-3);
+    EXPECT_NEAR(a->UvRect().y, 2, 0.01);
+    EXPECT_EQ(a->UvRect().x, 0);
+    EXPECT_EQ(b->UvRect().x, 0.25f);
+    EXPECT_EQ(b->UvRect().z, 1);
+    Snapshot("battle-victory-window");
+    EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 }  // namespace

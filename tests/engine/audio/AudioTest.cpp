@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -98,6 +100,96 @@ TEST(AudioClips, RejectBrokenWavFiles) {
         {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 0xff, 0xff, 0xff, 0x7f},
     };
     for (const auto& bytes : broken) EXPECT_THROW(AudioClip::FromWavBytes("bad", bytes), std::runtime_error);
+}
+
+/// A mono WAV file at 8000 Hz holding the sample bytes, in the format (1 PCM, 3 float) and width given.
+std::vector<unsigned char> Wav(int format, int bits, std::vector<unsigned char> data) {
+    auto little = [](std::vector<unsigned char>& out, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    };
+    std::vector<unsigned char> wav{'R', 'I', 'F', 'F'};
+    little(wav, std::uint32_t(36 + data.size()), 4);
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    little(wav, 16, 4);
+    little(wav, std::uint32_t(format), 2);
+    little(wav, 1, 2);
+    little(wav, 8000, 4);
+    little(wav, std::uint32_t(8000 * bits / 8), 4);
+    little(wav, std::uint32_t(bits / 8), 2);
+    little(wav, std::uint32_t(bits), 2);
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    little(wav, std::uint32_t(data.size()), 4);
+    wav.insert(wav.end(), data.begin(), data.end());
+    return wav;
+}
+
+TEST(AudioClips, ReadEverySampleFormatToTheSameLevels) {
+    // Half up, then a quarter down.
+    const struct {
+        const char* what;
+        int format;
+        int bits;
+        std::vector<unsigned char> data;
+    } cases[] = {
+        {"8-bit", 1, 8, {192, 96}},
+        {"16-bit", 1, 16, {0x00, 0x40, 0x00, 0xe0}},
+        {"24-bit", 1, 24, {0x00, 0x00, 0x40, 0x00, 0x00, 0xe0}},
+        {"32-bit", 1, 32, {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0xe0}},
+        {"float", 3, 32, {0x00, 0x00, 0x00, 0x3f, 0x00, 0x00, 0x80, 0xbe}},
+    };
+    for (const auto& [what, format, bits, data] : cases) {
+        const auto clip = AudioClip::FromWavBytes(what, Wav(format, bits, data));
+        ASSERT_EQ(clip->Frames(), 2u) << what;
+        EXPECT_EQ(clip->Sample(0, 0), 0.5f) << what;
+        EXPECT_EQ(clip->Sample(1, 0), -0.25f) << what;
+        EXPECT_EQ(clip->Sample(2, 0), 0.0f) << what << ": past the end";
+    }
+}
+
+TEST(AudioClips, StreamALongFileFromDiskWithTheSamplesItWouldHoldInMemory) {
+    // Stereo, a little over the streaming size, with samples that differ all along.
+    std::vector<unsigned char> data(std::size_t(AudioClip::STREAMED_BYTES) + 40'000);
+    for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+        const auto value = std::uint16_t(i * 7919 + i / 2);
+        data[i] = static_cast<unsigned char>(value);
+        data[i + 1] = static_cast<unsigned char>(value >> 8);
+    }
+    auto bytes = Wav(1, 16, data);
+    bytes[22] = 2;  // Two channels.
+    const auto path = std::filesystem::temp_directory_path() / "corvel-streamed.wav";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const auto streamed = AudioClip::LoadWav(path);
+    const auto held = AudioClip::FromWavBytes("held", bytes);
+    ASSERT_TRUE(streamed->IsStreamed());
+    EXPECT_FALSE(held->IsStreamed());
+    ASSERT_EQ(streamed->Frames(), held->Frames());
+    EXPECT_EQ(streamed->Channels(), 2);
+    // Forwards across blocks, back to the start as a loop does, then past the end.
+    const std::size_t last = held->Frames() - 1;
+    for (const std::size_t frame :
+         {std::size_t{0}, std::size_t{1}, std::size_t{16383}, std::size_t{16384}, std::size_t{100'000}, last,
+          std::size_t{0}, std::size_t{50'000}, last, last + 1}) {
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_EQ(streamed->Sample(frame, channel), held->Sample(frame, channel))
+                << frame << "/" << channel;
+    }
+    std::filesystem::remove(path);
+    EXPECT_EQ(streamed->Sample(200'000, 0), held->Sample(200'000, 0)) << "the open file reads on";
+
+    const auto shortPath = std::filesystem::temp_directory_path() / "corvel-short.wav";
+    const auto shortBytes = Wav(1, 16, {0x00, 0x40});
+    std::ofstream(shortPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(shortBytes.data()), shortBytes.size());
+    EXPECT_FALSE(AudioClip::LoadWav(shortPath)->IsStreamed());
+    std::filesystem::remove(shortPath);
+}
+
+TEST(AudioClips, ClipSamplesPastFullScaleAndSilenceNaN) {
+    const AudioClip clip("loud", 8000, 1, std::vector<float>{3.0f, -3.0f, std::nanf(""), 0.25f});
+    EXPECT_NEAR(clip.Sample(0, 0), 1.0f, 1e-4f);
+    EXPECT_EQ(clip.Sample(1, 0), -1.0f);
+    EXPECT_EQ(clip.Sample(2, 0), 0.0f);
+    EXPECT_EQ(clip.Sample(3, 0), 0.25f);
 }
 
 }  // namespace

@@ -50,6 +50,22 @@ TEST(HttpClient, AnswersArriveOnlyInALaterPoll) {
     EXPECT_EQ(client.ActiveCount(), 0u);
 }
 
+TEST(HttpClient, WaitingBetweenFramesCarriesATransferToItsEndForTheNextPoll) {
+    LoopbackServer server([](const ReceivedRequest&) { return Reply::Answer(200, "OK", "hello"); });
+    HttpClient client;
+    EXPECT_FALSE(client.WaitUntil(std::chrono::steady_clock::now() + 1s)) << "nothing to wait on: sleep";
+
+    const auto request = client.Get(server.Url("/greeting"));
+    // A long frame on the loopback: the whole exchange fits in the wait, and one poll then delivers it.
+    const auto deadline = std::chrono::steady_clock::now() + 500ms;
+    ASSERT_TRUE(client.WaitUntil(deadline));
+    EXPECT_GE(std::chrono::steady_clock::now(), deadline) << "the wait keeps the frame's pace";
+    EXPECT_FALSE(request->IsDone()) << "an answer is delivered by a poll, never between frames";
+    client.Poll();
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Text(), "hello");
+}
+
 TEST(HttpClient, AnErrorStatusGivesItsNumberAndReasonFirstAndKeepsTheBody) {
     const struct {
         int status;

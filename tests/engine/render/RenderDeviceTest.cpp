@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/Material.h"
@@ -108,6 +109,58 @@ TEST_F(RenderDeviceTest, UploadsATextureAgainOnlyWhenItsPixelsChange) {
     auto picture = frame(1);
     EXPECT_EQ(device->Statistics().texturesUploaded, 2u);
     ExpectPixel(*picture, 10, 10, {0, 0, 1, 1}, "new pixels");
+}
+
+TEST_F(RenderDeviceTest, LetsADecodedPictureGoOnceUploadedAndDrawsItOnAnotherDeviceAgain) {
+    // Left column red, right column blue, read from a PNG file as pictures are.
+    const auto path = std::filesystem::temp_directory_path() / "corvel-device-columns.png";
+    Texture::FromPixels(2, 1, {255, 0, 0, 255, 0, 0, 255, 255})->SavePng(path);
+    auto texture = Texture::LoadPng(path);
+    std::filesystem::remove(path);
+    texture->SetFiltering(Texture::Filter::Nearest);
+    auto frame = [&](RenderDevice& on, float alpha) {
+        DrawList list;
+        list.Begin({texture});
+        list.AddRect({}, {{0, 0}, {64, 32}}, UNIT, {1, 1, 1, alpha});
+        list.Finish();
+        on.DrawFrame(list, BLACK);
+        return on.CaptureFrame();
+    };
+    auto picture = frame(*device, 1);
+    EXPECT_FALSE(texture->HoldsPixels()) << "the device has its own copy";
+    ExpectPixel(*picture, 8, 16, {1, 0, 0, 1}, "left column");
+    picture = frame(*device, 0.999f);
+    EXPECT_EQ(device->Statistics().texturesUploaded, 1u);
+    ExpectPixel(*picture, 56, 16, {0, 0, 1, 1}, "right column, drawn from the device's copy");
+
+    auto other = RenderDevice::Offscreen(64, 32);
+    ExpectPixel(*frame(*other, 1), 56, 16, {0, 0, 1, 1}, "right column, decoded again");
+    EXPECT_FALSE(texture->HoldsPixels());
+}
+
+TEST_F(RenderDeviceTest, LetsTheCopyOfAPictureThatNoFrameDrawsGoAndUploadsItAgainWhenItShows) {
+    const auto path = std::filesystem::temp_directory_path() / "corvel-device-idle.png";
+    Texture::Solid(4, 4, {0, 1, 0, 1})->SavePng(path);
+    auto picture = Texture::LoadPng(path);
+    std::filesystem::remove(path);
+    auto made = Texture::Solid(4, 4, {1, 0, 0, 1});
+    auto frame = [&](std::initializer_list<std::shared_ptr<Texture>> textures, float alpha) {
+        DrawList list;
+        for (const auto& texture : textures) {
+            list.Begin({texture});
+            list.AddRect({}, {{0, 0}, {64, 32}}, UNIT, {1, 1, 1, alpha});
+        }
+        list.Finish();
+        device->DrawFrame(list, BLACK);
+    };
+    frame({picture, made}, 1);
+    EXPECT_EQ(device->Statistics().texturesUploaded, 2u);
+    for (int i = 0; i < 200; ++i) frame({}, 1);
+    frame({picture, made}, 1);
+    EXPECT_EQ(device->Statistics().texturesUploaded, 3u) << "the picture again, not the pixels made here";
+    for (int i = 0; i < 400; ++i) frame({picture}, 1);  // One unchanged frame, shown all along.
+    frame({picture}, 0.5f);
+    EXPECT_EQ(device->Statistics().texturesUploaded, 3u) << "what the screen shows is never idle";
 }
 
 TEST_F(RenderDeviceTest, DrawsGreyAndGammaMaterialsFromTheirVariants) {

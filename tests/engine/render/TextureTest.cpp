@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -15,6 +17,16 @@ namespace {
 std::shared_ptr<Texture> TwoRows() {
     return Texture::FromPixels(2, 2, {0, 0, 255, 128, 0, 0, 255, 128, 255, 0, 0, 255, 255, 0, 0, 255},
                                "rows");
+}
+
+/// The PNG file of a texture's pixels.
+std::vector<std::uint8_t> PngOf(const Texture& texture) {
+    const auto path = std::filesystem::temp_directory_path() / "corvel-texture-bytes.png";
+    texture.SavePng(path);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::filesystem::remove(path);
+    return bytes;
 }
 
 TEST(Texture, CountsPixelsFromTheBottomLeft) {
@@ -56,6 +68,48 @@ TEST(Texture, RefusesPicturesThatAreNotPngOrTooLargeBeforeDecoding) {
         EXPECT_STREQ(error.what(), "'huge' is 100000x1 pixels; at most 8192 a side is taken");
     }
     EXPECT_THROW(Texture::LoadPng("/nonexistent/picture.png"), TextureError);
+}
+
+TEST(Texture, DecodesAPictureWhenFirstReadAndAgainAfterLettingItsPixelsGo) {
+    const auto expected = TwoRows();
+    auto picture = Texture::DecodePng(PngOf(*expected), "rows.png");
+    EXPECT_EQ(picture->Width(), 2);
+    EXPECT_FALSE(picture->HoldsPixels()) << "nothing is decoded before it is needed";
+    EXPECT_TRUE(std::ranges::equal(picture->Pixels(), expected->Pixels()));
+    EXPECT_TRUE(picture->ReleasePixels());
+    EXPECT_FALSE(picture->HoldsPixels());
+    EXPECT_EQ(picture->PixelAt(1, 1), expected->PixelAt(1, 1)) << "decoded again";
+    EXPECT_FALSE(expected->ReleasePixels()) << "pixels made at run time exist nowhere else";
+    EXPECT_TRUE(expected->HoldsPixels());
+
+    const auto copy = picture->Copy("copy");
+    EXPECT_TRUE(std::ranges::equal(copy->Pixels(), expected->Pixels()));
+
+    picture->WriteBlock(0, 0, 1, 1, std::vector<std::uint8_t>{1, 2, 3, 4});
+    EXPECT_FALSE(picture->ReleasePixels()) << "changed pixels are no longer the file's";
+    EXPECT_EQ(picture->PixelAt(0, 1), (Color{1 / 255.0f, 2 / 255.0f, 3 / 255.0f, 4 / 255.0f}));
+    EXPECT_EQ(copy->PixelAt(0, 1), expected->PixelAt(0, 1)) << "the copy keeps the file's pixels";
+}
+
+TEST(Texture, MakesAVariantOfADecodedPictureAgainFromTheFile) {
+    auto picture = Texture::DecodePng(PngOf(*TwoRows()), "rows.png");
+    auto grey = picture->Greyscale();
+    EXPECT_FALSE(picture->HoldsPixels()) << "a variant does not keep its source decoded";
+    const auto first = std::vector<std::uint8_t>(grey->Pixels().begin(), grey->Pixels().end());
+    EXPECT_TRUE(grey->ReleasePixels());
+    picture.reset();
+    EXPECT_TRUE(std::ranges::equal(grey->Pixels(), first)) << "made again without its source";
+    EXPECT_NEAR(grey->PixelAt(0, 0).r, 0.299f, 1.0f / 255);
+}
+
+TEST(Texture, ReadsADamagedPictureAsTransparentAfterSayingSoOnce) {
+    auto bytes = PngOf(*Texture::Solid(16, 16, {1, 0, 0, 1}));
+    bytes.resize(bytes.size() - 20);  // Cut off inside its pixel data.
+    std::fill(bytes.begin() + 40, bytes.end(), std::uint8_t{0x5a});
+    auto picture = Texture::DecodePng(bytes, "cut.png");
+    EXPECT_THROW(picture->Pixels(), TextureError);
+    EXPECT_EQ(picture->PixelAt(3, 3), (Color{0, 0, 0, 0}));
+    EXPECT_FALSE(picture->ReleasePixels());
 }
 
 TEST(Texture, KeepsGreyAndGammaVariantsAndRenewsThemWhenThePixelsChange) {

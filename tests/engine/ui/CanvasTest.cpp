@@ -105,6 +105,26 @@ TEST_F(Drawing, WorldSpaceCanvasIsSeenThroughTheMainCamera) {
     EXPECT_NEAR(vertices[0].position.y, 335, 0.01);
 }
 
+TEST_F(Drawing, AWorldCanvasUnderAPlainNodePlacesItsChildrenByTheirAnchorsAndSoDoItsClones) {
+    Node& root = Load(R"(<Scene>
+  <Node name="Holder">
+    <Node name="Badge" scale="0.01 0.01 1" size="88 40">
+      <Canvas mode="WorldSpace"/>
+      <Node name="Icon" anchor="left" pivot="0 0.5" size="30 30" position="8 0"/>
+      <Node name="Amount" anchor="stretch" inset="40 2 10 4"/>
+    </Node>
+  </Node>
+</Scene>)");
+    auto copy = Cloner::Clone(root);
+    copy->SetParent(&app.CreateNode("Elsewhere"), false);
+    Frame();
+    for (Node* holder : {&root, copy.get()}) {
+        EXPECT_EQ(holder->Find("Badge/Icon")->LocalPosition().x, -36)
+            << holder->Name() << ": 8 in from the left edge";
+        EXPECT_EQ(holder->Find("Badge/Amount")->LocalPosition(), glm::vec3(15, 1, 0)) << holder->Name();
+    }
+}
+
 TEST_F(Drawing, ARectangleMovedToAnotherParentKeepingItsPlaceStaysWhereItWas) {
     Node& canvas = MakeCanvas();
     Node& panel = Child(canvas, "Panel", {400, 300}, {100, 50});
@@ -178,6 +198,25 @@ TEST_F(Images, PreserveAspectShrinksTowardsThePivot) {
     EXPECT_FLOAT_EQ(mesh.vertices[0].position.x, -50);
     EXPECT_FLOAT_EQ(mesh.vertices[2].position.x, 50);
     EXPECT_FLOAT_EQ(mesh.vertices[2].position.y, 50);
+}
+
+TEST_F(Images, ARawImageRepeatsItsTextureWhereItsRectangleGoesPastOne) {
+    Node& canvas = MakeCanvas();
+    auto& image = Child(canvas, "Raw", {200, 100}).AddComponent<RawImage>();
+    image.SetTexture(Texture::Solid(8, 8, {}));
+    image.SetUvRect({0.5f, 0, 2, 1});  // From half a repeat in, across two repeats: three pieces.
+    const auto& mesh = image.Mesh();
+    ASSERT_EQ(mesh.VertexCount(), 12u);
+    const float cuts[][2] = {{-100, -50}, {-50, 50}, {50, 100}};
+    const float uvs[][2] = {{0.5f, 1}, {0, 1}, {0, 0.5f}};
+    for (int piece = 0; piece < 3; ++piece) {
+        EXPECT_FLOAT_EQ(mesh.vertices[piece * 4].position.x, cuts[piece][0]) << piece;
+        EXPECT_FLOAT_EQ(mesh.vertices[piece * 4 + 2].position.x, cuts[piece][1]) << piece;
+        EXPECT_FLOAT_EQ(mesh.vertices[piece * 4].uv.x, uvs[piece][0]) << piece;
+        EXPECT_FLOAT_EQ(mesh.vertices[piece * 4 + 2].uv.x, uvs[piece][1]) << piece;
+    }
+    image.SetUvRect({0.25f, 0.25f, 0.5f, 0.5f});
+    EXPECT_EQ(image.Mesh().VertexCount(), 4u) << "a rectangle inside the texture is one quad";
 }
 
 class Clicks : public UIFixture {

@@ -1,4 +1,5 @@
 #include "BattleJourney.h"
+#include "BattlePlay.h"
 
 #include <algorithm>
 
@@ -53,29 +54,6 @@ protected:
     glm::vec2 BodyPoint(const BaseAbilityButton& card) {
         return driver->ScreenPointOf(card.DragTransform()->Owner());
     }
-
-    /// Presses on the card, lifts it past its rise height and carries it to the point, without letting go.
-    void Carry(const BaseAbilityButton& card, glm::vec2 to) {
-        const glm::vec2 from = BodyPoint(card);
-        auto& input = driver->Input();
-        input.MovePointer(0, from);
-        input.PressPointer(0, from);
-        driver->Frame();
-        for (const float rise : {12.f, 40.f, 70.f}) {
-            input.MovePointer(0, from + glm::vec2(0, rise));
-            driver->Frame();
-        }
-        for (int i = 1; i <= 8; ++i) {
-            input.MovePointer(0, glm::mix(from + glm::vec2(0, 70), to, float(i) / 8));
-            driver->Frame();
-        }
-        input.MovePointer(0, to + glm::vec2(1, 0));
-        driver->Frame();
-    }
-    void LetGo(glm::vec2 at) {
-        driver->Input().ReleasePointer(0, at + glm::vec2(1, 0));
-        driver->Frame();
-    }
 };
 
 TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATapExplainsThem) {
@@ -96,7 +74,7 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
     // finger; brought back down to the row and let go, it comes home unused.
     auto& hero = *Group("HeroAbilities").Buttons().front();
     const glm::vec2 home = BodyPoint(hero);
-    Carry(hero, {640, 640});
+    CarryCard(*driver, hero, {640, 640});
     EXPECT_EQ(hero.State(), AbilityButtonState::ReadyToUse);
     const auto* dragged = driver->Find("HUD/Dragged Shape Icon");
     ASSERT_NE(dragged, nullptr);
@@ -108,7 +86,7 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
     driver->Input().MovePointer(0, home + glm::vec2(0, 13));
     driver->Frame();
     EXPECT_EQ(hero.State(), AbilityButtonState::Pressed);
-    LetGo(home + glm::vec2(0, 13));
+    LetGoOfCard(*driver, home + glm::vec2(0, 13));
     EXPECT_EQ(battle->Player().AI().GetChosenAction(), nullptr);
     driver->Frames(30);
     EXPECT_EQ(BodyPoint(hero), home);
@@ -145,12 +123,12 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
             bars.push_back(plate->HealthBar());
         }
     ASSERT_FALSE(bars.empty());
-    Carry(*card, target);
+    CarryCard(*driver, *card, target);
     EXPECT_EQ(card->State(), AbilityButtonState::ReadyToUse);
     driver->Frames(6);
     EXPECT_TRUE(driver->Snapshot("battle-card-aimed").empty());
     const auto logged = battle->BattleLogger().Logs().size();
-    LetGo(target);
+    LetGoOfCard(*driver, target);
     EXPECT_TRUE(driver->WaitUntil(
         [&] {
             const auto& logs = battle->BattleLogger().Logs();
@@ -173,12 +151,12 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
     const auto* discarded = thrown->Ability();
     ASSERT_NE(discarded, nullptr);
     const glm::vec2 bin = driver->ScreenPointOf(*driver->Find("HUD/Discard"));
-    Carry(*thrown, bin);
+    CarryCard(*driver, *thrown, bin);
     EXPECT_EQ(thrown->State(), AbilityButtonState::ReadyToDiscard);
     EXPECT_TRUE(driver->Find("HUD/Discard/DiscardGlow")->GetComponent<engine::Image>()->Enabled());
     driver->Frames(6);
     EXPECT_TRUE(driver->Snapshot("battle-card-over-discard").empty());
-    LetGo(bin);
+    LetGoOfCard(*driver, bin);
     EXPECT_TRUE(driver->WaitUntil(
         [&] {
             for (const auto& log : battle->BattleLogger().Logs())

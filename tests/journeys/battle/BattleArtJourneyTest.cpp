@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Boot.h"
-#include "assets/archives/AssetManager.h"
+#include "ArtJourney.h"
 #include "assets/avatars/AvatarAppearance.h"
 #include "assets/content/AllyAsset.h"
 #include "battle_view/assets/BattleAssetCollection.h"
@@ -9,27 +8,13 @@
 #include "data/codex/Codex.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Node.h"
-#include "support/GameDriver.h"
 
 namespace corvel::testing {
 namespace {
 
-GameDriver::Options Launch() {
-    GameDriver::Options options;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
-    return options;
-}
+using BattleArtJourney = ArtJourney;
 
-TEST(BattleArtJourney, ABattlesArtComesFromBothRoadsAndAMissingMonsterStandsInAsTheDummy) {
-    GameDriver driver(Launch());
-    ASSERT_TRUE(driver.WaitUntil(
-        [] { return AssetManager::Instance() && AssetManager::Instance()->AssetBundleManifest() != nullptr; },
-        "the archive manifest", 1200));
-
+TEST_F(BattleArtJourney, ABattlesArtComesFromBothRoadsAndAMissingMonsterStandsInAsTheDummy) {
     auto art = std::make_shared<BattleAssetCollection>();
     auto loading =
         art->LoadAssets({"brannoc"}, {"ash_wolf", "no_such_beast", "dummy"}, {"fx_fire"}, "bg_wolfden");
@@ -55,11 +40,7 @@ TEST(BattleArtJourney, ABattlesArtComesFromBothRoadsAndAMissingMonsterStandsInAs
     driver.Frames(2);
 }
 
-TEST(BattleArtJourney, AnEnemyWhoseVisualIsAnAvatarPresetIsDressedAsAPaperDollThatTheCleanUpRemoves) {
-    GameDriver driver(Launch());
-    ASSERT_TRUE(driver.WaitUntil(
-        [] { return AssetManager::Instance() && AssetManager::Instance()->AssetBundleManifest() != nullptr; },
-        "the archive manifest", 1200));
+TEST_F(BattleArtJourney, AnEnemyWhoseVisualIsAnAvatarPresetIsDressedAsAPaperDollThatTheCleanUpRemoves) {
     driver.WaitUntil([] { return Codex::AvatarBook().Lookup("male") != nullptr; }, "the avatar presets",
                      1200);
 

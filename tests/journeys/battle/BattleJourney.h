@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Boot.h"
-#include "app/startup/AutoStart.h"
 #include "app/views/AppWorldViews.h"
 #include "battle/core/Battle.h"
 #include "battle/fighters/BattlePlayer.h"
@@ -19,6 +17,7 @@
 #include "battle_view/scene/BattleSceneController.h"
 #include "engine/core/Application.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "ui/UIManager.h"
 #include "ui/loading/LoadingScreen.h"
 #include "world/WorldViews.h"
@@ -116,14 +115,11 @@ protected:
     BattleJourney() {
         GameDriver::Options options;
         options.boot = [this](engine::Application& app, GameDriver& driver) {
-            BootOptions boot;
-            boot.dataDir = driver.Scratch() / "data";
-            Boot(app, boot);
+            BootTheGame(app, driver);
             WorldViews::Install(app, world);
         };
         driver = std::make_unique<GameDriver>(options);
-        driver->WaitUntil([this] { return driver->App().FindObjectOfType<AutoStart>() == nullptr; },
-                          "the start-up to hand over", 1200);
+        WaitForStartUp(*driver);
         driver->WaitUntil(
             [this] {
                 const auto scene = CurrentScene();
@@ -140,10 +136,6 @@ protected:
         return std::ranges::find(world->shown, line) != world->shown.end();
     }
 
-    static std::shared_ptr<GameScene> CurrentScene() {
-        auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-        return manager ? manager->CurrentScene() : nullptr;
-    }
     static std::shared_ptr<BattleScene> CurrentBattleScene() {
         return std::dynamic_pointer_cast<BattleScene>(CurrentScene());
     }

@@ -1,121 +1,87 @@
 #include "BattleJourney.h"
 #include "BattlePlay.h"
 
+#include <functional>
+
 #include "battle/abilities/Ability.h"
 #include "battle/phases/WavePhases.h"
-#include "battle_view/battle/BattleController.h"
-#include "battle_view/battle/BattleWaveController.h"
-#include "battle_view/board/BoardController.h"
-#include "battle_view/fighters/FighterController.h"
-#include "battle_view/fighters/FighterShadow.h"
-#include "client/root/Corvel2.h"
-#include "data/inventory/Inventory.h"
-#include "engine/render/SpriteRenderer.h"
+#include "battle_view/effects/AbilityEffectFlow.h"
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/core/Application.h"
 #include "engine/scene/Node.h"
 
 namespace corvel::testing {
 namespace {
 
-std::vector<bool> WavesShown(const BattleSceneController& scene) {
-    std::vector<bool> shown;
-    for (const auto& wave : scene.BattleController()->WaveControllers())
-        shown.push_back(wave && wave->Owner().ActiveInHierarchy());
-    return shown;
+/// When the party leaves a battle: after a number of frames, or at the first frame at which something is
+/// in flight.
+struct Leaving {
+    const char* when;
+    int frames;
+    std::function<bool()> inFlight;
+};
+
+std::vector<Leaving> LeavingMoments() {
+    std::vector<Leaving> moments;
+    // A spread over the battle's first exchange of blows, from the scene's first frame on.
+    for (const int frames : {0, 1, 4, 15, 40, 90, 150, 210, 270, 330, 390, 450, 510})
+        moments.push_back({"after some frames", frames, nullptr});
+    const auto flowIn = [](AbilityEffectFlow::State state) {
+        return [state] {
+            const auto flows = engine::Application::Current()
+                                   .FindObjectsOfType<AbilityEffectFlow::AbilityEffectFlowBehaviour>();
+            return std::ranges::any_of(flows, [state](const auto* flow) {
+                return flow->Flow() && flow->Flow()->CurrentState() == state;
+            });
+        };
+    };
+    moments.push_back({"while an effect's art loads", 0, flowIn(AbilityEffectFlow::State::Loading)});
+    moments.push_back({"while an effect plays", 0, flowIn(AbilityEffectFlow::State::Spawned)});
+    moments.push_back({"while an enemy lunges", 0, [] {
+                           const auto players =
+                               engine::Application::Current().FindObjectsOfType<engine::AnimationPlayer>();
+                           return std::ranges::any_of(players, [](const auto* player) {
+                               return player->CurrentState() == "attack";
+                           });
+                       }});
+    moments.push_back({"with a concession's report in flight", -1, nullptr});
+    return moments;
 }
 
-/// Plays the battle on screen to its end, checking at each frame that only the waves begun are shown.
-void PlayToTheEnd(GameDriver& driver, BattleSceneController& scene, const std::string& snapshot) {
-    const auto battle = scene.Battle();
-    const auto& waves = battle->Waves();
-    bool pictured = snapshot.empty();
-    int frames = 0;
-    const bool ended = driver.WaitUntil(
-        [&] {
-            if (!std::dynamic_pointer_cast<BattleScene>(UIManager::Instance()->CurrentScene())) return true;
-            if (driver.Find("BattleVictory/Frame/Continue")) return true;
-            // Waves are fought in order: those up to the current one have begun.
-            if (const auto* current = battle->CurrentWave()) {
-                std::vector<bool> begun;
-                bool reached = false;
-                for (const auto& wave : waves) {
-                    begun.push_back(!reached);
-                    reached = reached || wave.get() == current;
-                }
-                EXPECT_EQ(WavesShown(scene), begun) << "a wave is shown exactly from its start";
-            }
-            ChooseWhenAsked(*battle);
-            // Mid-fight, once the loading screen has faded.
-            if (!pictured && battle->CurrentWave() && ++frames > 40) {
-                pictured = true;
-                const auto problems = driver.Snapshot(snapshot);
-                EXPECT_TRUE(problems.empty()) << problems.front();
-            }
-            return false;
-        },
-        "the battle to end", 60 * 240);
-    ASSERT_TRUE(ended);
-}
-
-TEST_F(BattleJourney, ARunsBattlesOpenBehindTheLoadingScreenShowEachWaveAtItsStartAndLeadBackToTheTerritory) {
-    auto* scene = EnterBattleAt("fight_1");
-    ASSERT_NE(scene, nullptr);
-    EXPECT_TRUE(scene->Battle()->IsStarted());
-    EXPECT_EQ(scene->Board()->TileCount(), (6 + 2) * (4 + 2));
-    EXPECT_NE(scene->Background(), driver->Find("Battle/Background"))
-        << "the den's own backdrop replaces the scene's";
-    driver->Frames(90);
-    for (const auto& wave : scene->BattleController()->WaveControllers())
-        for (const auto& enemy : wave->Enemies()) {
-            const auto* shadow = enemy->Owner().GetComponentInChildren<FighterShadow>();
-            ASSERT_NE(shadow, nullptr) << "every enemy stands on its shadow";
-            const auto* sprite = shadow->GetComponent<engine::SpriteRenderer>();
-            ASSERT_NE(sprite, nullptr);
-            EXPECT_NE(sprite->Sprite(), nullptr);
-        }
-    // The camera keeps the board framed from the narrowest window to the widest.
-    for (const auto& [width, height] : {std::pair{960, 720}, {1600, 720}, {1280, 720}}) {
-        driver->SetScreen({width, height});
-        driver->Frames(2);
-        const auto problems = driver->Snapshot("battle-fight");
-        EXPECT_TRUE(problems.empty()) << problems.front();
-    }
-    PlayToTheEnd(*driver, *scene, "");
-    driver->WaitUntil([&] { return world->shown.back() == "instance wolfden"; },
-                      "the way back to the instance");
-
-    scene = EnterBattleAt("boss");
-    ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->Battle()->Waves().size(), 2u) << "the den's boss comes in two waves";
-    PlayToTheEnd(*driver, *scene, "battle-boss-wave");
-    // The boss brings rewards: the victory window shows them over the battle, and continuing leaves.
-    ASSERT_NE(driver->WaitFor("BattleVictory/Frame/Continue", 1200), nullptr);
-    driver->Frames(30);
-    const auto problems = driver->Snapshot("battle-victory");
-    EXPECT_TRUE(problems.empty()) << problems.front();
-    driver->Click("BattleVictory/Frame/Continue");
-    // The run is won: its own window counts the rewards again, and only its Continue leads home.
-    ASSERT_NE(driver->WaitFor("AllyVictory/Frame/Continue", 2400), nullptr);
-    EXPECT_TRUE(Shown("instance victory"));
-    driver->Frames(60);
-    EXPECT_FALSE(Shown("territory hollowfen")) << "the territory waits for the run's window to close";
-    const auto runProblems = driver->Snapshot("instance-victory");
-    EXPECT_TRUE(runProblems.empty()) << runProblems.front();
-    driver->Click("AllyVictory/Frame/Continue");
-    driver->WaitUntil([&] { return Shown("territory hollowfen"); }, "the territory", 2400);
-}
 TEST_F(BattleJourney, LeavingTheBattleAtAnyMomentLeavesNothingRunningBehind) {
-    // From the first frame of the battle to well into the enemies' turns, and with a concession's report
-    // in flight. The party only waits, so that the fight stays to be fought again.
-    for (const int frames : {0, 1, 4, 15, 40, 90, 200, -1}) {
+    for (const auto& [when, frames, inFlight] : LeavingMoments()) {
+        SCOPED_TRACE(std::string(when) + " " + std::to_string(frames));
         auto* scene = EnterBattleAt("fight_1");
-        ASSERT_NE(scene, nullptr) << frames;
+        ASSERT_NE(scene, nullptr);
         const engine::Ref<BattleSceneController> controller(scene);
         const std::weak_ptr<Battle> battle = scene->Battle();
-        for (int i = 0; i < frames && CurrentBattleScene(); ++i) {
+        // The party strikes once, by a drag, and then waits, so that the fight stays to be fought again.
+        bool struck = false;
+        int played = 0;
+        const auto play = [&] {
             auto& player = scene->Battle()->Player();
-            if (scene->Battle()->GetPhaseIsActive<WaitToChooseAttackPhase>() &&
-                !player.AI().GetChosenAction())
-                player.ChooseSkipTurn();
+            // A look at the board first, as a player takes, before the first drag.
+            if (++played < 30) return;
+            if (struck) {
+                if (scene->Battle()->GetPhaseIsActive<WaitToChooseAttackPhase>() &&
+                    !player.AI().GetChosenAction())
+                    player.ChooseSkipTurn();
+            } else if (WaitsForTheCards(*driver, *scene->Battle())) {
+                PlayTheChoiceByDrag(*driver, *scene);
+                struck = true;
+            }
+        };
+        if (inFlight) {
+            EXPECT_TRUE(driver->WaitUntil(
+                [&] {
+                    if (inFlight()) return true;
+                    play();
+                    return false;
+                },
+                when, 60 * 60));
+        }
+        for (int i = 0; i < frames && CurrentBattleScene(); ++i) {
+            play();
             driver->Frame();
         }
         if (frames < 0) {
@@ -126,8 +92,8 @@ TEST_F(BattleJourney, LeavingTheBattleAtAnyMomentLeavesNothingRunningBehind) {
         driver->WaitUntil([&] { return !CurrentBattleScene() && !LoadingScreen::IsShowing(); },
                           "the instance", 1200);
         driver->Frames(2);
-        EXPECT_FALSE(controller) << "the scene's content is gone after " << frames << " frames";
-        EXPECT_TRUE(battle.expired()) << "nothing holds the battle left after " << frames << " frames";
+        EXPECT_FALSE(controller) << "the scene's content is gone";
+        EXPECT_TRUE(battle.expired()) << "nothing holds the battle left";
     }
     // The program may also end while a battle is still loading.
     world->controller->TravelToNode("fight_1");

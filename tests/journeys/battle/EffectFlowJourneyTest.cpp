@@ -1,32 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "app/Boot.h"
-#include "assets/archives/AssetManager.h"
+#include "ArtJourney.h"
 #include "battle_view/effects/AbilityEffectFlow.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
-#include "support/GameDriver.h"
 
 namespace corvel::testing {
 namespace {
 
-GameDriver::Options Launch() {
-    GameDriver::Options options;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
-    return options;
-}
+using EffectFlowJourney = ArtJourney;
 
-TEST(EffectFlowJourney, AnEffectPlaysOnceAtEachPointInOrderAndIsGoneTwoSecondsLater) {
-    GameDriver driver(Launch());
-    ASSERT_TRUE(driver.WaitUntil(
-        [] { return AssetManager::Instance() && AssetManager::Instance()->AssetBundleManifest() != nullptr; },
-        "the archive manifest", 1200));
-
+TEST_F(EffectFlowJourney, AnEffectPlaysOnceAtEachPointInOrderAndIsGoneTwoSecondsLater) {
     std::vector<engine::Ref<engine::Node>> created;
     const std::vector<glm::vec3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 1}};
     const auto flow = AbilityEffectFlow::StartNewFlow(
@@ -38,7 +24,13 @@ TEST(EffectFlowJourney, AnEffectPlaysOnceAtEachPointInOrderAndIsGoneTwoSecondsLa
         EXPECT_EQ(created[i]->GetComponent<engine::SortingGroup>()->SortingOrder(), 7);
     }
     EXPECT_FALSE(flow->IsComplete());
-    driver.Frames(60 * 2 + 10);
+    // Its sound, once for each point, a little apart.
+    driver.Frames(12);
+    int sounding = 0;
+    for (const auto* source : driver.App().FindObjectsOfType<engine::AudioSource>())
+        sounding += source->Owner().Name().ends_with("AbilitySound") && source->Clip() && source->IsPlaying();
+    EXPECT_EQ(sounding, 3);
+    driver.Frames(60 * 2 - 2);
     for (const auto& copy : created) EXPECT_EQ(copy.Get(), nullptr) << "each copy lasts two seconds";
     ASSERT_TRUE(driver.WaitUntil([&] { return flow->IsComplete(); }, "the flow's end", 60));
 

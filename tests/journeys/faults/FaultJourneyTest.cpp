@@ -10,7 +10,6 @@
 #include <boost/json.hpp>
 
 #include "PlayerStore.h"
-#include "app/Boot.h"
 #include "app/startup/AutoStart.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
@@ -30,6 +29,7 @@
 #include "screens/world/instance/PlayerAvatarViewController.h"
 #include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "support/StandInServer.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
@@ -126,12 +126,6 @@ constexpr OpenFault OPEN_FAULTS[] = {
 
 /// The ways an answer breaks. An error is a game error for a game command and an HTTP status otherwise.
 constexpr const char* FAULTS[] = {"drop", "garble", "error 4"};
-
-std::string CurrentSceneName() {
-    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-    const auto scene = manager ? manager->CurrentScene() : nullptr;
-    return scene ? scene->SceneName() : std::string();
-}
 
 bool ScreenIsClear() {
     return !LoadingScreen::IsShowing();
@@ -399,10 +393,17 @@ private:
     /// One frame of a player fighting through the den: in a battle, the next choice and the victory's
     /// Continue; on the map, the next node of the way to the boss; off the map, back into the run.
     void FightOn(bool toTheEnd) {
+        // A card is dragged once the battle has stood uncovered for a moment and waits for the player.
+        const auto frame = driver.App().Time().frame;
+        calmSteps = frame == lastActedFrame + 1 ? calmSteps + 1 : 0;
+        lastActedFrame = frame;
         if (InBattleScene()) {
-            if (auto* scene = driver.App().FindObjectOfType<BattleSceneController>();
-                scene && scene->Battle())
-                ChooseWhenAsked(*scene->Battle());
+            auto* scene = driver.App().FindObjectOfType<BattleSceneController>();
+            if (scene && scene->Battle() && calmSteps > CALM_STEPS &&
+                WaitsForTheCards(driver, *scene->Battle())) {
+                PlayTheChoiceByDrag(driver, *scene);
+                return;
+            }
         }
         if (++sinceLastPress < PRESS_EVERY) return;
         const auto press = [&](std::string_view control) {
@@ -456,6 +457,8 @@ private:
     /// A player's presses on the map and its windows come this many frames apart, so that each lands on
     /// what the last one opened.
     static constexpr int PRESS_EVERY = 90;
+    /// Battle steps, of a quarter second each, that pass uncovered before a card is dragged.
+    static constexpr int CALM_STEPS = 8;
     /// A walk or a battle's start answers a press within a few; more in one place are a player's patience.
     static constexpr int PRESSES_IN_PLACE_AT_MOST = 6;
     GameDriver& driver;
@@ -464,19 +467,16 @@ private:
     int sinceLastPress = 0;
     bool wonTheRun = false;
     int pressesInPlace = 0;
+    std::uint64_t lastActedFrame = 0;
+    int calmSteps = 0;
     std::string lastPlace;
     bool quitting = false;
 };
 
 GameDriver::Options Launch(const std::filesystem::path& folder, std::vector<std::string> faults = {}) {
-    GameDriver::Options options;
+    auto options = GameLaunch();
     options.scratch = folder;
     options.faults = std::move(faults);
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
     return options;
 }
 

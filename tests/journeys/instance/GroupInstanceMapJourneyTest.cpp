@@ -1,21 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-
-#include "app/Boot.h"
-#include "client/server/Server.h"
 #include "engine/core/Application.h"
 #include "engine/ui/text/Text.h"
-#include "foundation/binary/VarnObject.h"
-#include "foundation/binary/VarnObjectExtensions.h"
+#include "journeys/GroupSteps.h"
 #include "screens/world/instance/InstanceMapScreen.h"
 #include "screens/world/instance/InstanceMapView.h"
 #include "screens/world/instance/InstancePlayerMovement.h"
 #include "screens/world/instance/PlayerAvatarViewController.h"
-#include "standin/GameClient.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
+#include "support/LoopbackHttp.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
@@ -26,93 +20,18 @@
 #include "world/model/InstanceRun.h"
 #include "world/records/InstanceStateData.h"
 #include "world/records/InstanceTileData.h"
-#include "world/requests/InstanceEntryRequests.h"
 
 namespace corvel::testing {
 namespace {
 
-namespace asio = boost::asio;
-namespace http = boost::beast::http;
-using standin::testing::GameClient;
-
-/// A second player on the journey's stand-in, speaking loopback HTTP as another device would.
-GameClient Teammate(const std::string& url) {
-    const auto port = static_cast<std::uint16_t>(std::stoi(url.substr(url.rfind(':') + 1)));
-    return GameClient([port](const standin::HttpRequest& request) {
-        asio::io_context io;
-        asio::ip::tcp::socket socket(io);
-        socket.connect({asio::ip::address_v4::loopback(), port});
-        std::string target = request.path;
-        for (auto separator = '?'; const auto& [key, value] : request.query) {
-            target += separator + key + "=" + value;
-            separator = '&';
-        }
-        http::request<http::string_body> message(http::string_to_verb(request.method), target, 11);
-        message.set(http::field::host, "127.0.0.1");
-        for (const auto& [name, value] : request.headers) message.set(name, value);
-        message.body() = request.body;
-        message.prepare_payload();
-        http::write(socket, message);
-        boost::beast::flat_buffer buffer;
-        http::response<http::string_body> response;
-        http::read(socket, buffer, response);
-        return standin::HttpAnswer{static_cast<int>(response.result_int()),
-                                   std::string(response[http::field::content_type]), response.body()};
-    });
-}
-
-std::string CurrentSceneName() {
-    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-    const auto scene = manager ? manager->CurrentScene() : nullptr;
-    return scene ? scene->SceneName() : std::string();
-}
-
 TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroupsMap) {
-    GameDriver::Options options;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
-    GameDriver driver(options);
+    GameDriver driver(GameLaunch());
     driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the town", 1800);
 
-    // The lobby stands aside here: the group is summoned, joined and started by its requests.
-    auto summon = std::make_shared<GetOrSummonGroupInstanceFromTerritoryNodeRequest>("barrow_of_kings");
-    std::optional<InstanceRef> instanceRef;
-    summon->OnGetOrSummonInstance.Add([&](const std::shared_ptr<BaseGroupInstanceStateData>& state) {
-        if (state) instanceRef = state->InstanceRef();
-    });
-    Server::Instance()->SendRequest(summon);
-    ASSERT_TRUE(driver.WaitUntil([&] { return instanceRef.has_value(); }, "the summoned group"));
-    auto mate = Teammate(driver.StandInUrl());
-    ASSERT_EQ(mate.Login("device-mate").status, 200);
-    VarnObject join;
-    VarnObjectExtensions::PutSerializedObject(join, "instref", *instanceRef);
-    ASSERT_FALSE(mate.Send("grpin_join", join).IsError());
-    auto start = std::make_shared<StartGroupInstanceRequest>(*instanceRef);
-    bool started = false;
-    start->OnStartGroupInstance.Add([&](const auto& state) { started = state != nullptr; });
-    Server::Instance()->SendRequest(start);
-    ASSERT_TRUE(driver.WaitUntil([&] { return started; }, "the group's start"));
-    auto run = join;
-    run.PutUtfString("for01", "line_of_three");
-    ASSERT_FALSE(mate.Send("grpin_run", run).IsError());
-
-    InstanceUtil::DoStartGroupInstanceRunFlow(
-        std::dynamic_pointer_cast<const BaseGroupInstanceContentData>(
-            InstanceUtil::LookupContentForTypeAndContentID(InstanceType::Group, "barrow_of_kings")),
-        *instanceRef, "line_of_three");
-    GroupInstanceUIAssetRoot* root = nullptr;
-    driver.WaitUntil(
-        [&] {
-            root = driver.App().FindObjectOfType<GroupInstanceUIAssetRoot>();
-            return CurrentSceneName() == "GroupInstance" && root && !root->MapView()->LoadingBackground() &&
-                   !LoadingScreen::IsShowing();
-        },
-        "the group's map", 1800);
+    auto mate = LoopbackPlayer(driver.StandInUrl());
+    InstanceRef instanceRef;
+    auto* root = StartAGroupRunWith(driver, mate, "barrow_of_kings", instanceRef);
     ASSERT_NE(root, nullptr);
-    driver.Frames(90);
     ASSERT_EQ(root->TeammateAvatars().size(), 1u) << "one marker for the teammate, none for the player";
     auto* teammate = root->TeammateAvatars().begin()->second.Get();
     ASSERT_NE(teammate, nullptr);
@@ -132,7 +51,7 @@ TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroup
     // A group run that ends without victory shows what it gave, and Continue hands back to the flow.
     bool continued = false;
     WorldViews::Current().ShowInstanceFailureWindow(
-        *instanceRef,
+        instanceRef,
         InstanceCompletionResults(std::vector<ItemQtyRef>{{ItemContentRef(ItemType::Currency, "gold"), 120},
                                                           {ItemContentRef(ItemType::Currency, "exp"), 45}}),
         [&] { continued = true; });

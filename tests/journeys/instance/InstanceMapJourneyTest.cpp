@@ -30,7 +30,7 @@ using namespace road;
 
 class InstanceMapJourney : public ::testing::Test {
 protected:
-    InstanceMapJourney() : driver(std::make_unique<GameDriver>(Launch())) {}
+    InstanceMapJourney() : driver(std::make_unique<GameDriver>(GameLaunch())) {}
 
     /// From launch to the territory by the town's Back.
     void GoToTheTerritory() {

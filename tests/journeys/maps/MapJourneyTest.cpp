@@ -65,7 +65,7 @@ void LookAtEveryWidth(GameDriver& driver, const std::string& name, std::string_v
 }
 
 TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
-    GameDriver driver(Launch());
+    GameDriver driver(GameLaunch());
     auto* town = WaitForScreen<Town>(driver, "Town");
     ASSERT_NE(town, nullptr);
     ASSERT_NE(driver.Find("Town/Background"), nullptr);

@@ -51,7 +51,7 @@ std::string TextAt(const GameDriver& driver, std::string_view path) {
 }
 
 TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAndEntersTheRun) {
-    GameDriver driver(Launch());
+    GameDriver driver(GameLaunch());
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     ClickBack(driver);
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
@@ -146,7 +146,7 @@ void CloseBox(GameDriver& driver, std::string_view button) {
 }
 
 TEST(PreInstanceJourney, KeepsLoadoutIndexesApartFromPositionsAndEntersOnlyWithAFreeFormationOfAllies) {
-    GameDriver driver(Launch());
+    GameDriver driver(GameLaunch());
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     InstanceUtil::OpenSoloInstanceWithContent("wolfden");
     PreInstanceSelectDisplay* view = nullptr;
@@ -223,7 +223,7 @@ TEST(PreInstanceJourney, KeepsLoadoutIndexesApartFromPositionsAndEntersOnlyWithA
 }
 
 TEST(PreInstanceJourney, APieceOfEquipmentOpensItsStatsWindow) {
-    GameDriver driver(Launch());
+    GameDriver driver(GameLaunch());
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     ItemInfoUtil::ShowItemInfoWindow(
         std::make_shared<ItemQtyRef>(ItemContentRef(ItemType::Equipment, std::string("wanderers_hood")), 1));
@@ -234,7 +234,7 @@ TEST(PreInstanceJourney, APieceOfEquipmentOpensItsStatsWindow) {
 }
 
 TEST(PreInstanceJourney, OneInNoGuildIsSentElsewhereOrToldSo) {
-    GameDriver driver(Launch());
+    GameDriver driver(GameLaunch());
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     bool fellBack = false;
     GuildScene::LoadIfInGuild([&fellBack] { fellBack = true; });

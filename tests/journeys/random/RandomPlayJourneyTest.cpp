@@ -9,13 +9,13 @@
 #include <fmt/format.h>
 #include <boost/json.hpp>
 
-#include "app/Boot.h"
 #include "engine/core/Application.h"
 #include "journeys/RoadSteps.h"
 #include "journeys/battle/BattlePlay.h"
 #include "screens/world/maps/Territory.h"
 #include "screens/world/town/Town.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "support/RandomPlayer.h"
 #include "support/StandInServer.h"
 #include "ui/UIManager.h"
@@ -40,13 +40,8 @@ std::vector<std::uint64_t> Seeds() {
 }
 
 GameDriver::Options Launch(std::uint64_t seed) {
-    GameDriver::Options options;
+    auto options = GameLaunch();
     options.seed = seed;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
     return options;
 }
 
@@ -71,12 +66,6 @@ TEST(RandomPlay, SeededClicksDragsAndEscapeMeetNoDeadEndAndNoError) {
         if (HasFailure())
             ADD_FAILURE() << "the last moves of seed " << seed << ":\n  " << LastMoves(moves, 25);
     }
-}
-
-std::string CurrentSceneName() {
-    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-    const auto scene = manager ? manager->CurrentScene() : nullptr;
-    return scene ? scene->SceneName() : std::string();
 }
 
 /// Resident memory of this process, in bytes.
@@ -178,7 +167,10 @@ TEST(RandomPlay, ResidentMemoryStaysFlatOverManyBattlesInARow) {
         SCOPED_TRACE(fmt::format("battle {}", battle));
         ASSERT_NE(road::EnterThroughThePreInstanceWindow(driver, "Territory/Node_wolfden"), nullptr);
         driver.Click("Nodes/Node_fight_1");
-        FightTheOpenedBattle(driver);
+        auto* scene = WaitForTheBattleScene(driver);
+        ASSERT_NE(scene, nullptr);
+        ASSERT_TRUE(FightByDrags(driver, *scene));
+        if (driver.Find("BattleVictory/Frame/Continue")) driver.Click("BattleVictory/Frame/Continue");
         auto* root = road::WaitForInstanceMap(driver);
         ASSERT_NE(root, nullptr);
         ASSERT_TRUE(root->Instance()->Run()->HasCompletedNode("fight_1")) << "the battle was not won";

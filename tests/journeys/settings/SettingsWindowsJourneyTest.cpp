@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/Boot.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/text/Text.h"
 #include "screens/world/settings/AgreementWindow.h"
 #include "social/chat/ChatController.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
@@ -16,24 +16,9 @@
 namespace corvel::testing {
 namespace {
 
-GameDriver::Options Launch() {
-    GameDriver::Options options;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
-    return options;
-}
-
 bool InTown(GameDriver& driver) {
     const bool arrived = driver.WaitUntil(
-        [] {
-            auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-            return manager && manager->CurrentScene() && manager->CurrentScene()->SceneName() == "Town" &&
-                   !LoadingScreen::IsShowing();
-        },
-        "the town", 2400);
+        [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400);
     driver.Frames(90);  // The loading screen fades out.
     return arrived;
 }
@@ -50,7 +35,7 @@ void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
 }
 
 TEST(SettingsWindowsJourney, OpensTheSettingsAndTheirGraphicsWindowFromTheTownsBarAndClosesThem) {
-    GameDriver driver(Launch());
+    GameDriver driver(GameLaunch());
     ASSERT_TRUE(InTown(driver));
     driver.Click("CurrencyBar/Settings");
     ASSERT_NE(driver.WaitFor("SettingsWindow/Frame/Body/Links/Graphics"), nullptr);
@@ -70,7 +55,7 @@ TEST(SettingsWindowsJourney, OpensTheSettingsAndTheirGraphicsWindowFromTheTownsB
 }
 
 TEST(SettingsWindowsJourney, ShowsTheChatAgreementWithItsTextAndClosesItWithDecline) {
-    GameDriver driver(Launch());
+    GameDriver driver(GameLaunch());
     ASSERT_TRUE(InTown(driver));
     bool agreed = false;
     const auto window = AgreementWindowAsset::CreateAndShowInScene("Required Chat Age",

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Boot.h"
 #include "assets/audio/AudioManager.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Slider.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
@@ -21,25 +21,15 @@ constexpr std::string_view EFFECTS = "SettingsWindow/Frame/Body/EffectsRow/Effec
 
 /// Every launch keeps its preferences and the stand-in's saves in the one folder.
 GameDriver::Options Launch(const std::filesystem::path& folder) {
-    GameDriver::Options options;
+    auto options = GameLaunch();
     options.scratch = folder;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
     return options;
 }
 
 /// From launch to the town, then the currency bar's cog.
 void OpenSettings(GameDriver& driver) {
-    ASSERT_TRUE(driver.WaitUntil(
-        [] {
-            auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-            return manager && manager->CurrentScene() && manager->CurrentScene()->SceneName() == "Town" &&
-                   !LoadingScreen::IsShowing();
-        },
-        "the town", 2400));
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
+                                 "the town", 2400));
     driver.Frames(90);  // The loading screen fades out.
     driver.Click("CurrencyBar/Settings");
     ASSERT_NE(driver.WaitFor(std::string(MUSIC) + "/HandleArea/Handle"), nullptr);

@@ -11,22 +11,11 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/text/Text.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "ui/UIManager.h"
 
 namespace corvel::testing {
 namespace {
-
-/// Boots the real start-up against the driver's stand-in, keeping the run's files in its scratch folder.
-GameDriver::Options Launch(std::function<void(BootOptions&, GameDriver&)> adjust = nullptr) {
-    GameDriver::Options options;
-    options.boot = [adjust](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        if (adjust) adjust(boot, driver);
-        Boot(app, boot);
-    };
-    return options;
-}
 
 std::string TextOf(GameDriver& driver, std::string_view path) {
     auto* node = driver.Find(path);
@@ -58,7 +47,7 @@ bool AnErrorBoxIsUp() {
 }
 
 TEST(StartupJourney, ShowsTheVersionThenLogsInAndLeavesTheLandingPage) {
-    GameDriver driver(Launch());
+    GameDriver driver(GameLaunch());
     ASSERT_NE(driver.WaitFor("LandingPage/Versions/Version"), nullptr);
     EXPECT_EQ(TextOf(driver, "LandingPage/Versions/Version"), "Ver: 0.3.5");
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
@@ -70,13 +59,12 @@ TEST(StartupJourney, ShowsTheVersionThenLogsInAndLeavesTheLandingPage) {
         driver.WaitUntil([] { return Server::Instance()->ServerVersion().size() > 0; }, "the log-in", 1200));
     EXPECT_EQ(TextOf(driver, "LandingPage/Versions/Server"),
               "Server: " + Server::Instance()->ServerVersion());
-    driver.WaitUntil([&] { return driver.App().FindObjectOfType<AutoStart>() == nullptr; },
-                     "the start-up to hand over", 1200);
+    WaitForStartUp(driver);
     EXPECT_EQ(driver.Find("LandingPage"), nullptr);
 }
 
 TEST(StartupJourney, StopsWithTheUpdateBoxWhenTheContentServerKnowsNoSuchVersion) {
-    GameDriver driver(Launch([](BootOptions& boot, GameDriver& driver) {
+    GameDriver driver(GameLaunch([](BootOptions& boot, GameDriver& driver) {
         boot.config =
             ConfigWith(driver, driver.StandInUrl() + "/elsewhere/", driver.StandInUrl() + "/server-config");
     }));
@@ -94,7 +82,7 @@ TEST(StartupJourney, StopsWithTheUpdateBoxWhenTheContentServerKnowsNoSuchVersion
 }
 
 TEST(StartupJourney, AServerThatIsDownAtLaunchIsAskedAgainAndNotTakenForAnOutdatedBuild) {
-    GameDriver driver(Launch([](BootOptions& boot, GameDriver& driver) {
+    GameDriver driver(GameLaunch([](BootOptions& boot, GameDriver& driver) {
         boot.config = ConfigWith(driver, "http://127.0.0.1:1/content/", "http://127.0.0.1:1/server-config");
     }));
     for (int attempt = 0; attempt < 2; ++attempt) {

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Boot.h"
 #include "app/startup/AutoStart.h"
 #include "client/server/Server.h"
 #include "engine/core/Application.h"
@@ -11,20 +10,11 @@
 #include "engine/ui/text/Text.h"
 #include "screens/world/settings/SupportWindow.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "ui/loading/LoadingScreen.h"
 
 namespace corvel::testing {
 namespace {
-
-GameDriver::Options Launch() {
-    GameDriver::Options options;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
-    return options;
-}
 
 std::string BoxMessage(GameDriver& driver) {
     auto* node = driver.WaitFor("MessageBox/Frame/Body/Message");
@@ -39,7 +29,7 @@ void Fill(GameDriver& driver, std::string_view field, std::string_view text) {
 }
 
 TEST(SupportTicketJourney, ATicketFromTheErrorLayerReachesTheSupportPageAndClosesItsWindow) {
-    GameDriver driver(Launch());
+    GameDriver driver(GameLaunch());
     ASSERT_TRUE(driver.WaitUntil(
         [&] { return Server::Instance()->IsLoggedIn() && !driver.App().FindObjectOfType<AutoStart>(); },
         "the log-in", 1800));

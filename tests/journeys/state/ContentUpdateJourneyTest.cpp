@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "StandIn.h"
-#include "app/Boot.h"
 #include "app/startup/AutoStart.h"
 #include "data/codex/Codex.h"
 #include "data/codex/ContentUpdateTimer.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/text/Text.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "support/StandInServer.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
@@ -23,12 +23,6 @@ namespace corvel::testing {
 namespace {
 
 constexpr std::string_view MESSAGE = "MessageBox/Frame/Body/Message";
-
-std::string CurrentSceneName() {
-    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
-    const auto scene = manager ? manager->CurrentScene() : nullptr;
-    return scene ? scene->SceneName() : std::string();
-}
 
 void WaitForScene(GameDriver& driver, std::string_view name) {
     ASSERT_TRUE(driver.WaitUntil([&] { return CurrentSceneName() == name && !LoadingScreen::IsShowing(); },
@@ -54,14 +48,9 @@ protected:
     }
 
     GameDriver::Options Launch() {
-        GameDriver::Options options;
+        auto options = GameLaunch();
         options.standInFollowsGameClock = true;
         options.standInWorld = world;
-        options.boot = [](engine::Application& app, GameDriver& driver) {
-            BootOptions boot;
-            boot.dataDir = driver.Scratch() / "data";
-            Boot(app, boot);
-        };
         return options;
     }
 

@@ -5,8 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/Boot.h"
-#include "app/startup/AutoStart.h"
 #include "client/requests/ItemRequests.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
@@ -19,25 +17,20 @@
 #include "data/inventory/Inventory.h"
 #include "engine/core/Application.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 
 namespace corvel::testing {
 namespace {
 
 /// The real start-up against the driver's stand-in, keeping every file of the run in one folder.
 GameDriver::Options Launch(const std::filesystem::path& folder) {
-    GameDriver::Options options;
+    auto options = GameLaunch();
     options.scratch = folder;
-    options.boot = [](engine::Application& app, GameDriver& driver) {
-        BootOptions boot;
-        boot.dataDir = driver.Scratch() / "data";
-        Boot(app, boot);
-    };
     return options;
 }
 
 void EnterTheGame(GameDriver& driver) {
-    ASSERT_TRUE(driver.WaitUntil([&] { return driver.App().FindObjectOfType<AutoStart>() == nullptr; },
-                                 "the start-up to hand over", 2400));
+    ASSERT_TRUE(WaitForStartUp(driver, 2400));
     ASSERT_TRUE(Corvel2::InstanceExists());
 }
 

@@ -1,7 +1,3 @@
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-
 #include "WorldJourney.h"
 #include "battle/requests/GroupBattleRequests.h"
 #include "battle/requests/RaidAttackRequest.h"
@@ -11,6 +7,7 @@
 #include "data/rules/RaidCalendar.h"
 #include "foundation/util/TimeUtil.h"
 #include "standin/GameClient.h"
+#include "support/LoopbackHttp.h"
 #include "world/flows/RaidUtil.h"
 #include "world/requests/InstanceEntryRequests.h"
 #include "world/requests/RaidRequests.h"
@@ -18,36 +15,8 @@
 namespace corvel::testing {
 namespace {
 
-namespace asio = boost::asio;
-namespace http = boost::beast::http;
 using standin::testing::GameAnswer;
 using standin::testing::GameClient;
-
-/// A second player, speaking to the journey's stand-in over loopback HTTP as another device would.
-GameClient OtherPlayer(const std::string& url) {
-    const auto port = static_cast<std::uint16_t>(std::stoi(url.substr(url.rfind(':') + 1)));
-    return GameClient([port](const standin::HttpRequest& request) {
-        asio::io_context io;
-        asio::ip::tcp::socket socket(io);
-        socket.connect({asio::ip::address_v4::loopback(), port});
-        std::string target = request.path;
-        for (auto separator = '?'; const auto& [key, value] : request.query) {
-            target += separator + key + "=" + value;
-            separator = '&';
-        }
-        http::request<http::string_body> message(http::string_to_verb(request.method), target, 11);
-        message.set(http::field::host, "127.0.0.1");
-        for (const auto& [name, value] : request.headers) message.set(name, value);
-        message.body() = request.body;
-        message.prepare_payload();
-        http::write(socket, message);
-        boost::beast::flat_buffer buffer;
-        http::response<http::string_body> response;
-        http::read(socket, buffer, response);
-        return standin::HttpAnswer{static_cast<int>(response.result_int()),
-                                   std::string(response[http::field::content_type]), response.body()};
-    });
-}
 
 using GroupJourney = WorldJourney;
 
@@ -63,7 +32,7 @@ TEST_F(GroupJourney, TwoPlayersGoThroughOneGroupInstanceAndKillItsBossTogether) 
     driver->WaitUntil([&] { return world->lobby.has_value(); }, "the lobby");
     const InstanceRef instanceRef = *world->lobby;
 
-    auto mate = OtherPlayer(driver->StandInUrl());
+    auto mate = LoopbackPlayer(driver->StandInUrl());
     ASSERT_EQ(mate.Login("device-mate").status, 200);
     VarnObject join;
     VarnObjectExtensions::PutSerializedObject(join, "instref", instanceRef);
@@ -165,7 +134,7 @@ TEST_F(GroupJourney, ARaidAttackCostsItsResourceAndShowsInEveryonesTotals) {
     EXPECT_GT(hit->first, 0);
     EXPECT_EQ(hit->second, hit->first);
 
-    auto mate = OtherPlayer(driver->StandInUrl());
+    auto mate = LoopbackPlayer(driver->StandInUrl());
     ASSERT_EQ(mate.Login("device-raider").status, 200);
     VarnObject theirs;
     theirs.PutUtfString("raidid", "old_ember_wakes");

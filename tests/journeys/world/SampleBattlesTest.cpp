@@ -5,6 +5,7 @@
 #include "data/battle/BattleRecords.h"
 #include "foundation/binary/VarnArray.h"
 #include "standin/GameClient.h"
+#include "standin/SampleStandIn.h"
 
 namespace corvel::testing {
 namespace {
@@ -15,13 +16,8 @@ using standin::testing::GameClient;
 class SampleBattles : public ::testing::Test {
 protected:
     SampleBattles() {
-        standin::StandInOptions options;
-        options.dataFolder = folder.path;
-        options.contentFolder = folder.path;
-        options.worldFolder = standin::testing::SampleWorld();
-        options.clientVersion = "0.3.5";
-        options.clock = [] { return std::int64_t{1798718400000}; };
-        standIn = std::make_unique<standin::StandIn>(options);
+        standIn = std::make_unique<standin::StandIn>(
+            standin::testing::SampleStandInOptions(folder.path, [] { return std::int64_t{1798718400000}; }));
     }
 
     GameClient Player(const std::string& device) {

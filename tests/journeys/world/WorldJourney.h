@@ -6,8 +6,6 @@
 #include <map>
 #include <optional>
 
-#include "app/Boot.h"
-#include "app/startup/AutoStart.h"
 #include "battle/RandomBattle.h"
 #include "battle/fighters/AllyFighter.h"
 #include "battle/requests/BattleRequests.h"
@@ -22,6 +20,7 @@
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "world/WorldTypes.h"
 #include "world/WorldViews.h"
 #include "world/controllers/GroupInstanceController.h"
@@ -152,14 +151,11 @@ protected:
     WorldJourney() {
         GameDriver::Options options;
         options.boot = [this](engine::Application& app, GameDriver& driver) {
-            BootOptions boot;
-            boot.dataDir = driver.Scratch() / "data";
-            Boot(app, boot);
+            BootTheGame(app, driver);
             WorldViews::Install(app, world);
         };
         driver = std::make_unique<GameDriver>(options);
-        driver->WaitUntil([this] { return driver->App().FindObjectOfType<AutoStart>() == nullptr; },
-                          "the start-up to hand over", 1200);
+        WaitForStartUp(*driver);
         // The start-up ends by going home.
         driver->WaitUntil(
             [this] { return std::ranges::find(world->shown, "town burdens_rest") != world->shown.end(); },

@@ -20,8 +20,7 @@ protected:
         Load(R"(<Scene><Node name="UI" use="Prefab/UI/Root"/></Scene>)");
         UIManager::Initialize();
         LocalLoginScene::Show("", "");
-        for (int i = 0; i < 300 && !UIManager::Instance()->CurrentScene(); ++i) Frames();
-        for (int i = 0; i < 120 && LoadingScreen::IsShowing(); ++i) Frames();
+        WaitForScene();
         auto& rows = Load(R"(<Scene><Node name="Rows" anchor="stretch"><Canvas/>
             <Node name="Full" size="320 80" position="0 100">
               <ProfileStat headerText="#Header" valueText="#Value" button="#Full" statType="Health"

@@ -255,26 +255,14 @@ class SettingsWindows : public HeadsUpBars {
 protected:
     SettingsWindows() {
         LocalLoginScene::Show("", "");
-        for (int i = 0; i < 300 && !UIManager::Instance()->CurrentScene(); ++i) Frames();
-        for (int i = 0; i < 120 && LoadingScreen::IsShowing(); ++i) Frames();
-    }
-    template <class Root>
-    engine::Node* Open() {
-        for (int i = 0; i < 300; ++i) {
-            if (auto* root = app.FindObjectOfType<Root>()) {
-                Frames(30);  // Until it has faded in.
-                return &root->Owner();
-            }
-            Frames();
-        }
-        return nullptr;
+        WaitForScene();
     }
 };
 
 TEST_F(SettingsWindows, TheSlidersSetTheVolumesDownToTheFloorAndTheWindowShowsThePlayer) {
     PlayerState::Instance().character.PlayerID = "p-1234";
     SettingsWindowUIAsset::CreateAndShowInScene();
-    auto* window = Open<SettingsWindow>();
+    auto* window = OpenedWindow<SettingsWindow>();
     ASSERT_NE(window, nullptr);
     Frames(30);
     Snapshot("settings");
@@ -295,11 +283,11 @@ TEST_F(SettingsWindows, QualityChangesOnlyWithApplyWhichShowsOnceTheSliderMoves)
     auto& quality = app.Service<engine::GraphicsQuality>();
     const int before = quality.Current();
     SettingsWindowUIAsset::CreateAndShowInScene();
-    auto* settings = Open<SettingsWindow>();
+    auto* settings = OpenedWindow<SettingsWindow>();
     ASSERT_NE(settings, nullptr);
     Frames(30);
     Click(*settings->FindInSubtree("Graphics"));
-    auto* window = Open<GraphicsSettingsWindow>();
+    auto* window = OpenedWindow<GraphicsSettingsWindow>();
     ASSERT_NE(window, nullptr);
     Frames(30);
     auto* slider = window->FindInSubtree("Quality")->GetComponent<engine::Slider>();
@@ -331,7 +319,7 @@ TEST_F(SettingsWindows, AgreeingReportsTheAgreementThenTheCloseWhileDecliningOrC
         std::vector<std::string> events;
         window->OnAgreed.Add([&] { events.push_back("agreed"); });
         window->OnClose.Add([&] { events.push_back("closed"); });
-        auto* node = Open<AgreementWindow>();
+        auto* node = OpenedWindow<AgreementWindow>();
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->FindInSubtree("Heading")->GetComponent<engine::Text>()->GetText(),
                   "Required Chat Age");

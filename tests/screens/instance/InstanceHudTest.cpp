@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "InstanceMapParts.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "screens/world/instance/InstanceUICanvas.h"
@@ -91,6 +94,25 @@ TEST_F(LootViewTest, ANodeWithoutLootShowsNothingAndTheRaidsScaleMakesAPopUpLarg
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_FLOAT_EQ(Shown()[0]->VerticalSpeed(), 50);
     EXPECT_FLOAT_EQ(Shown()[0]->Owner().LocalScale().x, 50);
+}
+
+TEST_F(LootViewTest, APopUpFromANodeUnderTheTopBarsStartsJustBelowThemAndRisesNoFurther) {
+    auto& camera =
+        Load(R"(<Scene><Node name="Camera" use="Prefab/MainCamera" position="2 -1 -10"/></Scene>)");
+    camera.GetComponent<engine::CameraComponent>()->SetOrthographicSize(2.5f);  // Its top edge at y 1.5.
+    const std::vector<ItemQtyRef> gold{Gold(3)};
+    loot.ShowLootResult({2, 1}, 1, {nullptr, &gold});
+    const auto screen = engine::FrameRenderer::Of(app).ScreenSize();
+    const float limit = static_cast<float>(screen.y) * (1 - 130.f / 720);
+    for (int frame = 0; frame < 60; ++frame) {
+        Frames();
+        for (auto* popup : Shown()) {
+            const auto view = engine::CameraComponent::Main()->View(screen);
+            EXPECT_LE(view.WorldToScreenPoint(popup->QuantityText()->Owner().WorldPosition()).y, limit + 0.5f)
+                << "frame " << frame;
+        }
+    }
+    EXPECT_FALSE(Shown().empty());
 }
 
 }  // namespace

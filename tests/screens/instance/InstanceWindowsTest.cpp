@@ -6,34 +6,10 @@
 #include "engine/ui/text/Text.h"
 #include "screens/world/instance/InstanceWindows.h"
 #include "ui/PackageSupport.h"
-#include "world/controllers/InstanceController.h"
+#include "world/CountingInstanceController.h"
 
 namespace corvel::testing {
 namespace {
-
-/// Counts what the windows ask of the run.
-class CountingController final : public IInstanceController {
-public:
-    engine::Event<>& OnStateChange() override { return stateChange; }
-    engine::Event<const std::vector<NodeResult>&>& OnPlayerTravel() override { return travel; }
-    const corvel::InstanceRef& InstanceRef() const override { return reference; }
-    bool IsTeamDead() const override { return false; }
-    void StartNodeBattle() override {}
-    std::vector<ItemQtyRef> Loot() const override { return {}; }
-    std::shared_ptr<BaseInstance> Instance() const override { return nullptr; }
-    void CloseInstance() override { ++closed; }
-    void QuitInstance() override { ++quit; }
-    bool IsInstanceReadyToComplete() const override { return false; }
-    const IInstanceNode* GetCurrentNode() const override { return nullptr; }
-
-    int closed = 0;
-    int quit = 0;
-
-private:
-    engine::Event<> stateChange;
-    engine::Event<const std::vector<NodeResult>&> travel;
-    corvel::InstanceRef reference;
-};
 
 using InstanceWindowsTest = PackageTest;
 
@@ -55,7 +31,7 @@ TEST_F(InstanceWindowsTest, TheBackAndQuitWindowsRefuseToOpenWithoutARun) {
 }
 
 TEST_F(InstanceWindowsTest, ConfirmingTellsItsListenersThenQuitsTheRunOnce) {
-    const auto controller = std::make_shared<CountingController>();
+    const auto controller = std::make_shared<CountingInstanceController>();
     const auto window = std::make_shared<ConfirmQuitInstanceWindowUIAsset>(controller);
     std::vector<std::string> order;
     window->OnClickConfirmEvent.Add(
@@ -67,7 +43,7 @@ TEST_F(InstanceWindowsTest, ConfirmingTellsItsListenersThenQuitsTheRunOnce) {
 }
 
 TEST_F(InstanceWindowsTest, PauseLeavesTheMapAndKeepsTheRun) {
-    const auto controller = std::make_shared<CountingController>();
+    const auto controller = std::make_shared<CountingInstanceController>();
     const auto popup = std::make_shared<InstanceBackPopupAsset>(controller);
     popup->OnClickPause();
     EXPECT_EQ(controller->closed, 1);
@@ -91,7 +67,7 @@ TEST_F(InstanceWindowsTest, ARunWithoutLootSaysSoInsteadOfShowingTiles) {
     EXPECT_FALSE(content.FindInSubtree("LootTile")->ActiveSelf()) << "the template hides";
 
     const auto quit =
-        std::make_shared<ConfirmQuitInstanceWindowUIAsset>(std::make_shared<CountingController>());
+        std::make_shared<ConfirmQuitInstanceWindowUIAsset>(std::make_shared<CountingInstanceController>());
     auto& confirmation = Open(app, "InstanceQuitConfirmation", quit);
     Frames();
     EXPECT_TRUE(confirmation.FindInSubtree("NoLoot")->ActiveInHierarchy());

@@ -4,6 +4,7 @@
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "data/character/Character.h"
+#include "data/core/ErrorCode.h"
 #include "data/inventory/Inventory.h"
 #include "foundation/binary/VarnObject.h"
 #include "game/Player.h"
@@ -62,7 +63,7 @@ TEST_F(GuildsAndMail, APlayerFoundsAGuildAcceptsAnApplicantWhoMayNotKickTheLeade
 
     std::int16_t code = 0;
     EXPECT_FALSE(Send(std::make_shared<CreateGuildRequest>("Secondhome"), &code));
-    EXPECT_EQ(code, ErrorHandlingUtil::ALREADY_IN_GUILD);
+    EXPECT_EQ(code, ErrorCode::ALREADY_IN_GUILD);
 
     auto applicant = OtherPlayer("device-2");
     VarnObject apply;

@@ -14,6 +14,7 @@
 #include "social/guild/GuildRequests.h"
 #include "social/guild/GuildTypes.h"
 #include "social/guild/mail/MailCache.h"
+#include "world/flows/GuildSync.h"
 
 namespace corvel::testing {
 
@@ -98,6 +99,23 @@ TEST_F(GuildRules, ASyncOfAnotherGuildEmptiesTheSubCachesBeforeTheGuildEventAndA
     raised.clear();
     Cache().UpdateCachedGuild(&state);
     EXPECT_EQ(raised, std::vector<std::string>{"guild"});
+}
+
+TEST_F(GuildRules, OnlyTheOutOfSyncCodeWipesTheGuildWhicheverRequestGotIt) {
+    const struct {
+        void (*handle)(std::int16_t);
+        std::int16_t code;
+        bool wiped;
+    } cases[] = {{&ErrorHandlingUtil::HandleIfGuildSyncError, 16, true},
+                 {&ErrorHandlingUtil::HandleIfGuildSyncError, 14, false},
+                 {&HandleIfGuildSyncError, 16, true},
+                 {&HandleIfGuildSyncError, 17, false}};
+    for (const auto& [handle, code, wiped] : cases) {
+        const auto state = State();
+        Cache().UpdateCachedGuild(&state);
+        handle(code);
+        EXPECT_EQ(Cache().IsInGuild(), !wiped) << "code " << code;
+    }
 }
 
 TEST_F(GuildRules, SpentExperienceThatNamesTheGuildsLevelMovesTheCachedGuild) {

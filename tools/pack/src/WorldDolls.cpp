@@ -81,16 +81,17 @@ std::string TorsoPath(const Build& b, float grow = 0, float top = 350, float bot
 /// An SVG document of the canvas with the gradients that the pieces fill with.
 std::string Document(const std::string& body, const Gradient* equipment = nullptr) {
     std::string defs =
-        R"~(<linearGradient id="skin" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#dcd7e1"/>)~"
+        R"~(<linearGradient id="skin" x1="0%" y1="0%" x2="100%" y2="0%"><stop offset="0" stop-color="#dcd7e1"/>)~"
         R"~(<stop offset="0.45" stop-color="#ffffff"/><stop offset="0.72" stop-color="#f4f2f6"/>)~"
         R"~(<stop offset="1" stop-color="#cdc6d4"/></linearGradient>)~"
-        R"~(<linearGradient id="hair" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffffff"/>)~"
+        R"~(<linearGradient id="hair" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#ffffff"/>)~"
         R"~(<stop offset="0.6" stop-color="#ebe8ee"/><stop offset="1" stop-color="#c9c3cf"/></linearGradient>)~";
     if (equipment != nullptr) {
-        defs += fmt::format(R"~(<linearGradient id="eq" x1="0" y1="0" x2="0.35" y2="1">{}</linearGradient>)~",
-                            SvgStops(*equipment));
         defs +=
-            R"~(<linearGradient id="sheen" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#ffffff" stop-opacity="0"/>)~"
+            fmt::format(R"~(<linearGradient id="eq" x1="0%" y1="0%" x2="35%" y2="100%">{}</linearGradient>)~",
+                        SvgStops(*equipment));
+        defs +=
+            R"~(<linearGradient id="sheen" x1="0%" y1="0%" x2="100%" y2="0%"><stop offset="0" stop-color="#ffffff" stop-opacity="0"/>)~"
             R"~(<stop offset="0.4" stop-color="#ffffff" stop-opacity="0.35"/><stop offset="0.6" stop-color="#ffffff" stop-opacity="0"/></linearGradient>)~";
     }
     return fmt::format(

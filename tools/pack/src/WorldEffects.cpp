@@ -100,8 +100,7 @@ void DrawAbilities(const WorldContext& context, WorldArt& world) {
         world.icons.emplace_back(ability.id, sprites.front().image);
 
         Archive archive(name);
-        // The sound is the dependency's "<kind>.wav"; the sound component takes no clip from a template
-        // yet, so the effect names none and plays silent until it does.
+        // The sound is the dependency's "<kind>.wav", shared by every ability that looks this way.
         archive.AddDependency("abilitysfx_" + effect);
         archive.AddSheet("effect", sprites, EFFECT_PIXELS_PER_UNIT);
         archive.AddText("burst.anim", states);
@@ -121,7 +120,7 @@ void DrawAbilities(const WorldContext& context, WorldArt& world) {
             fmt::format(
                 "<Template>\n"
                 "  <Node name=\"{0}\">\n"
-                "    <AbilitySoundEffect delay=\"0.05\"/>\n"
+                "    <AbilitySoundEffect delay=\"0.05\" audioClip=\"abilitysfx_{5}/{5}.wav\"/>\n"
                 "    <AnimationPlayer states=\"{1}/burst.anim\" state=\"burst\"/>\n"
                 "    <Node name=\"Glow\"><SpriteRenderer sprite=\"{2}\" sortingOrder=\"0\"/></Node>\n"
                 "    <Node name=\"Glyph\"><SpriteRenderer sprite=\"{3}\" sortingOrder=\"1\"/></Node>\n"
@@ -129,7 +128,7 @@ void DrawAbilities(const WorldContext& context, WorldArt& world) {
                 "  </Node>\n"
                 "</Template>\n",
                 ability.id, name, SpriteRef(name, "effect", "glow"), SpriteRef(name, "effect", "glyph"),
-                sparks));
+                sparks, effect));
         world.archives.push_back(std::move(archive));
     }
 }

@@ -120,6 +120,7 @@ std::string SkeletonXml(const std::string& archive, const Parts& parts, const Mo
     return xml;
 }
 
+// A state-animated figure is hidden half a second after it starts to die, so its death falls within that.
 std::string StatesXml(const Parts& parts, const Motion& m) {
     const float lunge = 0.32f * m.facing, back = -0.08f * m.facing, recoil = -0.12f * m.facing;
     const float lean = -12 * m.facing, w = parts.waist;
@@ -144,7 +145,7 @@ std::string StatesXml(const Parts& parts, const Motion& m) {
         "    <Curve path=\"Body\" property=\"x\">{}</Curve>\n"
         "    <Curve path=\"Body/Upper\" property=\"rotation\">{}</Curve>\n"
         "  </State>\n"
-        "  <State name=\"death\" duration=\"0.9\">\n"
+        "  <State name=\"death\" duration=\"0.45\">\n"
         "    <Curve path=\"Body/Upper\" property=\"rotation\">{}</Curve>\n"
         "    <Curve path=\"Body\" property=\"scaleY\">{}</Curve>\n"
         "    <Curve path=\"Body\" property=\"scaleX\">{}</Curve>\n"
@@ -155,8 +156,8 @@ std::string StatesXml(const Parts& parts, const Motion& m) {
         keys({{0, 0}, {0.15f, back}, {0.3f, lunge}, {0.6f, 0}}),
         keys({{0, 0}, {0.15f, -lean * 0.5f}, {0.3f, lean}, {0.6f, 0}}),
         keys({{0, 0}, {0.08f, recoil}, {0.2f, -recoil * 0.3f}, {0.4f, 0}}),
-        keys({{0, 0}, {0.08f, -lean}, {0.4f, 0}}), keys({{0, 0}, {0.3f, -lean}, {0.9f, -lean * 2.5f}}),
-        keys({{0, 1}, {0.3f, 0.95f}, {0.9f, 0.05f}}), keys({{0, 1}, {0.3f, 1.05f}, {0.9f, 1.2f}}));
+        keys({{0, 0}, {0.08f, -lean}, {0.4f, 0}}), keys({{0, 0}, {0.15f, -lean}, {0.45f, -lean * 2.5f}}),
+        keys({{0, 1}, {0.15f, 0.95f}, {0.45f, 0.05f}}), keys({{0, 1}, {0.15f, 1.05f}, {0.45f, 1.2f}}));
 }
 
 /// A fighter's figure template with its renderer: "static", "state" or "skeletal".

@@ -157,6 +157,11 @@ Image DrawMap(const WorldContext& context, const std::string& name, const JsonNo
     Dice dice(name);
     const std::string where = recipe.Where();
     const std::string sea = recipe.String("sea", "none");
+    // A map that spans several screens is drawn that many times finer, its marks that many times
+    // smaller, so that it stays sharp and its mountains keep the size of a territory's.
+    const int detail = recipe.Int("detail", 1);
+    if (detail < 1 || detail > 3) recipe["detail"].Fail("runs from 1 to 3");
+    const float fine = 1.0f / static_cast<float>(detail);
     const std::string ink = "#6b4a2b";
     std::string body = fmt::format(
         R"~(<defs><linearGradient id="p" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="{1}">{2}</linearGradient>)~"
@@ -211,20 +216,23 @@ Image DrawMap(const WorldContext& context, const std::string& name, const JsonNo
     for (int i = 0, roads = recipe.Int("roads", 0); i < roads; ++i) {
         float x0, y0, x1, y1, cx, cy;
         spot(x0, y0), spot(x1, y1), spot(cx, cy);
-        body += DashedCurve(x0, y0, cx, cy, x1, y1, 20, 12,
-                            R"~(stroke="#8a5a2a" stroke-width="6" stroke-linecap="round" opacity="0.8")~");
+        body += DashedCurve(
+            x0, y0, cx, cy, x1, y1, 20 * fine, 12 * fine,
+            fmt::format(R"~(stroke="#8a5a2a" stroke-width="{:.1f}" stroke-linecap="round" opacity="0.8")~",
+                        6 * fine));
     }
     for (int i = 0, mountains = recipe.Int("mountains", 0); i < mountains; ++i) {
         float x, y;
         spot(x, y);
-        body += Prop(context, "peaks", x, y, dice.Between(110, 160), "#7a5a3a", 0.85f, where);
+        body += Prop(context, "peaks", x, y, dice.Between(110, 160) * fine, "#7a5a3a", 0.85f, where);
     }
     for (int i = 0, forests = recipe.Int("forests", 0); i < forests; ++i) {
         float x, y;
         spot(x, y);
         for (int tree = 0; tree < 7; ++tree) {
-            body += Prop(context, "pine-tree", x + dice.Between(-70, 70), y + dice.Between(-40, 40),
-                         dice.Between(40, 62), "#4e5e32", 0.9f, where);
+            body +=
+                Prop(context, "pine-tree", x + dice.Between(-70, 70) * fine, y + dice.Between(-40, 40) * fine,
+                     dice.Between(40, 62) * fine, "#4e5e32", 0.9f, where);
         }
     }
     body += Prop(context, "compass", MAP_W - 170, MAP_H - 90, 130, ink, 0.75f, where);
@@ -233,7 +241,7 @@ Image DrawMap(const WorldContext& context, const std::string& name, const JsonNo
         R"~(<rect x="40" y="40" width="{}" height="{}" fill="none" stroke="{}" stroke-width="2"/>)~"
         R"~(<rect width="{}" height="{}" fill="url(#v)"/>)~",
         MAP_W - 48, MAP_H - 48, ink, MAP_W - 80, MAP_H - 80, ink, MAP_W, MAP_H);
-    return RasteriseSvg(Svg(MAP_W, MAP_H, body), MAP_W, MAP_H, where);
+    return RasteriseSvg(Svg(MAP_W, MAP_H, body), MAP_W * detail, MAP_H * detail, where);
 }
 
 /// A background template: one sprite behind everything of the scene that shows it, and any nodes that

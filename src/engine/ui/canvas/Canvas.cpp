@@ -77,6 +77,12 @@ void Canvas::OnEnable() {
     auto& app = Application::Current();
     UISystem::Of(app).AddCanvas(*this);
     EventSystem::Of(app).AddRaycaster(*this, *this);
+    // No screen sizes a world canvas, and a clone under a node without a rectangle is never placed by
+    // its parent either: its children are put where their anchors say. The canvas itself stays where
+    // its owner has put it.
+    if (mode == CanvasMode::WorldSpace && IsRoot())
+        for (const auto& child : Owner().Children())
+            if (auto* rect = child->Rect()) rect->Apply();
 }
 
 void Canvas::OnDisable() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/RectTransform.h"
@@ -244,8 +245,17 @@ std::shared_ptr<Texture> RawImage::MainTexture() const {
 
 void RawImage::OnPopulateMesh(UIMesh& mesh) {
     const glm::vec4 rect = Rect().LocalRect();
-    const engine::Rect area{{rect.x, rect.y}, {rect.x + rect.z, rect.y + rect.w}};
-    mesh.AddQuad(area, {{uvRect.x, uvRect.y}, {uvRect.x + uvRect.z, uvRect.y + uvRect.w}}, VertexColor());
+    // Texture coordinates past 0..1 repeat the texture: the quad is cut where each repeat begins.
+    const auto across = RepeatPieces(uvRect.x, uvRect.x + uvRect.z);
+    const auto up = RepeatPieces(uvRect.y, uvRect.y + uvRect.w);
+    const Color colour = VertexColor();
+    for (const auto& column : across) {
+        for (const auto& row : up) {
+            const engine::Rect piece{{rect.x + rect.z * column.from, rect.y + rect.w * row.from},
+                                     {rect.x + rect.z * column.to, rect.y + rect.w * row.to}};
+            mesh.AddQuad(piece, {{column.uvFrom, row.uvFrom}, {column.uvTo, row.uvTo}}, colour);
+        }
+    }
 }
 
 }  // namespace corvel::engine

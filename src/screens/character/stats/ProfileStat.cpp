@@ -14,7 +14,6 @@
 #include "engine/ui/text/Text.h"
 #include "foundation/util/Format.h"
 #include "foundation/util/TextUtil.h"
-#include "ui/assets/SceneTransitionHandler.h"
 #include "ui/widgets/ScrollWidgets.h"
 #include "ui/widgets/SmallControls.h"
 
@@ -105,18 +104,11 @@ std::shared_ptr<engine::Object> ProfileStat::LoadStatInfo(const std::filesystem:
 
 StatDescriptionWindowAsset::StatDescriptionWindowAsset(corvel::StatType stat, glm::vec3 worldPosition,
                                                        glm::vec2 anchoring)
-    : AbstractWindowedUIAsset(UIAssetState::Ready),
-      stat(stat),
-      worldPosition(worldPosition),
-      anchoring(anchoring) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+    : AbstractWindowedUIAsset(SCENE), stat(stat), worldPosition(worldPosition), anchoring(anchoring) {}
 
 std::shared_ptr<StatDescriptionWindowAsset> StatDescriptionWindowAsset::CreateAndShowInScene(
     corvel::StatType stat, glm::vec3 worldPosition, glm::vec2 anchoring) {
-    auto window = std::make_shared<StatDescriptionWindowAsset>(stat, worldPosition, anchoring);
-    window->ShowInScene();
-    return window;
+    return CreateAndShow<StatDescriptionWindowAsset>(stat, worldPosition, anchoring);
 }
 
 void StatDescriptionWindow::StatDescription::Describe(engine::Fields& fields) {

@@ -1,15 +1,10 @@
 #include "screens/world/instance/InstanceWindows.h"
 
-#include <cmath>
 #include <stdexcept>
 
-#include <fmt/format.h>
-
-#include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/text/Text.h"
 #include "screens/items/RewardTile.h"
-#include "ui/assets/SceneTransitionHandler.h"
 #include "ui/stacks/IUIStack.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
@@ -18,16 +13,12 @@
 namespace corvel {
 
 InstanceBackPopupAsset::InstanceBackPopupAsset(std::shared_ptr<IInstanceController> instanceController)
-    : AbstractWindowedUIAsset(UIAssetState::Ready), InstanceController(std::move(instanceController)) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+    : AbstractWindowedUIAsset(SCENE), InstanceController(std::move(instanceController)) {}
 
 std::shared_ptr<InstanceBackPopupAsset> InstanceBackPopupAsset::CreateAndShowInScene(
     std::shared_ptr<IInstanceController> instanceController) {
     if (!instanceController) throw std::invalid_argument("Instance controller not set");
-    auto window = std::make_shared<InstanceBackPopupAsset>(std::move(instanceController));
-    window->ShowInScene();
-    return window;
+    return CreateAndShow<InstanceBackPopupAsset>(std::move(instanceController));
 }
 
 void InstanceBackPopupAsset::OnClickPause() {
@@ -49,17 +40,14 @@ void InstanceBackPopupAsset::OnClickClose() {
 
 ConfirmQuitInstanceWindowUIAsset::ConfirmQuitInstanceWindowUIAsset(
     std::shared_ptr<IInstanceController> instanceController)
-    : AbstractWindowedUIAsset(UIAssetState::Ready), InstanceController(std::move(instanceController)) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
+    : AbstractWindowedUIAsset(SCENE), InstanceController(std::move(instanceController)) {
     OnClickConfirmEvent.Add([] {});
 }
 
 std::shared_ptr<ConfirmQuitInstanceWindowUIAsset> ConfirmQuitInstanceWindowUIAsset::CreateAndShowInScene(
     std::shared_ptr<IInstanceController> instance) {
     if (!instance) throw std::invalid_argument("SoloInstanceController");
-    auto window = std::make_shared<ConfirmQuitInstanceWindowUIAsset>(std::move(instance));
-    window->ShowInScene();
-    return window;
+    return CreateAndShow<ConfirmQuitInstanceWindowUIAsset>(std::move(instance));
 }
 
 void ConfirmQuitInstanceWindowUIAsset::CallOnClickConfirmEvent() {
@@ -71,34 +59,23 @@ void ConfirmQuitInstanceWindowUIAsset::CallOnClickConfirmEvent() {
 }
 
 InstanceLootWindowAsset::InstanceLootWindowAsset(std::vector<ItemQtyRef> loot)
-    : AbstractWindowedUIAsset(UIAssetState::Ready), loot(std::move(loot)) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+    : AbstractWindowedUIAsset(SCENE), loot(std::move(loot)) {}
 
 std::shared_ptr<InstanceLootWindowAsset> InstanceLootWindowAsset::CreateAndShowInScene(
     std::vector<ItemQtyRef> loot) {
-    auto window = std::make_shared<InstanceLootWindowAsset>(std::move(loot));
-    window->ShowInScene();
-    return window;
+    return CreateAndShow<InstanceLootWindowAsset>(std::move(loot));
 }
 
 InstanceFailureWindowAsset::InstanceFailureWindowAsset(corvel::InstanceRef instanceRef,
                                                        corvel::InstanceCompletionResults results,
                                                        std::optional<float> completionPercentage)
-    : AbstractWindowedUIAsset(UIAssetState::Ready),
-      InstanceRef(std::move(instanceRef)),
-      InstanceCompletionResults(std::move(results)),
-      InstanceCompletionPercentage(completionPercentage) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+    : InstanceResultsWindowAsset(SCENE, std::move(instanceRef), std::move(results), completionPercentage) {}
 
 std::shared_ptr<InstanceFailureWindowAsset> InstanceFailureWindowAsset::CreateAndShowInScene(
     corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
     std::optional<float> completionPercentage) {
-    auto window = std::make_shared<InstanceFailureWindowAsset>(std::move(instanceRef), std::move(results),
-                                                               completionPercentage);
-    window->ShowInScene();
-    return window;
+    return CreateAndShow<InstanceFailureWindowAsset>(std::move(instanceRef), std::move(results),
+                                                     completionPercentage);
 }
 
 void InstanceBackPopup::Describe(engine::Fields& fields) {
@@ -137,14 +114,7 @@ namespace {
 
 /// One tile per item beside the template, which is hidden afterwards; with no items, the no-loot text.
 void ShowLootTiles(RewardTile* tileTemplate, engine::Text* noLootText, const std::vector<ItemQtyRef>& loot) {
-    if (tileTemplate) {
-        for (const auto& item : loot) {
-            auto& tile = engine::Instantiate(*tileTemplate, tileTemplate->Owner().Parent());
-            tile.Owner().SetActive(true);
-            tile.SetUpFromItemDisplay(std::make_shared<ItemQtyRef>(item));
-        }
-        tileTemplate->Owner().SetActive(false);
-    }
+    if (tileTemplate) RewardTile::FillBeside(*tileTemplate, loot);
     if (noLootText) noLootText->Owner().SetActive(loot.empty());
 }
 
@@ -198,57 +168,6 @@ void InstanceLootWindow::OnSetup() {
     const auto window = TypedAsset();
     ShowLootTiles(rewardTileTemplate.Get(), noLootText.Get(),
                   window ? window->Loot() : std::vector<ItemQtyRef>{});
-}
-
-void InstanceFailureWindow::Describe(engine::Fields& fields) {
-    UIAssetRoot::Describe(fields);
-    fields("continueButton", continueButton);
-    fields("completionText", completionText);
-    fields("rewardGroup", rewardGroup);
-    fields("rewardTemplate", rewardTemplate);
-}
-
-void InstanceFailureWindow::OnEnable() {
-    if (auto* group = rewardGroup.Get()) group->SetActive(false);
-}
-
-std::string InstanceFailureWindow::CompletionText(float fraction) {
-    // Halves round away from zero, so that 0.455 shows as 46%.
-    return fmt::format("COMPLETED: {}%",
-                       static_cast<long long>(std::round(static_cast<double>(fraction) * 100)));
-}
-
-void InstanceFailureWindow::OnSetup() {
-    const auto window = TypedAsset();
-    if (!window) return;
-    if (auto* text = completionText.Get()) {
-        const auto fraction = window->InstanceCompletionPercentage;
-        const bool shown = fraction && std::isfinite(*fraction);
-        text->SetEnabled(shown);
-        if (shown) text->SetText(CompletionText(*fraction));
-    }
-    continueButton->onClick.Remove(this, &InstanceFailureWindow::Continue);
-    continueButton->onClick.Add(this, &InstanceFailureWindow::Continue);
-    const auto& rewards = window->InstanceCompletionResults.RewardItems();
-    auto* group = rewardGroup.Get();
-    if (group) group->SetActive(!rewards.empty());
-    auto* original = rewardTemplate.Get();
-    if (rewards.empty() || !original) return;
-    original->Owner().SetActive(true);
-    for (const auto& item : rewards) {
-        auto& tile = engine::Instantiate(*original, original->Owner().Parent());
-        tile.SetUpFromItemDisplay(std::make_shared<ItemQtyRef>(item));
-    }
-    original->Owner().SetActive(false);
-}
-
-void InstanceFailureWindow::Continue() {
-    if (const auto window = TypedAsset()) window->Close();
-}
-
-void InstanceFailureWindow::OnDestroy() {
-    if (auto* button = continueButton.Get()) button->onClick.Remove(this, &InstanceFailureWindow::Continue);
-    UIAssetRoot::OnDestroy();
 }
 
 }  // namespace corvel

@@ -8,6 +8,7 @@
 #include "data/world/InstanceRef.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "screens/world/instance/InstanceResultsWindow.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 #include "world/records/InstanceTileData.h"
@@ -70,7 +71,7 @@ private:
 };
 
 /// A group instance that ended without victory, with what it gave.
-class InstanceFailureWindowAsset final : public AbstractWindowedUIAsset {
+class InstanceFailureWindowAsset final : public InstanceResultsWindowAsset {
 public:
     static constexpr const char* SCENE = "InstanceFailure";
 
@@ -79,10 +80,6 @@ public:
     static std::shared_ptr<InstanceFailureWindowAsset> CreateAndShowInScene(
         corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
         std::optional<float> completionPercentage);
-
-    const corvel::InstanceRef InstanceRef;
-    const corvel::InstanceCompletionResults InstanceCompletionResults;
-    const std::optional<float> InstanceCompletionPercentage;
 };
 
 class InstanceBackPopup final : public UIAssetRoot<InstanceBackPopupAsset> {
@@ -134,24 +131,6 @@ private:
     engine::Ref<engine::Text> noLootText;
 };
 
-class InstanceFailureWindow final : public UIAssetRoot<InstanceFailureWindowAsset> {
-public:
-    void Describe(engine::Fields& fields) override;
-
-protected:
-    void OnEnable() override;
-    void OnSetup() override;
-    void OnDestroy() override;
-
-private:
-    /// "COMPLETED: 46%" for 0.456.
-    static std::string CompletionText(float fraction);
-    void Continue();
-
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> continueButton;
-    engine::Ref<engine::Text> completionText;
-    engine::Ref<engine::Node> rewardGroup;
-    engine::Ref<RewardTile> rewardTemplate;
-};
+class InstanceFailureWindow final : public InstanceResultsWindow {};
 
 }  // namespace corvel

@@ -6,8 +6,12 @@
 #include "data/items/ItemContentRecords.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Application.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Cloner.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/scene/SceneExtensions.h"
@@ -25,6 +29,7 @@ void InstanceItemReceived::Describe(engine::Fields& fields) {
     fields.Optional("fullOpacityDuration", fullOpacityDuration);
     fields.Optional("fadeOpacityDuration", fadeOpacityDuration);
     fields.Optional("verticalSpeed", verticalSpeed);
+    fields.Optional("topMargin", topMargin);
     fields.Optional("startColor", startColor);
     fields.Optional("endColor", endColor);
 }
@@ -58,10 +63,27 @@ engine::Routine InstanceItemReceived::Rise() {
     float elapsed = 0;
     while (elapsed < fullOpacityDuration + fadeOpacityDuration) {
         const float step = engine::Application::Current().Time().deltaTime;
+        if (!KeepBelowTopMargin()) break;
         Owner().SetLocalPosition(Owner().LocalPosition() + glm::vec3(0, verticalSpeed * step, 0));
         elapsed += step;
         co_yield engine::NextFrame{};
     }
+}
+
+bool InstanceItemReceived::KeepBelowTopMargin() {
+    const auto* camera = engine::CameraComponent::Main();
+    const auto* label = quantityText.Get();
+    if (topMargin <= 0 || !camera || !label) return true;
+    const glm::ivec2 screen = engine::FrameRenderer::Of(engine::Application::Current()).ScreenSize();
+    const auto view = camera->View(screen);
+    const float limit = static_cast<float>(screen.y) * (1 - topMargin / engine::Canvas::REFERENCE_HEIGHT);
+    const glm::vec3 at = label->Owner().WorldPosition();
+    const glm::vec3 shown = view.WorldToScreenPoint(at);
+    if (shown.y < limit) return true;
+    // A node near the top edge: the label starts just under the bars instead, and rises no further.
+    const glm::vec3 lowered = view.ScreenToWorldPoint({shown.x, limit, shown.z});
+    Owner().SetWorldPosition(Owner().WorldPosition() + (lowered - at));
+    return false;
 }
 
 void InstanceItemReceived::Fade(float fraction) {

@@ -41,6 +41,8 @@ public:
 
 private:
     engine::Routine Rise();
+    /// Moves the label down under the top margin when it has reached it; false then.
+    bool KeepBelowTopMargin();
     void Fade(float fraction);
 
     engine::Ref<engine::Image> iconImage;
@@ -48,6 +50,9 @@ private:
     float fullOpacityDuration = 1.5f;
     float fadeOpacityDuration = 0.5f;
     float verticalSpeed = 1;
+    /// The label stops rising this far below the screen's top edge, in units of the 720-high canvas, so
+    /// that it never slides under the bars there; 0 lets it rise freely.
+    float topMargin = 0;
     engine::Color startColor{1, 1, 1, 1};
     engine::Color endColor{1, 1, 1, 0};
 };

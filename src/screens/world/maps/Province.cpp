@@ -13,24 +13,8 @@
 
 namespace corvel {
 
-void ProvinceNode::Describe(engine::Fields& fields) {
-    Component::Describe(fields);
-    fields.Optional("nodeView", nodeView);
-}
-
-void ProvinceNode::Awake() {
-    ScrollMapNode::Awake();
-    FindView();
-}
-
-void ProvinceNode::FindView() {
-    // Nodes are dressed while the map is hidden, before they wake.
-    if (!nodeView) nodeView = engine::Ref<ScrollMapNodeView>(Owner().GetComponent<ScrollMapNodeView>());
-}
-
 void ProvinceNode::Setup(std::shared_ptr<engine::Sprite> sprite) {
-    FindView();
-    if (nodeView) nodeView->Setup(Data().displayName, std::move(sprite), false);
+    DressView(std::move(sprite), false);
 }
 
 void ProvinceNode::OnClick() {

@@ -8,24 +8,11 @@
 
 namespace corvel {
 
-class ScrollMapNodeView;
-
 /// A territory or raid entrance on a province's map.
 class ProvinceNode final : public ScrollMapNode<ProvinceNodeData> {
 public:
-    void Describe(engine::Fields& fields) override;
-    ScrollMapNodeView* NodeView() const { return nodeView.Get(); }
     void Setup(std::shared_ptr<engine::Sprite> sprite);
     void OnClick() override;
-
-protected:
-    /// Without a view named in the scene, the node's own is used.
-    void Awake() override;
-
-private:
-    void FindView();
-
-    engine::Ref<ScrollMapNodeView> nodeView;
 };
 
 /// Dresses province nodes: open and locked territories differ by sprite; raids show only while they run.

@@ -9,10 +9,6 @@
 
 namespace corvel {
 
-void PlayMapNodeClick() {
-    AudioUtil::PlayButtonClick();
-}
-
 ScrollMapNodeTouchHandler::ScrollMapNodeTouchHandler() {
     OnClick.Add([] {});
 }
@@ -55,6 +51,36 @@ void ScrollMapNodeView::GreyscaleNode() {
     if (labelBanner) labelBanner->SetFrameMaterial(greyscaleMaterial.get());
     if (icon) icon->SetMaterial(greyscaleMaterial);
     if (nameText) nameText->SetColor({GREY, GREY, GREY, 1});
+}
+
+void ScrollMapNodeBase::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+    fields.Optional("nodeView", nodeView);
+}
+
+void ScrollMapNodeBase::Awake() {
+    auto* handler = Owner().GetComponent<ScrollMapNodeTouchHandler>();
+    touchHandler = engine::Ref<ScrollMapNodeTouchHandler>(handler);
+    if (handler) {
+        handler->OnClick.Add(this, &ScrollMapNodeBase::OnClick);
+        handler->OnClick.Add(this, &ScrollMapNodeBase::PlayClick);
+    }
+    FindView();
+}
+
+void ScrollMapNodeBase::FindView() {
+    // Nodes are dressed while the map is hidden, before they wake.
+    if (!nodeView) nodeView = engine::Ref<ScrollMapNodeView>(Owner().GetComponent<ScrollMapNodeView>());
+}
+
+void ScrollMapNodeBase::DressView(const std::string& displayName, std::shared_ptr<engine::Sprite> sprite,
+                                  bool isGreyscale) {
+    FindView();
+    if (nodeView) nodeView->Setup(displayName, std::move(sprite), isGreyscale);
+}
+
+void ScrollMapNodeBase::PlayClick() {
+    AudioUtil::PlayButtonClick();
 }
 
 }  // namespace corvel

@@ -75,9 +75,36 @@ public:
     virtual void CreateNode(const T& data, engine::Node& parent) = 0;
 };
 
+/// What every map node shares whatever its record: the touch handler that turns the pointer into clicks,
+/// and the view that shows the node's icon and name.
+class ScrollMapNodeBase : public engine::Component {
+public:
+    void Describe(engine::Fields& fields) override;
+
+    ScrollMapNodeTouchHandler* TouchHandler() const { return touchHandler.Get(); }
+    ScrollMapNodeView* NodeView() const { return nodeView.Get(); }
+
+    /// What a click on the node does.
+    virtual void OnClick() = 0;
+
+protected:
+    /// Listens to the node's touch handler: the click acts first and sounds second. Without a view named
+    /// in the scene, the node's own is used.
+    void Awake() override;
+    /// Gives the view its icon and name, greyed for a place not yet open.
+    void DressView(const std::string& displayName, std::shared_ptr<engine::Sprite> sprite, bool isGreyscale);
+
+private:
+    void FindView();
+    void PlayClick();
+
+    engine::Ref<ScrollMapNodeTouchHandler> touchHandler;
+    engine::Ref<ScrollMapNodeView> nodeView;
+};
+
 /// Binds a node object to its record and gives the map's own meaning to a click.
 template <class T>
-class ScrollMapNode : public engine::Component {
+class ScrollMapNode : public ScrollMapNodeBase {
 public:
     static constexpr std::string_view NAME_PREFIX = "Node_";
 
@@ -94,33 +121,14 @@ public:
         return data;
     }
     const T& Data() const { return data; }
-    ScrollMapNodeTouchHandler* TouchHandler() const { return touchHandler.Get(); }
-
-    /// What a click on the node does.
-    virtual void OnClick() = 0;
 
 protected:
-    /// Listens to the node's touch handler: the click acts first and sounds second.
-    void Awake() override {
-        auto* handler = Owner().template GetComponent<ScrollMapNodeTouchHandler>();
-        touchHandler = engine::Ref<ScrollMapNodeTouchHandler>(handler);
-        if (!handler) return;
-        handler->OnClick.Add(this, &ScrollMapNode::OnClick);
-        handler->OnClick.Add(this, &ScrollMapNode::PlayClick);
+    void DressView(std::shared_ptr<engine::Sprite> sprite, bool isGreyscale) {
+        ScrollMapNodeBase::DressView(data.displayName, std::move(sprite), isGreyscale);
     }
 
 private:
-    void PlayClick();
-
-    engine::Ref<ScrollMapNodeTouchHandler> touchHandler;
     T data{};
 };
-
-void PlayMapNodeClick();
-
-template <class T>
-void ScrollMapNode<T>::PlayClick() {
-    PlayMapNodeClick();
-}
 
 }  // namespace corvel

@@ -26,24 +26,8 @@ bool CachedTerritoryIsOpen() {
 
 }  // namespace
 
-void TerritoryNode::Describe(engine::Fields& fields) {
-    Component::Describe(fields);
-    fields.Optional("nodeView", nodeView);
-}
-
-void TerritoryNode::Awake() {
-    ScrollMapNode::Awake();
-    FindView();
-}
-
-void TerritoryNode::FindView() {
-    // Nodes are dressed while the map is hidden, before they wake.
-    if (!nodeView) nodeView = engine::Ref<ScrollMapNodeView>(Owner().GetComponent<ScrollMapNodeView>());
-}
-
 void TerritoryNode::Setup(std::shared_ptr<engine::Sprite> sprite) {
-    FindView();
-    if (nodeView) nodeView->Setup(Data().displayName, std::move(sprite), false);
+    DressView(std::move(sprite), false);
 }
 
 void TerritoryNode::OnClick() {

@@ -8,24 +8,11 @@
 
 namespace corvel {
 
-class ScrollMapNodeView;
-
 /// A solo instance, group instance or town on a territory's map.
 class TerritoryNode final : public ScrollMapNode<TerritoryNodeData> {
 public:
-    void Describe(engine::Fields& fields) override;
-    ScrollMapNodeView* NodeView() const { return nodeView.Get(); }
     void Setup(std::shared_ptr<engine::Sprite> sprite);
     void OnClick() override;
-
-protected:
-    /// Without a view named in the scene, the node's own is used.
-    void Awake() override;
-
-private:
-    void FindView();
-
-    engine::Ref<ScrollMapNodeView> nodeView;
 };
 
 class TerritoryNodeFactory final : public IScrollMapNodeFactory<TerritoryNodeData> {

@@ -14,24 +14,8 @@
 
 namespace corvel {
 
-void WorldNode::Describe(engine::Fields& fields) {
-    Component::Describe(fields);
-    fields.Optional("nodeView", nodeView);
-}
-
-void WorldNode::Awake() {
-    ScrollMapNode::Awake();
-    FindView();
-}
-
-void WorldNode::FindView() {
-    // Nodes are dressed while the map is hidden, before they wake.
-    if (!nodeView) nodeView = engine::Ref<ScrollMapNodeView>(Owner().GetComponent<ScrollMapNodeView>());
-}
-
 void WorldNode::Setup(std::shared_ptr<engine::Sprite> sprite, bool isGreyscale) {
-    FindView();
-    if (nodeView) nodeView->Setup(Data().displayName, std::move(sprite), isGreyscale);
+    DressView(std::move(sprite), isGreyscale);
 }
 
 void WorldNode::OnClick() {

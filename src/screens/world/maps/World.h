@@ -8,24 +8,11 @@
 
 namespace corvel {
 
-class ScrollMapNodeView;
-
 /// A province or raid entrance on the world map.
 class WorldNode final : public ScrollMapNode<WorldNodeData> {
 public:
-    void Describe(engine::Fields& fields) override;
-    ScrollMapNodeView* NodeView() const { return nodeView.Get(); }
     void Setup(std::shared_ptr<engine::Sprite> sprite, bool isGreyscale);
     void OnClick() override;
-
-protected:
-    /// Without a view named in the scene, the node's own is used.
-    void Awake() override;
-
-private:
-    void FindView();
-
-    engine::Ref<ScrollMapNodeView> nodeView;
 };
 
 /// Dresses world nodes: provinces grey until they open, raids always in colour.

@@ -17,7 +17,6 @@
 #include "engine/ui/text/Text.h"
 #include "screens/items/LootPoolUtil.h"
 #include "screens/items/RewardTile.h"
-#include "ui/assets/SceneTransitionHandler.h"
 #include "ui/widgets/Tabs.h"
 #include "ui/widgets/WindowFrame.h"
 
@@ -156,15 +155,11 @@ std::shared_ptr<AbstractInstanceRewardsDisplayInfo> DisplayInfoFor(
 
 PreInstanceRewardsWindowAsset::PreInstanceRewardsWindowAsset(
     const std::shared_ptr<const BaseInstanceContentData>& instanceContentData)
-    : AbstractWindowedUIAsset(UIAssetState::Ready), RewardsDisplayInfo(DisplayInfoFor(instanceContentData)) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+    : AbstractWindowedUIAsset(SCENE), RewardsDisplayInfo(DisplayInfoFor(instanceContentData)) {}
 
 std::shared_ptr<PreInstanceRewardsWindowAsset> PreInstanceRewardsWindowAsset::CreateAndShowInScene(
     const std::shared_ptr<const BaseInstanceContentData>& instanceContentData) {
-    auto window = std::make_shared<PreInstanceRewardsWindowAsset>(instanceContentData);
-    window->ShowInScene();
-    return window;
+    return CreateAndShow<PreInstanceRewardsWindowAsset>(instanceContentData);
 }
 
 void PreInstanceRewardsDisplay::Describe(engine::Fields& fields) {

@@ -2,22 +2,17 @@
 
 #include "engine/scene/Fields.h"
 #include "engine/ui/text/Text.h"
-#include "ui/assets/SceneTransitionHandler.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
 namespace corvel {
 
 AgreementWindowAsset::AgreementWindowAsset(std::string title, std::string message)
-    : AbstractWindowedUIAsset(UIAssetState::Ready), title(std::move(title)), message(std::move(message)) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+    : AbstractWindowedUIAsset(SCENE), title(std::move(title)), message(std::move(message)) {}
 
 std::shared_ptr<AgreementWindowAsset> AgreementWindowAsset::CreateAndShowInScene(std::string title,
                                                                                  std::string message) {
-    auto window = std::make_shared<AgreementWindowAsset>(std::move(title), std::move(message));
-    window->ShowInScene();
-    return window;
+    return CreateAndShow<AgreementWindowAsset>(std::move(title), std::move(message));
 }
 
 void AgreementWindowAsset::Agreed() {

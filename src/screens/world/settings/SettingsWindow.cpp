@@ -15,7 +15,6 @@
 #include "engine/ui/text/Text.h"
 #include "screens/ScreenLinks.h"
 #include "screens/world/settings/SupportWindow.h"
-#include "ui/assets/SceneTransitionHandler.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
 namespace corvel {
@@ -26,14 +25,10 @@ engine::GraphicsQuality& Quality() {
 }
 }  // namespace
 
-SettingsWindowUIAsset::SettingsWindowUIAsset() : AbstractWindowedUIAsset(UIAssetState::Ready) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+SettingsWindowUIAsset::SettingsWindowUIAsset() : AbstractWindowedUIAsset(SCENE) {}
 
 std::shared_ptr<SettingsWindowUIAsset> SettingsWindowUIAsset::CreateAndShowInScene() {
-    auto window = std::make_shared<SettingsWindowUIAsset>();
-    window->ShowInScene();
-    return window;
+    return CreateAndShow<SettingsWindowUIAsset>();
 }
 
 void SettingsWindow::Describe(engine::Fields& fields) {
@@ -88,14 +83,10 @@ void SettingsWindow::OnDestroy() {
     UIAssetRoot::OnDestroy();
 }
 
-GraphicsSettingsUIAsset::GraphicsSettingsUIAsset() : AbstractWindowedUIAsset(UIAssetState::Ready) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+GraphicsSettingsUIAsset::GraphicsSettingsUIAsset() : AbstractWindowedUIAsset(SCENE) {}
 
 std::shared_ptr<GraphicsSettingsUIAsset> GraphicsSettingsUIAsset::CreateAndShowInScene() {
-    auto window = std::make_shared<GraphicsSettingsUIAsset>();
-    window->ShowInScene();
-    return window;
+    return CreateAndShow<GraphicsSettingsUIAsset>();
 }
 
 void GraphicsSettingsWindow::Describe(engine::Fields& fields) {

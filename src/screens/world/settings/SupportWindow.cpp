@@ -13,7 +13,6 @@
 #include "foundation/async/AsyncUtil.h"
 #include "foundation/json/JsonValue.h"
 #include "ui/UIManager.h"
-#include "ui/assets/SceneTransitionHandler.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 #include "ui/widgets/StandardCorvelButton.h"
@@ -39,14 +38,10 @@ std::optional<std::pair<bool, std::string>> ReadAnswer(std::string_view text) {
 
 }  // namespace
 
-SupportWindowUIAsset::SupportWindowUIAsset() : AbstractWindowedUIAsset(UIAssetState::Ready) {
-    SetTransitionHandler(std::make_shared<SceneTransitionHandler>(SCENE));
-}
+SupportWindowUIAsset::SupportWindowUIAsset() : AbstractWindowedUIAsset(SCENE) {}
 
 std::shared_ptr<SupportWindowUIAsset> SupportWindowUIAsset::CreateAndShowInScene() {
-    auto window = std::make_shared<SupportWindowUIAsset>();
-    window->ShowInScene();
-    return window;
+    return CreateAndShow<SupportWindowUIAsset>();
 }
 
 std::shared_ptr<SupportWindowUIAsset> SupportWindowUIAsset::CreateAndShowAsError() {

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/core/BattleReport.h"
+#include "battle_view/battle/BattleController.h"
+#include "battle_view/battle/BattleWaveController.h"
+#include "battle_view/board/BoardController.h"
+#include "battle_view/fighters/FighterController.h"
+#include "battle_view/fighters/FighterShadow.h"
+#include "battle_view/windows/AllyWindows.h"
+#include "client/root/Corvel2.h"
+#include "data/inventory/Inventory.h"
+#include "data/items/ItemQtyRef.h"
+#include "engine/render/SpriteRenderer.h"
+#include "journeys/RoadSteps.h"
+#include "journeys/battle/BattlePlay.h"
+#include "screens/world/maps/Territory.h"
+#include "screens/world/town/Town.h"
+#include "support/GameLaunch.h"
+#include "world/records/InstanceTileData.h"
+
+namespace corvel::testing {
+namespace {
+
+using namespace road;
+
+/// The gold that the currency bar shows.
+std::int64_t GoldShown(GameDriver& driver) {
+    const auto* amount = driver.WaitFor("CurrencyBar/Amounts/Gold/Amount");
+    return amount ? std::stoll(amount->GetComponent<engine::Text>()->GetText()) : -1;
+}
+
+std::int64_t GoldIn(const std::vector<ItemQtyRef>& items) {
+    std::int64_t gold = 0;
+    for (const auto& item : items)
+        if (item.Item.itemType == ItemType::Currency && item.Item.itemID == "gold") gold += item.Quantity();
+    return gold;
+}
+
+std::vector<bool> WavesShown(const BattleSceneController& scene) {
+    std::vector<bool> shown;
+    for (const auto& wave : scene.BattleController()->WaveControllers())
+        shown.push_back(wave && wave->Owner().ActiveInHierarchy());
+    return shown;
+}
+
+/// Fights the opened battle by drags, checking at each frame that only the waves begun are shown, and
+/// pictures it once mid-fight.
+void FightItOut(GameDriver& driver, BattleSceneController& scene, const std::string& snapshot) {
+    const auto battle = scene.Battle();
+    int frames = 0;
+    ASSERT_TRUE(FightByDrags(driver, scene, [&] {
+        // Waves are fought in order: those up to the current one have begun.
+        if (const auto* current = battle->CurrentWave()) {
+            std::vector<bool> begun;
+            bool reached = false;
+            for (const auto& wave : battle->Waves()) {
+                begun.push_back(!reached);
+                reached = reached || wave.get() == current;
+            }
+            EXPECT_EQ(WavesShown(scene), begun) << "a wave is shown exactly from its start";
+        }
+        if (++frames == 240) {
+            const auto problems = driver.Snapshot(snapshot);
+            EXPECT_TRUE(problems.empty()) << problems.front();
+        }
+        return false;
+    }));
+}
+
+/// Walks the party to a node of the run's map by a tap on it.
+void WalkTo(GameDriver& driver, SoloInstanceUIAssetRoot& root, const std::string& node) {
+    driver.Click("Nodes/Node_" + node);
+    WaitForTheWalk(driver, root);
+}
+
+TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossToTheRewardsInTheBar) {
+    GameDriver driver(GameLaunch());
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    ClickBack(driver);
+    ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
+    const auto goldAtHome = GoldShown(driver);
+    auto* root = EnterThroughThePreInstanceWindow(driver, "Territory/Node_wolfden");
+    ASSERT_NE(root, nullptr);
+
+    // The first fight opens behind the loading screen on the den's own backdrop, every enemy on its shadow,
+    // and the camera keeps the board framed from the narrowest window to the widest.
+    driver.Click("Nodes/Node_fight_1");
+    auto* scene = WaitForTheBattleScene(driver);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->Battle()->IsStarted());
+    EXPECT_EQ(scene->Board()->TileCount(), (6 + 2) * (4 + 2));
+    EXPECT_NE(scene->Background(), driver.Find("Battle/Background")) << "the den's own backdrop";
+    driver.Frames(90);
+    for (const auto& wave : scene->BattleController()->WaveControllers())
+        for (const auto& enemy : wave->Enemies()) {
+            const auto* shadow = enemy->Owner().GetComponentInChildren<FighterShadow>();
+            ASSERT_NE(shadow, nullptr) << "every enemy stands on its shadow";
+            EXPECT_NE(shadow->GetComponent<engine::SpriteRenderer>()->Sprite(), nullptr);
+        }
+    for (const auto& size : {glm::ivec2{960, 720}, glm::ivec2{1600, 720}, glm::ivec2{1280, 720}}) {
+        driver.SetScreen(size);
+        driver.Frames(2);
+        const auto problems = driver.Snapshot("battle-fight");
+        EXPECT_TRUE(problems.empty()) << problems.front();
+    }
+    FightItOut(driver, *scene, "battle-fight-mid");
+    // A win that brings nothing leads straight back to the run's map.
+    root = WaitForInstanceMap(driver);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->Instance()->Run()->HasCompletedNode("fight_1"));
+
+    // The cache's gold lands in the bar.
+    WalkTo(driver, *root, "cache");
+    EXPECT_TRUE(driver.WaitUntil([&] { return GoldShown(driver) == goldAtHome + 40; }, "the cache's gold"));
+
+    // The boss comes in two waves; its spoils are shown over the battle, and the run's own window counts
+    // what the run gave before the territory comes back.
+    driver.Click("Nodes/Node_boss");
+    scene = WaitForTheBattleScene(driver);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->Battle()->Waves().size(), 2u) << "the den's boss comes in two waves";
+    std::int64_t runGold = 40;
+    scene->Battle()->OnBattleWon.Add(
+        [&](const std::vector<ItemQtyRef>& loot, const std::vector<ItemQtyRef>& rewards) {
+            runGold += GoldIn(loot) + GoldIn(rewards);
+        });
+    FightItOut(driver, *scene, "battle-boss-wave");
+    ASSERT_NE(driver.WaitFor("BattleVictory/Frame/Continue", 1200), nullptr);
+    driver.Frames(30);
+    auto problems = driver.Snapshot("battle-victory");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    driver.Click("BattleVictory/Frame/Continue");
+    ASSERT_NE(driver.WaitFor("AllyVictory/Frame/Continue", 2400), nullptr);
+    WaitUntilSettled(driver, "the run's victory window");
+    EXPECT_EQ(CurrentSceneName(), "SoloInstance") << "the territory waits for the run's window to close";
+    const auto* victory = driver.App().FindObjectOfType<AllyVictoryWindow>();
+    ASSERT_NE(victory, nullptr);
+    runGold += GoldIn(victory->TypedAsset()->InstanceCompletionResults.RewardItems());
+    problems = driver.Snapshot("instance-victory");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    driver.Click("AllyVictory/Frame/Continue");
+
+    // Back on the territory, the bar counts all the gold that the run brought home.
+    ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
+    EXPECT_EQ(GoldShown(driver), goldAtHome + runGold);
+    EXPECT_EQ(GoldShown(driver), Corvel2::Instance().inventory().GetCurrency("gold"));
+    driver.Snapshot("territory-after-the-run");
+}
+
+}  // namespace
+}  // namespace corvel::testing

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "support/GameDriver.h"
+
+namespace corvel {
+struct BootOptions;
+class GameScene;
+}  // namespace corvel
+
+namespace corvel::testing {
+
+/// Changes the boot's options before the client starts, knowing the driver (its stand-in's address, its
+/// scratch folder).
+using BootAdjustment = std::function<void(BootOptions&, GameDriver&)>;
+
+/// Boots the whole client as a player starts it, against the driver's stand-in, with its preferences and
+/// downloads in the driver's scratch folder.
+void BootTheGame(engine::Application& app, GameDriver& driver, const BootAdjustment& adjust = nullptr);
+
+/// A driver's options that play the whole client (BootTheGame), on a fresh scratch folder unless the test
+/// sets another.
+GameDriver::Options GameLaunch(BootAdjustment adjust = nullptr);
+
+/// The game's current screen, or none before its UI has one.
+std::shared_ptr<GameScene> CurrentScene();
+/// The current screen's name ("Town", "Territory"), or empty.
+std::string CurrentSceneName();
+
+/// Steps frames, at most the number given, until the start-up has handed the game to its first screen.
+bool WaitForStartUp(GameDriver& driver, int frames = 1200);
+
+}  // namespace corvel::testing

@@ -1,0 +1,90 @@
+#include "PackageSupport.h"
+
+#include "ui/toasts/ToastController.h"
+
+namespace corvel::testing {
+namespace {
+
+using engine::Node;
+
+class ToastTest : public PackageTest {
+protected:
+    ToastController& Controller() {
+        Load(R"(<Scene><Node name="Root" use="Prefab/UI/Root"/></Scene>)");
+        Frames();
+        auto* controller = ToastController::Instance();
+        EXPECT_TRUE(controller);
+        return *controller;
+    }
+
+    static std::shared_ptr<const AbstractToastData> Note(std::string title, std::string flavor) {
+        auto data = std::make_shared<AbstractToastData>();
+        data->TitleText = std::move(title);
+        data->FlavorText = std::move(flavor);
+        return data;
+    }
+
+    /// Seconds until the controller shows a toast of this title, stepping 60 frames a second.
+    double SecondsUntilShowing(ToastController& controller, const std::string& title) {
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            auto* panel = controller.CurrentPanel();
+            if (panel && panel->TitleLabel()->GetText() == title) return frame / 60.0;
+            Frames();
+        }
+        return -1;
+    }
+};
+
+TEST_F(ToastTest, QueuedToastsShowOneAtATimeInOrder) {
+    auto& controller = Controller();
+    controller.ShowToast({Note("First", "a"), Note("Second", "b"), Note("Third", "c")});
+    EXPECT_EQ(controller.Queued(), 2u);
+    EXPECT_EQ(controller.CurrentPanel()->TitleLabel()->GetText(), "First");
+    // Slide in 0.75 s, stay 3 s, slide out 0.75 s, pause 0.2 s: the next starts 4.7 s later (each of
+    // the four steps ends on the frame after its time is up).
+    EXPECT_NEAR(SecondsUntilShowing(controller, "Second"), 4.7, 0.1);
+    EXPECT_NEAR(SecondsUntilShowing(controller, "Third"), 4.7, 0.1);
+    EXPECT_NEAR(SecondsUntilShowing(controller, "none"), -1, 0);
+    EXPECT_FALSE(controller.Current());
+}
+
+TEST_F(ToastTest, APanelSlidesInByItsWidthAndBackOut) {
+    auto& controller = Controller();
+    controller.ShowToast(Note("New Loot", "Wolf Pelt"));
+    auto* panel = controller.CurrentPanel();
+    const float width = panel->Width();
+    Frames(60);
+    EXPECT_FLOAT_EQ(panel->Owner().LocalPosition().x, -width);
+    Snapshot("toast");
+    const engine::Ref<ToastSlideOut> shown(panel);
+    float last = -width;
+    for (int frame = 0; frame < 60 * 5 && shown; ++frame, Frames()) last = shown->Owner().LocalPosition().x;
+    EXPECT_FALSE(shown);  // Gone once it has slid back.
+    EXPECT_FLOAT_EQ(last, 0);
+}
+
+TEST_F(ToastTest, ATerritoryToastHasNoIconAreaAndCentresItsBoldTitle) {
+    auto& controller = Controller();
+    controller.ShowToast(std::make_shared<UnlockTerritoryToastData>("nowhere"));
+    auto* panel = controller.CurrentPanel();
+    EXPECT_FALSE(panel->ItemHolder()->ActiveSelf());
+    EXPECT_TRUE(panel->TitleLabel()->Bold());
+    EXPECT_EQ(panel->TitleLabel()->Horizontal(), engine::HorizontalAlignment::Center);
+    EXPECT_EQ(panel->FlavorLabel()->GetText(), "");  // An unknown territory names nothing.
+    EXPECT_THROW(ItemLootToastData(nullptr), std::invalid_argument);
+}
+
+TEST_F(ToastTest, ASecondControllerDestroysItselfAndTheFirstGoesOn) {
+    auto& controller = Controller();
+    controller.ShowToast(Note("Kept", ""));
+    auto& second = Load(R"(<Scene><Node name="Other" size="10 10"><ToastController spawnLocation="#Other"
+                            toastTemplate="Prefab/UI/Toast"/></Node></Scene>)");
+    const engine::Ref<Node> other(&second);
+    Frames();
+    EXPECT_FALSE(other);
+    EXPECT_EQ(ToastController::Instance(), &controller);
+    EXPECT_EQ(controller.CurrentPanel()->TitleLabel()->GetText(), "Kept");
+}
+
+}  // namespace
+}  // namespace corvel::testing
