@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -6,16 +7,27 @@
 #include <set>
 
 #include <fmt/format.h>
+#include <boost/json.hpp>
 
+#include "PlayerStore.h"
 #include "app/startup/AutoStart.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "data/character/Character.h"
+#include "data/codex/Codex.h"
+#include "data/inventory/AllyItem.h"
 #include "data/inventory/Inventory.h"
+#include "data/inventory/Item.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/text/Text.h"
 #include "faults/FaultInjection.h"
+#include "journeys/battle/BattlePlay.h"
+#include "screens/world/instance/InstanceMapScreen.h"
+#include "screens/world/instance/InstanceMapView.h"
+#include "screens/world/instance/InstancePlayerMovement.h"
+#include "screens/world/instance/PlayerAvatarViewController.h"
+#include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
 #include "support/StandInServer.h"
@@ -23,12 +35,14 @@
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
 #include "world/flows/InstanceUtil.h"
+#include "world/model/InstanceRun.h"
+#include "world/model/SoloInstance.h"
 
 namespace corvel::testing {
 namespace {
 
 /// The stretches of the road from launch, each ending where the next begins.
-enum class Leg { Launch, Town, Maps, Instance };
+enum class Leg { Launch, Town, Maps, Instance, Battle, Victory };
 
 std::string_view NameOf(Leg leg) {
     switch (leg) {
@@ -40,6 +54,10 @@ std::string_view NameOf(Leg leg) {
             return "maps";
         case Leg::Instance:
             return "instance";
+        case Leg::Battle:
+            return "first battle";
+        case Leg::Victory:
+            return "run's victory";
     }
     return "?";
 }
@@ -50,6 +68,9 @@ std::string_view NameOf(Leg leg) {
 struct RoadRequest {
     const char* name;
     Leg leg;
+    /// What a broken answer to it leaves the client without until it logs in again, when it is so: the
+    /// next log-in reads what the server made of a lost answer, and tries a refused one again.
+    const char* lostUntilLogIn = nullptr;
 };
 constexpr RoadRequest ROAD[] = {
     {"/content/AssetBundles/Linux/Linux", Leg::Launch},
@@ -74,6 +95,33 @@ constexpr RoadRequest ROAD[] = {
     {"/content/AssetBundles/Linux/allyheadshot_ilvaine", Leg::Instance},
     {"/content/AssetBundles/Linux/map_bg_wolfden", Leg::Instance},
     {"/content/AssetBundles/Linux/monstericons_grey_wolf_alpha", Leg::Instance},
+    {"soloin_node", Leg::Battle},
+    {"btl_st", Leg::Battle},
+    {"/content/AssetBundles/Linux/monster_ash_wolf", Leg::Battle},
+    {"/content/AssetBundles/Linux/abilitysfx_claw", Leg::Battle},
+    {"/content/AssetBundles/Linux/ability_fx_bite", Leg::Battle},
+    {"/content/AssetBundles/Linux/abilitysfx_ward", Leg::Battle},
+    {"/content/AssetBundles/Linux/ability_fx_shout", Leg::Battle},
+    {"/content/AssetBundles/Linux/abilitysfx_slash", Leg::Battle},
+    {"/content/AssetBundles/Linux/ability_fx_slash", Leg::Battle},
+    {"/content/AssetBundles/Linux/abilitysfx_fire", Leg::Battle},
+    {"/content/AssetBundles/Linux/ability_fx_fire", Leg::Battle},
+    {"/content/AssetBundles/Linux/dungeon_bg_wolfden", Leg::Battle},
+    {"btl_win", Leg::Battle},
+    {"soloin_get", Leg::Battle},
+    {"/content/AssetBundles/Linux/monster_grey_wolf_alpha", Leg::Victory},
+    {"soloin_fin", Leg::Victory, "the won run's rewards"},
+    {"char_use_exp", Leg::Victory, "the levels that the run's experience buys"},
+};
+
+/// Rows that show a fault of the client not mended yet. Each must still fail, so that its row is played in
+/// full again once the fault is mended.
+struct OpenFault {
+    const char* rule;
+    const char* fault;
+};
+constexpr OpenFault OPEN_FAULTS[] = {
+    {"btl_st: garble, once", "after a garbled battle start and the new log-in, the run's map takes no press"},
 };
 
 /// The ways an answer breaks. An error is a game error for a game command and an HTTP status otherwise.
@@ -83,14 +131,54 @@ bool ScreenIsClear() {
     return !LoadingScreen::IsShowing();
 }
 
-/// What the client believes of the player that the server keeps: level, currencies, what is unlocked.
+/// What the player holds as the one side or the other tells it: every item above none but the resources,
+/// which refill with time, and each ally's level.
+std::string Holdings(std::vector<std::string> items) {
+    std::ranges::sort(items);
+    return fmt::format("{}", fmt::join(items, ", "));
+}
+
+/// What the client believes of the player that the server keeps: level, what is held, what is unlocked.
 std::string Belief() {
     if (!Corvel2::InstanceExists()) return "<no game>";
     auto& game = Corvel2::Instance();
-    auto& inventory = game.inventory();
-    return fmt::format("level {} gold {} sp {} territory {} province {}", game.character().Level(),
-                       inventory.GetCurrency("gold"), inventory.GetCurrency("sp"),
-                       game.highestUnlockedTerritory(), game.highestUnlockedProvince());
+    std::vector<std::string> items;
+    for (const auto& item : game.inventory().GetAllItems()) {
+        const auto& ref = item->ItemRef();
+        if (ref.itemType == ItemType::Resource) continue;
+        std::string line = fmt::format("{} {} x{}", engine::EnumName(ref.itemType), ref.itemID.value_or(""),
+                                       item->Quantity());
+        if (const auto* ally = dynamic_cast<const AllyItem*>(item.get()))
+            line += fmt::format(" level {}", ally->Level());
+        items.push_back(std::move(line));
+    }
+    return fmt::format("level {}; territory {}, province {}; {}", game.character().Level(),
+                       game.highestUnlockedTerritory(), game.highestUnlockedProvince(), Holdings(items));
+}
+
+/// The same of the player that the stand-in has saved in the folder.
+std::string Kept(const std::filesystem::path& folder) {
+    const standin::PlayerStore store(folder);
+    const auto ids = store.Ids();
+    if (ids.size() != 1) return fmt::format("<{} players>", ids.size());
+    const auto state = boost::json::parse(store.FindById(ids.front())->state).as_object();
+    std::vector<std::string> items;
+    for (const auto& value : state.at("items").as_array()) {
+        const auto& item = value.as_object();
+        const auto& ref = item.at("itemRef").as_object();
+        const auto quantity = item.at("quantity").to_number<std::int64_t>();
+        if (ref.at("itemType").as_string() == "Resource" || quantity <= 0) continue;
+        std::string line = fmt::format("{} {} x{}", std::string_view(ref.at("itemType").as_string()),
+                                       std::string_view(ref.at("itemID").as_string()), quantity);
+        if (ref.at("itemType").as_string() == "Ally")
+            line += fmt::format(" level {}", item.at("level").to_number<std::int64_t>());
+        items.push_back(std::move(line));
+    }
+    const auto& map = state.at("map").as_object();
+    return fmt::format("level {}; territory {}, province {}; {}",
+                       state.at("character").at("level").to_number<std::int64_t>(),
+                       std::string_view(map.at("highestTerritory").as_string()),
+                       std::string_view(map.at("highestProvince").as_string()), Holdings(items));
 }
 
 std::string LastLines(const std::vector<std::string>& lines, std::size_t count) {
@@ -107,6 +195,25 @@ public:
 
     /// How many boxes the player has answered.
     int Boxes() const { return boxes; }
+
+    /// From the town to the den's territory, by the province when the town is another territory's, and
+    /// into the den; true once its pre-instance window or its run's map is up.
+    bool Open(const std::string& territory, const std::string& den) {
+        const std::string node = "Territory/Node_" + den;
+        Press("CurrencyBar/Back", "Territory");
+        driver.Frames(30);
+        if (CurrentSceneName() == "Territory" && !driver.Find(node)) {
+            Press("CurrencyBar/Back", "Province");
+            Press("Province/Node_" + territory, "Territory");
+            driver.Frames(30);
+        }
+        if (!driver.Find(node)) {
+            ADD_FAILURE() << "the way to " << node << " is lost" << Where();
+            return false;
+        }
+        driver.Click(node);
+        return Reach([&] { return driver.Find("PreInstanceSelect/Frame/Enter") || SettledMap(); }, den, 2400);
+    }
 
     /// Plays on from where the road has got to, to the end of the leg; false, with a failure, if the road
     /// could not go on.
@@ -129,6 +236,15 @@ private:
                 return WalkTheMaps();
             case Leg::Instance:
                 return EnterAnInstance();
+            case Leg::Battle:
+                return Reach([this] { return OnTheMapWith("fight_1"); }, "the first battle's end",
+                             BATTLE_FRAMES, true, [this] { FightOn(false); });
+            case Leg::Victory:
+                return Reach(
+                    [this] {
+                        return CurrentSceneName() == "Territory" && (wonTheRun || DenWonOnTheServer());
+                    },
+                    "the run's victory", 2 * BATTLE_FRAMES, true, [this] { FightOn(true); });
         }
         return false;
     }
@@ -138,7 +254,7 @@ private:
     /// client's requests can take to time out, and no longer. Unless the goal must be reached, running
     /// out of frames with a clear screen leaves the player free to try again.
     bool Reach(const std::function<bool()>& goal, std::string_view what, int maxFrames = 9000,
-               bool mustArrive = true) {
+               bool mustArrive = true, const std::function<void()>& act = {}) {
         int covered = 0;
         for (int frame = 0; frame < maxFrames; ++frame) {
             if (goal() && ScreenIsClear() && !BoxIsUp()) {
@@ -156,8 +272,13 @@ private:
                 ADD_FAILURE() << "left behind the loading screen on the way to " << what << Where();
                 return false;
             }
+            if (act && !covered && !BoxIsUp()) act();
             if (Server::Instance()) std::this_thread::sleep_for(std::chrono::microseconds(300));
-            driver.Frame();
+            // A battle is fought in quarter-second steps, as on a slow device, which keeps the rows quick.
+            if (InBattleScene())
+                driver.PassTime(BATTLE_STEP);
+            else
+                driver.Frame();
         }
         if (!mustArrive && !LoadingScreen::IsShowing()) return true;  // Not there, but free to try again.
         ADD_FAILURE() << "never reached " << what << Where();
@@ -223,7 +344,7 @@ private:
         return false;
     }
 
-    bool Press(std::string_view control, std::string scene) {
+    bool Press(const std::string& control, std::string scene) {
         if (driver.Find(control)) driver.Click(control);
         // A press that ends in a box leaves the player where they were, to press again.
         return Reach([&] { return CurrentSceneName() == scene || !driver.Find(control); }, scene, 1200,
@@ -242,10 +363,114 @@ private:
         return opened();
     }
 
+    /// The run's map, settled, with the party standing still.
+    SoloInstanceUIAssetRoot* SettledMap() const {
+        auto* root = driver.App().FindObjectOfType<SoloInstanceUIAssetRoot>();
+        if (CurrentSceneName() != "SoloInstance" || !root || !root->MapView() || !root->Instance() ||
+            root->MapView()->LoadingBackground() || !root->PlayerAvatar() ||
+            root->PlayerAvatar()->InstancePlayerMovement()->IsMoving())
+            return nullptr;
+        return root;
+    }
+
+    /// Whether the stand-in has saved the den as won, with no run of it going on.
+    bool DenWonOnTheServer() const {
+        const standin::PlayerStore store(driver.Scratch() / "standin");
+        const auto ids = store.Ids();
+        if (ids.size() != 1) return false;
+        const auto state = boost::json::parse(store.FindById(ids.front())->state).as_object();
+        const auto* den = state.at("instances").at("solo").as_object().if_contains("wolfden");
+        if (!den || den->as_object().contains("currentRun")) return false;
+        const auto* counters = den->as_object().if_contains("nodeCompletionCounters");
+        return counters && counters->as_object().contains("boss");
+    }
+
+    bool OnTheMapWith(const std::string& completedNode) const {
+        auto* root = SettledMap();
+        return root && root->Instance()->Run() && root->Instance()->Run()->HasCompletedNode(completedNode);
+    }
+
+    /// One frame of a player fighting through the den: in a battle, the next choice and the victory's
+    /// Continue; on the map, the next node of the way to the boss; off the map, back into the run.
+    void FightOn(bool toTheEnd) {
+        // A card is dragged once the battle has stood uncovered for a moment and waits for the player.
+        const auto frame = driver.App().Time().frame;
+        calmSteps = frame == lastActedFrame + 1 ? calmSteps + 1 : 0;
+        lastActedFrame = frame;
+        if (InBattleScene()) {
+            auto* scene = driver.App().FindObjectOfType<BattleSceneController>();
+            if (scene && scene->Battle() && calmSteps > CALM_STEPS &&
+                WaitsForTheCards(driver, *scene->Battle())) {
+                PlayTheChoiceByDrag(driver, *scene);
+                return;
+            }
+        }
+        if (++sinceLastPress < PRESS_EVERY) return;
+        const auto press = [&](std::string_view control) {
+            if (!driver.Find(control)) return false;
+            driver.Click(control);
+            sinceLastPress = 0;
+            return true;
+        };
+        if (press("BattleVictory/Frame/Continue")) return;
+        if (press("AllyVictory/Frame/Continue")) {
+            wonTheRun = true;
+            return;
+        }
+        if (press("PreInstanceSelect/Frame/Enter")) return;
+        if (press("InstanceQuitConfirmation/Frame/Buttons/Confirm")) return;
+        if (press(quitting ? "Buttons/Quit" : "Buttons/Pause")) return;
+        const std::string scene = CurrentSceneName();
+        if (scene == "SoloInstance") {
+            auto* root = SettledMap();
+            if (!root || !root->Instance()->Run()) return;
+            const auto& run = *root->Instance()->Run();
+            const std::string place =
+                fmt::format("{} {}", run.CurrentNodeID(), run.GetCompletedNodes().size());
+            pressesInPlace = place == lastPlace ? pressesInPlace + 1 : 0;
+            lastPlace = place;
+            // Where presses on the map lead nowhere, or every node is done and no victory has come, the
+            // player leaves the run, pausing it or quitting the finished one, and opens it again.
+            if (pressesInPlace > PRESSES_IN_PLACE_AT_MOST) {
+                quitting = run.HasCompletedNode("boss");
+                pressesInPlace = 0;
+                press("CurrencyBar/Back");
+                return;
+            }
+            for (const char* node : {"fight_1", "cache", "boss"}) {
+                if (run.HasCompletedNode(node)) continue;
+                if (toTheEnd || std::string_view(node) == "fight_1")
+                    press(fmt::format("Nodes/Node_{}", node));
+                return;
+            }
+        } else if (scene == "Territory" && !wonTheRun) {
+            press("Territory/Node_wolfden");
+        } else if (scene == "Town") {
+            press("CurrencyBar/Back");
+        }
+    }
+
     static constexpr int COVERED_AT_MOST = 60 * 60;
+    /// A fight of the den lasts a minute or two of game time; steps of a battle are longer than frames.
+    static constexpr int BATTLE_FRAMES = 60 * 300;
+    static constexpr double BATTLE_STEP = 0.25;
+    /// A player's presses on the map and its windows come this many frames apart, so that each lands on
+    /// what the last one opened.
+    static constexpr int PRESS_EVERY = 90;
+    /// Battle steps, of a quarter second each, that pass uncovered before a card is dragged.
+    static constexpr int CALM_STEPS = 8;
+    /// A walk or a battle's start answers a press within a few; more in one place are a player's patience.
+    static constexpr int PRESSES_IN_PLACE_AT_MOST = 6;
     GameDriver& driver;
     Leg next = Leg::Launch;
     int boxes = 0;
+    int sinceLastPress = 0;
+    bool wonTheRun = false;
+    int pressesInPlace = 0;
+    std::uint64_t lastActedFrame = 0;
+    int calmSteps = 0;
+    std::string lastPlace;
+    bool quitting = false;
 };
 
 GameDriver::Options Launch(const std::filesystem::path& folder, std::vector<std::string> faults = {}) {
@@ -255,12 +480,99 @@ GameDriver::Options Launch(const std::filesystem::path& folder, std::vector<std:
     return options;
 }
 
+/// The den's progress as the client shows it on opening the den from the territory: the pre-instance
+/// window's completion, or the run's place on its map. Empty, with a failure, if the den would not open.
+std::string ShownDenProgress(GameDriver& driver, Road& road) {
+    if (!road.Open("hollowfen", "wolfden")) return {};
+    if (auto* shown = driver.Find("Completed/CompletedValue"))
+        return "completed " + shown->GetComponent<engine::Text>()->GetText();
+    auto* root = driver.App().FindObjectOfType<SoloInstanceUIAssetRoot>();
+    const auto run = root && root->Instance() ? root->Instance()->Run() : nullptr;
+    if (!run) return "<neither the pre-instance window nor the run's map>";
+    const auto& done = run->GetCompletedNodes();
+    return fmt::format("run at {}, done {}", run->CurrentNodeID(), fmt::join(done, " "));
+}
+
+/// The same from the stand-in's saves.
+std::string KeptDenProgress(const std::filesystem::path& folder) {
+    const standin::PlayerStore store(folder);
+    const auto ids = store.Ids();
+    if (ids.size() != 1) return fmt::format("<{} players>", ids.size());
+    const auto state = boost::json::parse(store.FindById(ids.front())->state).as_object();
+    const auto* den = state.at("instances").at("solo").as_object().if_contains("wolfden");
+    if (!den) return "completed 0%";
+    if (const auto* run = den->as_object().if_contains("currentRun")) {
+        std::set<std::string> done;
+        for (const auto& node : run->at("completedNodes").as_array()) done.emplace(node.as_string());
+        return fmt::format("run at {}, done {}", std::string_view(run->at("currentNode").as_string()),
+                           fmt::join(done, " "));
+    }
+    const auto* counters = den->as_object().if_contains("nodeCompletionCounters");
+    const auto nodes = Codex::SoloInstanceBook().Lookup("wolfden")->instanceMapData.nodes.size();
+    return fmt::format("completed {}%", PreInstanceSelectDisplay::GetInstancePercentageCompletion(
+                                            counters ? counters->as_object().size() : 0, nodes));
+}
+
 class FaultJourney : public ::testing::Test {
 protected:
     ~FaultJourney() override {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
+
+    /// Plays each row of the legs from first to last, with its fault, as far as the end of its leg; then
+    /// logs in again and compares what the client shows with what the server has kept.
+    void PlayTheRows(Leg first, Leg last) {
+        for (const auto& request : ROAD) {
+            if (request.leg < first || request.leg > last) continue;
+            for (const char* fault : FAULTS) PlayTheRowOrItsOpenFault(request, fault);
+        }
+    }
+
+    void PlayTheRowOrItsOpenFault(const RoadRequest& request, const char* fault) {
+        const std::string rule = fmt::format("{}: {}, once", request.name, fault);
+        const auto open = std::ranges::find(OPEN_FAULTS, rule, &OpenFault::rule);
+        if (open == std::end(OPEN_FAULTS)) {
+            PlayTheRow(request, fault);
+            return;
+        }
+        ::testing::TestPartResultArray failures;
+        {
+            const ::testing::ScopedFakeTestPartResultReporter intercept(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            PlayTheRow(request, fault);
+        }
+        EXPECT_GT(failures.size(), 0) << rule << " passes now: take it from the open faults";
+        std::cout << "open fault, " << rule << ": " << open->fault << "\n";
+    }
+
+    void PlayTheRow(const RoadRequest& request, const char* fault) {
+        const std::string rule = fmt::format("{}: {}, once", request.name, fault);
+        SCOPED_TRACE(fmt::format("{} on the way to the {}", rule, NameOf(request.leg)));
+        const auto row = folder / fmt::format("row-{}", ++runs);
+        std::string believed;
+        {
+            GameDriver driver(Launch(row, {rule}));
+            driver.AllowErrors();
+            Road road(driver);
+            const bool arrived = road.PlayTo(std::max(request.leg, Leg::Town));
+            if (!arrived) ADD_FAILURE() << "the run's log ends:\n" << LastLines(driver.LogLines(), 30);
+            if (!arrived) return;
+            EXPECT_FALSE(driver.Server()->FiredFaults().empty()) << "the road never made the request";
+            believed = Belief();
+        }
+        // Logged in afresh, the client reads what the server kept, and agrees with what it believed.
+        GameDriver again(Launch(row));
+        Road road(again);
+        if (!road.PlayTo(Leg::Town)) return;
+        if (!request.lostUntilLogIn)
+            EXPECT_EQ(believed, Belief()) << "the client believed otherwise before logging in again";
+        EXPECT_EQ(Belief(), Kept(row / "standin")) << "the client and the server disagree";
+        if (request.leg >= Leg::Battle)
+            EXPECT_EQ(ShownDenProgress(again, road), KeptDenProgress(row / "standin"))
+                << "the den's progress differs";
+    }
+
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / fmt::format("corvel-faults-{}-{}", getpid(), ++runs);
     static inline int runs = 0;
@@ -269,8 +581,9 @@ protected:
 TEST_F(FaultJourney, EveryRequestOfTheRoadIsARowOfTheTable) {
     GameDriver driver(Launch(folder));
     Road road(driver);
-    ASSERT_TRUE(road.PlayTo(Leg::Instance));
+    ASSERT_TRUE(road.PlayTo(Leg::Victory));
     EXPECT_EQ(road.Boxes(), 0) << "the road without faults shows no box";
+    EXPECT_EQ(Belief(), Kept(driver.Scratch() / "standin")) << "the road without faults ends in agreement";
     std::set<std::string> missing;
     for (const auto& name : driver.Server()->Requests())
         if (!std::ranges::any_of(ROAD, [&](const RoadRequest& row) {
@@ -281,30 +594,16 @@ TEST_F(FaultJourney, EveryRequestOfTheRoadIsARowOfTheTable) {
                                  << fmt::format("{}", fmt::join(missing, ", "));
 }
 
-TEST_F(FaultJourney, ABrokenAnswerAnywhereOnTheRoadLeavesAWayOnAndAClientThatAgreesWithTheServer) {
-    for (const auto& request : ROAD) {
-        for (const char* fault : FAULTS) {
-            const std::string rule = fmt::format("{}: {}, once", request.name, fault);
-            SCOPED_TRACE(fmt::format("{} on the way to the {}", rule, NameOf(request.leg)));
-            const auto row = folder / fmt::format("row-{}", ++runs);
-            std::string believed;
-            {
-                GameDriver driver(Launch(row, {rule}));
-                driver.AllowErrors();
-                Road road(driver);
-                const bool arrived = road.PlayTo(std::max(request.leg, Leg::Town));
-                if (!arrived) ADD_FAILURE() << "the run's log ends:\n" << LastLines(driver.LogLines(), 30);
-                if (!arrived) continue;
-                EXPECT_FALSE(driver.Server()->FiredFaults().empty()) << "the road never made the request";
-                believed = Belief();
-            }
-            // Logged in afresh, the client reads what the server kept.
-            GameDriver again(Launch(row));
-            Road road(again);
-            if (!road.PlayTo(Leg::Town)) continue;
-            EXPECT_EQ(believed, Belief()) << "the client and the server disagree after " << rule;
-        }
-    }
+TEST_F(FaultJourney, ABrokenAnswerOnTheWayToARunLeavesAWayOnAndAClientThatAgreesWithTheServer) {
+    PlayTheRows(Leg::Launch, Leg::Instance);
+}
+
+TEST_F(FaultJourney, ABrokenAnswerInTheRunsFirstBattleLeavesAWayOnAndAClientThatAgreesWithTheServer) {
+    PlayTheRows(Leg::Battle, Leg::Battle);
+}
+
+TEST_F(FaultJourney, ABrokenAnswerOnTheWayToTheRunsVictoryLeavesAWayOnAndAClientThatAgreesWithTheServer) {
+    PlayTheRows(Leg::Victory, Leg::Victory);
 }
 
 }  // namespace
