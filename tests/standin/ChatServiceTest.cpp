@@ -44,14 +44,13 @@ protected:
         auto& peer = *peers.back();
         EXPECT_TRUE(Until([&] { return peer.socket->IsConnected(); }));
         peer.Login(id, token);
-        EXPECT_TRUE(Until([&] { return peer.Find("login").has_value(); }));
         return peer;
     }
     ChatPeer& LoggedIn(const std::string& id, const std::string& user) {
         auto& peer = Peer(id, "token-" + user);
-        EXPECT_TRUE(peer.Find("login")->argument.at("success").as_bool());
+        EXPECT_TRUE(Heard(peer, "login").argument.at("success").as_bool());
         peer.Request("join_rooms");
-        EXPECT_TRUE(Until([&] { return peer.Reply("join_rooms").has_value(); }));
+        Answer(peer, "join_rooms");
         return peer;
     }
 
@@ -63,6 +62,19 @@ protected:
             std::this_thread::sleep_for(1ms);
         }
         return true;
+    }
+    /// The peer's reply to the named request, waited for; a reply that never comes fails the test and
+    /// reads as an empty map, whose lookups throw rather than read past the end.
+    boost::json::object Answer(ChatPeer& peer, std::string_view request, std::size_t from = 0) {
+        if (Until([&] { return peer.Reply(request, from).has_value(); })) return *peer.Reply(request, from);
+        ADD_FAILURE() << "no reply to " << request;
+        return {};
+    }
+    /// The first event of that name the peer hears, waited for in the same way.
+    ChatPeer::Heard Heard(ChatPeer& peer, std::string_view event) {
+        if (Until([&] { return peer.Find(event).has_value(); })) return *peer.Find(event);
+        ADD_FAILURE() << "never heard " << event;
+        return {};
     }
     void Settle() {
         Until([] { return false; }, 150ms);
@@ -80,7 +92,7 @@ TEST_F(ChatService, RefusesALogInWhoseTokenIsNotTheGameServersAndReadsNothingEls
     } cases[] = {{"ivo-2", "token-una"}, {"ivo-2", ""}, {"nobody", "token-ivo"}};
     for (const auto& [id, token] : cases) {
         auto& peer = Peer(id, token);
-        const auto answer = peer.Find("login")->argument;
+        const auto answer = Heard(peer, "login").argument;
         EXPECT_FALSE(answer.at("success").as_bool()) << id << " with " << token;
         EXPECT_EQ(answer.at("error").as_string(), "Invalid token");
         peer.Request("join_rooms");
@@ -94,16 +106,14 @@ TEST_F(ChatService, OnlyAModeratorMutesAndAMutedPlayerIsRefusedUntilUnmuted) {
     auto& ivo = LoggedIn("ivo-2", "ivo");
     auto& una = LoggedIn("una-3", "una");
     EXPECT_EQ(boost::json::serialize(
-                  boost::json::parse(mona.Find("login")->argument.at("user").as_string()).at("userStatus")),
+                  boost::json::parse(Heard(mona, "login").argument.at("user").as_string()).at("userStatus")),
               R"({"_itemName":"Mod"})");
 
     ivo.Request("mute_player",
                 {{"charID", "una-3"}, {"status", "Mute"}, {"durationSeconds", 600}, {"reason", "x"}});
-    ASSERT_TRUE(Until([&] { return ivo.Reply("mute_player").has_value(); }));
-    EXPECT_EQ(ivo.Reply("mute_player")->at("error").as_string(), "Permission denied");
+    EXPECT_EQ(Answer(ivo, "mute_player").at("error").as_string(), "Permission denied");
     ivo.Request("mute_player_list");
-    ASSERT_TRUE(Until([&] { return ivo.Reply("mute_player_list").has_value(); }));
-    EXPECT_TRUE(ivo.Reply("mute_player_list")->contains("error"));
+    EXPECT_TRUE(Answer(ivo, "mute_player_list").contains("error"));
 
     mona.Request("mute_player",
                  {{"charID", "una-3"}, {"status", "Mute"}, {"durationSeconds", 600}, {"reason", "Spamming"}});
@@ -117,9 +127,8 @@ TEST_F(ChatService, OnlyAModeratorMutesAndAMutedPlayerIsRefusedUntilUnmuted) {
     EXPECT_FALSE(una.Find("public_message")->argument.at("success").as_bool());
     EXPECT_EQ(ChatPeer::Data(*una.Find("public_message")).at("muteTime"), status.at("muteTime"));
     mona.Request("mute_player_list");
-    ASSERT_TRUE(Until([&] { return mona.Reply("mute_player_list").has_value(); }));
     const auto list =
-        boost::json::parse(mona.Reply("mute_player_list")->at("muteList").as_string()).as_array();
+        boost::json::parse(Answer(mona, "mute_player_list").at("muteList").as_string()).as_array();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].at("charID").as_string(), "una-3");
     EXPECT_EQ(list[0].at("name").as_string(), "Una");
@@ -144,7 +153,6 @@ TEST_F(ChatService, AShadowMutedPlayerHearsThemselvesButNobodyElseDoes) {
     mona.Request(
         "mute_player",
         {{"charID", "ivo-2"}, {"status", "ShadowMute"}, {"durationSeconds", 300}, {"reason", "Cursing"}});
-    ASSERT_TRUE(Until([&] { return mona.Reply("mute_player").has_value(); }));
     ivo.Say("World", "hello?");
     ivo.Tell("mona-1", "hello??");
     ASSERT_TRUE(Until([&] { return ivo.Find("public_message") && ivo.Find("private_message"); }));
@@ -159,8 +167,7 @@ TEST_F(ChatService, FriendRequestsAreAnsweredOnlyByThePlayerAskedAndRemovalEndsB
     auto& ivo = LoggedIn("ivo-2", "ivo");
     auto& una = LoggedIn("una-3", "una");
     ivo.Request("accept_friend_invite", {{"charID", "una-3"}});
-    ASSERT_TRUE(Until([&] { return ivo.Reply("accept_friend_invite").has_value(); }));
-    EXPECT_EQ(ivo.Reply("accept_friend_invite")->at("error").as_string(), "No such friend request");
+    EXPECT_EQ(Answer(ivo, "accept_friend_invite").at("error").as_string(), "No such friend request");
 
     ivo.Request("send_friend_invite", {{"charID", "una-3"}});
     ASSERT_TRUE(Until([&] { return una.Find("send_friend_invite").has_value(); }));
@@ -171,20 +178,17 @@ TEST_F(ChatService, FriendRequestsAreAnsweredOnlyByThePlayerAskedAndRemovalEndsB
 
     una.Request("remove_friend", {{"charID", "ivo-2"}});
     ASSERT_TRUE(Until([&] { return ivo.Find("remove_friend").has_value(); }));
-    EXPECT_EQ(una.Reply("remove_friend")->at("removed").as_string(), "ivo-2");
+    EXPECT_EQ(Answer(una, "remove_friend").at("removed").as_string(), "ivo-2");
     ivo.Request("remove_friend", {{"charID", "una-3"}});
-    ASSERT_TRUE(Until([&] { return ivo.Reply("remove_friend").has_value(); }));
-    EXPECT_EQ(ivo.Reply("remove_friend")->at("error").as_string(), "Not a friend");
+    EXPECT_EQ(Answer(ivo, "remove_friend").at("error").as_string(), "Not a friend");
 }
 
 TEST_F(ChatService, GuildRoomsFollowTheGuildsThatTheGameCommandsSaved) {
     auto& ivo = LoggedIn("ivo-2", "ivo");
     ivo.Request("join_guild_room", {{"mongoID", "guild-1"}});
-    ASSERT_TRUE(Until([&] { return ivo.Reply("join_guild_room").has_value(); }));
-    EXPECT_EQ(ivo.Reply("join_guild_room")->at("error").as_string(), "You are not in a guild");
+    EXPECT_EQ(Answer(ivo, "join_guild_room").at("error").as_string(), "You are not in a guild");
     ivo.Request("kick_user_from_guild_room", {{"charID", "una-3"}});
-    ASSERT_TRUE(Until([&] { return ivo.Reply("kick_user_from_guild_room").has_value(); }));
-    EXPECT_TRUE(ivo.Reply("kick_user_from_guild_room")->contains("error"));
+    EXPECT_TRUE(Answer(ivo, "kick_user_from_guild_room").contains("error"));
 
     // Ivo founds a guild that Una joins as a recruit, as the guild commands save it.
     auto& store = server->StandIn().Players();
@@ -196,15 +200,12 @@ TEST_F(ChatService, GuildRoomsFollowTheGuildsThatTheGameCommandsSaved) {
     for (ChatPeer* member : {&ivo, &una}) {
         const auto from = member->heard.size();
         member->Request("join_guild_room", {{"mongoID", "guild-1"}});
-        ASSERT_TRUE(Until([&] { return member->Reply("join_guild_room", from).has_value(); }));
-        EXPECT_TRUE(member->Reply("join_guild_room", from)->contains("messageHistory"));
+        EXPECT_TRUE(Answer(*member, "join_guild_room", from).contains("messageHistory"));
     }
     mona.Request("join_guild_room", {{"mongoID", "guild-1"}});
-    ASSERT_TRUE(Until([&] { return mona.Reply("join_guild_room").has_value(); }));
-    EXPECT_EQ(mona.Reply("join_guild_room")->at("error").as_string(), "You are not in a guild");
+    EXPECT_EQ(Answer(mona, "join_guild_room").at("error").as_string(), "You are not in a guild");
     una.Request("kick_user_from_guild_room", {{"charID", "ivo-2"}});
-    ASSERT_TRUE(Until([&] { return una.Reply("kick_user_from_guild_room").has_value(); }));
-    EXPECT_EQ(una.Reply("kick_user_from_guild_room")->at("error").as_string(), "Permission denied")
+    EXPECT_EQ(Answer(una, "kick_user_from_guild_room").at("error").as_string(), "Permission denied")
         << "a recruit may not kick";
 }
 
