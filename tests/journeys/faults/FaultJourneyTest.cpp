@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <set>
 
 #include <fmt/format.h>
@@ -72,6 +74,9 @@ struct RoadRequest {
     /// next log-in reads what the server made of a lost answer, and tries a refused one again.
     const char* lostUntilLogIn = nullptr;
 };
+void PrintTo(const RoadRequest& request, std::ostream* out) {
+    *out << request.name;
+}
 constexpr RoadRequest ROAD[] = {
     {"/content/AssetBundles/Linux/Linux", Leg::Launch},
     {"/content/version.json", Leg::Launch},
@@ -520,15 +525,6 @@ protected:
         std::filesystem::remove_all(folder, ignored);
     }
 
-    /// Plays each row of the legs from first to last, with its fault, as far as the end of its leg; then
-    /// logs in again and compares what the client shows with what the server has kept.
-    void PlayTheRows(Leg first, Leg last) {
-        for (const auto& request : ROAD) {
-            if (request.leg < first || request.leg > last) continue;
-            for (const char* fault : FAULTS) PlayTheRowOrItsOpenFault(request, fault);
-        }
-    }
-
     void PlayTheRowOrItsOpenFault(const RoadRequest& request, const char* fault) {
         const std::string rule = fmt::format("{}: {}, once", request.name, fault);
         const auto open = std::ranges::find(OPEN_FAULTS, rule, &OpenFault::rule);
@@ -594,17 +590,37 @@ TEST_F(FaultJourney, EveryRequestOfTheRoadIsARowOfTheTable) {
                                  << fmt::format("{}", fmt::join(missing, ", "));
 }
 
-TEST_F(FaultJourney, ABrokenAnswerOnTheWayToARunLeavesAWayOnAndAClientThatAgreesWithTheServer) {
-    PlayTheRows(Leg::Launch, Leg::Instance);
+/// The requests of the legs from first to last, each a test of its own that plays its three faults, so
+/// that the long legs can be shared out between processes.
+std::vector<RoadRequest> RequestsOf(Leg first, Leg last) {
+    std::vector<RoadRequest> requests;
+    std::ranges::copy_if(ROAD, std::back_inserter(requests), [&](const RoadRequest& request) {
+        return request.leg >= first && request.leg <= last;
+    });
+    return requests;
 }
 
-TEST_F(FaultJourney, ABrokenAnswerInTheRunsFirstBattleLeavesAWayOnAndAClientThatAgreesWithTheServer) {
-    PlayTheRows(Leg::Battle, Leg::Battle);
+/// A test's name for the request: "btl_st", "content_monster_ash_wolf", "server_config".
+std::string TestNameOf(const ::testing::TestParamInfo<RoadRequest>& info) {
+    std::string name = info.param.name;
+    if (const auto bundles = std::string_view("/content/AssetBundles/Linux/"); name.starts_with(bundles))
+        name = "content_" + name.substr(bundles.size());
+    std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name.starts_with('_') ? name.substr(1) : name;
 }
 
-TEST_F(FaultJourney, ABrokenAnswerOnTheWayToTheRunsVictoryLeavesAWayOnAndAClientThatAgreesWithTheServer) {
-    PlayTheRows(Leg::Victory, Leg::Victory);
+class FaultRow : public FaultJourney, public ::testing::WithParamInterface<RoadRequest> {};
+
+TEST_P(FaultRow, ABrokenAnswerLeavesAWayOnAndAClientThatAgreesWithTheServer) {
+    for (const char* fault : FAULTS) PlayTheRowOrItsOpenFault(GetParam(), fault);
 }
+
+INSTANTIATE_TEST_SUITE_P(OnTheWayToARun, FaultRow,
+                         ::testing::ValuesIn(RequestsOf(Leg::Launch, Leg::Instance)), TestNameOf);
+INSTANTIATE_TEST_SUITE_P(InTheRunsFirstBattle, FaultRow,
+                         ::testing::ValuesIn(RequestsOf(Leg::Battle, Leg::Battle)), TestNameOf);
+INSTANTIATE_TEST_SUITE_P(OnToTheRunsVictory, FaultRow,
+                         ::testing::ValuesIn(RequestsOf(Leg::Victory, Leg::Victory)), TestNameOf);
 
 }  // namespace
 }  // namespace corvel::testing
