@@ -136,6 +136,28 @@ TEST_F(SoloController, OutOfStaminaOffersConsumablesAndOtherRefusalsReadTheRunAg
     EXPECT_EQ(controller->GetCurrentNode()->NodeID(), "fight") << "the map shows where the party stands";
 }
 
+TEST_F(SoloController, AReconnectionReadsTheRunAgainUntilTheMapCloses) {
+    // The battle's start was lost with the connection: the server counted the battle as lost and the map
+    // shows the party where the server keeps it, free to fight again.
+    const auto controller = Open("fight", "");
+    Server::Instance()->OnReconnected.Raise();
+    ASSERT_EQ(SentOrQueued().back(), "soloin_get");
+    auto run = JsonPayload("insts", SoloStateJson("fight", "", 4));
+    VarnObjectExtensions::PutJsonText(*run, "inst", SOLO_MAP);
+    Answer(run);
+    EXPECT_EQ(controller->GetInstance()->Run()->Allies().front()->CurrentHealth(), 4);
+    controller->OnPlayerTravel().Add([&](const std::vector<NodeResult>& path) {
+        for (const auto& step : path) controller->OnNodeArrival(step);
+    });
+    controller->TravelToNode("fight");
+    EXPECT_EQ(world->shown, std::vector<std::string>{"battle fight"});
+
+    controller->Dispose();
+    const auto before = SentOrQueued().size();
+    Server::Instance()->OnReconnected.Raise();
+    EXPECT_EQ(SentOrQueued().size(), before) << "a closed map reads nothing";
+}
+
 TEST_F(SoloController, ABossCompletedBeforeTheSceneOpenedCompletesTheRunAtSetup) {
     const auto controller = Open("boss", R"("fight","boss")");
     ASSERT_EQ(Sent(), std::vector<std::string>{"soloin_fin"});

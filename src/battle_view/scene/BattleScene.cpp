@@ -14,6 +14,7 @@
 #include "battle_view/scene/BattleUpdateStrategies.h"
 #include "battle_view/windows/BattleWindows.h"
 #include "client/server/Server.h"
+#include "client/server/ServerErrorCode.h"
 #include "engine/core/Application.h"
 #include "foundation/async/AsyncUtil.h"
 #include "ui/UIManager.h"
@@ -31,6 +32,15 @@ namespace {
 struct VictoryWindowOpener {
     BattleScene::VictoryWindow open;
 };
+
+/// The read of the run that leads from a board back to its map, while it is queued or on its way.
+struct RunReading {
+    std::weak_ptr<ClientRequestWithResponseHandler> request;
+};
+
+RunReading& RunReadingOnItsWay() {
+    return engine::Application::Current().Service<RunReading>();
+}
 
 std::shared_ptr<IUIAssetStateTransitionHandler> MakeBattleHandlerChain() {
     return std::make_shared<LoadingScreenTransitionHandlerWrapper>(
@@ -133,6 +143,10 @@ void BattleScene::OnPushed() {
     battle->OnBattleWon.Add(this, &BattleScene::OnBattleWon);
     battle->OnBattleLost.Add(this, &BattleScene::OnBattleLost);
     battle->OnBattleAbort.Add(this, &BattleScene::OnBattleAbort);
+    if (auto* server = Server::Instance()) {
+        server->OnConnectionLostEvent.Add(this, &BattleScene::OnConnectionLost);
+        server->OnReconnected.Add(this, &BattleScene::OnReconnected);
+    }
 }
 
 void BattleScene::OnPopped() {
@@ -140,6 +154,23 @@ void BattleScene::OnPopped() {
     battle->OnBattleWon.Remove(this, &BattleScene::OnBattleWon);
     battle->OnBattleLost.Remove(this, &BattleScene::OnBattleLost);
     battle->OnBattleAbort.Remove(this, &BattleScene::OnBattleAbort);
+    if (Server::InstanceExists()) {
+        auto* server = Server::Instance();
+        server->OnConnectionLostEvent.Remove(this, &BattleScene::OnConnectionLost);
+        server->OnReconnected.Remove(this, &BattleScene::OnReconnected);
+    }
+}
+
+void BattleScene::OnConnectionLost(const ServerErrorCode&) {
+    // The lost queue took any read of the run with it, unanswered.
+    RunReadingOnItsWay().request.reset();
+}
+
+void BattleScene::OnReconnected() {
+    // The server has counted a battle left unreported as lost, and a won one is reported: either way the
+    // board stands for nothing now. The map is read again unless a read is on its way already, as after a
+    // dropped report.
+    ReopenInstance(*battle);
 }
 
 void BattleScene::PlayMusic() {
@@ -181,9 +212,15 @@ void BattleScene::OnBattleAbort() {
 
 void BattleScene::ReopenInstance(const corvel::Battle& battle) {
     if (!battle.InstanceRef()) return;
-    InstanceUtil::OpenInstance(
+    auto& reading = RunReadingOnItsWay();
+    if (!reading.request.expired()) return;
+    const auto request = InstanceUtil::OpenInstance(
         *battle.InstanceRef(),
         [](std::int16_t, const ClientRequestWithResponseHandler::Reason&) { HomeUtil::GoHome(); });
+    if (!request) return;
+    // The answer comes in a later frame at the earliest.
+    request->OnAnyResponse.Add([] { RunReadingOnItsWay().request.reset(); });
+    reading.request = request;
 }
 
 engine::Routine BattleTransitionHandlerWrapper::Load(std::shared_ptr<AbstractUIAsset> asset,

@@ -21,6 +21,7 @@ class Battle;
 class BattleAssetCollection;
 class IBattleControllerUpdateStrategy;
 class ItemQtyRef;
+struct ServerErrorCode;
 
 /// The screen of one battle. It asks the server to start the battle behind the loading screen, carries
 /// the battle into the "Battle" scene with its art loaded, and sends the player on when the battle ends:
@@ -70,7 +71,8 @@ public:
     /// instance itself. Without one, a win goes straight back.
     static void SetVictoryWindow(VictoryWindow open);
     /// Back from the ended battle to its instance's map. Where the instance cannot be read the player goes
-    /// home, from where its node opens the run again, rather than staying on a finished board.
+    /// home, from where its node opens the run again, rather than staying on a finished board. While one
+    /// read of the run is on its way, another is not sent.
     static void ReopenInstance(const corvel::Battle& battle);
 
     /// Opens the battle's options window; the HUD's settings button leads here.
@@ -87,6 +89,8 @@ private:
     void OnBattleWon(const std::vector<ItemQtyRef>& loot, const std::vector<ItemQtyRef>& rewards);
     void OnBattleLost(BattleResultType resultType);
     void OnBattleAbort();
+    void OnConnectionLost(const ServerErrorCode& code);
+    void OnReconnected();
 
     std::shared_ptr<corvel::Battle> battle;
     std::shared_ptr<IBattleControllerUpdateStrategy> updateStrategy;

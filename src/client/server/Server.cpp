@@ -364,13 +364,14 @@ void Server::ForceLogin() {
     auto* flow = ServerConnectionFlow::Instance();
     if (!flow) return;
     auto completed = std::make_shared<int>();
-    flow->OnServerConnectionComplete.Add(completed, [flow, completed](bool) mutable {
+    flow->OnServerConnectionComplete.Add(completed, [flow, completed](bool succeeded) mutable {
         flow->OnServerConnectionComplete.RemoveOwner(completed.get());
         flow->DisplayPendingUIResponses();
         ServerConnectionFlow::ClearInstance();
         ClientViews::Current().HideLoadingScreen();
         if (auto* server = Server::Instance(); server && !server->currentRequest) server->StartNext();
         completed.reset();
+        if (auto* server = Server::Instance(); server && succeeded) server->OnReconnected.Raise();
     });
     AsyncUtil::RunAsynchronously(flow->Run());
     ClientViews::Current().ShowLoadingScreen();

@@ -94,6 +94,10 @@ public:
     engine::Event<const std::string&, const Payload&> OnExtensionResponseEvent;
     engine::Event<const std::string&, const Payload&> OnDefaultResponse;
     engine::Event<const std::shared_ptr<ServerRequest>&> OnRequestQueued;
+    /// Raised once a log-in after a lost connection has read the start bundle again. The lost queue never
+    /// told its requests, and the server has meanwhile counted an unreported battle as lost: what a screen
+    /// shows of the server's state it reads again here.
+    engine::Event<> OnReconnected;
 
 protected:
     void Awake() override;

@@ -25,6 +25,9 @@ void SoloInstanceController::Setup(std::shared_ptr<SoloInstance> model) {
     QuitSoloInstanceRequest::OnQuitInstance().Add(this, &SoloInstanceController::OnQuitInstance);
     if (auto* hooks = WorldQuestHooks::Current()) hooks->SetupInstanceCompleteListener(*this);
     OnAlliesUpdated.Add(this, &SoloInstanceController::CallOnStateChange);
+    // What the server made of the answers that a lost connection dropped shows only in the run it holds.
+    if (auto* server = Server::Instance())
+        server->OnReconnected.Add(this, &SoloInstanceController::ReadTheRunAgain);
     PerformCompletionCheck();
 }
 
@@ -32,6 +35,8 @@ void SoloInstanceController::Dispose() {
     QuitSoloInstanceRequest::OnQuitInstance().Remove(this, &SoloInstanceController::OnQuitInstance);
     if (auto* hooks = WorldQuestHooks::Current()) hooks->CleanupInstanceCompleteListener(*this);
     OnAlliesUpdated.Clear();
+    if (Server::InstanceExists())
+        Server::Instance()->OnReconnected.Remove(this, &SoloInstanceController::ReadTheRunAgain);
     InstanceController::Dispose();
 }
 

@@ -48,16 +48,19 @@ void SendCommonSolo(const std::shared_ptr<GetSoloInstanceRequest>& request,
     SendBehindLoadingScreen(request);
 }
 
-void OpenLiveSoloInstance(const InstanceRef& instanceRef, InstanceUtil::ErrorCallback onError) {
+std::shared_ptr<GetSoloInstanceRequest> OpenLiveSoloInstance(const InstanceRef& instanceRef,
+                                                             InstanceUtil::ErrorCallback onError) {
     auto request = std::make_shared<GetSoloInstanceRequest>(instanceRef);
     request->OnGetUnstartedInstance.Add([onError](const std::shared_ptr<SoloInstanceStateData>&) {
         ShowError("Not currently in instance");
         if (onError) onError(0, std::nullopt);
     });
     SendCommonSolo(request, std::move(onError));
+    return request;
 }
 
-void OpenLiveGroupInstance(const InstanceRef& instanceRef, InstanceUtil::ErrorCallback onError) {
+std::shared_ptr<GetGroupInstanceRequest> OpenLiveGroupInstance(const InstanceRef& instanceRef,
+                                                               InstanceUtil::ErrorCallback onError) {
     auto request = std::make_shared<GetGroupInstanceRequest>(instanceRef, true, false);
     request->OnError.Add(
         [onError](std::int16_t code, const ClientRequestWithResponseHandler::Reason& reason) {
@@ -81,6 +84,7 @@ void OpenLiveGroupInstance(const InstanceRef& instanceRef, InstanceUtil::ErrorCa
             views.ShowPreInstanceWindow(state, content);
     });
     SendBehindLoadingScreen(request);
+    return request;
 }
 
 }  // namespace
@@ -145,19 +149,18 @@ void InstanceUtil::OpenGroupInstanceWithContent(const std::string& instanceConte
     Server::Instance()->SendRequest(request);
 }
 
-void InstanceUtil::OpenInstance(const InstanceRef& instanceRef, ErrorCallback onError) {
+std::shared_ptr<ClientRequestWithResponseHandler> InstanceUtil::OpenInstance(const InstanceRef& instanceRef,
+                                                                             ErrorCallback onError) {
     switch (instanceRef.instanceType) {
         case InstanceType::Group:
         case InstanceType::Guild:
-            OpenLiveGroupInstance(instanceRef, std::move(onError));
-            break;
+            return OpenLiveGroupInstance(instanceRef, std::move(onError));
         case InstanceType::Solo:
-            OpenLiveSoloInstance(instanceRef, std::move(onError));
-            break;
+            return OpenLiveSoloInstance(instanceRef, std::move(onError));
         default:
             ShowError("Cannot open instance.");
             if (onError) onError(0, std::nullopt);
-            break;
+            return nullptr;
     }
 }
 

@@ -29,7 +29,10 @@ public:
                                             ErrorCallback onError = nullptr);
     static void OpenGroupInstanceWithContent(const std::string& instanceContentID,
                                              ErrorCallback onError = nullptr);
-    static void OpenInstance(const InstanceRef& instanceRef, ErrorCallback onError = nullptr);
+    /// Reads the live instance and opens it; returns the read, or null when the reference names no kind
+    /// of instance that can be read.
+    static std::shared_ptr<ClientRequestWithResponseHandler> OpenInstance(const InstanceRef& instanceRef,
+                                                                          ErrorCallback onError = nullptr);
 
     /// Throws std::invalid_argument ("instanceContentID") for an empty id.
     static void DoStartSoloInstanceRunFlow(const std::string& instanceContentID,
