@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <iterator>
 #include <set>
@@ -37,6 +38,7 @@
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
+#include "ui/messages/MessageBoxUIAsset.h"
 #include "world/flows/InstanceUtil.h"
 #include "world/model/InstanceRun.h"
 #include "world/model/SoloInstance.h"
@@ -126,9 +128,7 @@ struct OpenFault {
     const char* rule;
     const char* fault;
 };
-constexpr OpenFault OPEN_FAULTS[] = {
-    {"btl_st: garble, once", "after a garbled battle start and the new log-in, the run's map takes no press"},
-};
+constexpr std::array<OpenFault, 0> OPEN_FAULTS{};
 
 /// The ways an answer breaks. An error is a game error for a game command and an HTTP status otherwise.
 constexpr const char* FAULTS[] = {"drop", "garble", "error 4"};
@@ -335,8 +335,17 @@ private:
         return text ? text->GetText() : std::string("<none>");
     }
 
+    /// A box over everything, or one over the scene, such as the news of a battle lost while the
+    /// connection was away: either way the player sees it and presses its button.
     static bool BoxIsUp() {
-        return UIManager::InstanceExists() && UIManager::Instance()->ErrorStack().Count() > 0;
+        if (!UIManager::InstanceExists()) return false;
+        auto* manager = UIManager::Instance();
+        if (manager->ErrorStack().Count() > 0) return true;
+        const auto scene = manager->CurrentScene();
+        if (!scene) return false;
+        for (const auto& window : scene->WindowStack())
+            if (std::dynamic_pointer_cast<MessageBoxUIAsset>(window)) return true;
+        return false;
     }
 
     void AnswerTheBox() {
