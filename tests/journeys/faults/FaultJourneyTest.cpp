@@ -8,7 +8,6 @@
 #include <cctype>
 #include <iterator>
 #include <set>
-#include <tuple>
 
 #include <fmt/format.h>
 #include <boost/json.hpp>
@@ -270,8 +269,8 @@ private:
                 driver.Frames(30);  // The loading screen fades.
                 return true;
             }
-            if (frame % 60 == 0 &&
-                standstill.Still(CurrentSceneName(), driver.Server()->Requests().size(), boxes)) {
+            if (frame % 60 == 0 && standstill.Still(CurrentSceneName(), driver.Server()->Requests(), boxes,
+                                                    driver.App().Time().unscaledTime)) {
                 ADD_FAILURE() << "stood still on the way to " << what << Where();
                 return false;
             }
@@ -299,24 +298,34 @@ private:
         return false;
     }
 
-    /// Whether the road has stopped: the same scene, no box answered and nothing asked of the server for
-    /// longer than a battle lasts or a lost answer takes to time out. A player there has no way on, and
-    /// waiting out the whole leg would only make the row slow.
+    /// Whether the road has stopped: the same scene, no box answered and nothing new asked of the server
+    /// for longer than a lost answer takes to time out, or, in game time, than a battle lasts. The mail is
+    /// polled all along, so a request counts only the first time its name is heard. A player there has no
+    /// way on, and waiting out the whole leg would only make the row slow. Asked every 60 steps.
     class Standstill {
     public:
-        bool Still(const std::string& scene, std::size_t requests, int answered) {
-            auto now = std::tuple(scene, requests, answered);
-            if (now != last) {
-                last = std::move(now);
+        bool Still(const std::string& scene, const std::vector<std::string>& requests, int answered,
+                   double gameTime) {
+            bool moved = std::tie(scene, answered) != std::tie(lastScene, lastAnswered);
+            for (; heard < requests.size(); ++heard) moved = names.insert(requests[heard]).second || moved;
+            if (moved) {
+                lastScene = scene;
+                lastAnswered = answered;
                 checks = 0;
+                since = gameTime;
             }
-            return ++checks * 60 > STILL_AT_MOST;
+            return ++checks * 60 > STEPS_AT_MOST || gameTime - since > GAME_SECONDS_AT_MOST;
         }
 
     private:
-        static constexpr int STILL_AT_MOST = 4800;
-        std::tuple<std::string, std::size_t, int> last;
+        static constexpr int STEPS_AT_MOST = 4800;
+        static constexpr double GAME_SECONDS_AT_MOST = 300;
+        std::set<std::string> names;
+        std::size_t heard = 0;
+        std::string lastScene;
+        int lastAnswered = 0;
         int checks = 0;
+        double since = 0;
     };
 
     /// The scene, and what covers it.
