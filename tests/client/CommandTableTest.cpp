@@ -157,6 +157,38 @@ TEST_F(CommandTable, TheConnectionFlowFailsWhenTheConnectionIsLostBeforeTheBundl
     EXPECT_TRUE(run.IsFaulted());
 }
 
+TEST_F(CommandTable, ALogInAfterALostConnectionSaysSoOnceTheBundleIsReadAndNotWhenItFails) {
+    Corvel2::Instance().loginConfig = LoginConfig{"hero", ""};
+    auto* server = Server::Instance();
+    server->OnConnectionLostEvent.Add([](const ServerErrorCode&) {});
+    int reconnections = 0;
+    server->OnReconnected.Add([&reconnections] { ++reconnections; });
+    const auto logInAgain = [&](const std::function<void(FakeWebRequest&)>& answerTheBundle) {
+        const auto before = transport->posts.size();
+        server->ForceLogin();
+        if (transport->gets.size() == 1) {
+            transport->gets[0]->Answer(R"({"hostname":"http://127.0.0.1","port":47811})");
+            for (int frame = 0; frame < 3 && transport->posts.size() == before; ++frame) Frame();
+        }
+        ASSERT_EQ(transport->LastCommand(), "") << "the log-in goes first";
+        auto session = Payload("t", "secret-token");
+        session->PutUtfString("id", "p1");
+        transport->posts.back()->Answer(Envelope("", session));
+        for (int frame = 0; frame < 3 && transport->posts.size() < before + 2; ++frame) Frame();
+        ASSERT_EQ(transport->LastCommand(), "start");
+        answerTheBundle(*transport->posts.back());
+        for (int frame = 0; frame < 5; ++frame) Frame();
+    };
+    logInAgain([](FakeWebRequest& bundle) { bundle.Fail("502 Bad Gateway"); });
+    EXPECT_EQ(reconnections, 0) << "a failed log-in reconnects nothing";
+    logInAgain([](FakeWebRequest& bundle) {
+        auto parts = std::make_shared<VarnObject>();
+        parts->PutVarnObject("content", std::make_shared<VarnObject>());
+        bundle.Answer(Envelope("start", parts));
+    });
+    EXPECT_EQ(reconnections, 1);
+}
+
 TEST_F(CommandTable, AConfigurationThatNamesAnotherSchemeIsRefused) {
     std::optional<bool> configured;
     AsyncUtil::RunAsynchronously(Server::Instance()->Configure([&configured](bool ok) { configured = ok; }));
