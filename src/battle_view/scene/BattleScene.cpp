@@ -168,8 +168,11 @@ void BattleScene::OnConnectionLost(const ServerErrorCode&) {
 
 void BattleScene::OnReconnected() {
     // The server has counted a battle left unreported as lost, and a won one is reported: either way the
-    // board stands for nothing now. The map is read again unless a read is on its way already, as after a
-    // dropped report.
+    // board stands for nothing now. The map is read again unless a read is on its way already, or has
+    // been answered and the map is loading, as after a dropped report.
+    if (const auto* manager = UIManager::Instance();
+        manager && manager->GoalScene() && manager->GoalScene().get() != this)
+        return;
     ReopenInstance(*battle);
 }
 
