@@ -189,6 +189,45 @@ TEST_F(CommandTable, ALogInAfterALostConnectionSaysSoOnceTheBundleIsReadAndNotWh
     EXPECT_EQ(reconnections, 1);
 }
 
+TEST_F(CommandTable, AnAddressAskedForEarlyIsReadOnceByTheFlowAndTheLogInStillWaitsForIt) {
+    const struct {
+        const char* answer;
+        std::optional<std::string> failure;
+        bool loggedIn;
+    } cases[] = {
+        {nullptr, "503 Service Unavailable", false},
+        {R"({"hostname":"http://127.0.0.1","port":47811})", std::nullopt, true},
+    };
+    for (const auto& [answer, failure, loggedIn] : cases) {
+        transport->gets.clear();
+        transport->posts.clear();
+        Corvel2::Instance().loginConfig = LoginConfig{"hero", ""};
+        auto* server = Server::Instance();
+        server->PrefetchConfiguration();
+        server->PrefetchConfiguration();
+        ASSERT_EQ(transport->gets.size(), 1u) << "one request, however often it is asked for";
+        Frame();
+        if (answer)
+            transport->gets[0]->Answer(answer);
+        else
+            transport->gets[0]->Fail(*failure);
+        std::optional<bool> completed;
+        auto* flow = ServerConnectionFlow::Instance();
+        flow->OnServerConnectionComplete.Add([&completed](bool success) { completed = success; });
+        AsyncUtil::RunAsynchronously(flow->Run());
+        for (int frame = 0; frame < 3 && transport->posts.empty() && !completed; ++frame) Frame();
+        EXPECT_EQ(transport->gets.size(), 1u) << "the flow read the early answer";
+        ASSERT_EQ(transport->posts.size(), loggedIn ? 1u : 0u);
+        if (loggedIn) {
+            EXPECT_EQ(transport->posts[0]->url, "http://127.0.0.1:47811/game/login");
+        } else {
+            EXPECT_EQ(completed, false);
+            EXPECT_FALSE(server->IsConnected());
+        }
+        ServerConnectionFlow::ClearInstance();
+    }
+}
+
 TEST_F(CommandTable, AConfigurationThatNamesAnotherSchemeIsRefused) {
     std::optional<bool> configured;
     AsyncUtil::RunAsynchronously(Server::Instance()->Configure([&configured](bool ok) { configured = ok; }));

@@ -232,6 +232,20 @@ TEST_F(LoadingScreenHolds, ALongFrameMovesTheBackgroundByATenthOfASecondButTheSp
     EXPECT_FLOAT_EQ(Screen().SpinnerAlpha(), 0.15f * 1.1f - 0.1f);
 }
 
+TEST_F(LoadingScreenHolds, TheBackgroundUncoversWithWhatIsLeftOfTheFrameInWhichTheSpinnerGoes) {
+    LoadingScreen::Show(a);
+    FramesUntil([&] { return Screen().IsSolidBlack(); });
+    Frames(1, 0.1);
+    ASSERT_FLOAT_EQ(Screen().SpinnerTime(), 0.05f);
+    LoadingScreen::Hide();
+    // The spinner is gone an eightieth of a second into the frame; the other three eightieths uncover.
+    Frames(1, 0.05);
+    EXPECT_EQ(Screen().SpinnerTime(), 0);
+    EXPECT_NEAR(Screen().BGTime(), 1 - 4 * 0.0375f, 1e-5f);
+    Frames(1, 0.01);
+    EXPECT_NEAR(Screen().BGTime(), 1 - 4 * 0.0475f, 1e-5f) << "and the next frame goes on from there";
+}
+
 TEST_F(LoadingScreenHolds, ShowDoHideWhileBlackRunsTheActionAndHidesAtOnce) {
     LoadingScreen::Show(a);
     FramesUntil([&] { return Screen().IsSolidBlack(); });

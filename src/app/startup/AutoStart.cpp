@@ -8,6 +8,7 @@
 #include "client/platform/PlayerPlatform.h"
 #include "client/root/Corvel2.h"
 #include "client/root/VersionCheck.h"
+#include "client/server/Server.h"
 #include "client/server/ServerConnectionFlow.h"
 #include "client/tracking/TrackingController.h"
 #include "data/PlayerState.h"
@@ -82,10 +83,14 @@ void AutoStart::UpdateStatus(const std::string& status) {
 }
 
 engine::Task<> AutoStart::LoginFlow() {
-    // The version list is read only at its step, but asked for with the manifest: neither answer
-    // depends on the other, and the steps between can then run while it travels.
+    // The version list and the game server's address are read only at their steps, but asked for with
+    // the manifest: no answer depends on another, and the steps between can then run while they travel.
+    // The log-in still goes out only once the address has come.
     auto versionCheck = std::make_shared<VersionCheck>();
     versionCheck->Prefetch();
+    if (autoConnect && !connected)
+        if (auto* server = Server::Instance(); server && !server->IsLoggedIn())
+            server->PrefetchConfiguration();
     co_await AsyncUtil::AsAsyncRoutineTask(GetAssetManifest());
     UpdateStatus("Getting login info...");
     co_await AsyncUtil::AsAsyncRoutineTask(GetLoginInfo());

@@ -1,5 +1,7 @@
 #include "client/server/Server.h"
 
+#include <utility>
+
 #include <boost/json/value.hpp>
 
 #include "client/ClientViews.h"
@@ -101,14 +103,23 @@ void Server::OnApplicationQuit() {
 
 // ---- Configuration ----
 
+std::shared_ptr<WebRequest> Server::AskForConfiguration() {
+    const auto url = Utility::CacheBreak(Corvel2::Instance().appInfo().serverURL);
+    return WebTransport::Current().Get(url, std::chrono::milliseconds(CONFIG_TIMEOUT_MS));
+}
+
+void Server::PrefetchConfiguration() {
+    if (hasConfig || prefetchedConfig) return;
+    prefetchedConfig = AskForConfiguration();
+}
+
 engine::Task<> Server::Configure(std::function<void(bool)> onComplete) {
     if (hasConfig) {
         co_await engine::NextFrame{};
         onComplete(true);
         co_return;
     }
-    const auto url = Utility::CacheBreak(Corvel2::Instance().appInfo().serverURL);
-    const auto request = WebTransport::Current().Get(url, std::chrono::milliseconds(CONFIG_TIMEOUT_MS));
+    const auto request = prefetchedConfig ? std::exchange(prefetchedConfig, nullptr) : AskForConfiguration();
     co_await AsyncUtil::WhenDone(request);
     if (!request->Error().empty()) {
         onComplete(false);

@@ -23,6 +23,7 @@ class RetryingWebRequest;
 class ServerRequestHandler;
 class ServerResponseHandler;
 class VarnObject;
+class WebRequest;
 struct LoginConfig;
 
 /// The one client of the game server. It fetches the server's address, logs in, keeps the session and
@@ -61,6 +62,9 @@ public:
 
     /// Fetches the game server's address once and reports whether it has one.
     engine::Task<> Configure(std::function<void(bool)> onComplete);
+    /// Asks for the address now, so that the next Configure reads this answer instead of asking: the
+    /// start-up asks while it does other work. Does nothing once an address is held or being asked for.
+    void PrefetchConfiguration();
     /// Configures unless a session is held; fails with "Unable to configure server connection." when the
     /// address cannot be had.
     engine::Task<> Connect();
@@ -106,6 +110,7 @@ protected:
     void HandleDestroyed() override;
 
 private:
+    std::shared_ptr<WebRequest> AskForConfiguration();
     void StartNext();
     void Post(std::shared_ptr<ServerRequest> request);
     void FinishRequest();
@@ -122,6 +127,7 @@ private:
     std::string PlayerIDForMessages() const;
 
     std::optional<corvel::ServerConfig> serverConfig;
+    std::shared_ptr<WebRequest> prefetchedConfig;
     std::unique_ptr<ServerRequestHandler> requestHandler;
     std::shared_ptr<ServerResponseHandler> responseHandler;
     std::string ip;

@@ -220,7 +220,17 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const HttpOption
                 transfer->refusal = "The HTTP client could not start a transfer";
         }
     }
+    const bool started = transfer->refusal.empty();
     transfers.push_back(std::move(transfer));
+    // Sent at once rather than at the next frame's poll, so that the server works while this frame is
+    // drawn; what ends meanwhile is still delivered by the next poll. The first step opens the connection,
+    // which on a near server is open by the second, without waiting for it.
+    if (started) {
+        int running = 0;
+        curl_multi_perform(multi->handle, &running);
+        curl_multi_poll(multi->handle, nullptr, 0, 0, nullptr);
+        curl_multi_perform(multi->handle, &running);
+    }
     return request;
 }
 

@@ -75,6 +75,128 @@ void AppendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, 
     AppendSplit(ab, bc, ca, maxArea, output, depth + 1, out);
 }
 
+/// The rectangle that two triangles make, when they make one of one colour: each is half of their bounds,
+/// with its corners at three of the bounds' corners, the two leave out opposite corners, and every corner
+/// has the same colour.
+std::optional<SDL_FRect> PlainRectangle(const SDL_Vertex* quad) {
+    float left = quad[0].position.x, right = left, top = quad[0].position.y, bottom = top;
+    const SDL_Color colour = quad[0].color;
+    for (int i = 0; i < 6; ++i) {
+        const auto& c = quad[i].color;
+        if (c.r != colour.r || c.g != colour.g || c.b != colour.b || c.a != colour.a) return std::nullopt;
+        left = std::min(left, quad[i].position.x);
+        right = std::max(right, quad[i].position.x);
+        top = std::min(top, quad[i].position.y);
+        bottom = std::max(bottom, quad[i].position.y);
+    }
+    const double half = double(right - left) * double(bottom - top) / 2;
+    if (!(half > 0)) return std::nullopt;
+    // The corner that a triangle of three of the four corners leaves out: the side that only one of its
+    // corners is on, across and down.
+    const auto leftOut = [&](const SDL_Vertex* corners) -> std::optional<std::pair<bool, bool>> {
+        int onLeft = 0, onTop = 0;
+        for (int i = 0; i < 3; ++i) {
+            const auto& at = corners[i].position;
+            if ((at.x != left && at.x != right) || (at.y != top && at.y != bottom)) return std::nullopt;
+            onLeft += at.x == left;
+            onTop += at.y == top;
+        }
+        if (PixelArea(corners[0], corners[1], corners[2]) != half) return std::nullopt;
+        return std::pair{onLeft == 1, onTop == 1};
+    };
+    const auto first = leftOut(quad), second = leftOut(quad + 3);
+    if (!first || !second || first->first == second->first || first->second == second->second)
+        return std::nullopt;
+    return SDL_FRect{left, top, right - left, bottom - top};
+}
+
+/// A textured rectangle that shows a rectangle of whole texels on whole pixels, the right way round and
+/// in one colour: the software renderer copies it straight into the picture, where it rasterises a
+/// triangle through a scratch picture the size of its bounds.
+struct Copy {
+    SDL_Rect source;
+    SDL_Rect target;
+    SDL_Color colour;
+};
+
+/// Rounds a coordinate that lies within a small fraction of a whole number to it; layout leaves such
+/// crumbs, far below what could move a sampled pixel.
+bool Whole(float value, int& out) {
+    constexpr float CRUMB = 1.0f / 64;
+    const float rounded = std::round(value);
+    if (!(std::abs(value - rounded) <= CRUMB) || std::abs(rounded) > 1e6f) return false;
+    out = int(rounded);
+    return true;
+}
+
+/// The two triangles as such a copy, when they make one; the texture coordinates count in the picture's
+/// own width and height, whatever padding the platform texture has.
+std::optional<Copy> AsCopy(const SDL_Vertex* quad, int width, int height) {
+    const auto rect = PlainRectangle(quad);
+    if (!rect) return std::nullopt;
+    const float right = rect->x + rect->w, bottom = rect->y + rect->h;
+    // The texel corners of the rectangle's left, right, top and bottom edges, read from its corners.
+    float u[2] = {0, 0}, v[2] = {0, 0};
+    for (int i = 0; i < 6; ++i) {
+        const auto& at = quad[i];
+        u[at.position.x == right] = at.tex_coord.x * float(width);
+        v[at.position.y == bottom] = at.tex_coord.y * float(height);
+    }
+    for (int i = 0; i < 6; ++i) {
+        const auto& at = quad[i];
+        if (at.tex_coord.x * float(width) != u[at.position.x == right] ||
+            at.tex_coord.y * float(height) != v[at.position.y == bottom])
+            return std::nullopt;  // Not a plain mapping of the rectangle onto the texture.
+    }
+    int left = 0, top = 0, across = 0, down = 0, u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    if (!Whole(rect->x, left) || !Whole(rect->y, top) || !Whole(right, across) || !Whole(bottom, down) ||
+        !Whole(u[0], u0) || !Whole(u[1], u1) || !Whole(v[0], v0) || !Whole(v[1], v1))
+        return std::nullopt;
+    if (across <= left || down <= top || u1 <= u0 || v1 <= v0 || u0 < 0 || v0 < 0 || u1 > width ||
+        v1 > height)
+        return std::nullopt;
+    return Copy{{u0, v0, u1 - u0, v1 - v0}, {left, top, across - left, down - top}, quad[0].color};
+}
+
+/// The batch's triangles as copies, when they all are such.
+bool AsCopies(const SDL_Vertex* vertices, std::size_t count, const Texture& texture, std::vector<Copy>& out) {
+    out.clear();
+    if (count == 0 || count % 6 != 0) return false;
+    for (std::size_t v = 0; v < count; v += 6) {
+        const auto copy = AsCopy(vertices + v, texture.Width(), texture.Height());
+        if (!copy) return false;
+        out.push_back(*copy);
+    }
+    return true;
+}
+
+/// Whether the two triangles make an opaque rectangle of one colour over the whole output.
+bool CoversOutput(const SDL_Vertex* quad, const SDL_Rect& output) {
+    if (quad[0].color.a != 255) return false;
+    const auto rect = PlainRectangle(quad);
+    return rect && rect->x <= float(output.x) && rect->y <= float(output.y) &&
+           rect->x + rect->w >= float(output.x + output.w) && rect->y + rect->h >= float(output.y + output.h);
+}
+
+/// The batch's triangles as whole-pixel rectangles of one colour each, when they are all such: the
+/// software renderer fills a rectangle straight into the picture, where it rasterises a triangle through a
+/// scratch picture the size of its bounds. Whole pixels, so that both cover exactly the same pixels.
+bool AsWholePixelRectangles(const SDL_Vertex* vertices, std::size_t count, std::vector<SDL_Rect>& out) {
+    out.clear();
+    if (count == 0 || count % 6 != 0) return false;
+    for (std::size_t v = 0; v < count; v += 6) {
+        const auto rect = PlainRectangle(vertices + v);
+        if (!rect) return false;
+        const float right = rect->x + rect->w, bottom = rect->y + rect->h;
+        if (rect->x != std::floor(rect->x) || rect->y != std::floor(rect->y) || right != std::floor(right) ||
+            bottom != std::floor(bottom) || std::abs(rect->x) > 1e6f || std::abs(rect->y) > 1e6f ||
+            std::abs(right) > 1e6f || std::abs(bottom) > 1e6f)
+            return false;
+        out.push_back({int(rect->x), int(rect->y), int(rect->w), int(rect->h)});
+    }
+    return true;
+}
+
 }  // namespace
 
 // Every so many frames, the copies of textures that no frame drew for a while are let go, when their pixels
@@ -104,6 +226,8 @@ struct RenderDevice::Backend {
     std::uint64_t frame = 0;
     std::vector<SDL_Vertex> scratch;
     std::vector<SDL_Vertex> split;
+    std::vector<SDL_Rect> rectangles;
+    std::vector<Copy> copies;
 
     ~Backend() {
         for (auto& [key, uploaded] : textures) SDL_DestroyTexture(uploaded.texture);
@@ -303,7 +427,29 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
                               ChannelByte(vertex.color.b), ChannelByte(vertex.color.a)};
     }
 
-    for (const auto& batch : list.Batches()) {
+    // What lies under a plain opaque cover of the whole output cannot show: the frame starts at the last
+    // such cover. The software rasteriser pays for every pixel of every triangle, so a loading screen over
+    // a busy scene would otherwise cost as much as the scene and the screen together.
+    const auto& batches = list.Batches();
+    SDL_Rect output{};
+    SDL_RenderGetViewport(renderer, &output);
+    std::size_t start = 0;
+    std::uint32_t skipped = 0;  // Vertices of the first batch drawn that lie under the cover.
+    for (std::size_t i = batches.size(); i-- > 0 && start == 0 && skipped == 0;) {
+        const auto& batch = batches[i];
+        if (batch.texture || batch.clip || batch.count < 6) continue;
+        // Each pair of neighbouring triangles, from the last.
+        for (std::uint32_t at = batch.count - 6;; at -= 3) {
+            if (CoversOutput(converted.data() + batch.first + at, output)) {
+                start = i;
+                skipped = at;
+                break;
+            }
+            if (at < 3) break;
+        }
+    }
+    for (std::size_t index = start; index < batches.size(); ++index) {
+        const auto& batch = batches[index];
         if (batch.clip) {
             const auto& clip = *batch.clip;
             const int left = int(std::floor(clip.min.x));
@@ -326,15 +472,42 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
                 continue;
             }
         }
-        const SDL_Vertex* first = converted.data() + batch.first;
-        int count = int(batch.count);
+        const std::uint32_t hidden = index == start ? skipped : 0;
+        const SDL_Vertex* first = converted.data() + batch.first + hidden;
+        int count = int(batch.count - hidden);
+        if (texture && backend->padTextures &&
+            AsCopies(first, std::size_t(count), *batch.texture, backend->copies)) {
+            // Sampled as the rasteriser samples triangles, texel by nearest texel.
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+            for (const auto& copy : backend->copies) {
+                SDL_SetTextureColorMod(texture, copy.colour.r, copy.colour.g, copy.colour.b);
+                SDL_SetTextureAlphaMod(texture, copy.colour.a);
+                SDL_RenderCopy(renderer, texture, &copy.source, &copy.target);
+            }
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            if (const auto found = backend->textures.find(batch.texture.get());
+                found != backend->textures.end())
+                found->second.smooth.reset();  // The next Prepare sets its filtering again.
+            ++stats.batchesDrawn;
+            continue;
+        }
         if (texture && backend->padTextures) {
-            if (const auto* split = backend->SplitForSoftware(first, batch.count, *batch.texture)) {
+            if (const auto* split = backend->SplitForSoftware(first, std::size_t(count), *batch.texture)) {
                 first = split->data();
                 count = int(split->size());
             }
         }
         if (count == 0) continue;  // All of it lay off the output.
+        if (!texture && AsWholePixelRectangles(first, std::size_t(count), backend->rectangles)) {
+            for (std::size_t r = 0; r < backend->rectangles.size(); ++r) {
+                const auto& colour = first[r * 6].color;
+                SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+                SDL_RenderFillRect(renderer, &backend->rectangles[r]);
+            }
+            ++stats.batchesDrawn;
+            continue;
+        }
         if (SDL_RenderGeometry(renderer, texture, first, count, nullptr, 0) != 0) {
             Log::Error("drawing {} triangles failed: {}", batch.count / 3, SDL_GetError());
         }

@@ -214,7 +214,17 @@ void LoadingScreen::Update() {
         backgroundRate = -BACKGROUND_RATE;
     }
     const float frame = Application::Current().Time().deltaTime;
-    SetBGTime(bgTime + backgroundRate * std::min(frame, LONGEST_BACKGROUND_STEP) * speed);
+    float backgroundFrame = frame;
+    // Once let go, the spinner fades out before the background does; what is left of the frame in which
+    // the spinner goes already uncovers, so that that frame does not stand still.
+    if (!visible && spinnerTime > 0 && speed > 0) {
+        const float spinnerLeft = spinnerTime / (SPINNER_OUT_RATE * speed);
+        if (spinnerLeft < frame) {
+            backgroundRate = -BACKGROUND_RATE;
+            backgroundFrame = frame - spinnerLeft;
+        }
+    }
+    SetBGTime(bgTime + backgroundRate * std::min(backgroundFrame, LONGEST_BACKGROUND_STEP) * speed);
     SetSpinnerTime(spinnerTime + spinnerRate * frame * speed);
     SetSpinnerAlpha(spinnerTime * 1.1f - 0.1f);
     if (!visible && bgTime <= 0) Owner().SetActive(false);

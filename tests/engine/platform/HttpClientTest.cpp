@@ -66,6 +66,20 @@ TEST(HttpClient, WaitingBetweenFramesCarriesATransferToItsEndForTheNextPoll) {
     EXPECT_EQ(request->Text(), "hello");
 }
 
+TEST(HttpClient, ARequestGoesOutAsItStartsSoThatALongFrameDoesNotHoldItBack) {
+    LoopbackServer server([](const ReceivedRequest&) { return Reply::Answer(200, "OK", "hello"); });
+    HttpClient client;
+    const auto request = client.Get(server.Url("/greeting"));
+    // The rest of a long frame: no poll and no wait between frames, yet the server has the request.
+    const auto giveUp = std::chrono::steady_clock::now() + 5s;
+    while (server.Received().empty() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(server.Received().size(), 1u);
+    EXPECT_FALSE(request->IsDone()) << "the answer still waits for a poll";
+    ASSERT_TRUE(PollUntilDone(client, *request));
+    EXPECT_EQ(request->Text(), "hello");
+}
+
 TEST(HttpClient, AnErrorStatusGivesItsNumberAndReasonFirstAndKeepsTheBody) {
     const struct {
         int status;

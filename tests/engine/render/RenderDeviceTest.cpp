@@ -75,6 +75,58 @@ TEST_F(RenderDeviceTest, BlendsTranslucentPlainRectanglesOverWhatIsBelow) {
     ExpectPixel(*picture, 50, 10, {0, 0, 1, 1}, "beside it");
 }
 
+TEST_F(RenderDeviceTest, FillsPlainRectanglesOnExactlyTheirPixelsAtWholeAndHalfPixels) {
+    DrawList list;
+    list.Begin({nullptr, 0});
+    list.AddRect({}, {{10, 4}, {20, 12}}, UNIT, {1, 0, 0, 1});
+    list.AddRect({}, {{30.5f, 4}, {40.5f, 12}}, UNIT, {0, 1, 0, 1});
+    auto picture = Draw(list);
+    ExpectPixel(*picture, 10, 4, {1, 0, 0, 1}, "the whole-pixel rectangle's first column and bottom row");
+    ExpectPixel(*picture, 19, 11, {1, 0, 0, 1}, "its last column and top row");
+    ExpectPixel(*picture, 9, 8, BLACK, "left of it");
+    ExpectPixel(*picture, 20, 8, BLACK, "right of it");
+    ExpectPixel(*picture, 15, 12, BLACK, "above it");
+    ExpectPixel(*picture, 15, 3, BLACK, "below it");
+    ExpectPixel(*picture, 31, 8, {0, 1, 0, 1}, "inside the half-pixel one");
+    ExpectPixel(*picture, 29, 8, BLACK, "left of the half-pixel one");
+    ExpectPixel(*picture, 41, 8, BLACK, "right of the half-pixel one");
+}
+
+TEST_F(RenderDeviceTest, DrawsNothingUnderAnOpaqueCoverOfTheWholeOutputAndAllUnderAnyLesserOne) {
+    const struct {
+        const char* cover;
+        Rect area;
+        Color colour;
+        bool hides;
+    } cases[] = {
+        {"opaque, over the whole output", {{-1, -1}, {65, 33}}, {0.1f, 0.1f, 0.1f, 1}, true},
+        {"almost opaque", {{0, 0}, {64, 32}}, {0.1f, 0.1f, 0.1f, 0.98f}, false},
+        {"one column short", {{1, 0}, {64, 32}}, {0.1f, 0.1f, 0.1f, 1}, false},
+    };
+    const auto red = Texture::Solid(4, 4, {1, 0, 0, 1}, "red");
+    for (const auto& [cover, area, colour, hides] : cases) {
+        device = RenderDevice::Offscreen(64, 32);
+        DrawList list;
+        list.Begin({red, 0});
+        list.AddRect({}, {{0, 0}, {64, 32}}, UNIT, {1, 1, 1, 1});
+        list.Begin({nullptr, 1});
+        list.AddRect({}, {{8, 0}, {16, 32}}, UNIT, {0, 1, 0, 1});
+        list.AddRect({}, area, UNIT, colour);
+        list.AddRect({}, {{40, 0}, {50, 10}}, UNIT, {0, 0, 1, 1});
+        list.Finish();
+        device->DrawFrame(list, BLACK);
+        EXPECT_EQ(device->Statistics().batchesDrawn, hides ? 1u : 2u) << cover;
+        auto picture = device->CaptureFrame();
+        ExpectPixel(*picture, 45, 5, {0, 0, 1, 1}, "what lies over the cover");
+        if (hides) {
+            ExpectPixel(*picture, 0, 10, {0.1f, 0.1f, 0.1f, 1}, cover);
+            ExpectPixel(*picture, 12, 10, {0.1f, 0.1f, 0.1f, 1}, "the green under the cover in its batch");
+        } else {
+            EXPECT_GT(picture->PixelAt(0, 10).r, 0.1f) << cover << ": the red beneath shows";
+        }
+    }
+}
+
 TEST_F(RenderDeviceTest, SkipsAFrameWhoseListDidNotChange) {
     auto build = [](float red) {
         DrawList list;

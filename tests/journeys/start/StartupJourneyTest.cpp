@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "app/Boot.h"
 #include "app/startup/AutoStart.h"
@@ -49,6 +52,13 @@ bool AnErrorBoxIsUp() {
 TEST(StartupJourney, ShowsTheVersionThenLogsInAndLeavesTheLandingPage) {
     GameDriver driver(GameLaunch());
     ASSERT_NE(driver.WaitFor("LandingPage/Versions/Version"), nullptr);
+    // Read as the log-in is answered, after the page has heard of it: the start-up may leave the page soon
+    // after.
+    std::optional<std::string> serverShown;
+    const auto listener = std::make_shared<int>();
+    Server::Instance()->OnLoginEvent.Add(listener, [&](bool, const std::string&) {
+        if (!serverShown) serverShown = TextOf(driver, "LandingPage/Versions/Server");
+    });
     EXPECT_EQ(TextOf(driver, "LandingPage/Versions/Version"), "Ver: 0.3.5");
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
@@ -57,8 +67,8 @@ TEST(StartupJourney, ShowsTheVersionThenLogsInAndLeavesTheLandingPage) {
     }
     ASSERT_TRUE(
         driver.WaitUntil([] { return Server::Instance()->ServerVersion().size() > 0; }, "the log-in", 1200));
-    EXPECT_EQ(TextOf(driver, "LandingPage/Versions/Server"),
-              "Server: " + Server::Instance()->ServerVersion());
+    EXPECT_EQ(serverShown, "Server: " + Server::Instance()->ServerVersion());
+    Server::Instance()->OnLoginEvent.RemoveOwner(listener.get());
     WaitForStartUp(driver);
     EXPECT_EQ(driver.Find("LandingPage"), nullptr);
 }
