@@ -21,6 +21,7 @@
 #include "ui/loading/LoadingScreen.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 #include "world/flows/InstanceUtil.h"
+#include "world/maps/MapUtil.h"
 #include "world/model/BaseInstance.h"
 
 namespace corvel {
@@ -150,17 +151,17 @@ void BattleScene::OnOptions() {
 }
 
 void BattleScene::Back() {
-    ReopenInstance();
+    ReopenInstance(*battle);
 }
 
 void BattleScene::OnBattleWon(const std::vector<ItemQtyRef>& loot, const std::vector<ItemQtyRef>& rewards) {
     if (loot.empty() && rewards.empty()) {
-        ReopenInstance();
+        ReopenInstance(*battle);
         return;
     }
     const auto* opener = engine::Application::Current().FindService<VictoryWindowOpener>();
     if (!opener || !opener->open) {
-        ReopenInstance();
+        ReopenInstance(*battle);
         return;
     }
     opener->open(battle, loot, rewards);
@@ -171,15 +172,18 @@ void BattleScene::SetVictoryWindow(VictoryWindow open) {
 }
 
 void BattleScene::OnBattleLost(BattleResultType) {
-    ReopenInstance();
+    ReopenInstance(*battle);
 }
 
 void BattleScene::OnBattleAbort() {
-    ReopenInstance();
+    ReopenInstance(*battle);
 }
 
-void BattleScene::ReopenInstance() const {
-    if (battle->InstanceRef()) InstanceUtil::OpenInstance(*battle->InstanceRef());
+void BattleScene::ReopenInstance(const corvel::Battle& battle) {
+    if (!battle.InstanceRef()) return;
+    InstanceUtil::OpenInstance(
+        *battle.InstanceRef(),
+        [](std::int16_t, const ClientRequestWithResponseHandler::Reason&) { HomeUtil::GoHome(); });
 }
 
 engine::Routine BattleTransitionHandlerWrapper::Load(std::shared_ptr<AbstractUIAsset> asset,

@@ -69,6 +69,9 @@ public:
     /// The window that a won battle with loot or rewards opens, set by the screens: it leads back to the
     /// instance itself. Without one, a win goes straight back.
     static void SetVictoryWindow(VictoryWindow open);
+    /// Back from the ended battle to its instance's map. Where the instance cannot be read the player goes
+    /// home, from where its node opens the run again, rather than staying on a finished board.
+    static void ReopenInstance(const corvel::Battle& battle);
 
     /// Opens the battle's options window; the HUD's settings button leads here.
     void OnOptions();
@@ -84,7 +87,6 @@ private:
     void OnBattleWon(const std::vector<ItemQtyRef>& loot, const std::vector<ItemQtyRef>& rewards);
     void OnBattleLost(BattleResultType resultType);
     void OnBattleAbort();
-    void ReopenInstance() const;
 
     std::shared_ptr<corvel::Battle> battle;
     std::shared_ptr<IBattleControllerUpdateStrategy> updateStrategy;

@@ -10,7 +10,6 @@
 #include "screens/items/RewardTile.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
-#include "world/flows/InstanceUtil.h"
 
 namespace corvel {
 
@@ -63,8 +62,7 @@ void BattleVictoryWindow::OnGoToInstance() {
     const auto window = TypedAsset();
     if (!window) return;
     window->Close();
-    if (const auto& battle = window->Battle(); battle && battle->InstanceRef())
-        InstanceUtil::OpenInstance(*battle->InstanceRef());
+    if (const auto& battle = window->Battle()) BattleScene::ReopenInstance(*battle);
     Cleanup();
 }
 

@@ -200,6 +200,8 @@ public:
 
     /// How many boxes the player has answered.
     int Boxes() const { return boxes; }
+    /// The messages of the boxes answered, in order.
+    const std::vector<std::string>& Answered() const { return answered; }
 
     /// From the town to the den's territory, by the province when the town is another territory's, and
     /// into the den; true once its pre-instance window or its run's map is up.
@@ -261,10 +263,16 @@ private:
     bool Reach(const std::function<bool()>& goal, std::string_view what, int maxFrames = 9000,
                bool mustArrive = true, const std::function<void()>& act = {}) {
         int covered = 0;
+        Standstill standstill;
         for (int frame = 0; frame < maxFrames; ++frame) {
             if (goal() && ScreenIsClear() && !BoxIsUp()) {
                 driver.Frames(30);  // The loading screen fades.
                 return true;
+            }
+            if (frame % 60 == 0 && standstill.Still(CurrentSceneName(), driver.Server()->Requests(), boxes,
+                                                    driver.App().Time().unscaledTime)) {
+                ADD_FAILURE() << "stood still on the way to " << what << Where();
+                return false;
             }
             // A player presses the box's button wherever it shows, and the press lands only if nothing covers
             // it.
@@ -289,6 +297,36 @@ private:
         ADD_FAILURE() << "never reached " << what << Where();
         return false;
     }
+
+    /// Whether the road has stopped: the same scene, no box answered and nothing new asked of the server
+    /// for longer than a lost answer takes to time out, or, in game time, than a battle lasts. The mail is
+    /// polled all along, so a request counts only the first time its name is heard. A player there has no
+    /// way on, and waiting out the whole leg would only make the row slow. Asked every 60 steps.
+    class Standstill {
+    public:
+        bool Still(const std::string& scene, const std::vector<std::string>& requests, int answered,
+                   double gameTime) {
+            bool moved = std::tie(scene, answered) != std::tie(lastScene, lastAnswered);
+            for (; heard < requests.size(); ++heard) moved = names.insert(requests[heard]).second || moved;
+            if (moved) {
+                lastScene = scene;
+                lastAnswered = answered;
+                checks = 0;
+                since = gameTime;
+            }
+            return ++checks * 60 > STEPS_AT_MOST || gameTime - since > GAME_SECONDS_AT_MOST;
+        }
+
+    private:
+        static constexpr int STEPS_AT_MOST = 4800;
+        static constexpr double GAME_SECONDS_AT_MOST = 300;
+        std::set<std::string> names;
+        std::size_t heard = 0;
+        std::string lastScene;
+        int lastAnswered = 0;
+        int checks = 0;
+        double since = 0;
+    };
 
     /// The scene, and what covers it.
     std::string Where() const {
@@ -315,6 +353,7 @@ private:
         for (const char* button :
              {"MessageBox/Frame/Body/Buttons/Okay", "MessageBox/Frame/Body/Buttons/Cancel"}) {
             if (driver.Find(button)) {
+                answered.push_back(TextOf("MessageBox/Frame/Body/Message"));
                 driver.Click(button);
                 ++boxes;
                 driver.Frames(30);
@@ -469,6 +508,7 @@ private:
     GameDriver& driver;
     Leg next = Leg::Launch;
     int boxes = 0;
+    std::vector<std::string> answered;
     int sinceLastPress = 0;
     bool wonTheRun = false;
     int pressesInPlace = 0;
@@ -540,6 +580,8 @@ protected:
         }
         EXPECT_GT(failures.size(), 0) << rule << " passes now: take it from the open faults";
         std::cout << "open fault, " << rule << ": " << open->fault << "\n";
+        for (int i = 0; i < failures.size(); ++i)
+            std::cout << "  it fails with: " << failures.GetTestPartResult(i).message() << "\n";
     }
 
     void PlayTheRow(const RoadRequest& request, const char* fault) {
@@ -552,7 +594,11 @@ protected:
             driver.AllowErrors();
             Road road(driver);
             const bool arrived = road.PlayTo(std::max(request.leg, Leg::Town));
-            if (!arrived) ADD_FAILURE() << "the run's log ends:\n" << LastLines(driver.LogLines(), 30);
+            if (!arrived)
+                ADD_FAILURE() << "the run's log ends:\n"
+                              << LastLines(driver.LogLines(), 30) << "\nthe boxes answered:\n"
+                              << LastLines(road.Answered(), 10) << "\nthe server heard last:\n"
+                              << LastLines(driver.Server()->Requests(), 20);
             if (!arrived) return;
             EXPECT_FALSE(driver.Server()->FiredFaults().empty()) << "the road never made the request";
             believed = Belief();
