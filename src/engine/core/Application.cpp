@@ -7,6 +7,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/platform/Allocator.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/RectTransform.h"
@@ -209,15 +210,24 @@ void Application::CollectComponents(std::vector<std::shared_ptr<Component>>& out
 
 void Application::RunUpdates(bool late) {
     // The pass holds plain pointers, which is cheaper each frame than sharing every component; what is
-    // destroyed during the pass is kept, as ended, until the pass is over (see EndComponent).
+    // destroyed during the pass is kept, as ended, until the pass is over (see EndComponent). The components
+    // are gathered again only when the structure of the scenes changed since they were last: a still screen
+    // walks no tree. Nothing can be added, switched off or destroyed without changing it, so until it
+    // changes during the pass, everything gathered is alive, active and enabled.
     std::vector<Component*> snapshot = std::move(frameComponents);
-    snapshot.clear();
-    for (auto* scene : AllScenes())
-        for (const auto& root : scene->Roots())
-            if (root->IsLive()) CollectSubtree(*root, true, snapshot);
+    std::uint64_t gatheredAt = frameComponentsRevision;
+    frameComponentsRevision = 0;  // A pass run from inside this one gathers its own.
+    if (gatheredAt != SceneChanges::StructureRevision()) {
+        snapshot.clear();
+        gatheredAt = SceneChanges::StructureRevision();
+        for (auto* scene : AllScenes())
+            for (const auto& root : scene->Roots())
+                if (root->IsLive()) CollectSubtree(*root, true, snapshot);
+    }
     ++updatePasses;
     for (Component* component : snapshot) {
-        if (!component->started || !component->IsActiveAndEnabled()) continue;
+        if (!component->started) continue;
+        if (SceneChanges::StructureRevision() != gatheredAt && !component->IsActiveAndEnabled()) continue;
         if (late)
             Guard(*component, "LateUpdate", [&] { component->LateUpdate(); });
         else
@@ -225,6 +235,7 @@ void Application::RunUpdates(bool late) {
     }
     if (--updatePasses == 0) endedDuringUpdates.clear();
     frameComponents = std::move(snapshot);
+    frameComponentsRevision = gatheredAt;
 }
 
 // ---- Destruction ----
@@ -373,6 +384,7 @@ void Application::UnloadNow(Scene& scene) {
     const auto roots = scene.Roots();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyNodeNow(**it);
     scene.loaded = false;
+    SceneChanges::Structure();
     scenes.erase(
         std::remove_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == &scene; }),
         scenes.end());

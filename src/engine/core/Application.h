@@ -227,6 +227,7 @@ private:
     };
     std::vector<PendingDestroy> pendingDestroys;
     std::vector<Component*> frameComponents;
+    std::uint64_t frameComponentsRevision = 0;  // The structure they were gathered at.
     /// Components destroyed while an update pass runs, kept alive until it ends.
     std::vector<std::shared_ptr<Component>> endedDuringUpdates;
     int updatePasses = 0;

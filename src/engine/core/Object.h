@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/SceneChanges.h"
+
 namespace corvel::engine {
 
 /// Thrown when code follows a reference whose target is gone. It is an error in the caller, never a crash.
@@ -28,7 +30,10 @@ public:
     bool IsDestroyed() const { return destroyed; }
 
 protected:
-    void MarkDestroyed() { destroyed = true; }
+    void MarkDestroyed() {
+        destroyed = true;
+        SceneChanges::Structure();
+    }
 
 private:
     std::string name;

@@ -28,6 +28,7 @@ bool CameraComponent::Sees(const Node& node) const {
 }
 
 void CameraComponent::SetTargetTexture(std::shared_ptr<Texture> value) {
+    SceneChanges::Picture();
     if (value && !value->IsRenderTarget())
         throw std::invalid_argument("a camera draws only into a render target");
     targetTexture = std::move(value);

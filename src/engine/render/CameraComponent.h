@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/SceneChanges.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -30,24 +32,49 @@ public:
     Camera View(glm::ivec2 viewport) const;
 
     bool Orthographic() const { return orthographic; }
-    void SetOrthographic(bool value) { orthographic = value; }
+    void SetOrthographic(bool value) {
+        if (value == orthographic) return;
+        orthographic = value;
+        SceneChanges::Picture();
+    }
     float OrthographicSize() const { return orthographicSize; }
-    void SetOrthographicSize(float value) { orthographicSize = value; }
+    void SetOrthographicSize(float value) {
+        if (value == orthographicSize) return;
+        orthographicSize = value;
+        SceneChanges::Picture();
+    }
     float FieldOfView() const { return fieldOfView; }
-    void SetFieldOfView(float value) { fieldOfView = value; }
+    void SetFieldOfView(float value) {
+        if (value == fieldOfView) return;
+        fieldOfView = value;
+        SceneChanges::Picture();
+    }
     float NearClip() const { return nearClip; }
     float FarClip() const { return farClip; }
     void SetClipPlanes(float nearPlane, float farPlane) {
         nearClip = nearPlane;
         farClip = farPlane;
+        SceneChanges::Picture();
     }
     const Color& Background() const { return background; }
-    void SetBackground(const Color& value) { background = value; }
+    void SetBackground(const Color& value) {
+        if (value == background) return;
+        background = value;
+        SceneChanges::Picture();
+    }
     float Depth() const { return depth; }
-    void SetDepth(float value) { depth = value; }
+    void SetDepth(float value) {
+        if (value == depth) return;
+        depth = value;
+        SceneChanges::Picture();
+    }
     /// One bit for each node layer that the camera sees.
     std::uint32_t CullingMask() const { return cullingMask; }
-    void SetCullingMask(std::uint32_t value) { cullingMask = value; }
+    void SetCullingMask(std::uint32_t value) {
+        if (value == cullingMask) return;
+        cullingMask = value;
+        SceneChanges::Picture();
+    }
     bool Sees(const Node& node) const;
 
     /// The render target drawn into instead of the screen, or null.

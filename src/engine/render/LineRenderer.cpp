@@ -27,6 +27,7 @@ void LineRenderer::Describe(Fields& fields) {
 }
 
 void LineRenderer::SetPosition(std::size_t index, const glm::vec3& position) {
+    SceneChanges::Picture();
     if (index >= positions.size())
         throw std::out_of_range("a line of " + std::to_string(positions.size()) + " points has no point " +
                                 std::to_string(index));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/SceneChanges.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -19,19 +21,38 @@ public:
 
     std::size_t PositionCount() const { return positions.size(); }
     /// Grows with points at the origin, or drops the last ones.
-    void SetPositionCount(std::size_t count) { positions.resize(count); }
+    void SetPositionCount(std::size_t count) {
+        positions.resize(count);
+        SceneChanges::Picture();
+    }
     /// Throws std::out_of_range for an index past the count.
     void SetPosition(std::size_t index, const glm::vec3& position);
     const glm::vec3& GetPosition(std::size_t index) const { return positions.at(index); }
-    void SetPositions(std::vector<glm::vec3> value) { positions = std::move(value); }
+    void SetPositions(std::vector<glm::vec3> value) {
+        if (value == positions) return;
+        positions = std::move(value);
+        SceneChanges::Picture();
+    }
     const std::vector<glm::vec3>& Positions() const { return positions; }
 
     float Width() const { return width; }
-    void SetWidth(float value) { width = value; }
+    void SetWidth(float value) {
+        if (value == width) return;
+        width = value;
+        SceneChanges::Picture();
+    }
     const Color& GetColor() const { return color; }
-    void SetColor(const Color& value) { color = value; }
+    void SetColor(const Color& value) {
+        if (value == color) return;
+        color = value;
+        SceneChanges::Picture();
+    }
     bool UseWorldSpace() const { return useWorldSpace; }
-    void SetUseWorldSpace(bool value) { useWorldSpace = value; }
+    void SetUseWorldSpace(bool value) {
+        if (value == useWorldSpace) return;
+        useWorldSpace = value;
+        SceneChanges::Picture();
+    }
 
     std::optional<WorldBounds> Bounds() const override;
     void Draw(const WorldDrawContext& context) override;

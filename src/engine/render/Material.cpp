@@ -25,21 +25,25 @@ std::shared_ptr<Material> Material::Copy() const {
 void Material::SetMainTexture(std::shared_ptr<Texture> value) {
     texture = std::move(value);
     ++version;
+    SceneChanges::Picture();
 }
 
 void Material::SetTint(const Color& value) {
     color = value;
     ++version;
+    SceneChanges::Picture();
 }
 
 void Material::SetGreyscaleAmount(float value) {
     greyscale = value;
     ++version;
+    SceneChanges::Picture();
 }
 
 void Material::SetGamma(float value) {
     gamma = value;
     ++version;
+    SceneChanges::Picture();
 }
 
 bool Material::HasFloat(std::string_view property) const {

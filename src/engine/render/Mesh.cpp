@@ -12,11 +12,13 @@ void Mesh::AddQuad(const std::array<glm::vec3, 4>& corners, const Rect& uv, cons
     vertices.push_back({corners[2], uv.max, color});
     vertices.push_back({corners[3], {uv.max.x, uv.min.y}, color});
     for (const std::uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + corner);
+    SceneChanges::Picture();
 }
 
 void Mesh::Clear() {
     vertices.clear();
     indices.clear();
+    SceneChanges::Picture();
 }
 
 glm::vec3 Mesh::Min() const {

@@ -27,6 +27,7 @@ void MeshRenderer::Describe(Fields& fields) {
 }
 
 void MeshRenderer::SetMesh(std::shared_ptr<engine::Mesh> value) {
+    SceneChanges::Picture();
     meshHold = std::move(value);
     mesh = Ref<engine::Mesh>(meshHold);
 }
@@ -41,6 +42,15 @@ std::optional<WorldBounds> MeshRenderer::Bounds() const {
     const auto* shown = mesh.Get();
     if (!shown || shown->Empty()) return std::nullopt;
     return WorldBounds::Around(Owner().LocalToWorld(), shown->Min(), shown->Max());
+}
+
+bool MeshRenderer::ChangedSinceAsked() {
+    const auto* shown = mesh.Get();
+    if (shown == seenMesh.Get() && (!shown || SameMesh(*shown, seenVertices, seenIndices))) return false;
+    seenMesh = mesh;
+    seenVertices = shown ? shown->vertices : std::vector<MeshVertex>{};
+    seenIndices = shown ? shown->indices : std::vector<std::uint32_t>{};
+    return true;
 }
 
 void MeshRenderer::Draw(const WorldDrawContext& context) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/SceneChanges.h"
+
 #include <memory>
 #include <vector>
 
@@ -21,10 +23,16 @@ public:
     /// The texture the mesh is drawn with, before the material's effects: the one set here, else the
     /// material's.
     std::shared_ptr<Texture> MainTexture() const;
-    void SetTexture(std::shared_ptr<Texture> value) { texture = std::move(value); }
+    void SetTexture(std::shared_ptr<Texture> value) {
+        if (value == texture) return;
+        texture = std::move(value);
+        SceneChanges::Picture();
+    }
 
     std::optional<WorldBounds> Bounds() const override;
     void Draw(const WorldDrawContext& context) override;
+    /// A mesh may be written in place, which nothing announces: it is compared with the last one seen.
+    bool ChangedSinceAsked() override;
 
 private:
     Ref<engine::Mesh> mesh;
@@ -33,6 +41,9 @@ private:
     std::vector<MeshVertex> tinted;
     // What the kept triangles were built from: a copy of the mesh, since its owner may write it in place.
     Ref<engine::Mesh> drawnMesh;
+    Ref<engine::Mesh> seenMesh;
+    std::vector<MeshVertex> seenVertices;
+    std::vector<std::uint32_t> seenIndices;
     std::vector<MeshVertex> drawnVertices;
     std::vector<std::uint32_t> drawnIndices;
 };

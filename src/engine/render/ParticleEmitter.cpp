@@ -44,6 +44,7 @@ void ParticleEmitter::Describe(Fields& fields) {
 }
 
 void ParticleEmitter::SetSprite(std::shared_ptr<engine::Sprite> value) {
+    SceneChanges::Picture();
     spriteHold = std::move(value);
     sprite = Ref<engine::Sprite>(spriteHold);
 }
@@ -67,9 +68,11 @@ void ParticleEmitter::Stop() {
 
 void ParticleEmitter::Clear() {
     particles.clear();
+    SceneChanges::Picture();
 }
 
 void ParticleEmitter::Emit(int count) {
+    if (count > 0) SceneChanges::Picture();
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -98,6 +101,8 @@ void ParticleEmitter::Update() {
 
 void ParticleEmitter::Simulate(float deltaSeconds) {
     if (!(deltaSeconds > 0)) return;
+    // Live particles move every frame; an emitter with none and not playing draws nothing new.
+    if (!particles.empty() || playing) SceneChanges::Picture();
     for (auto& particle : particles) {
         particle.age += deltaSeconds;
         particle.velocity += gravity * deltaSeconds;

@@ -516,6 +516,16 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 
+bool RenderDevice::ShowsLastFrame() const {
+    return hasLastFrame && OutputSize() == lastSize;
+}
+
+void RenderDevice::KeepFrame() {
+    if (++backend->frame % IDLE_SWEEP_FRAMES == 0)
+        backend->ForgetIdleCopies(hasLastFrame ? &lastFrame : nullptr);
+    ++stats.framesSkipped;
+}
+
 bool RenderDevice::DrawFrame(const DrawList& list, const Color& background) {
     if (++backend->frame % IDLE_SWEEP_FRAMES == 0)
         backend->ForgetIdleCopies(hasLastFrame ? &lastFrame : nullptr);

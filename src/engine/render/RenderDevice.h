@@ -48,6 +48,11 @@ public:
     std::shared_ptr<Texture> CaptureFrame();
     /// Makes the next frame draw even when unchanged (the window was exposed or resized).
     void Invalidate();
+    /// Whether the output still shows the last frame drawn: nothing invalidated it and its size held.
+    bool ShowsLastFrame() const;
+    /// Passes a frame that is known to be the last one again without being given its list: the screen is
+    /// left alone, as DrawFrame would leave it, and textures that the picture does not use are let go.
+    void KeepFrame();
 
     /// With smoothing off every texture is drawn unfiltered, whatever it asks for.
     void SetSmoothing(bool on);

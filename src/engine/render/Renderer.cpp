@@ -33,6 +33,7 @@ void Renderer::Describe(Fields& fields) {
 }
 
 void Renderer::SetMaterial(std::shared_ptr<Material> value) {
+    SceneChanges::Picture();
     materialHold = std::move(value);
     material = Ref<Material>(materialHold);
     ownsMaterial = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/SceneChanges.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -54,9 +56,17 @@ public:
     void Describe(Fields& fields) override;
 
     int SortingLayer() const { return sortingLayer; }
-    void SetSortingLayer(int value) { sortingLayer = value; }
+    void SetSortingLayer(int value) {
+        if (value == sortingLayer) return;
+        sortingLayer = value;
+        SceneChanges::Picture();
+    }
     int SortingOrder() const { return sortingOrder; }
-    void SetSortingOrder(int value) { sortingOrder = value; }
+    void SetSortingOrder(int value) {
+        if (value == sortingOrder) return;
+        sortingOrder = value;
+        SceneChanges::Picture();
+    }
 
     /// The shared material, or null.
     Material* GetMaterial() const { return material.Get(); }
@@ -78,6 +88,8 @@ public:
 
     /// How many times the renderer has built its triangles; a still frame builds none.
     std::uint64_t Builds() const { return builds; }
+    /// Whether what it draws changed, since this was last asked, without counting itself in SceneChanges.
+    virtual bool ChangedSinceAsked() { return false; }
 
 protected:
     void OnEnable() override;
@@ -129,9 +141,17 @@ public:
     void Describe(Fields& fields) override;
 
     int SortingLayer() const { return sortingLayer; }
-    void SetSortingLayer(int value) { sortingLayer = value; }
+    void SetSortingLayer(int value) {
+        if (value == sortingLayer) return;
+        sortingLayer = value;
+        SceneChanges::Picture();
+    }
     int SortingOrder() const { return sortingOrder; }
-    void SetSortingOrder(int value) { sortingOrder = value; }
+    void SetSortingOrder(int value) {
+        if (value == sortingOrder) return;
+        sortingOrder = value;
+        SceneChanges::Picture();
+    }
 
 private:
     int sortingLayer = 0;

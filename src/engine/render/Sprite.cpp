@@ -43,6 +43,7 @@ std::shared_ptr<Sprite> Sprite::Whole(std::shared_ptr<Texture> texture, float pi
 }
 
 void Sprite::SetPadding(const SpriteBorders& value) {
+    SceneChanges::Picture();
     if (value.left < 0 || value.right < 0 || value.bottom < 0 || value.top < 0 ||
         value.left + value.right > area.Width() || value.bottom + value.top > area.Height()) {
         throw std::invalid_argument(fmt::format("sprite '{}' padding does not fit its area", Name()));

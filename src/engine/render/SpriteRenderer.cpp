@@ -21,6 +21,7 @@ void SpriteRenderer::Describe(Fields& fields) {
 }
 
 void SpriteRenderer::SetSprite(std::shared_ptr<engine::Sprite> value) {
+    SceneChanges::Picture();
     spriteHold = std::move(value);
     sprite = Ref<engine::Sprite>(spriteHold);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/SceneChanges.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -25,16 +27,36 @@ public:
     /// Sets a sprite that the renderer keeps alive; null shows nothing.
     void SetSprite(std::shared_ptr<engine::Sprite> value);
     const Color& GetColor() const { return color; }
-    void SetColor(const Color& value) { color = value; }
+    void SetColor(const Color& value) {
+        if (value == color) return;
+        color = value;
+        SceneChanges::Picture();
+    }
     bool FlipX() const { return flipX; }
-    void SetFlipX(bool value) { flipX = value; }
+    void SetFlipX(bool value) {
+        if (value == flipX) return;
+        flipX = value;
+        SceneChanges::Picture();
+    }
     bool FlipY() const { return flipY; }
-    void SetFlipY(bool value) { flipY = value; }
+    void SetFlipY(bool value) {
+        if (value == flipY) return;
+        flipY = value;
+        SceneChanges::Picture();
+    }
     SpriteDrawMode DrawMode() const { return drawMode; }
-    void SetDrawMode(SpriteDrawMode value) { drawMode = value; }
+    void SetDrawMode(SpriteDrawMode value) {
+        if (value == drawMode) return;
+        drawMode = value;
+        SceneChanges::Picture();
+    }
     /// The size a sliced sprite is drawn at, in world units.
     glm::vec2 Size() const { return size; }
-    void SetSize(glm::vec2 value) { size = value; }
+    void SetSize(glm::vec2 value) {
+        if (value == size) return;
+        size = value;
+        SceneChanges::Picture();
+    }
 
     /// The drawn rectangle in the node's space, the pivot at the origin (before flipping); empty without
     /// a sprite.

@@ -164,6 +164,7 @@ void Texture::SetFiltering(Filter value) {
     if (filter == value) return;
     filter = value;
     ++revision;
+    SceneChanges::Picture();
 }
 
 std::span<const std::uint8_t> Texture::Pixels() const {
@@ -200,6 +201,7 @@ void Texture::Remade() {
     if (!remake) throw std::logic_error(fmt::format("'{}' is not made from anything", Name()));
     pixels = std::vector<std::uint8_t>();
     ++revision;
+    SceneChanges::Picture();
 }
 
 void Texture::KeepPixelsFromNowOn() {
@@ -223,6 +225,7 @@ void Texture::SetPixels(std::vector<std::uint8_t> rgba) {
     pixels = std::move(rgba);
     remake = {};
     ++revision;
+    SceneChanges::Picture();
 }
 
 void Texture::WriteBlock(int x, int top, int blockWidth, int blockHeight,
@@ -238,6 +241,7 @@ void Texture::WriteBlock(int x, int top, int blockWidth, int blockHeight,
                     &rgba[std::size_t(row) * blockWidth * 4], std::size_t(blockWidth) * 4);
     }
     ++revision;
+    SceneChanges::Picture();
 }
 
 void Texture::SavePng(const std::filesystem::path& path) const {

@@ -90,7 +90,10 @@ public:
 private:
     friend class RenderDevice;
     /// What a device draws into a target changes it as new pixels would.
-    void MarkDrawn() { ++revision; }
+    void MarkDrawn() {
+        ++revision;
+        SceneChanges::Picture();
+    }
     /// A device read the target's pixels back.
     void StoreReadBack(std::vector<std::uint8_t> rgba) { pixels = std::move(rgba); }
 

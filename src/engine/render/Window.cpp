@@ -6,11 +6,46 @@
 
 #include "engine/render/RenderDevice.h"
 
+// Last: the display server's header defines macros (None, Bool, Status) that would clash with names above.
+#include <SDL_syswm.h>
+#include <poll.h>
+
 namespace corvel::engine {
+
+namespace {
+/// However quiet the connection, SDL is asked for events this often, for the work it times itself (a
+/// focus change it holds back, a quit signal).
+constexpr int ASK_ANYWAY_FRAMES = 15;
+}  // namespace
 
 struct Window::Platform {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    // The display server's connection, where there is one.
+    Display* display = nullptr;
+    int connection = -1;
+    int quietFrames = 0;
+
+    void FindConnection() {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+            return;
+        display = info.info.x11.display;
+        connection = ConnectionNumber(display);
+    }
+
+    /// Whether events may be waiting. Asking SDL costs calls into the display server's library and a read
+    /// of its connection every frame, which a still screen can do without: so the connection is looked at
+    /// first, without waiting, and what the library or SDL already holds counts too. Input is thus read in
+    /// the same frame as before.
+    bool EventsMayWait() {
+        if (connection < 0 || ++quietFrames >= ASK_ANYWAY_FRAMES || QLength(display) > 0 ||
+            SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            return true;
+        pollfd ready{connection, POLLIN, 0};
+        return ::poll(&ready, 1, 0) != 0;  // Readable, closed or failing: SDL finds out which.
+    }
 
     ~Platform() {
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -36,6 +71,7 @@ Window::Window(Options options) {
         platform->renderer = SDL_CreateRenderer(platform->window, -1, SDL_RENDERER_SOFTWARE);
     if (!platform->renderer) throw WindowError(fmt::format("cannot make a renderer: {}", SDL_GetError()));
     device = RenderDevice::ForWindowRenderer(platform->renderer);
+    platform->FindConnection();
 }
 
 Window::~Window() {
@@ -82,6 +118,8 @@ void Window::SetTitle(const std::string& title) {
 }
 
 bool Window::HandleEvents() {
+    if (!platform->EventsMayWait()) return !closeRequested;
+    platform->quietFrames = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) closeRequested = true;

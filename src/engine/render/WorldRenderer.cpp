@@ -115,6 +115,16 @@ void WorldRenderer::Collect(DrawList& list, glm::ivec2 screen) {
         CollectCamera(list, camera->View(screen), rank++, camera->CullingMask());
 }
 
+bool WorldRenderer::ChangedUnannounced() {
+    // Every renderer is asked, so that each notes what it saw.
+    bool changed = false;
+    for (const auto& entry : renderers) {
+        Renderer* renderer = entry.Get();
+        if (renderer && renderer->IsActiveAndEnabled() && renderer->ChangedSinceAsked()) changed = true;
+    }
+    return changed;
+}
+
 void WorldRenderer::CollectCamera(DrawList& list, const Camera& view, int rank, std::uint32_t cullingMask) {
     groups.clear();
     std::erase_if(renderers, [](const auto& renderer) { return !renderer; });

@@ -44,6 +44,7 @@ public:
     const std::vector<Ref<CameraComponent>>& Cameras() const { return cameras; }
 
     void Collect(DrawList& list, glm::ivec2 screen) override;
+    bool ChangedUnannounced() override;
     /// Adds what one camera sees, as the screen pass does for each camera.
     void CollectCamera(DrawList& list, const Camera& view, int rank, std::uint32_t cullingMask);
 

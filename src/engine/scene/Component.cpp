@@ -16,6 +16,7 @@ Node& Component::Owner() const {
 void Component::SetEnabled(bool value) {
     if (value == enabled) return;
     enabled = value;
+    SceneChanges::Structure();
     if (!node || IsDestroyed() || !node->IsLive() || !node->ActiveInHierarchy()) return;
     if (value)
         BecameActive();
@@ -43,6 +44,7 @@ void Component::BecameActive() {
     auto self = shared_from_this();  // A hook may destroy this component at once.
     if (!awoken) {
         awoken = true;
+        SceneChanges::Structure();
         app.Guard(*this, "Awake", [this] { Awake(); });
     }
     // The wake may have switched the component, its node or its scene off, or destroyed them.

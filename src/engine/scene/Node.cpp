@@ -57,10 +57,13 @@ void Node::SetSiblingIndex(int index) {
     auto it =
         std::find_if(siblings->begin(), siblings->end(), [this](const auto& n) { return n.get() == this; });
     if (it == siblings->end()) return;
+    // Put where it already is, it stays: a layout asked every frame to keep a node first moves nothing.
+    const int wanted = std::clamp(index, 0, static_cast<int>(siblings->size()) - 1);
+    if (it - siblings->begin() == wanted) return;
     auto self = *it;
     siblings->erase(it);
-    index = std::clamp(index, 0, static_cast<int>(siblings->size()));
-    siblings->insert(siblings->begin() + index, std::move(self));
+    siblings->insert(siblings->begin() + wanted, std::move(self));
+    SceneChanges::Structure();
     if (parent) parent->ChildrenChanged();
 }
 
@@ -150,6 +153,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
     Scene* scene = newParent ? newParent->ownerScene : ownerScene;
     Detach();
     parent = newParent;
+    SceneChanges::Structure();
     if (newParent) {
         newParent->children.push_back(self);
         newParent->ChildrenChanged();
@@ -185,6 +189,7 @@ void Node::Detach() {
         removeFrom(ownerScene->roots);
     }
     parent = nullptr;
+    SceneChanges::Structure();
 }
 
 void Node::SetOwnerScene(Scene* scene) {
@@ -212,6 +217,7 @@ void Node::SetActive(bool active) {
     if (active == activeSelf) return;
     const bool wasActive = IsLive() && ActiveInHierarchy();
     activeSelf = active;
+    SceneChanges::Structure();
     ActivityChanged(wasActive);
 }
 
@@ -257,6 +263,7 @@ Component& Node::Attach(std::shared_ptr<Component> component) {
     if (component->node) throw std::logic_error("the component already belongs to a node");
     component->node = this;
     components.push_back(component);
+    SceneChanges::Structure();
     // Found by searches before its wake runs: a service's wake may look for itself.
     if (IsLive() && ActiveInHierarchy()) component->BecameActive();
     return *component;
@@ -265,28 +272,34 @@ Component& Node::Attach(std::shared_ptr<Component> component) {
 void Node::RemoveComponent(Component& component) {
     auto it = std::find_if(components.begin(), components.end(),
                            [&](const auto& c) { return c.get() == &component; });
-    if (it != components.end()) components.erase(it);
+    if (it == components.end()) return;
+    components.erase(it);
+    SceneChanges::Structure();
 }
 
 // ---- Transform ----
 
 void Node::SetLocalPosition(const glm::vec3& value) {
+    if (value == localPosition) return;  // Nothing moved: caches and the picture stay valid.
     localPosition = value;
     TransformChanged();
 }
 
 void Node::SetLocalRotation(const glm::quat& value) {
+    if (value == localRotation) return;  // Nothing moved: caches and the picture stay valid.
     localRotation = value;
     TransformChanged();
 }
 
 void Node::SetLocalScale(const glm::vec3& value) {
+    if (value == localScale) return;  // Nothing moved: caches and the picture stay valid.
     localScale = value;
     TransformChanged();
 }
 
 void Node::TransformChanged() {
     transformVersion = ++lastTransformVersion;
+    SceneChanges::Picture();
 }
 
 std::uint64_t Node::TransformVersion() const {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneChanges.h"
 
 namespace corvel::engine {
 
@@ -58,9 +59,17 @@ public:
     void SetActive(bool active);
 
     std::string_view Tag() const { return tag; }
-    void SetTag(std::string value) { tag = std::move(value); }
+    void SetTag(std::string value) {
+        if (value == tag) return;
+        tag = std::move(value);
+        SceneChanges::Picture();  // The main camera is found by its tag.
+    }
     int Layer() const { return layer; }
-    void SetLayer(int value) { layer = value; }
+    void SetLayer(int value) {
+        if (value == layer) return;
+        layer = value;
+        SceneChanges::Picture();  // Cameras cull by layer.
+    }
 
     // ---- Components ----
     template <class T, class... Args>
@@ -161,7 +170,10 @@ public:
     bool KeepAcrossLoads() const { return keepAcrossLoads; }
     void SetKeepAcrossLoads(bool value) { keepAcrossLoads = value; }
     bool IsTemplate() const;
-    void SetTemplate(bool value) { templateAsset = value; }
+    void SetTemplate(bool value) {
+        templateAsset = value;
+        SceneChanges::Structure();
+    }
     bool DestroyPending() const { return destroyPending; }
     /// In a scene, not a template and not destroyed: its components wake and run.
     bool IsLive() const;

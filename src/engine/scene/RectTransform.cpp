@@ -60,6 +60,7 @@ void RectTransform::SetAnchors(const glm::vec2& min, const glm::vec2& max) {
 
 void RectTransform::SetPivot(const glm::vec2& value) {
     pivot = value;
+    SceneChanges::Picture();  // The rectangle moves about its node even where the node stays.
     Apply();
 }
 
@@ -279,6 +280,7 @@ void RectTransform::Apply() {
     if (size != appliedSize) {
         appliedSize = size;
         layoutDirty = true;
+        SceneChanges::Picture();  // A mask clips to it, drawn or not.
         Component::Notify(*node, &Component::OnRectSizeChanged);
     }
     // The children's places depend on this rectangle's size and pivot.

@@ -19,6 +19,7 @@ void Scene::AddRoot(std::shared_ptr<Node> node) {
     const bool wasActive = node->IsLive() && node->ActiveInHierarchy();
     node->Detach();
     roots.push_back(node);
+    SceneChanges::Structure();
     node->SetOwnerScene(this);
     node->ActivityChanged(wasActive);
 }
@@ -30,6 +31,7 @@ std::shared_ptr<Node> Scene::RemoveRoot(Node* node) {
     auto held = *it;
     const bool wasActive = node->IsLive() && node->ActiveInHierarchy();
     roots.erase(it);
+    SceneChanges::Structure();
     node->SetOwnerScene(nullptr);
     node->ActivityChanged(wasActive);
     return held;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/SceneChanges.h"
+
 #include <functional>
 #include <optional>
 #include <typeinfo>
@@ -51,7 +53,10 @@ public:
     std::optional<glm::vec2> ScreenPointToLocal(const RectTransform& rect, glm::vec2 screenPoint);
 
     /// How the screen sees a world-space canvas; the main camera unless set.
-    void SetWorldCamera(std::optional<Camera> camera) { worldCamera = std::move(camera); }
+    void SetWorldCamera(std::optional<Camera> camera) {
+        worldCamera = std::move(camera);
+        SceneChanges::Picture();
+    }
 
     /// What drawing walks through: per node, the state that the canvases, fade groups and masks above
     /// it give.

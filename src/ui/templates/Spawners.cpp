@@ -209,7 +209,7 @@ void SpawnedInstanceRootLayerParent::Awake() {
 
 void SpawnedInstanceRootLayerParent::Update() {
     engine::Node& self = Owner();
-    self.SetName(std::string(NAME));
+    if (self.Name() != NAME) self.SetName(std::string(NAME));
     self.SetAsFirstSibling();
     if (engine::Node* host = self.Parent()) {
         std::vector<engine::Node*> strays;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/SceneChanges.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
@@ -41,6 +42,7 @@ TemplateRectDriver::TemplateRectDriver(RectSource source, RectSource target, UIE
 
 void TemplateRectDriver::SetEnabled(bool value) {
     enabled = value;
+    matchedAt = 0;
     if (enabled) {
         UpdateTransform();
     } else if (auto* target = getTarget()) {
@@ -53,8 +55,16 @@ void TemplateRectDriver::UpdateTransform() {
     auto* source = getSource();
     auto* target = getTarget();
     if (!source || !target) return;
+    // Asked every frame and at each layout pass: while nothing in the scenes moved, was resized or was
+    // re-parented since the two last matched, they still match.
+    if (matchedAt == engine::SceneChanges::PictureRevision() && matchedSource == source &&
+        matchedTarget == target)
+        return;
     if (!UIRectExtensions::MatchesInWorldSpace(*target, *source))
         UIRectExtensions::SizeAndPositionToMatch(target, source);
+    matchedSource = source;
+    matchedTarget = target;
+    matchedAt = engine::SceneChanges::PictureRevision();
 }
 
 // ---- Placeholder layout ----

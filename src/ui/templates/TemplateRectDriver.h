@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,10 @@ private:
     RectSource getTarget;
     engine::Ref<UIEventsBehaviour> behaviour;
     std::shared_ptr<int> life = std::make_shared<int>(0);
+    // The two that last matched, and the scenes' picture revision then; 0 for never.
+    const engine::RectTransform* matchedSource = nullptr;
+    const engine::RectTransform* matchedTarget = nullptr;
+    std::uint64_t matchedAt = 0;
     bool enabled = false;
 };
 

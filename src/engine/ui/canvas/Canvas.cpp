@@ -19,6 +19,8 @@ void Canvas::Describe(Fields& fields) {
 }
 
 void Canvas::SetScaleFactor(float value) {
+    if (value == scaleFactor) return;
+    SceneChanges::Picture();
     scaleFactor = value;
 }
 

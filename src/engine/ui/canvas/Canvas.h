@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/SceneChanges.h"
+
 #include <cstdint>
 
 #include "engine/core/Enum.h"
@@ -25,11 +27,23 @@ public:
     bool NeedsRect() const override { return true; }
 
     CanvasMode Mode() const { return mode; }
-    void SetMode(CanvasMode value) { mode = value; }
+    void SetMode(CanvasMode value) {
+        if (value == mode) return;
+        mode = value;
+        SceneChanges::Picture();
+    }
     int SortingOrder() const { return sortingOrder; }
-    void SetSortingOrder(int value) { sortingOrder = value; }
+    void SetSortingOrder(int value) {
+        if (value == sortingOrder) return;
+        sortingOrder = value;
+        SceneChanges::Picture();
+    }
     bool OverrideSorting() const { return overrideSorting; }
-    void SetOverrideSorting(bool value) { overrideSorting = value; }
+    void SetOverrideSorting(bool value) {
+        if (value == overrideSorting) return;
+        overrideSorting = value;
+        SceneChanges::Picture();
+    }
 
     /// Screen pixels per canvas unit of a root overlay canvas. Until one is set it follows the screen's
     /// height, so that the canvas is 720 units high.
@@ -37,7 +51,11 @@ public:
     void SetScaleFactor(float value);
     /// Sprite pixels per canvas unit at a pixels-per-unit of 1.
     float ReferencePixelsPerUnit() const { return referencePixelsPerUnit; }
-    void SetReferencePixelsPerUnit(float value) { referencePixelsPerUnit = value; }
+    void SetReferencePixelsPerUnit(float value) {
+        if (value == referencePixelsPerUnit) return;
+        referencePixelsPerUnit = value;
+        SceneChanges::Picture();
+    }
 
     /// The canvas with no canvas above it.
     bool IsRoot() const;
@@ -71,7 +89,11 @@ public:
     void Describe(Fields& fields) override;
 
     float Alpha() const { return alpha; }
-    void SetAlpha(float value) { alpha = value; }
+    void SetAlpha(float value) {
+        if (value == alpha) return;
+        alpha = value;
+        SceneChanges::Picture();
+    }
     /// Controls under a group that is not interactable take no input.
     bool Interactable() const { return interactable; }
     void SetInteractable(bool value);
@@ -80,7 +102,11 @@ public:
     void SetBlocksRaycasts(bool value) { blocksRaycasts = value; }
     /// Starts afresh instead of combining with the groups above.
     bool IgnoreParentGroups() const { return ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool value) { ignoreParentGroups = value; }
+    void SetIgnoreParentGroups(bool value) {
+        if (value == ignoreParentGroups) return;
+        ignoreParentGroups = value;
+        SceneChanges::Picture();
+    }
 
     /// Whether the groups at and above the node let input reach it.
     static bool AllowsInteraction(const Node& node);

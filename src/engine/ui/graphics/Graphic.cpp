@@ -102,6 +102,7 @@ void Graphic::StartFade(Fade value) {
         if (fade != goal) {
             fade = goal;
             drawnValid = false;
+            SceneChanges::Picture();
         }
         return;
     }
@@ -116,6 +117,7 @@ bool Graphic::StepFade(float scaledDelta, float unscaledDelta) {
     const float t = Clamp01(step.elapsed / step.duration);
     fade = Lerp(step.from, step.to, t);
     drawnValid = false;
+    SceneChanges::Picture();
     if (t >= 1) running.reset();
     return running.has_value();
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Ref.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
@@ -60,7 +61,10 @@ public:
     Canvas* GetCanvas() const;
 
     /// Asks for the triangles to be built again before the next draw.
-    void SetVerticesDirty() { meshDirty = true; }
+    void SetVerticesDirty() {
+        meshDirty = true;
+        SceneChanges::Picture();
+    }
     /// Asks the layout pass to measure the graphic again.
     void SetLayoutDirty();
     void SetAllDirty() {

@@ -77,6 +77,7 @@ void Text::Changed() {
     parsed.reset();
     layoutValid = false;
     cacheValid = false;
+    SceneChanges::Picture();
     preferredWidth.reset();
     preferredHeight.reset();
     SetLayoutDirty();
@@ -138,6 +139,7 @@ void Text::SetColor(const Color& value) {
     // The glyphs carry the colour from the layout, so a new colour lays the text out again.
     layoutValid = false;
     cacheValid = false;
+    SceneChanges::Picture();
 }
 
 void Text::OnRectSizeChanged() {
