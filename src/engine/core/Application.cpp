@@ -46,6 +46,7 @@ Application::~Application() {
     }
     scenes.clear();
     persistent.reset();
+    frameComponents.clear();
     pendingDestroys.clear();
     pendingStarts.clear();
     sceneOperations.clear();
@@ -209,12 +210,12 @@ void Application::CollectComponents(std::vector<std::shared_ptr<Component>>& out
 }
 
 void Application::RunUpdates(bool late) {
-    // The pass holds plain pointers, which is cheaper each frame than sharing every component; what is
-    // destroyed during the pass is kept, as ended, until the pass is over (see EndComponent). The components
-    // are gathered again only when the structure of the scenes changed since they were last: a still screen
-    // walks no tree. Nothing can be added, switched off or destroyed without changing it, so until it
-    // changes during the pass, everything gathered is alive, active and enabled.
-    std::vector<Component*> snapshot = std::move(frameComponents);
+    // The components are gathered again only when the structure of the scenes changed since they were
+    // last: a still screen walks no tree and shares nothing anew. The list shares what it holds, so nothing
+    // in it dangles between frames; what is destroyed during the pass is also kept, as ended, until the
+    // pass is over (see EndComponent). Nothing can be added, switched off or destroyed without changing the
+    // structure, so until it changes during the pass, everything gathered is alive, active and enabled.
+    std::vector<std::shared_ptr<Component>> snapshot = std::move(frameComponents);
     std::uint64_t gatheredAt = frameComponentsRevision;
     frameComponentsRevision = 0;  // A pass run from inside this one gathers its own.
     if (gatheredAt != SceneChanges::StructureRevision()) {
@@ -225,7 +226,7 @@ void Application::RunUpdates(bool late) {
                 if (root->IsLive()) CollectSubtree(*root, true, snapshot);
     }
     ++updatePasses;
-    for (Component* component : snapshot) {
+    for (const auto& component : snapshot) {
         if (!component->started) continue;
         if (SceneChanges::StructureRevision() != gatheredAt && !component->IsActiveAndEnabled()) continue;
         if (late)

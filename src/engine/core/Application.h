@@ -226,7 +226,7 @@ private:
         double at;
     };
     std::vector<PendingDestroy> pendingDestroys;
-    std::vector<Component*> frameComponents;
+    std::vector<std::shared_ptr<Component>> frameComponents;
     std::uint64_t frameComponentsRevision = 0;  // The structure they were gathered at.
     /// Components destroyed while an update pass runs, kept alive until it ends.
     std::vector<std::shared_ptr<Component>> endedDuringUpdates;
