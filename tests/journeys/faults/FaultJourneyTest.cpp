@@ -116,7 +116,8 @@ constexpr RoadRequest ROAD[] = {
     {"/content/AssetBundles/Linux/dungeon_bg_wolfden", Leg::Battle},
     {"btl_win", Leg::Battle},
     {"soloin_get", Leg::Battle},
-    {"/content/AssetBundles/Linux/monster_grey_wolf_alpha", Leg::Victory},
+    {"/content/AssetBundles/Linux/monster_grey_wolf_alpha", Leg::Victory,
+     "at times, the territory that the won run opens, which the server tells only in a later quest answer"},
     {"soloin_fin", Leg::Victory, "the won run's rewards"},
     {"char_use_exp", Leg::Victory, "the levels that the run's experience buys"},
 };
