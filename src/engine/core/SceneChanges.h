@@ -17,6 +17,13 @@ public:
         ++picture;
     }
     static void Picture() { ++picture; }
+    /// Sets a field that what is drawn depends on, counting a change only when the value is new.
+    template <class T>
+    static void Set(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        Picture();
+    }
 
     static std::uint64_t StructureRevision() { return structure; }
     static std::uint64_t PictureRevision() { return picture; }

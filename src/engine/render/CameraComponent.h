@@ -32,23 +32,11 @@ public:
     Camera View(glm::ivec2 viewport) const;
 
     bool Orthographic() const { return orthographic; }
-    void SetOrthographic(bool value) {
-        if (value == orthographic) return;
-        orthographic = value;
-        SceneChanges::Picture();
-    }
+    void SetOrthographic(bool value) { SceneChanges::Set(orthographic, value); }
     float OrthographicSize() const { return orthographicSize; }
-    void SetOrthographicSize(float value) {
-        if (value == orthographicSize) return;
-        orthographicSize = value;
-        SceneChanges::Picture();
-    }
+    void SetOrthographicSize(float value) { SceneChanges::Set(orthographicSize, value); }
     float FieldOfView() const { return fieldOfView; }
-    void SetFieldOfView(float value) {
-        if (value == fieldOfView) return;
-        fieldOfView = value;
-        SceneChanges::Picture();
-    }
+    void SetFieldOfView(float value) { SceneChanges::Set(fieldOfView, value); }
     float NearClip() const { return nearClip; }
     float FarClip() const { return farClip; }
     void SetClipPlanes(float nearPlane, float farPlane) {
@@ -57,24 +45,12 @@ public:
         SceneChanges::Picture();
     }
     const Color& Background() const { return background; }
-    void SetBackground(const Color& value) {
-        if (value == background) return;
-        background = value;
-        SceneChanges::Picture();
-    }
+    void SetBackground(const Color& value) { SceneChanges::Set(background, value); }
     float Depth() const { return depth; }
-    void SetDepth(float value) {
-        if (value == depth) return;
-        depth = value;
-        SceneChanges::Picture();
-    }
+    void SetDepth(float value) { SceneChanges::Set(depth, value); }
     /// One bit for each node layer that the camera sees.
     std::uint32_t CullingMask() const { return cullingMask; }
-    void SetCullingMask(std::uint32_t value) {
-        if (value == cullingMask) return;
-        cullingMask = value;
-        SceneChanges::Picture();
-    }
+    void SetCullingMask(std::uint32_t value) { SceneChanges::Set(cullingMask, value); }
     bool Sees(const Node& node) const;
 
     /// The render target drawn into instead of the screen, or null.

@@ -36,23 +36,11 @@ public:
     const std::vector<glm::vec3>& Positions() const { return positions; }
 
     float Width() const { return width; }
-    void SetWidth(float value) {
-        if (value == width) return;
-        width = value;
-        SceneChanges::Picture();
-    }
+    void SetWidth(float value) { SceneChanges::Set(width, value); }
     const Color& GetColor() const { return color; }
-    void SetColor(const Color& value) {
-        if (value == color) return;
-        color = value;
-        SceneChanges::Picture();
-    }
+    void SetColor(const Color& value) { SceneChanges::Set(color, value); }
     bool UseWorldSpace() const { return useWorldSpace; }
-    void SetUseWorldSpace(bool value) {
-        if (value == useWorldSpace) return;
-        useWorldSpace = value;
-        SceneChanges::Picture();
-    }
+    void SetUseWorldSpace(bool value) { SceneChanges::Set(useWorldSpace, value); }
 
     std::optional<WorldBounds> Bounds() const override;
     void Draw(const WorldDrawContext& context) override;

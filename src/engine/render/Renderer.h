@@ -56,17 +56,9 @@ public:
     void Describe(Fields& fields) override;
 
     int SortingLayer() const { return sortingLayer; }
-    void SetSortingLayer(int value) {
-        if (value == sortingLayer) return;
-        sortingLayer = value;
-        SceneChanges::Picture();
-    }
+    void SetSortingLayer(int value) { SceneChanges::Set(sortingLayer, value); }
     int SortingOrder() const { return sortingOrder; }
-    void SetSortingOrder(int value) {
-        if (value == sortingOrder) return;
-        sortingOrder = value;
-        SceneChanges::Picture();
-    }
+    void SetSortingOrder(int value) { SceneChanges::Set(sortingOrder, value); }
 
     /// The shared material, or null.
     Material* GetMaterial() const { return material.Get(); }
@@ -141,17 +133,9 @@ public:
     void Describe(Fields& fields) override;
 
     int SortingLayer() const { return sortingLayer; }
-    void SetSortingLayer(int value) {
-        if (value == sortingLayer) return;
-        sortingLayer = value;
-        SceneChanges::Picture();
-    }
+    void SetSortingLayer(int value) { SceneChanges::Set(sortingLayer, value); }
     int SortingOrder() const { return sortingOrder; }
-    void SetSortingOrder(int value) {
-        if (value == sortingOrder) return;
-        sortingOrder = value;
-        SceneChanges::Picture();
-    }
+    void SetSortingOrder(int value) { SceneChanges::Set(sortingOrder, value); }
 
 private:
     int sortingLayer = 0;

@@ -27,36 +27,16 @@ public:
     /// Sets a sprite that the renderer keeps alive; null shows nothing.
     void SetSprite(std::shared_ptr<engine::Sprite> value);
     const Color& GetColor() const { return color; }
-    void SetColor(const Color& value) {
-        if (value == color) return;
-        color = value;
-        SceneChanges::Picture();
-    }
+    void SetColor(const Color& value) { SceneChanges::Set(color, value); }
     bool FlipX() const { return flipX; }
-    void SetFlipX(bool value) {
-        if (value == flipX) return;
-        flipX = value;
-        SceneChanges::Picture();
-    }
+    void SetFlipX(bool value) { SceneChanges::Set(flipX, value); }
     bool FlipY() const { return flipY; }
-    void SetFlipY(bool value) {
-        if (value == flipY) return;
-        flipY = value;
-        SceneChanges::Picture();
-    }
+    void SetFlipY(bool value) { SceneChanges::Set(flipY, value); }
     SpriteDrawMode DrawMode() const { return drawMode; }
-    void SetDrawMode(SpriteDrawMode value) {
-        if (value == drawMode) return;
-        drawMode = value;
-        SceneChanges::Picture();
-    }
+    void SetDrawMode(SpriteDrawMode value) { SceneChanges::Set(drawMode, value); }
     /// The size a sliced sprite is drawn at, in world units.
     glm::vec2 Size() const { return size; }
-    void SetSize(glm::vec2 value) {
-        if (value == size) return;
-        size = value;
-        SceneChanges::Picture();
-    }
+    void SetSize(glm::vec2 value) { SceneChanges::Set(size, value); }
 
     /// The drawn rectangle in the node's space, the pivot at the origin (before flipping); empty without
     /// a sprite.

@@ -27,23 +27,11 @@ public:
     bool NeedsRect() const override { return true; }
 
     CanvasMode Mode() const { return mode; }
-    void SetMode(CanvasMode value) {
-        if (value == mode) return;
-        mode = value;
-        SceneChanges::Picture();
-    }
+    void SetMode(CanvasMode value) { SceneChanges::Set(mode, value); }
     int SortingOrder() const { return sortingOrder; }
-    void SetSortingOrder(int value) {
-        if (value == sortingOrder) return;
-        sortingOrder = value;
-        SceneChanges::Picture();
-    }
+    void SetSortingOrder(int value) { SceneChanges::Set(sortingOrder, value); }
     bool OverrideSorting() const { return overrideSorting; }
-    void SetOverrideSorting(bool value) {
-        if (value == overrideSorting) return;
-        overrideSorting = value;
-        SceneChanges::Picture();
-    }
+    void SetOverrideSorting(bool value) { SceneChanges::Set(overrideSorting, value); }
 
     /// Screen pixels per canvas unit of a root overlay canvas. Until one is set it follows the screen's
     /// height, so that the canvas is 720 units high.
@@ -51,11 +39,7 @@ public:
     void SetScaleFactor(float value);
     /// Sprite pixels per canvas unit at a pixels-per-unit of 1.
     float ReferencePixelsPerUnit() const { return referencePixelsPerUnit; }
-    void SetReferencePixelsPerUnit(float value) {
-        if (value == referencePixelsPerUnit) return;
-        referencePixelsPerUnit = value;
-        SceneChanges::Picture();
-    }
+    void SetReferencePixelsPerUnit(float value) { SceneChanges::Set(referencePixelsPerUnit, value); }
 
     /// The canvas with no canvas above it.
     bool IsRoot() const;
@@ -89,11 +73,7 @@ public:
     void Describe(Fields& fields) override;
 
     float Alpha() const { return alpha; }
-    void SetAlpha(float value) {
-        if (value == alpha) return;
-        alpha = value;
-        SceneChanges::Picture();
-    }
+    void SetAlpha(float value) { SceneChanges::Set(alpha, value); }
     /// Controls under a group that is not interactable take no input.
     bool Interactable() const { return interactable; }
     void SetInteractable(bool value);
@@ -102,11 +82,7 @@ public:
     void SetBlocksRaycasts(bool value) { blocksRaycasts = value; }
     /// Starts afresh instead of combining with the groups above.
     bool IgnoreParentGroups() const { return ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool value) {
-        if (value == ignoreParentGroups) return;
-        ignoreParentGroups = value;
-        SceneChanges::Picture();
-    }
+    void SetIgnoreParentGroups(bool value) { SceneChanges::Set(ignoreParentGroups, value); }
 
     /// Whether the groups at and above the node let input reach it.
     static bool AllowsInteraction(const Node& node);
