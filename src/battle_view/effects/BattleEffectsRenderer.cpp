@@ -66,8 +66,7 @@ void BattleEffectsRenderer::OnEnterPhase(const std::shared_ptr<AbstractBattlePha
     auto* fighter = dynamic_cast<AbstractFighter*>(useAbility->currentFighter);
     if (!fighter) return;
     // Once per fighter, however many turns it takes.
-    fighter->OnUseAbility.Remove(this, &BattleEffectsRenderer::OnUseAbility);
-    fighter->OnUseAbility.Add(this, &BattleEffectsRenderer::OnUseAbility);
+    fighter->OnUseAbility.Listen(this, &BattleEffectsRenderer::OnUseAbility);
 }
 
 void BattleEffectsRenderer::OnUseAbility(Ability* ability, Index2 position,

@@ -56,7 +56,6 @@ void CurrencyBar::HandleWake() {
     auto& player = PlayerState::Instance();
     player.character.OnChanged.Add(this, &CurrencyBar::OnCharacterChanged);
     player.inventory.OnItemUpdated.Add(this, &CurrencyBar::OnItemUpdated);
-    subscribed = true;
     RefreshValues();
 
     auto& links = ScreenLinks::Current();
@@ -78,13 +77,6 @@ void CurrencyBar::WireButton(engine::Button& button, std::function<void()> open)
 }
 
 void CurrencyBar::HandleDestroyed() {
-    if (subscribed) {
-        if (SecondTimer::InstanceExists())
-            SecondTimer::Instance()->OnEachSecond.Remove(this, &CurrencyBar::RefreshResources);
-        auto& player = PlayerState::Instance();
-        player.character.OnChanged.Remove(this, &CurrencyBar::OnCharacterChanged);
-        player.inventory.OnItemUpdated.Remove(this, &CurrencyBar::OnItemUpdated);
-    }
     AbstractHUD::HandleDestroyed();
 }
 

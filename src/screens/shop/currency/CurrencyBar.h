@@ -82,7 +82,6 @@ private:
     const void* backButtonOverrideOwner = nullptr;
     bool buttonsEnabled = true;
     std::vector<engine::Ref<CurrencyBarTile>> currencyBarTiles;
-    bool subscribed = false;
 };
 
 /// Placed in a screen's content to show the currency bar while that screen is on its stack.
