@@ -230,7 +230,8 @@ TEST_F(SmallSendQueue, DropsAClientThatStopsReadingAndKeepsTheOthers) {
     const auto giveUp = std::chrono::steady_clock::now() + 10s;
     while (!Saw("gone 2") && sent < 20'000 && std::chrono::steady_clock::now() < giveUp) {
         for (int burst = 0; burst < 20; ++burst, ++sent) hub.Broadcast("notice", {kibibyte});
-        PollFor(1ms);  // The reading client keeps up.
+        // The reading client takes in each burst before the next, so that it never falls behind.
+        ASSERT_TRUE(Until([&] { return reading->heard.size() == static_cast<std::size_t>(sent) + 1; }));
     }
     ASSERT_TRUE(Saw("gone 2")) << "still queued after " << sent << " messages of 1 KiB";
     EXPECT_EQ(hub.ConnectionCount(), 1u);
