@@ -118,5 +118,30 @@ TEST(VolumeJourney, ADamagedLineResetsOnlyItsOwnSettingAndTheTownToastsItOnce) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(VolumeJourney, ASettingThatCannotBeWrittenStaysForTheRunAndTheToastSaysSoOnce) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("corvel-unsaved-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    // A folder where the new file would be written stops every save, whoever runs the game.
+    std::filesystem::create_directories(folder / "data" / "preferences.tmp" / "in-the-way");
+    {
+        GameDriver driver(Launch(folder));
+        driver.ExpectError("Could not save the preferences");
+        // The start-up saves the account's name already, so the toast comes as soon as the game shows.
+        ASSERT_TRUE(
+            driver.WaitUntil([] { return ToastTitle() == "Settings cannot be saved"; }, "the toast", 2400));
+        driver.Frames(45);  // The toast slides in.
+        driver.Snapshot("settings-unsaved-toast");
+        OpenSettings(driver);
+        driver.Drag(std::string(MUSIC) + "/HandleArea/Handle",
+                    "SettingsWindow/Frame/Body/MusicRow/MusicLabel");
+        EXPECT_FLOAT_EQ(AudioManager::Instance()->MusicVolume(), AudioManager::MINIMUM_VOLUME)
+            << "for this run";
+        driver.Frames(300);
+        EXPECT_EQ(ToastTitle(), "") << "told once, not at every change";
+    }
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace corvel::testing
