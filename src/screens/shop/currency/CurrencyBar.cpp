@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/audio/AudioManager.h"
+#include "assets/avatars/PlayerIconUtil.h"
 #include "data/PlayerState.h"
 #include "data/codex/Codex.h"
 #include "data/formulas/Level.h"
@@ -57,6 +58,7 @@ void CurrencyBar::HandleWake() {
     player.character.OnChanged.Add(this, &CurrencyBar::OnCharacterChanged);
     player.inventory.OnItemUpdated.Add(this, &CurrencyBar::OnItemUpdated);
     RefreshValues();
+    DrawPortrait();
 
     auto& links = ScreenLinks::Current();
     WireButton(*playerProfileButton,
@@ -77,6 +79,7 @@ void CurrencyBar::WireButton(engine::Button& button, std::function<void()> open)
 }
 
 void CurrencyBar::HandleDestroyed() {
+    PlayerIconUtil::TryCleanup(playerPortrait.Get());
     AbstractHUD::HandleDestroyed();
 }
 
@@ -127,6 +130,21 @@ void CurrencyBar::OnItemUpdated(const std::shared_ptr<Item>&) {
 
 void CurrencyBar::OnCharacterChanged() {
     RefreshValues();
+    DrawPortrait();
+}
+
+void CurrencyBar::DrawPortrait() {
+    const auto& character = PlayerState::Instance().character;
+    auto appearance = character.GetAppearance();
+    auto equipment = character.GetEquippableSlots();
+    // The character changes with most answers of the server; a picture of the same look is kept.
+    auto* portrait = playerPortrait.Get();
+    const bool shown = portrait && portrait->Owner().Tag() == PlayerIconUtil::HEADSHOT_TAG;
+    if (!appearance ||
+        (shown && drawnLook && drawnLook->first == *appearance && drawnLook->second == equipment))
+        return;
+    drawnLook.emplace(*appearance, equipment);
+    PlayerIconUtil::TryRequestAndDrawPortrait(std::move(appearance), std::move(equipment), portrait);
 }
 
 void CurrencyBar::RefreshValues() {
