@@ -105,9 +105,9 @@ void ShowAddressesNoBrowserOpened(engine::Application& app, engine::PlatformServ
         app.Service<engine::Clipboard>().Set(url);
         MessageBoxUIAsset::ShowInScene(
             "Open in a browser",
-            fmt::format("No web browser could be opened here. Open this address in one; it is on the "
-                        "clipboard:\n{}",
-                        engine::RichText::Escape(url)),
+            fmt::format(
+                "No web browser could be opened. Open this address in one; it is on the clipboard too:\n{}",
+                engine::RichText::Escape(url)),
             "OK", std::nullopt);
     });
 }

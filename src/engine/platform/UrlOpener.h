@@ -23,6 +23,8 @@ public:
     /// Starts the launcher with the address. Returns false, with a logged error, for an address that is
     /// not http or https, or when the launcher cannot be started.
     bool OpenUrl(std::string_view url);
+    /// Runs another launcher from now on (a test's, in place of the desktop's browser).
+    void SetLauncher(std::string program) { launcher = std::move(program); }
 
     void Poll() override;
 
