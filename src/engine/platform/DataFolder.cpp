@@ -30,15 +30,6 @@ std::filesystem::path XdgFolder(const char* variable, const std::filesystem::pat
     return home / fallback / APP_FOLDER;
 }
 
-void CreateOwnerOnly(const std::filesystem::path& folder) {
-    std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) return;
-    const auto parent = folder.parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw std::system_error(errno, std::generic_category(), "cannot create " + folder.string());
-}
-
 /// A rename, or a copy and a removal when the two places are on different file systems.
 void MoveTo(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::filesystem::create_directories(to.parent_path());
@@ -137,7 +128,12 @@ std::filesystem::path DataFolder::PathOf(std::string_view relative) const {
 }
 
 void DataFolder::Create() const {
-    CreateOwnerOnly(root);
+    std::error_code error;
+    if (std::filesystem::is_directory(root, error)) return;
+    const auto parent = root.parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent);
+    if (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST)
+        throw std::system_error(errno, std::generic_category(), "cannot create " + root.string());
 }
 
 }  // namespace corvel::engine
