@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include "assets/audio/AudioManager.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Slider.h"
@@ -11,6 +10,7 @@
 #include "support/GameLaunch.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
+#include "ui/audio/AudioManager.h"
 #include "ui/loading/LoadingScreen.h"
 
 namespace corvel::testing {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "assets/audio/AudioManager.h"
 #include "data/PlayerState.h"
 #include "data/codex/Codex.h"
 #include "data/formulas/Level.h"
@@ -28,6 +27,7 @@
 #include "ui/UITestSupport.h"
 #include "ui/assets/GameScene.h"
 #include "ui/assets/UIAssetRoot.h"
+#include "ui/audio/AudioManager.h"
 #include "ui/loading/LoadingScreen.h"
 
 namespace corvel::testing {

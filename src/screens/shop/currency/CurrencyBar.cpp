@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "assets/audio/AudioManager.h"
 #include "data/PlayerState.h"
 #include "data/codex/Codex.h"
 #include "data/formulas/Level.h"
@@ -21,6 +20,7 @@
 #include "screens/world/settings/SettingsWindow.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
+#include "ui/audio/AudioManager.h"
 #include "ui/loading/ResourceCache.h"
 
 namespace corvel {

@@ -1,4 +1,4 @@
-#include "battle_view/windows/AllyWindows.h"
+#include "screens/battle/AllyWindows.h"
 
 #include "assets/icons/PortraitIconUtil.h"
 #include "battle/abilities/Ability.h"
