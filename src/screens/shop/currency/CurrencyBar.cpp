@@ -53,7 +53,7 @@ void CurrencyBar::HandleWake() {
     backButton->OnClick.Add(this, &CurrencyBar::OnBackPressed);
     SecondTimer::Instance()->OnEachSecond.Add(this, &CurrencyBar::RefreshResources);
     RefreshResources();
-    auto& player = PlayerState::Instance();
+    auto& player = PlayerState::Current();
     player.character.OnChanged.Add(this, &CurrencyBar::OnCharacterChanged);
     player.inventory.OnItemUpdated.Add(this, &CurrencyBar::OnItemUpdated);
     subscribed = true;
@@ -81,7 +81,7 @@ void CurrencyBar::HandleDestroyed() {
     if (subscribed) {
         if (SecondTimer::InstanceExists())
             SecondTimer::Instance()->OnEachSecond.Remove(this, &CurrencyBar::RefreshResources);
-        auto& player = PlayerState::Instance();
+        auto& player = PlayerState::Current();
         player.character.OnChanged.Remove(this, &CurrencyBar::OnCharacterChanged);
         player.inventory.OnItemUpdated.Remove(this, &CurrencyBar::OnItemUpdated);
     }
@@ -138,7 +138,7 @@ void CurrencyBar::OnCharacterChanged() {
 }
 
 void CurrencyBar::RefreshValues() {
-    auto& player = PlayerState::Instance();
+    auto& player = PlayerState::Current();
     const std::int64_t experience = player.character.Experience;
     const std::int64_t required = Level::CalcPlayerExperienceRequiredForNextLevel(player.character.Level());
     experienceAmountLabel->SetText(std::to_string(experience) + " / " + std::to_string(required));
@@ -150,7 +150,7 @@ void CurrencyBar::RefreshValues() {
 }
 
 void CurrencyBar::RefreshResources() {
-    auto& player = PlayerState::Instance();
+    auto& player = PlayerState::Current();
     const float maximum = static_cast<float>(ResourceUtil::GetMaxResourceAmount(player.character.Level()));
     if (Codex::ResourceBook().Count() == 0) return;
     auto show = [&](std::string_view resourceID, engine::Text& label, engine::Image& fill) {

@@ -70,7 +70,7 @@ void SettingsWindow::OnSetup() {
     sfxSlider->SetValue(AudioManager::Instance()->SFXVolume());
 
     playerIDText->SetRichTextEnabled(false);
-    playerIDText->SetText("Player ID: " + PlayerState::Instance().character.PlayerID.value_or(""));
+    playerIDText->SetText("Player ID: " + PlayerState::Current().character.PlayerID.value_or(""));
 }
 
 void SettingsWindow::OnDestroy() {
