@@ -28,7 +28,7 @@ int Play(const PreparedBattle& prepared, std::uint64_t seed) {
     services.realTime = [&clock] { return clock; };
     auto battle = std::make_shared<Battle>(prepared.content, prepared.state,
                                            std::make_shared<NormalBattleCompleteStrategy>(), false, services);
-    battle->Reporter = std::make_shared<NullReporter>();
+    battle->reporter = std::make_shared<NullReporter>();
     return PlayRandomly(*battle, choices, clock, 100000);
 }
 
@@ -63,7 +63,7 @@ void BM_FrameCostAsTheLogGrows(benchmark::State& state) {
         services.realTime = [&clock] { return clock; };
         auto battle = std::make_shared<Battle>(
             battleContent, battleState, std::make_shared<NormalBattleCompleteStrategy>(), false, services);
-        battle->Reporter = std::make_shared<NullReporter>();
+        battle->reporter = std::make_shared<NullReporter>();
         // One record, logged many times: the log is long, but the heap is left as a real battle leaves it,
         // without the hundreds of thousands of freed records of the last iteration to sift through.
         const auto filler = std::make_shared<BattleLogMarker>(BattleLogType::WaveEnd, std::nullopt);

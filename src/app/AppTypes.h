@@ -6,7 +6,7 @@ class Application;
 
 namespace corvel {
 
-/// Registers the start-up objects and the screens of the start-up with the application.
+/// Registers the start-up objects with the application.
 void RegisterAppTypes(engine::Application& app);
 
 }  // namespace corvel

@@ -18,7 +18,6 @@
 #include "app/views/InstanceNames.h"
 #include "assets/archives/AssetManager.h"
 #include "assets/archives/AssetManagerUtil.h"
-#include "assets/audio/AudioTypes.h"
 #include "assets/avatars/AvatarTypes.h"
 #include "assets/loading/AssetDownloadProgress.h"
 #include "battle/BattleTypes.h"
@@ -45,6 +44,7 @@
 #include "quests/QuestTypes.h"
 #include "quests/QuestViews.h"
 #include "quests/daily/DailyLogin.h"
+#include "screens/ScreenTypes.h"
 #include "screens/world/settings/SupportWindow.h"
 #include "shop/ShopCalendar.h"
 #include "shop/ShopPackages.h"
@@ -56,6 +56,7 @@
 #include "social/guild/mail/MailCache.h"
 #include "ui/UIManager.h"
 #include "ui/UITypes.h"
+#include "ui/audio/AudioTypes.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 #include "ui/theme/Theme.h"
 #include "world/WorldTypes.h"
@@ -174,6 +175,7 @@ void RegisterGameTypes(engine::Application& app) {
     RegisterAudioTypes(app);
     RegisterAvatarTypes(app);
     RegisterBattleViewTypes(app);
+    RegisterScreenTypes(app);
     RegisterAppTypes(app);
 }
 

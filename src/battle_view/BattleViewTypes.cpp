@@ -22,7 +22,6 @@
 #include "battle_view/fighters/StateAnimatedFighterRenderer.h"
 #include "battle_view/hud/HudTypes.h"
 #include "battle_view/scene/BattleSceneController.h"
-#include "battle_view/windows/AllyWindows.h"
 #include "battle_view/windows/BattleLogScroller.h"
 #include "battle_view/windows/BattleUICanvas.h"
 #include "battle_view/windows/BattleWindows.h"
@@ -59,9 +58,6 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<ConfirmQuitBattle>("ConfirmQuitBattle");
     types.Register<BattleLogScroller>("BattleLogScroller");
     types.Register<BattleUICanvas>("BattleUICanvas");
-    types.Register<BattleAllyWindow>("BattleAllyWindow");
-    types.Register<AllyDefeat>("AllyDefeat");
-    types.Register<AllyVictoryWindow>("AllyVictoryWindow");
     types.Register<AllyAbilityButton>("AllyAbilityButton");
     types.Register<AlliesPanel>("AlliesPanel");
     types.Register<AllyPanel>("AllyPanel");

@@ -4,7 +4,7 @@
 
 namespace corvel {
 
-PlayerState& PlayerState::Instance() {
+PlayerState& PlayerState::Current() {
     return engine::Application::Current().Service<PlayerState>();
 }
 

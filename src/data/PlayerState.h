@@ -8,7 +8,7 @@ namespace corvel {
 /// The player's items and hero for the whole run of the application: the root object hands these out.
 class PlayerState {
 public:
-    static PlayerState& Instance();
+    static PlayerState& Current();
 
     Inventory inventory;
     Character character;

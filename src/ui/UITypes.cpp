@@ -10,6 +10,7 @@
 #include "ui/loading/LoadingBarDisplay.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/messages/MessageBox.h"
+#include "ui/templates/Overlay.h"
 #include "ui/templates/Placeholders.h"
 #include "ui/templates/Spawners.h"
 #include "ui/templates/TemplateIDs.h"
@@ -36,6 +37,7 @@ void RegisterUITypes(engine::Application& app) {
     auto& types = app.Types();
     types.Register<UIManager>("UIManager");
     types.Register<ClickBlocker>("ClickBlocker");
+    types.Register<Overlay>("Overlay");
     types.Register<GenericUIAssetRoot>("GenericUIAssetRoot");
     types.Register<LoadingScreen>("LoadingScreen");
     types.Register<LoadingBarDisplay>("LoadingBarDisplay");

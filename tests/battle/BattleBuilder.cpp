@@ -101,7 +101,7 @@ BattleRig::BattleRig(const BattleSetup& setup, std::uint64_t seed) : random(seed
     services.playerID = "p1";
     battle = std::make_shared<Battle>(content, state, std::make_shared<NormalBattleCompleteStrategy>(),
                                       setup.group, services);
-    battle->Reporter = reporter;
+    battle->reporter = reporter;
 }
 
 std::vector<std::string> BattleRig::Wire() const {

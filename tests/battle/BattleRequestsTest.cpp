@@ -94,7 +94,7 @@ protected:
         setup.allies = {Fighter("a1", CachedFighterType::Ally)};
         setup.waves = {{Fighter("e1", CachedFighterType::Fighter)}};
         auto rig = std::make_unique<BattleRig>(setup);
-        rig->battle->Reporter = std::make_shared<ServerBattleReporter>();
+        rig->battle->reporter = std::make_shared<ServerBattleReporter>();
         rig->battle->StartBattle();
         rig->battle->Update();
         return rig;
@@ -248,7 +248,7 @@ TEST_F(BattleRequests, StartAnswersBuildBattlesThatReportToTheServerAndThatTheQu
     EXPECT_FALSE(started->IsGroupBattle());
     EXPECT_EQ(started->InstanceNodeID(), "boss");
     EXPECT_EQ(started->InstanceRef(), InstanceRef(InstanceType::Group, "g7"));
-    EXPECT_NE(std::dynamic_pointer_cast<ServerBattleReporter>(started->Reporter), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<ServerBattleReporter>(started->reporter), nullptr);
 
     StartGroupInstanceBossBattleRequest boss(InstanceRef(InstanceType::Group, "g7"), "boss");
     EXPECT_EQ(boss.Command(), "grpin_strt_boss");

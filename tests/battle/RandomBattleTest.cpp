@@ -28,7 +28,7 @@ TEST(RandomBattles, EveryBattleWithRandomLegalChoicesEndsWithOneReport) {
         auto reporter = std::make_shared<CountingReporter>();
         auto battle = std::make_shared<Battle>(
             battleContent, state, std::make_shared<NormalBattleCompleteStrategy>(), false, services);
-        battle->Reporter = reporter;
+        battle->reporter = reporter;
         // A view that holds every wait-for-attack phase for two frames.
         battle->OnRequestDelays.Add([&](Battle& b, const std::function<void(BattleRoutine)>& addDelay) {
             if (!b.GetPhaseIsActive<WaitForAttackToFinishPhase>()) return;

@@ -10,10 +10,14 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/TypeRegistry.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
+#include "ui/loading/LoadingScreen.h"
+#include "ui/templates/Overlay.h"
 
 namespace corvel::testing {
 namespace {
@@ -47,6 +51,7 @@ GameDriver::Options CampOptions(std::string_view scene = CAMP) {
     options.standIn = false;
     options.boot = [scene](engine::Application& app, GameDriver&) {
         app.Types().Register<Opener>("Opener");
+        app.Types().Register<Overlay>("Overlay");
         for (auto& root : engine::SceneLoader(app.Resources()).LoadSceneText(scene, "camp.xml"))
             app.ActiveScene().AddRoot(root);
     };
@@ -77,6 +82,62 @@ TEST(GameDriver, FindsWhatAPlayerWouldSeeAsBroken) {
     EXPECT_NE(problems[0].find("Cramped\" overflows"), std::string::npos);
     EXPECT_NE(problems[1].find("Unfilled\" shows a place holder"), std::string::npos);
     EXPECT_NE(problems[2].find("Away\" lies outside the screen"), std::string::npos);
+}
+
+TEST(GameDriver, FindsControlsAndTextsDrawnOverOneAnother) {
+    GameDriver driver(CampOptions(R"(<Scene>
+  <Node name="Canvas"><Canvas/>
+    <Node name="Buttons" size="400 64" position="0 200">
+      <Node name="Left" size="160 64" position="-60 0"><Image/><Button/>
+        <Node name="Label" anchor="stretch"><Text style="body" horizontal="Center">Rest</Text></Node>
+      </Node>
+      <Node name="Right" size="160 64" position="60 0"><Image/><Button/>
+        <Node name="Label" anchor="stretch"><Text style="body" horizontal="Center">Leave</Text></Node>
+      </Node>
+    </Node>
+    <Node name="Row" size="400 40" position="0 100">
+      <Node name="Name" anchor="stretch"><Text style="body">Brannoc</Text></Node>
+      <Node name="Level" anchor="stretch"><Text style="body" horizontal="Right">Level 3</Text></Node>
+    </Node>
+    <Node name="Portrait" size="120 120" position="-200 -100"><Image/><Button/>
+      <Node name="Badge" size="40 40" position="50 50"><Overlay/><Image/><Button/></Node>
+    </Node>
+    <Node name="Caption" size="300 40" position="-200 -100"><Text style="body">Over the portrait</Text></Node>
+    <Node name="Faded" size="300 40" position="200 -100"><CanvasGroup alpha="0"/><Image/><Button/></Node>
+    <Node name="Hint" size="300 40" position="200 -100"><Text style="body">Behind nothing</Text></Node>
+  </Node>
+</Scene>)"));
+    driver.Frame();
+    const auto problems = driver.Problems();
+    ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+    EXPECT_TRUE(problems[0].starts_with(
+        "\"Untitled:Canvas/Buttons/Left\" and \"Untitled:Canvas/Buttons/Right\" overlap at"))
+        << problems[0];
+    EXPECT_TRUE(
+        problems[1].starts_with("\"Untitled:Canvas/Portrait\" and \"Untitled:Canvas/Caption\" overlap at"))
+        << problems[1];
+}
+
+TEST(GameDriver, FindsAWindowGrownOverTheHeadsUpBars) {
+    GameDriver driver(GameLaunch());
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
+                                 "the town", 2400));
+    driver.Frames(90);  // The loading screen fades out.
+    driver.Click("CurrencyBar/Settings");
+    auto* frame = driver.WaitFor("SettingsWindow/Frame");
+    ASSERT_NE(frame, nullptr);
+    driver.Frames(30);  // The window's way in.
+    EXPECT_EQ(driver.CoveredBars(), std::vector<std::string>());
+
+    auto* rect = frame->GetComponent<engine::RectTransform>();
+    const glm::vec2 size = rect->SizeDelta();
+    rect->SetSizeDelta({size.x, 700});
+    driver.Frame();
+    const auto covered = driver.CoveredBars();
+    ASSERT_EQ(covered.size(), 2u) << ::testing::PrintToString(covered);
+    EXPECT_NE(covered[0].find("CurrencyBar/"), std::string::npos) << covered[0];
+    EXPECT_NE(covered[1].find("PlayerNavBar/"), std::string::npos) << covered[1];
+    rect->SetSizeDelta(size);
 }
 
 TEST(GameDriver, FailsOnAnErrorThatTheTestDidNotAnnounce) {

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <thread>
 
@@ -29,7 +31,11 @@
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
+#include "screens/shop/currency/CurrencyBar.h"
+#include "screens/world/navigation/PlayerNavBar.h"
 #include "support/StandInServer.h"
+#include "ui/templates/Overlay.h"
+#include "ui/widgets/WindowFrame.h"
 
 namespace corvel::testing {
 
@@ -74,16 +80,12 @@ struct ScreenRect {
     glm::vec2 Centre() const { return (min + max) * 0.5f; }
 };
 
-std::optional<ScreenRect> RectOnScreen(const engine::Node& node, glm::ivec2 screen) {
-    const auto* rect = node.GetComponent<engine::RectTransform>();
-    if (!rect) return std::nullopt;
-    const engine::WorldCorners corners = rect->GetWorldCorners();
-    std::array<glm::vec3, 4> points{corners.bottomLeft, corners.topLeft, corners.topRight,
-                                    corners.bottomRight};
+/// Where points on a node's plane fall on the screen: a world-space canvas is seen through the main camera.
+std::optional<ScreenRect> ProjectToScreen(const engine::Node& node, std::array<glm::vec3, 4> points,
+                                          glm::ivec2 screen) {
     auto* canvas = engine::Canvas::Of(node);
     const bool overlay = canvas && canvas->RootCanvas().Mode() == engine::CanvasMode::ScreenSpaceOverlay;
     if (!overlay) {
-        // A world-space canvas is seen through the main camera.
         auto* camera = engine::CameraComponent::Main();
         if (!camera) return std::nullopt;
         const engine::Camera view = camera->View(screen);
@@ -95,6 +97,14 @@ std::optional<ScreenRect> RectOnScreen(const engine::Node& node, glm::ivec2 scre
         result.max = glm::max(result.max, glm::vec2(point));
     }
     return result;
+}
+
+std::optional<ScreenRect> RectOnScreen(const engine::Node& node, glm::ivec2 screen) {
+    const auto* rect = node.GetComponent<engine::RectTransform>();
+    if (!rect) return std::nullopt;
+    const engine::WorldCorners corners = rect->GetWorldCorners();
+    return ProjectToScreen(node, {corners.bottomLeft, corners.topLeft, corners.topRight, corners.bottomRight},
+                           screen);
 }
 
 /// Whether an ancestor with a clipping mask hides the whole node; such nodes are scrolled out of view.
@@ -110,6 +120,114 @@ bool ClippedAway(const engine::Node& node, const ScreenRect& rect, glm::ivec2 sc
     }
     return false;
 }
+
+/// The part of the rectangle that the masks above the node let through; none when nothing of it shows.
+std::optional<ScreenRect> Unmasked(const engine::Node& node, ScreenRect rect, glm::ivec2 screen) {
+    for (const engine::Node* parent = node.Parent(); parent; parent = parent->Parent()) {
+        if (parent->GetComponent<engine::Canvas>()) break;
+        if (!parent->GetComponent<engine::RectMask2D>()) continue;
+        if (auto clip = RectOnScreen(*parent, screen)) {
+            rect.min = glm::max(rect.min, clip->min);
+            rect.max = glm::min(rect.max, clip->max);
+        }
+    }
+    if (rect.max.x <= rect.min.x || rect.max.y <= rect.min.y) return std::nullopt;
+    return rect;
+}
+
+/// Where a text's lines are drawn on the screen, which is often much less than its box; none for a text
+/// that shows nothing.
+std::optional<ScreenRect> TextOnScreen(engine::Text& text, glm::ivec2 screen) {
+    const auto* rect = text.Owner().GetComponent<engine::RectTransform>();
+    if (!rect) return std::nullopt;
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const auto& line : text.Layout().Lines()) {
+        if (line.width <= 0) continue;
+        low = glm::min(low, glm::vec2(line.left, std::min(line.top, line.bottom)));
+        high = glm::max(high, glm::vec2(line.left + line.width, std::max(line.top, line.bottom)));
+    }
+    const glm::vec2 size = rect->Size();
+    if (high.x <= low.x || high.y <= low.y || size.x <= 0 || size.y <= 0) return std::nullopt;
+    // The lines are laid out from the box's lower-left corner, in the box's units.
+    const engine::WorldCorners corners = rect->GetWorldCorners();
+    const auto at = [&](glm::vec2 point) {
+        const glm::vec2 share = point / size;
+        return corners.bottomLeft + share.x * (corners.bottomRight - corners.bottomLeft) +
+               share.y * (corners.topLeft - corners.bottomLeft);
+    };
+    return ProjectToScreen(text.Owner(), {at(low), at({low.x, high.y}), at(high), at({high.x, low.y})},
+                           screen);
+}
+
+/// How opaque the fade groups above the node leave it.
+float GroupAlpha(const engine::Node& node) {
+    float alpha = 1;
+    for (const engine::Node* at = &node; at; at = at->Parent()) {
+        const auto* group = at->GetComponent<engine::CanvasGroup>();
+        if (!group) continue;
+        alpha *= group->Alpha();
+        if (group->IgnoreParentGroups()) break;
+    }
+    return alpha;
+}
+
+/// Whether two rectangles share more than a pixel's width each way: touching edges are no overlap.
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    const float slack = 1;
+    return std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > slack &&
+           std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > slack;
+}
+
+/// Where two rectangles meet, for a message.
+std::string Shared(const ScreenRect& a, const ScreenRect& b) {
+    const glm::vec2 low = glm::max(a.min, b.min), high = glm::min(a.max, b.max);
+    return fmt::format("({:.0f},{:.0f})-({:.0f},{:.0f})", low.x, low.y, high.x, high.y);
+}
+
+bool SameOrAncestor(const engine::Node& a, const engine::Node& b) {
+    return &a == &b || a.IsChildOf(&b) || b.IsChildOf(&a);
+}
+
+/// The nearest node at or above this one that is marked to lie over its neighbours, or null.
+const engine::Node* OverlayAbove(const engine::Node& node) {
+    for (const engine::Node* at = &node; at; at = at->Parent())
+        if (at->GetComponent<Overlay>()) return at;
+    return nullptr;
+}
+
+/// Whether a control draws nothing itself, as the cover that closes an open list when pressed beside it.
+bool Transparent(const engine::Selectable& control) {
+    std::vector<const engine::Graphic*> graphics;
+    for (auto* graphic : control.Owner().GetComponents<engine::Graphic>()) graphics.push_back(graphic);
+    if (auto* target = control.TargetGraphic()) graphics.push_back(target);
+    return !graphics.empty() && std::ranges::all_of(graphics, [](const engine::Graphic* graphic) {
+        return !graphic->Enabled() || graphic->GetColor().a * graphic->FadeColor().a <= 0;
+    });
+}
+
+/// A control or a text as the player sees it.
+struct Shown {
+    const engine::Node* node;
+    const engine::Canvas* canvas;
+    ScreenRect rect;
+
+    /// The enabled controls and texts that show something, each where it shows.
+    static std::vector<Shown> Of(const std::vector<engine::Selectable*>& controls,
+                                 const std::vector<engine::Text*>& texts, glm::ivec2 screen) {
+        std::vector<Shown> shown;
+        const auto add = [&](const engine::Node& node, std::optional<ScreenRect> rect) {
+            auto* canvas = engine::Canvas::Of(node);
+            if (!canvas || !rect || GroupAlpha(node) <= 0) return;
+            if (auto visible = Unmasked(node, *rect, screen)) shown.push_back({&node, canvas, *visible});
+        };
+        for (auto* control : controls)
+            if (control->Enabled() && !Transparent(*control))
+                add(control->Owner(), RectOnScreen(control->Owner(), screen));
+        for (auto* text : texts)
+            if (text->Enabled() && text->GetColor().a > 0) add(text->Owner(), TextOnScreen(*text, screen));
+        return shown;
+    }
+};
 
 }  // namespace
 
@@ -379,6 +497,59 @@ std::vector<std::string> GameDriver::Problems() const {
             problems.push_back(fmt::format("\"{}\" lies outside the screen ({:.0f},{:.0f})-({:.0f},{:.0f})",
                                            control->Owner().Path(), rect->min.x, rect->min.y, rect->max.x,
                                            rect->max.y));
+    }
+    for (auto& problem : Overlaps()) problems.push_back(std::move(problem));
+    return problems;
+}
+
+std::vector<std::string> GameDriver::Overlaps() const {
+    const auto shown = Shown::Of(app->FindObjectsOfType<engine::Selectable>(),
+                                 app->FindObjectsOfType<engine::Text>(), options.screen);
+    std::vector<std::string> problems;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const Shown& a = shown[i];
+            const Shown& b = shown[j];
+            // What another canvas draws is another layer: a window over the screen that opened it.
+            if (a.canvas != b.canvas || SameOrAncestor(*a.node, *b.node)) continue;
+            if (OverlayAbove(*a.node) != OverlayAbove(*b.node) || !Overlap(a.rect, b.rect)) continue;
+            problems.push_back(fmt::format("\"{}\" and \"{}\" overlap at {}", a.node->Path(), b.node->Path(),
+                                           Shared(a.rect, b.rect)));
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> GameDriver::CoveredBars() const {
+    const glm::ivec2 screen = options.screen;
+    const auto within = [&](const engine::Node& root) {
+        return Shown::Of(root.GetComponentsInChildren<engine::Selectable>(),
+                         root.GetComponentsInChildren<engine::Text>(), screen);
+    };
+    std::vector<std::pair<const engine::Node*, std::vector<Shown>>> bars;
+    for (auto* bar : app->FindObjectsOfType<CurrencyBar>())
+        bars.emplace_back(&bar->Owner(), within(bar->Owner()));
+    for (auto* bar : app->FindObjectsOfType<PlayerNavBar>())
+        bars.emplace_back(&bar->Owner(), within(bar->Owner()));
+
+    std::vector<std::string> problems;
+    for (auto* window : app->FindObjectsOfType<WindowFrameTemplate>()) {
+        // The frame's rectangle and what it shows: its title plate stands out above it. The frame's
+        // pictures reach further, with their shadows.
+        auto frame = RectOnScreen(window->Owner(), screen);
+        if (!frame || GroupAlpha(window->Owner()) <= 0) continue;
+        for (const auto& piece : within(window->Owner())) {
+            frame->min = glm::min(frame->min, piece.rect.min);
+            frame->max = glm::max(frame->max, piece.rect.max);
+        }
+        for (const auto& [bar, pieces] : bars) {
+            const auto covered =
+                std::ranges::find_if(pieces, [&](const Shown& piece) { return Overlap(*frame, piece.rect); });
+            if (covered == pieces.end()) continue;
+            problems.push_back(fmt::format("\"{}\" covers \"{}\" of the heads-up bars at {}",
+                                           window->Owner().Path(), covered->node->Path(),
+                                           Shared(*frame, covered->rect)));
+        }
     }
     return problems;
 }

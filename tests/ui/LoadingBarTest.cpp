@@ -101,7 +101,7 @@ TEST_F(LoadingBar, DownloadsAnnouncedWhileTheScreenIsUpJoinItsBarAndAShowClearsI
     Frames(1);
     auto* screenBar = LoadingScreen::Instance().LoadingBar();
     ASSERT_NE(screenBar, nullptr);
-    DownloadAnnouncements::Of().OnRequestLoadEvent.Raise(
+    DownloadAnnouncements::Current().OnRequestLoadEvent.Raise(
         std::make_shared<FixedProgress>(0.5f, false, "Loading Assets"));
     auto group = screenBar->ProgressiveLoader();
     ASSERT_NE(group, nullptr);

@@ -100,7 +100,7 @@ engine::Task<> AutoStart::LoginFlow() {
     co_await LoadNavigation();
     UpdateStatus("Checking version...");
     co_await versionCheck->DoCheck();
-    while (!versionCheck->IsValid && !versionCheck->Answered) {
+    while (!versionCheck->IsValid && !versionCheck->answered) {
         // Nothing is known of this build yet: the player asks again once the connection is back.
         co_await AskToCheckAgain();
         if (IsDestroyed()) co_return;

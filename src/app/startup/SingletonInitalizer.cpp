@@ -1,12 +1,12 @@
 #include "app/startup/SingletonInitalizer.h"
 
 #include "app/startup/StartupServices.h"
-#include "assets/audio/AudioManager.h"
 #include "client/time/TimeSyncTimer.h"
 #include "data/codex/ContentUpdateTimer.h"
 #include "data/time/DelayedActionTimer.h"
 #include "data/time/ServerTime.h"
 #include "engine/async/Scheduler.h"
+#include "ui/audio/AudioManager.h"
 
 namespace corvel {
 

@@ -20,7 +20,7 @@ std::string AssetDownloadProgress::Description() const {
 void AssetDownloadProgress::AnnounceDownloadsOf(AssetManager& manager) {
     manager.OnRequestLoadEvent.Add([](const std::shared_ptr<AssetBundleLoader>& download) {
         if (download)
-            DownloadAnnouncements::Of().OnRequestLoadEvent.Raise(
+            DownloadAnnouncements::Current().OnRequestLoadEvent.Raise(
                 std::make_shared<AssetDownloadProgress>(download));
     });
 }

@@ -224,7 +224,7 @@ void Battle::SendBattleResultsToServer(BattleResultType result) {
         return;
     resultReported = true;
     const auto report = BuildReport(result);
-    if (Reporter) Reporter->SendBattleResult(shared_from_this(), report, OnBattleWon);
+    if (reporter) reporter->SendBattleResult(shared_from_this(), report, OnBattleWon);
 }
 
 void Battle::HandleServerError(std::int16_t, const std::string&) {

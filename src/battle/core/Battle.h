@@ -53,7 +53,7 @@ public:
     /// Ignored by the battle, as by the server; the view may slow its own animations with it.
     float BattleSpeed = 1.f;
     bool ServerConfirmedBossDead = false;
-    std::shared_ptr<IBattleReporter> Reporter;
+    std::shared_ptr<IBattleReporter> reporter;
 
     const std::optional<std::string>& BattleID() const { return battleID; }
     const std::optional<std::string>& BackgroundAssetID() const { return backgroundAssetID; }

@@ -79,7 +79,7 @@ std::shared_ptr<Battle> MakeBattleFromAnswer(const VarnObject& payload, bool gro
     auto battle = std::make_shared<Battle>(std::move(content), std::move(state),
                                            std::make_shared<NormalBattleCompleteStrategy>(), groupBattle,
                                            BattleServices::ForProgram());
-    battle->Reporter = std::make_shared<ServerBattleReporter>();
+    battle->reporter = std::make_shared<ServerBattleReporter>();
     // The quests follow every battle of the player's, to count its win.
     if (Corvel2::InstanceExists())
         if (const auto& quests = Corvel2::Instance().questEvents) quests->BattleCreated(battle);

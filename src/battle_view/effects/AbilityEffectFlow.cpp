@@ -6,13 +6,13 @@
 
 #include "assets/archives/AssetBundleDefinitions.h"
 #include "assets/archives/AssetManager.h"
-#include "assets/audio/AudioPlayers.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Application.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Node.h"
+#include "ui/audio/AudioPlayers.h"
 
 namespace corvel {
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "battle/abilities/Ability.h"
+#include "battle_view/hud/DiscardButton.h"
 #include "engine/core/Application.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/scene/Fields.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/text/Text.h"
-#include "foundation/scene/DiscardButton.h"
 
 namespace corvel {
 

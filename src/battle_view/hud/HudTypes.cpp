@@ -3,6 +3,7 @@
 #include "battle_view/hud/AbilityButtonGroup.h"
 #include "battle_view/hud/AbilityDescriptionWindow.h"
 #include "battle_view/hud/BattleAbilityButton.h"
+#include "battle_view/hud/DiscardButton.h"
 #include "battle_view/hud/FighterIcons.h"
 #include "battle_view/hud/FighterStatePanels.h"
 #include "battle_view/hud/HealthBar.h"
@@ -13,7 +14,6 @@
 #include "battle_view/hud/ShapeIconDragHandler.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
-#include "foundation/scene/DiscardButton.h"
 
 namespace corvel {
 

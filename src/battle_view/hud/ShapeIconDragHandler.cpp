@@ -5,6 +5,7 @@
 #include "battle_view/battle/BattleController.h"
 #include "battle_view/board/BoardController.h"
 #include "battle_view/hud/BattleAbilityButton.h"
+#include "battle_view/hud/DiscardButton.h"
 #include "battle_view/hud/ShapeIcon.h"
 #include "battle_view/windows/BattleUICanvas.h"
 #include "engine/scene/Cloner.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/graphics/Image.h"
-#include "foundation/scene/DiscardButton.h"
 #include "foundation/scene/SceneExtensions.h"
 
 namespace corvel {

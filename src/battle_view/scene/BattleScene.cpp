@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "assets/audio/AudioPlayers.h"
 #include "battle/core/Battle.h"
 #include "battle/fighters/AllyFighter.h"
 #include "battle/fighters/BattlePlayer.h"
@@ -16,9 +15,11 @@
 #include "client/server/Server.h"
 #include "client/server/ServerErrorCode.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "foundation/async/AsyncUtil.h"
 #include "ui/UIManager.h"
 #include "ui/assets/SceneTransitionHandler.h"
+#include "ui/audio/AudioPlayers.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 #include "world/flows/InstanceUtil.h"
@@ -31,6 +32,10 @@ namespace {
 
 struct VictoryWindowOpener {
     BattleScene::VictoryWindow open;
+};
+
+struct AllyWindowOpener {
+    BattleScene::AllyWindow open;
 };
 
 /// The read of the run that leads from a board back to its map, while it is queued or on its way.
@@ -203,6 +208,18 @@ void BattleScene::OnBattleWon(const std::vector<ItemQtyRef>& loot, const std::ve
 
 void BattleScene::SetVictoryWindow(VictoryWindow open) {
     engine::Application::Current().Service<VictoryWindowOpener>().open = std::move(open);
+}
+
+void BattleScene::SetAllyWindow(AllyWindow open) {
+    engine::Application::Current().Service<AllyWindowOpener>().open = std::move(open);
+}
+
+void BattleScene::ShowAllyWindow(std::shared_ptr<AllyFighter> ally) {
+    const auto* opener = engine::Application::Current().FindService<AllyWindowOpener>();
+    if (opener && opener->open)
+        opener->open(std::move(ally));
+    else
+        engine::Log::Info("The ally window is not available yet");
 }
 
 void BattleScene::OnBattleLost(BattleResultType) {

@@ -70,6 +70,11 @@ public:
     /// The window that a won battle with loot or rewards opens, set by the screens: it leads back to the
     /// instance itself. Without one, a win goes straight back.
     static void SetVictoryWindow(VictoryWindow open);
+    using AllyWindow = std::function<void(std::shared_ptr<AllyFighter>)>;
+    /// The window of an ally's details that a tap on its panel opens, set by the screens.
+    static void SetAllyWindow(AllyWindow open);
+    /// Opens the ally's details; without a window set, the tap is only logged.
+    static void ShowAllyWindow(std::shared_ptr<AllyFighter> ally);
     /// Back from the ended battle to its instance's map. Where the instance cannot be read the player goes
     /// home, from where its node opens the run again, rather than staying on a finished board. While one
     /// read of the run is on its way, another is not sent.

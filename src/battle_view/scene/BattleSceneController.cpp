@@ -18,7 +18,6 @@
 #include "battle_view/hud/AbilityButtonGroup.h"
 #include "battle_view/scene/BattleScene.h"
 #include "battle_view/scene/BattleUpdateStrategies.h"
-#include "battle_view/windows/AllyWindows.h"
 #include "battle_view/windows/BattleUICanvas.h"
 #include "client/server/Server.h"
 #include "data/time/SecondTimer.h"
@@ -140,8 +139,7 @@ void BattleSceneController::SetupAlliesPanel() {
             auto* live = shown.Get();
             auto* ally = live ? live->Ally() : nullptr;
             if (ally)
-                BattleAllyWindowAsset::CreateAndShowInBattle(
-                    std::static_pointer_cast<AllyFighter>(ally->shared_from_this()));
+                BattleScene::ShowAllyWindow(std::static_pointer_cast<AllyFighter>(ally->shared_from_this()));
         });
     }
 }

@@ -5,6 +5,7 @@
 #include "battle/log/BattleLog.h"
 #include "battle_view/battle/BattleController.h"
 #include "battle_view/hud/AbilityDescriptionWindow.h"
+#include "battle_view/hud/DiscardButton.h"
 #include "battle_view/scene/BattleSceneController.h"
 #include "battle_view/windows/BattleWindows.h"
 #include "engine/core/Application.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
-#include "foundation/scene/DiscardButton.h"
 #include "quests/tutorial/TutorialController.h"
 #include "ui/widgets/TweenUtil.h"
 

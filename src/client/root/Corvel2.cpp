@@ -65,10 +65,10 @@ const AppInfo& Corvel2::appInfo() {
 }
 
 Character& Corvel2::character() const {
-    return PlayerState::Instance().character;
+    return PlayerState::Current().character;
 }
 Inventory& Corvel2::inventory() const {
-    return PlayerState::Instance().inventory;
+    return PlayerState::Current().inventory;
 }
 
 void Corvel2::SetHighestUnlockedTerritory(const std::string& value) {

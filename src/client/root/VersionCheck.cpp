@@ -43,18 +43,18 @@ void VersionCheck::Prefetch() {
 
 engine::Task<> VersionCheck::DoCheck() {
     IsValid = false;
-    Answered = false;
+    answered = false;
     const auto request = prefetched ? std::exchange(prefetched, nullptr) : Ask();
     co_await AsyncUtil::WhenDone(request);
     if (const auto error = request->Error(); !error.empty()) {
         const auto status = ServerErrorCode::ParseErrorCode(error);
-        Answered = status >= 400 && status < 500;
+        answered = status >= 400 && status < 500;
         co_return;
     }
     try {
         const auto lists = JsonUtilFacade::ReadFromJson<std::vector<VersionList>>(request->Text());
         IsValid = Matches(lists, PlayerPlatform::Current(), BuildInfo::Version);
-        Answered = true;
+        answered = true;
     } catch (const std::exception&) {
         IsValid = false;
     }

@@ -43,7 +43,7 @@ public:
     bool IsValid = false;
     /// Whether the server gave its answer: a list that could be read, or a refusal of the request (4xx).
     /// Not so when there was no answer, a server error (5xx) or an answer that could not be read.
-    bool Answered = false;
+    bool answered = false;
 
     /// Whether some entry of the lists names this version for this platform, exactly.
     static bool Matches(const std::vector<VersionList>& lists, Platform platform, const std::string& version);

@@ -43,7 +43,7 @@ bool FormationItem::IsLocked() const {
 std::int64_t ResourceItem::CalcMaxQuantity() const {
     const auto content = ItemContentData();
     if (!content) return 0;
-    const auto levelsAboveFirst = WrappingAdd32(PlayerState::Instance().character.Level(), -1);
+    const auto levelsAboveFirst = WrappingAdd32(PlayerState::Current().character.Level(), -1);
     return WrappingAdd32(content->maxQuantityBase,
                          WrappingMultiply32(content->maxQuantityAddPerLevel, levelsAboveFirst));
 }
@@ -103,7 +103,7 @@ bool PlayerConsumableItem::CanUse() const {
     if (Quantity() == 0) return false;
     const auto content = ItemContentData();
     if (!content) return false;
-    const auto resource = PlayerState::Instance().inventory.GetItem<ResourceItem>(content->resourceType);
+    const auto resource = PlayerState::Current().inventory.GetItem<ResourceItem>(content->resourceType);
     return resource && resource->CurrentQuantity() != resource->CalcMaxQuantity();
 }
 

@@ -27,7 +27,7 @@ constexpr float SPINNER_OUT_RATE = 4;
 constexpr float LONGEST_BACKGROUND_STEP = 0.1f;
 }  // namespace
 
-DownloadAnnouncements& DownloadAnnouncements::Of() {
+DownloadAnnouncements& DownloadAnnouncements::Current() {
     return Application::Current().Service<DownloadAnnouncements>();
 }
 
@@ -88,7 +88,7 @@ void LoadingScreen::Awake() {
 void LoadingScreen::OnEnable() {
     bgTime = 0;
     spinnerTime = 0;
-    downloadSubscription = DownloadAnnouncements::Of().OnRequestLoadEvent.Add(
+    downloadSubscription = DownloadAnnouncements::Current().OnRequestLoadEvent.Add(
         [this](std::shared_ptr<IProgressiveLoader> download) { OnDownloadStarted(std::move(download)); });
 }
 

@@ -23,7 +23,7 @@ class IProgressiveLoader;
 /// it on its bar; the asset manager raises it, the framework only listens.
 struct DownloadAnnouncements {
     engine::Event<std::shared_ptr<IProgressiveLoader>> OnRequestLoadEvent;
-    static DownloadAnnouncements& Of();
+    static DownloadAnnouncements& Current();
 };
 
 /// The one cover over the whole interface: it fades to solid black while any requestor holds it, shows a

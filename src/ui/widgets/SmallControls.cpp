@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "assets/audio/AudioManager.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ResourceStore.h"
 #include "ui/assets/IUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
+#include "ui/audio/AudioManager.h"
 #include "ui/stacks/IUIStack.h"
 
 namespace corvel {

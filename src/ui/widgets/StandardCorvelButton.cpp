@@ -1,13 +1,12 @@
 #include "ui/widgets/StandardCorvelButton.h"
 
 #include "engine/scene/Actions.h"
-
-#include "assets/audio/AudioManager.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/text/Text.h"
+#include "ui/audio/AudioManager.h"
 #include "ui/widgets/TweenUtil.h"
 
 namespace corvel {

@@ -15,7 +15,7 @@ TEST(AssetDownloadProgress, EachDownloadTheManagerStartsReachesTheLoadingScreens
     auto& manager = app.CreateNode("Assets").AddComponent<AssetManager>();
     AssetDownloadProgress::AnnounceDownloadsOf(manager);
     std::vector<std::shared_ptr<IProgressiveLoader>> announced;
-    DownloadAnnouncements::Of().OnRequestLoadEvent.Add(
+    DownloadAnnouncements::Current().OnRequestLoadEvent.Add(
         [&](std::shared_ptr<IProgressiveLoader> download) { announced.push_back(download); });
 
     manager.OnRequestLoadEvent.Raise(std::make_shared<AssetBundleLoader>("icons", nullptr));

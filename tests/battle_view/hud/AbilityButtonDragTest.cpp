@@ -4,12 +4,12 @@
 #include "battle/abilities/Ability.h"
 #include "battle/fighters/ChosenAction.h"
 #include "battle_view/board/BoardTile.h"
+#include "battle_view/hud/DiscardButton.h"
 #include "battle_view/hud/HealthBar.h"
 #include "battle_view/hud/ShapeIcon.h"
 #include "battle_view/hud/ShapeIconDragHandler.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
-#include "foundation/scene/DiscardButton.h"
 
 namespace corvel::testing {
 namespace {

@@ -51,7 +51,7 @@ protected:
         return {std::move(states)};
     }
 
-    Inventory& inventory = PlayerState::Instance().inventory;
+    Inventory& inventory = PlayerState::Current().inventory;
     std::shared_ptr<SpendLog> spender = std::make_shared<SpendLog>();
     std::vector<std::string> updates;
 };

@@ -18,7 +18,7 @@ protected:
         stamina->regenTimeSeconds = 300;
         resourceContent = stamina;
         Fill(Codex::ResourceBook(), stamina);
-        PlayerState::Instance().character.SetLevel(1);
+        PlayerState::Current().character.SetLevel(1);
     }
 
     std::shared_ptr<ResourceItem> Resource(std::int64_t stored, DateTime lastUpdate) {
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(ItemClassesTest, TheResourceMaximumGrowsWithTheHerosLevel) {
     resourceContent->maxQuantityBase = 100;
-    PlayerState::Instance().character.SetLevel(3);
+    PlayerState::Current().character.SetLevel(3);
     EXPECT_EQ(Resource(0, {})->CalcMaxQuantity(), 110);
 }
 
@@ -120,7 +120,7 @@ TEST_F(ItemClassesTest, APlayerConsumableIsUsableWhileItsResourceIsBelowTheMaxim
     const auto item = MakeItem<PlayerConsumableItem>(potions);
     EXPECT_FALSE(item->CanUse());  // no stamina held
 
-    auto& inventory = PlayerState::Instance().inventory;
+    auto& inventory = PlayerState::Current().inventory;
     ServerTime::SetServerTime(AtMilliseconds(0));
     inventory.AddItem(Resource(20, AtMilliseconds(0)));
     EXPECT_TRUE(item->CanUse());

@@ -9,7 +9,6 @@
 #include <functional>
 #include <sstream>
 
-#include "assets/audio/AudioPlayers.h"
 #include "battle/abilities/Ability.h"
 #include "battle_view/battle/BattleController.h"
 #include "battle_view/battle/BattleWaveController.h"
@@ -31,6 +30,7 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "support/StandInServer.h"
+#include "ui/audio/AudioPlayers.h"
 
 namespace corvel::testing {
 namespace {

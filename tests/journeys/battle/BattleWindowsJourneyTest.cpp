@@ -3,9 +3,9 @@
 #include "battle/core/Battle.h"
 #include "battle/fighters/AllyFighter.h"
 #include "battle_view/allies/AlliesPanel.h"
-#include "battle_view/windows/AllyWindows.h"
 #include "battle_view/windows/BattleWindows.h"
 #include "engine/scene/Node.h"
+#include "screens/battle/AllyWindows.h"
 
 namespace corvel::testing {
 namespace {

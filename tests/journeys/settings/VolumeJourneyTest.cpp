@@ -4,7 +4,6 @@
 #include <fstream>
 #include <string>
 
-#include "assets/audio/AudioManager.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Slider.h"
@@ -12,6 +11,7 @@
 #include "support/GameLaunch.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
+#include "ui/audio/AudioManager.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/toasts/ToastController.h"
 

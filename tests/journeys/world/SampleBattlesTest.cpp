@@ -53,7 +53,7 @@ protected:
             std::make_shared<Battle>(BattleContentData::FromVarnObject(*started.payload->GetVarnObject("bt")),
                                      BattleStateData::FromVarnObject(*started.payload->GetVarnObject("bts")),
                                      std::make_shared<NormalBattleCompleteStrategy>(), false, services);
-        battle->Reporter = reporter;
+        battle->reporter = reporter;
         EXPECT_GE(PlayRandomly(*battle, choices, clock, 20000), 0);
         return reporter->result;
     }

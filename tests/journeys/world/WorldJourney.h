@@ -208,7 +208,7 @@ protected:
             std::make_shared<Battle>(BattleContentData::FromVarnObject(*started->answer->GetVarnObject("bt")),
                                      BattleStateData::FromVarnObject(*started->answer->GetVarnObject("bts")),
                                      std::make_shared<NormalBattleCompleteStrategy>(), false, services);
-        battle->Reporter = reporter;
+        battle->reporter = reporter;
         EXPECT_GE(PlayRandomly(*battle, choices, clock, 20000), 0)
             << "the battle at " << nodeID << " never ended";
         if (!reporter->report) return {};

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "assets/audio/AudioManager.h"
 #include "data/PlayerState.h"
 #include "data/codex/Codex.h"
 #include "data/formulas/Level.h"
@@ -28,6 +27,7 @@
 #include "ui/UITestSupport.h"
 #include "ui/assets/GameScene.h"
 #include "ui/assets/UIAssetRoot.h"
+#include "ui/audio/AudioManager.h"
 #include "ui/loading/LoadingScreen.h"
 
 namespace corvel::testing {
@@ -47,7 +47,7 @@ protected:
         honor->maxQuantityBase = 100;
         Codex::ResourceBook().SetContent({{"stamina", stamina}, {"honor", honor}});
         resources = {stamina, honor};
-        PlayerState::Instance().character.SetLevel(10);
+        PlayerState::Current().character.SetLevel(10);
 
         auto currency = CurrencyBar::LoadAsync();
         auto navigation = PlayerNavBar::LoadAsync();
@@ -65,7 +65,7 @@ protected:
         state.itemRef = ItemContentRef(ItemType::Resource, content->itemID);
         state.quantity = quantity;
         state.lastUpdateDate = ServerTime::Now();
-        PlayerState::Instance().inventory.UpdateOrAddItem(MakeItem<ResourceItem>(state));
+        PlayerState::Current().inventory.UpdateOrAddItem(MakeItem<ResourceItem>(state));
     }
 
     engine::Node& Node(std::string_view path) {
@@ -103,7 +103,7 @@ TEST_F(HeadsUpBars, ResourcesFillAgainstTwiceTheLevelPlusFiftyAndStopAtFull) {
 }
 
 TEST_F(HeadsUpBars, ExperienceGoldAndGemsFollowTheCharacterAndTheInventory) {
-    auto& player = PlayerState::Instance();
+    auto& player = PlayerState::Current();
     const auto required = Level::CalcPlayerExperienceRequiredForNextLevel(10);
     player.character.Experience = required / 2;
     player.character.OnChanged.Raise();
@@ -225,7 +225,7 @@ protected:
 };
 
 TEST_P(HeadsUpBarsLook, FitEveryWidthFromFourByThreeToTwentyByNine) {
-    auto& player = PlayerState::Instance();
+    auto& player = PlayerState::Current();
     player.character.Experience = 12500;
     Hold(resources[0], 47);
     Hold(resources[1], 12);
@@ -260,7 +260,7 @@ protected:
 };
 
 TEST_F(SettingsWindows, TheSlidersSetTheVolumesDownToTheFloorAndTheWindowShowsThePlayer) {
-    PlayerState::Instance().character.PlayerID = "p-1234";
+    PlayerState::Current().character.PlayerID = "p-1234";
     SettingsWindowUIAsset::CreateAndShowInScene();
     auto* window = OpenedWindow<SettingsWindow>();
     ASSERT_NE(window, nullptr);

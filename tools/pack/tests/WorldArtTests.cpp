@@ -3,7 +3,6 @@
 
 #include "Archive.h"
 #include "assets/archives/AssetBundle.h"
-#include "assets/audio/AudioTypes.h"
 #include "assets/content/SpriteAsset.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Skeleton.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/SceneLoader.h"
+#include "ui/audio/AudioTypes.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "assets/audio/AudioManager.h"
 #include "assets/avatars/PlayerIconUtil.h"
 #include "data/PlayerState.h"
 #include "data/codex/Codex.h"
@@ -22,6 +21,7 @@
 #include "screens/world/settings/SettingsWindow.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
+#include "ui/audio/AudioManager.h"
 #include "ui/loading/ResourceCache.h"
 
 namespace corvel {
@@ -54,7 +54,7 @@ void CurrencyBar::HandleWake() {
     backButton->OnClick.Add(this, &CurrencyBar::OnBackPressed);
     SecondTimer::Instance()->OnEachSecond.Add(this, &CurrencyBar::RefreshResources);
     RefreshResources();
-    auto& player = PlayerState::Instance();
+    auto& player = PlayerState::Current();
     player.character.OnChanged.Add(this, &CurrencyBar::OnCharacterChanged);
     player.inventory.OnItemUpdated.Add(this, &CurrencyBar::OnItemUpdated);
     RefreshValues();
@@ -148,7 +148,7 @@ void CurrencyBar::DrawPortrait() {
 }
 
 void CurrencyBar::RefreshValues() {
-    auto& player = PlayerState::Instance();
+    auto& player = PlayerState::Current();
     const std::int64_t experience = player.character.Experience;
     const std::int64_t required = Level::CalcPlayerExperienceRequiredForNextLevel(player.character.Level());
     experienceAmountLabel->SetText(std::to_string(experience) + " / " + std::to_string(required));
@@ -160,7 +160,7 @@ void CurrencyBar::RefreshValues() {
 }
 
 void CurrencyBar::RefreshResources() {
-    auto& player = PlayerState::Instance();
+    auto& player = PlayerState::Current();
     const float maximum = static_cast<float>(ResourceUtil::GetMaxResourceAmount(player.character.Level()));
     if (Codex::ResourceBook().Count() == 0) return;
     auto show = [&](std::string_view resourceID, engine::Text& label, engine::Image& fill) {

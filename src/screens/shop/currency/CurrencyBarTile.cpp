@@ -1,8 +1,8 @@
 #include "screens/shop/currency/CurrencyBarTile.h"
 
-#include "assets/audio/AudioManager.h"
 #include "engine/scene/Fields.h"
 #include "screens/ScreenLinks.h"
+#include "ui/audio/AudioManager.h"
 #include "world/WorldViews.h"
 
 namespace corvel {

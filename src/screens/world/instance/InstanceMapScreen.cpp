@@ -1,10 +1,10 @@
 #include "screens/world/instance/InstanceMapScreen.h"
 
-#include "battle_view/windows/AllyWindows.h"
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Fields.h"
+#include "screens/battle/AllyWindows.h"
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/world/instance/InstanceMapView.h"
 #include "screens/world/instance/InstanceNodeView.h"

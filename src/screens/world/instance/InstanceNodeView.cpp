@@ -2,7 +2,6 @@
 
 #include <deque>
 
-#include "assets/audio/AudioManager.h"
 #include "assets/icons/ItemAssetUtil.h"
 #include "assets/icons/PortraitIconUtil.h"
 #include "data/codex/Codex.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/scene/SceneExtensions.h"
+#include "ui/audio/AudioManager.h"
 #include "ui/loading/ResourceCache.h"
 
 namespace corvel {

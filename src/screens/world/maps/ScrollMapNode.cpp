@@ -1,10 +1,10 @@
 #include "screens/world/maps/ScrollMapNode.h"
 
-#include "assets/audio/AudioManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/text/Text.h"
+#include "ui/audio/AudioManager.h"
 #include "ui/widgets/SmallControls.h"
 
 namespace corvel {

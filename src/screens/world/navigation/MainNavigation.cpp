@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "assets/audio/AudioManager.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/text/Text.h"
 #include "foundation/util/MathUtil.h"
 #include "screens/ScreenLinks.h"
+#include "ui/audio/AudioManager.h"
 #include "world/WorldViews.h"
 #include "world/maps/MapUtil.h"
 

@@ -1,6 +1,5 @@
 #include "screens/world/settings/SettingsWindow.h"
 
-#include "assets/audio/AudioManager.h"
 #include "client/platform/PlayerPlatform.h"
 #include "client/root/AppInfo.h"
 #include "client/root/Corvel2.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/text/Text.h"
 #include "screens/ScreenLinks.h"
 #include "screens/world/settings/SupportWindow.h"
+#include "ui/audio/AudioManager.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
 namespace corvel {
@@ -56,7 +56,7 @@ void SettingsWindow::OnSetup() {
     sfxSlider->SetValue(AudioManager::Instance()->SFXVolume());
 
     playerIDText->SetRichTextEnabled(false);
-    playerIDText->SetText("Player ID: " + PlayerState::Instance().character.PlayerID.value_or(""));
+    playerIDText->SetText("Player ID: " + PlayerState::Current().character.PlayerID.value_or(""));
 }
 
 void GraphicsSettingsWindow::Describe(engine::Fields& fields) {

@@ -50,7 +50,7 @@ void SupportWindow::Describe(engine::Fields& fields) {
 }
 
 void SupportWindow::OnSetup() {
-    const auto& character = PlayerState::Instance().character;
+    const auto& character = PlayerState::Current().character;
     playerNameText->SetText(character.Name.value_or(""));
     playerIDText->SetText(character.PlayerID.value_or(""));
     yourNameText->ActivateInputField();
@@ -79,7 +79,7 @@ engine::Task<> SupportWindow::SendSupportTicket() {
     }
     auto window = TypedAsset();
     if (!window) co_return;
-    const auto& character = PlayerState::Instance().character;
+    const auto& character = PlayerState::Current().character;
     const std::string body = engine::FormEncode({{"name", name},
                                                  {"email", email},
                                                  {"playerName", character.Name.value_or("missing")},

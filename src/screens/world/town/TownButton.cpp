@@ -4,7 +4,6 @@
 
 #include "assets/archives/AssetBundleDefinitions.h"
 #include "assets/archives/AssetManager.h"
-#include "assets/audio/AudioManager.h"
 #include "assets/content/NPCAsset.h"
 #include "data/codex/Codex.h"
 #include "data/quests/NPCRecords.h"
@@ -21,6 +20,7 @@
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
 #include "screens/world/links/DeepLinkFactory.h"
+#include "ui/audio/AudioManager.h"
 
 namespace corvel {
 

@@ -1,4 +1,4 @@
-#include "battle_view/windows/AllyWindows.h"
+#include "screens/battle/AllyWindows.h"
 
 #include "assets/icons/PortraitIconUtil.h"
 #include "battle/abilities/Ability.h"
@@ -141,7 +141,7 @@ void BattleAllyWindow::FillFromContent(const AllyContentData& content) {
     if (auto* parent = healthBar->Owner().Parent()) parent->SetActive(false);
     // Abilities come from the player's own ally; for an ally not held there are none to show.
     std::vector<AbilityEntry> abilities;
-    if (const auto held = PlayerState::Instance().inventory.GetItem<AllyItem>(content.itemID)) {
+    if (const auto held = PlayerState::Current().inventory.GetItem<AllyItem>(content.itemID)) {
         for (const auto& [slot, abilityID] : held->Abilities())
             if (auto ability = Codex::AbilityBook().Lookup(abilityID))
                 abilities.emplace_back(nullptr, ability);

@@ -1,16 +1,16 @@
-#include "assets/audio/AudioManager.h"
+#include "ui/audio/AudioManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "assets/audio/AudioPlayers.h"
 #include "client/platform/SaveState.h"
 #include "engine/core/Application.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/ResourceStore.h"
+#include "ui/audio/AudioPlayers.h"
 
 namespace corvel {
 

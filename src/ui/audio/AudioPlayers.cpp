@@ -1,17 +1,17 @@
-#include "assets/audio/AudioPlayers.h"
+#include "ui/audio/AudioPlayers.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <map>
 
-#include "assets/audio/AudioManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/ResourceStore.h"
 #include "foundation/async/AsyncUtil.h"
 #include "foundation/scene/SceneExtensions.h"
+#include "ui/audio/AudioManager.h"
 #include "ui/templates/Transient.h"
 
 namespace corvel {

@@ -10,11 +10,11 @@
 #include <numbers>
 #include <thread>
 
-#include "assets/audio/AudioManager.h"
-#include "assets/audio/AudioPlayers.h"
-#include "assets/audio/AudioTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
+#include "ui/audio/AudioManager.h"
+#include "ui/audio/AudioPlayers.h"
+#include "ui/audio/AudioTypes.h"
 
 // These tests need the sound library set up before its first use in the process, so each output runs in a
 // process of its own (see the tests' CMake list): the wave-file output, and no output at all.

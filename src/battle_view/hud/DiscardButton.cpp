@@ -1,4 +1,4 @@
-#include "foundation/scene/DiscardButton.h"
+#include "battle_view/hud/DiscardButton.h"
 
 #include "engine/scene/Fields.h"
 #include "engine/ui/graphics/Image.h"

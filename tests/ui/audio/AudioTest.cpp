@@ -3,10 +3,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "assets/audio/AudioManager.h"
-#include "assets/audio/AudioPlayers.h"
-#include "assets/audio/AudioTypes.h"
 #include "engine/core/Application.h"
+#include "ui/audio/AudioManager.h"
+#include "ui/audio/AudioPlayers.h"
+#include "ui/audio/AudioTypes.h"
 
 namespace corvel {
 namespace {

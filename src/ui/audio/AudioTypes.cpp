@@ -1,10 +1,10 @@
-#include "assets/audio/AudioTypes.h"
+#include "ui/audio/AudioTypes.h"
 
-#include "assets/audio/AudioManager.h"
-#include "assets/audio/AudioPlayers.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
 #include "ui/assets/GameScene.h"
+#include "ui/audio/AudioManager.h"
+#include "ui/audio/AudioPlayers.h"
 
 namespace corvel {
 

@@ -1,0 +1,61 @@
+#include "screens/ScreenTypes.h"
+
+#include "battle/fighters/AllyFighter.h"
+#include "battle_view/scene/BattleScene.h"
+#include "engine/core/Application.h"
+#include "engine/scene/TypeRegistry.h"
+#include "screens/battle/AllyWindows.h"
+#include "screens/battle/BattleVictoryWindow.h"
+#include "screens/character/CharacterScreenTypes.h"
+#include "screens/items/ItemScreenTypes.h"
+#include "screens/shop/currency/CurrencyBar.h"
+#include "screens/shop/currency/CurrencyBarTile.h"
+#include "screens/world/WorldScreenTypes.h"
+#include "screens/world/navigation/MainNavigation.h"
+#include "screens/world/navigation/PlayerNavBar.h"
+#include "screens/world/settings/AgreementWindow.h"
+#include "screens/world/settings/SettingsWindow.h"
+#include "screens/world/settings/SupportWindow.h"
+#include "screens/world/start/CreateLogin.h"
+#include "screens/world/start/LandingPage.h"
+#include "screens/world/start/LocalLogin.h"
+
+namespace corvel {
+
+namespace {
+
+void RegisterAllyWindowTypes(engine::Application& app) {
+    auto& types = app.Types();
+    types.Register<BattleAllyWindow>("BattleAllyWindow");
+    types.Register<AllyDefeat>("AllyDefeat");
+    types.Register<AllyVictoryWindow>("AllyVictoryWindow");
+    BattleScene::SetAllyWindow([](std::shared_ptr<AllyFighter> ally) {
+        BattleAllyWindowAsset::CreateAndShowInBattle(std::move(ally));
+    });
+}
+
+}  // namespace
+
+void RegisterScreenTypes(engine::Application& app) {
+    auto& types = app.Types();
+    types.Register<LandingPage>("LandingPage");
+    types.Register<LocalLogin>("LocalLogin");
+    types.Register<CreateLogin>("CreateLogin");
+    RegisterWorldScreenTypes(app);
+    RegisterCharacterScreenTypes(app);
+    RegisterItemScreenTypes(app);
+    RegisterBattleScreenTypes(app);
+    RegisterAllyWindowTypes(app);
+    types.Register<SettingsWindow>("SettingsWindow");
+    types.Register<AgreementWindow>("AgreementWindow");
+    types.Register<SupportWindow>("SupportWindow");
+    types.Register<GraphicsSettingsWindow>("GraphicsSettingsWindow");
+    types.Register<CurrencyBar>("CurrencyBar");
+    types.Register<CurrencyBarTile>("CurrencyBarTile");
+    types.Register<CurrencyBarSpawner>("CurrencyBarSpawner");
+    types.Register<PlayerNavBar>("PlayerNavBar");
+    types.Register<PlayerNavBarSpawner>("PlayerNavBarSpawner");
+    types.Register<MainNavigation>("MainNavigation");
+}
+
+}  // namespace corvel
