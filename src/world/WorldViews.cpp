@@ -18,10 +18,6 @@ public:
                               const std::string&, std::function<void()>, std::function<void()>) override {
         engine::Log::Info("{}: {}", title, message);
     }
-    void HoldLoadingScreen(const void*) override {}
-    void ReleaseLoadingScreen(const void*) override {}
-    void ShowLoadingScreen() override {}
-    void HideLoadingScreen() override {}
     void LoadWorldScene() override { engine::Log::Info("Opening the world map"); }
     void LoadProvinceScene(const std::string& id) override { engine::Log::Info("Opening province {}", id); }
     void LoadTerritoryScene(const std::string& id) override { engine::Log::Info("Opening territory {}", id); }
@@ -39,9 +35,6 @@ public:
     }
     void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
                                std::shared_ptr<const BaseInstanceContentData>) override {}
-    void ShowGroupInstanceLobby(const InstanceRef&, const std::string&, const std::string&) override {}
-    void ShowInstancesWindow(InstanceType) override {}
-    void ShowPlayerConsumableWindow(const std::string&) override {}
     void ShowVictoryWindow(const InstanceRef&, const InstanceCompletionResults&, std::optional<float>,
                            std::function<void()>) override {}
     void ShowInstanceFailureWindow(const InstanceRef&, const InstanceCompletionResults&,
@@ -54,8 +47,6 @@ public:
                                          const std::string& nodeID) override {
         engine::Log::Info("Starting the group battle of node {}", nodeID);
     }
-    void LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData>,
-                             std::shared_ptr<const FirstTimeRaidPlayerData>) override {}
 };
 
 struct WorldViewsSlot {

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "battle/raid/RaidBattleController.h"
+#include "client/Windows.h"
 #include "engine/core/Application.h"
+#include "engine/ui/text/Text.h"
 #include "quests/QuestViews.h"
 #include "quests/daily/DailyLogin.h"
 #include "social/chat/ChatViews.h"
@@ -76,10 +78,16 @@ TEST_F(RuleViews, AnUnlockedTerritoryIsToastedAndWindowsNotBuiltYetSaySo) {
     ASSERT_TRUE(driver->WaitUntil([&] { return toasts->Current() != nullptr; }, "the toast"));
     EXPECT_NE(dynamic_cast<const UnlockTerritoryToastData*>(toasts->Current().get()), nullptr);
 
-    ChatViews::Current().ShowChatWindow();
+    // A window that the player asked for says so on the screen; one that the game opens by itself, only
+    // in the log.
     QuestViews::Current().ShowDailyLogin({}, {}, {});
-    EXPECT_TRUE(Logged("The chat window is not available yet."));
     EXPECT_TRUE(Logged("The daily login window is not available yet."));
+    EXPECT_EQ(driver->Find("MessageBox/Frame/Body/Message"), nullptr);
+    Windows::Open(ChatWindows::CHAT);
+    driver->WaitFor("MessageBox/Frame/Body/Message");
+    EXPECT_EQ(driver->Find("MessageBox/Frame/Body/Message")->GetComponent<engine::Text>()->GetText(),
+              "The chat window is not available yet.");
+    EXPECT_TRUE(Logged("The chat window is not available yet."));
 }
 
 TEST_F(RuleViews, ABattleSceneThatMustBeLeftLeadsHome) {

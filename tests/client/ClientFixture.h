@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "client/ClientTypes.h"
 #include "client/ClientViews.h"
+#include "client/requests/ClientRequestWithResponseHandler.h"
 #include "client/server/WebTransport.h"
 #include "data/DataTypes.h"
 #include "engine/core/Application.h"
@@ -85,11 +87,22 @@ public:
         sceneBoxes.push_back(title + ": " + message);
     }
     void ShowLoadingScreen() override { ++loadingShown; }
-    void HideLoadingScreen() override { ++loadingHidden; }
+    void HideLoadingScreen() override {
+        ++loadingHidden;
+        holders.clear();
+    }
+    void HoldLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>& request) override {
+        if (std::ranges::find(holders, request.get()) == holders.end()) holders.push_back(request.get());
+    }
+    void ReleaseLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>& request) override {
+        std::erase(holders, request.get());
+    }
     void ShowLevelUpWindow(std::int32_t levelsGained) override { levelUps.push_back(levelsGained); }
 
     std::vector<std::string> boxes;
     std::vector<std::string> sceneBoxes;
+    /// The requests that hold the loading screen.
+    std::vector<const void*> holders;
     std::vector<std::int32_t> levelUps;
     std::function<void()> lastButton;
     int loadingShown = 0;

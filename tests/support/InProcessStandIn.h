@@ -48,6 +48,12 @@ public:
     }
     void ShowLoadingScreen() override { ++loadingShown; }
     void HideLoadingScreen() override { ++loadingHidden; }
+    void HoldLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>&) override {
+        ++loadingShown;
+    }
+    void ReleaseLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>&) override {
+        ++loadingHidden;
+    }
     void ShowLevelUpWindow(std::int32_t levelsGained) override { levelUps.push_back(levelsGained); }
 
     std::vector<std::string> boxes;

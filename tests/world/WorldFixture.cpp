@@ -5,8 +5,11 @@
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "data/character/Character.h"
+#include "data/world/RaidRecords.h"
+#include "engine/core/Enum.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "world/WorldTypes.h"
+#include "world/WorldWindows.h"
 #include "world/records/InstanceTileData.h"
 
 namespace corvel::testing {
@@ -45,6 +48,22 @@ void RecordedWorldViews::ShowInstanceFailureWindow(const InstanceRef&,
 WorldTest::WorldTest() {
     RegisterWorldTypes(app);
     WorldViews::Install(app, world);
+    // The windows that the world's rules open, recorded as the lines that the tests compare.
+    Windows::Register(WorldWindows::GROUP_INSTANCE_LOBBY,
+                      std::function([this](InstanceRef, std::string instanceID, std::string summonerID) {
+                          world->shown.push_back("lobby " + instanceID + " of " + summonerID);
+                      }));
+    Windows::Register(WorldWindows::INSTANCES, std::function([this](InstanceType type) {
+                          world->shown.push_back("instances window " + std::string(engine::EnumName(type)));
+                      }));
+    Windows::Register(WorldWindows::PLAYER_CONSUMABLES, std::function([this](std::string resource) {
+                          world->shown.push_back("consumables " + resource);
+                      }));
+    Windows::Register(WorldWindows::RAID_BATTLE,
+                      std::function([this](std::shared_ptr<const RaidPlayerData>,
+                                           std::shared_ptr<const FirstTimeRaidPlayerData>) {
+                          world->shown.push_back("raid battle");
+                      }));
     LogIn();
     Corvel2::Instance().character().ID = "me";
     firstPost = transport->posts.size();

@@ -26,16 +26,6 @@ public:
         lastOk = std::move(onOk);
         lastCancel = std::move(onCancel);
     }
-    void HoldLoadingScreen(const void* requestor) override { ++holds, holders.push_back(requestor); }
-    void ReleaseLoadingScreen(const void* requestor) override {
-        std::erase(holders, requestor);
-        ++releases;
-    }
-    void ShowLoadingScreen() override { ++plainShows; }
-    void HideLoadingScreen() override {
-        holders.clear();
-        ++hides;
-    }
     void LoadWorldScene() override { shown.push_back("world"); }
     void LoadProvinceScene(const std::string& id) override { shown.push_back("province " + id); }
     void LoadTerritoryScene(const std::string& id) override { shown.push_back("territory " + id); }
@@ -50,16 +40,6 @@ public:
                                 std::shared_ptr<const BaseGroupInstanceStateData> state) override;
     void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
                                std::shared_ptr<const BaseInstanceContentData> content) override;
-    void ShowGroupInstanceLobby(const InstanceRef& ref, const std::string& instanceID,
-                                const std::string& summonerID) override {
-        shown.push_back("lobby " + instanceID + " of " + summonerID);
-    }
-    void ShowInstancesWindow(InstanceType type) override {
-        shown.push_back("instances window " + std::string(engine::EnumName(type)));
-    }
-    void ShowPlayerConsumableWindow(const std::string& resource) override {
-        shown.push_back("consumables " + resource);
-    }
     void ShowVictoryWindow(const InstanceRef&, const InstanceCompletionResults& results,
                            std::optional<float> percentage, std::function<void()> onClose) override;
     void ShowInstanceFailureWindow(const InstanceRef&, const InstanceCompletionResults& results,
@@ -72,15 +52,9 @@ public:
                                          const std::string& nodeID) override {
         shown.push_back("group battle " + nodeID);
     }
-    void LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData>,
-                             std::shared_ptr<const FirstTimeRaidPlayerData>) override {
-        shown.push_back("raid battle");
-    }
 
     std::vector<std::string> shown;
     std::function<void()> lastOk, lastCancel, lastWindowClose;
-    std::vector<const void*> holders;
-    int holds = 0, releases = 0, plainShows = 0, hides = 0;
 };
 
 /// A logged-in client on the fake transport with the world's views recorded.

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/text/RichText.h"
-#include "screens/ScreenLinks.h"
 #include "screens/world/settings/AgreementWindow.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
@@ -39,10 +38,6 @@ bool AppChatViews::IsInBattle() const {
     if (!UIManager::InstanceExists()) return false;
     const auto& scene = UIManager::Instance()->CurrentScene();
     return scene && scene->SceneName() == "Battle";
-}
-
-void AppChatViews::ShowChatWindow() {
-    ScreenLinks::LogUnavailable("chat window");
 }
 
 void AppChatViews::ShowAgreement(const std::string& title, const std::string& text,

@@ -12,7 +12,6 @@ public:
                            const std::string& cancel, std::function<void()> onOk,
                            std::function<void()> onCancel) override;
     bool IsInBattle() const override;
-    void ShowChatWindow() override;
     void ShowAgreement(const std::string& title, const std::string& text,
                        std::function<void()> onAgreed) override;
 };

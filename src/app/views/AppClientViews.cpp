@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "client/requests/ClientRequestWithResponseHandler.h"
 #include "engine/text/RichText.h"
-#include "screens/ScreenLinks.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 
 namespace corvel {
@@ -35,12 +35,20 @@ void AppClientViews::HideLoadingScreen() {
     LoadingScreen::Release(hold);
 }
 
+void AppClientViews::HoldLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>& request) {
+    LoadingScreen::Show(request);
+}
+
+void AppClientViews::ReleaseLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>& request) {
+    if (LoadingScreen::InstanceExists()) LoadingScreen::Release(request);
+}
+
 void AppClientViews::LiftLoadingScreen() {
     LoadingScreen::Hide();
 }
 
-void AppClientViews::ShowLevelUpWindow(std::int32_t) {
-    ScreenLinks::LogUnavailable("level-up window");
+void AppClientViews::ShowLevelUpWindow(std::int32_t levelsGained) {
+    Windows::OpenIfOffered(ClientWindows::LEVEL_UP, levelsGained);
 }
 
 }  // namespace corvel

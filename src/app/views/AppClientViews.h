@@ -17,6 +17,8 @@ public:
                                const std::string& button) override;
     void ShowLoadingScreen() override;
     void HideLoadingScreen() override;
+    void HoldLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>& request) override;
+    void ReleaseLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>& request) override;
     void LiftLoadingScreen() override;
     void ShowLevelUpWindow(std::int32_t levelsGained) override;
 

@@ -32,28 +32,6 @@ void AppWorldViews::ShowChoiceBoxInScene(const std::string& title, const std::st
     if (onCancel) box->OnCancelEvent.Add([onCancel] { onCancel(); });
 }
 
-void AppWorldViews::HoldLoadingScreen(const void* requestor) {
-    auto& token = holds[requestor];
-    if (!token) token = LoadingScreen::Token::CreateNew("a world request");
-    LoadingScreen::Show(token);
-}
-
-void AppWorldViews::ReleaseLoadingScreen(const void* requestor) {
-    const auto found = holds.find(requestor);
-    if (found == holds.end()) return;
-    LoadingScreen::Release(found->second);
-    holds.erase(found);
-}
-
-void AppWorldViews::ShowLoadingScreen() {
-    LoadingScreen::Show(hold);
-}
-
-void AppWorldViews::HideLoadingScreen() {
-    holds.clear();
-    LoadingScreen::Hide();
-}
-
 void AppWorldViews::LoadWorldScene() {
     WorldScene::LoadWorld();
 }
@@ -90,12 +68,6 @@ void AppWorldViews::ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateDa
     PreInstanceSelectDisplayAsset::CreateAndShowInScene(std::move(state), std::move(content));
 }
 
-void AppWorldViews::ShowGroupInstanceLobby(const InstanceRef&, const std::string&, const std::string&) {}
-
-void AppWorldViews::ShowInstancesWindow(InstanceType) {}
-
-void AppWorldViews::ShowPlayerConsumableWindow(const std::string&) {}
-
 void AppWorldViews::ShowVictoryWindow(const InstanceRef& instanceRef,
                                       const InstanceCompletionResults& results,
                                       std::optional<float> completionPercentage,
@@ -120,9 +92,6 @@ void AppWorldViews::LoadGroupBattleFromInstanceNode(const std::shared_ptr<BaseIn
                                                     const std::string& nodeID) {
     BattleScene::LoadFromGroupBattleInstanceNode(instance, nodeID);
 }
-
-void AppWorldViews::LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData>,
-                                        std::shared_ptr<const FirstTimeRaidPlayerData>) {}
 
 void AppWorldViews::Install(engine::Application& app) {
     WorldViews::Install(app, std::make_shared<AppWorldViews>());

@@ -325,7 +325,7 @@ bool ChatController::CanSendMessage() {
 
 void ChatController::ShowChatWindow() {
     if (SaveState::AgreedToChatAgeAndToS()) {
-        ChatViews::Current().ShowChatWindow();
+        Windows::Open(ChatWindows::CHAT);
         return;
     }
     const std::weak_ptr<ChatController> weak = weak_from_this();
@@ -338,7 +338,7 @@ void ChatController::ShowChatWindow() {
         server->Response().OnJoinPublicRooms.Add(token, [token](const ChatRoomHistories&) {
             if (auto* live = ChatServer::Instance())
                 live->Response().OnJoinPublicRooms.RemoveOwner(token.get());
-            ChatViews::Current().ShowChatWindow();
+            Windows::Open(ChatWindows::CHAT);
         });
         server->Request().JoinPublicRooms();
         SaveState::SetAgreedToChatAgeAndToS(true);

@@ -14,7 +14,6 @@ public:
         engine::Log::Info("Chat box: {}", title);
     }
     bool IsInBattle() const override { return false; }
-    void ShowChatWindow() override { engine::Log::Info("Chat window opened"); }
     void ShowAgreement(const std::string& title, const std::string&, std::function<void()>) override {
         engine::Log::Info("Chat agreement: {}", title);
     }

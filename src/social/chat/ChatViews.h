@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "client/Windows.h"
+
 namespace corvel {
 
 namespace engine {
@@ -22,8 +24,6 @@ public:
                                    std::function<void()> onOk, std::function<void()> onCancel) = 0;
     /// Whether the battle scene is the one shown, where no friend request interrupts the player.
     virtual bool IsInBattle() const = 0;
-    /// The chat window.
-    virtual void ShowChatWindow() = 0;
     /// An agreement window with the text; onAgreed runs only when the player agrees.
     virtual void ShowAgreement(const std::string& title, const std::string& text,
                                std::function<void()> onAgreed) = 0;
@@ -31,5 +31,9 @@ public:
     static ChatViews& Current();
     static void Install(engine::Application& app, std::shared_ptr<ChatViews> views);
 };
+
+namespace ChatWindows {
+inline constexpr WindowKey<> CHAT{"chat window"};
+}  // namespace ChatWindows
 
 }  // namespace corvel

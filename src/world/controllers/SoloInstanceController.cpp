@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "client/ClientViews.h"
 #include "client/server/Server.h"
 #include "world/WorldQuestHooks.h"
 #include "world/WorldViews.h"
+#include "world/WorldWindows.h"
 #include "world/maps/MapUtil.h"
 #include "world/model/InstanceRun.h"
 #include "world/requests/InstanceEntryRequests.h"
@@ -57,7 +59,7 @@ void SoloInstanceController::MakeTravelToNodeRequest(const std::string& selected
             if (code == 9) {
                 WorldViews::Current().ShowChoiceBoxInScene(
                     "Out of Stamina", "Would you like to buy more stamina?", "Yes", "No",
-                    [] { WorldViews::Current().ShowPlayerConsumableWindow("stamina"); }, nullptr);
+                    [] { Windows::Open(WorldWindows::PLAYER_CONSUMABLES, "stamina"); }, nullptr);
                 return;
             }
             if (onError) onError(code, reason);
@@ -90,11 +92,9 @@ bool SoloInstanceController::IsInstanceReadyToComplete() const {
 
 void SoloInstanceController::CompleteInstance() {
     auto request = std::make_shared<CompleteSoloInstanceRequest>(instance->ContentID());
-    const void* key = request.get();
-    request->OnAnyResponse.Add([key] { WorldViews::Current().ReleaseLoadingScreen(key); });
     request->OnSoloInstanceComplete.Add(
         Self(*this), [this](const InstanceCompletionResults& results) { ShowCompleted(results); });
-    WorldViews::Current().HoldLoadingScreen(key);
+    HoldLoadingScreenUntilAnswered(request);
     Server::Instance()->SendRequest(request);
 }
 
@@ -113,13 +113,11 @@ void SoloInstanceController::CloseInstance() {
 
 void SoloInstanceController::QuitInstance() {
     auto request = std::make_shared<QuitSoloInstanceRequest>(instance->ContentID());
-    const void* key = request.get();
-    request->OnAnyResponse.Add([key] { WorldViews::Current().ReleaseLoadingScreen(key); });
     request->OnError.Add(Self(*this),
                          [this](std::int16_t code, const ClientRequestWithResponseHandler::Reason& reason) {
                              OnQuitInstanceError(code, reason);
                          });
-    WorldViews::Current().HoldLoadingScreen(key);
+    HoldLoadingScreenUntilAnswered(request);
     Server::Instance()->SendRequest(request);
 }
 

@@ -6,6 +6,7 @@
 #include "data/codex/Books.h"
 #include "data/rules/RaidCalendar.h"
 #include "world/WorldViews.h"
+#include "world/WorldWindows.h"
 #include "world/requests/RaidRequests.h"
 
 namespace corvel {
@@ -23,7 +24,7 @@ void RaidUtil::EnterRaid(const RaidCalendarEntry& entry) {
 
 void RaidUtil::HandleEnterRaid(const std::shared_ptr<RaidPlayerData>& raidPlayerData,
                                const std::shared_ptr<FirstTimeRaidPlayerData>& firstTimeRaidPlayerData) {
-    WorldViews::Current().LoadRaidBattleScene(raidPlayerData, firstTimeRaidPlayerData);
+    Windows::Open(WorldWindows::RAID_BATTLE, raidPlayerData, firstTimeRaidPlayerData);
 }
 
 void RaidUtil::HandleError(std::int16_t code, const ClientRequestWithResponseHandler::Reason& error) {

@@ -42,10 +42,6 @@ public:
                               std::function<void()> onCancel) override {
         views.ShowChoiceBoxInScene(title, message, ok, cancel, std::move(onOk), std::move(onCancel));
     }
-    void HoldLoadingScreen(const void* requestor) override { views.HoldLoadingScreen(requestor); }
-    void ReleaseLoadingScreen(const void* requestor) override { views.ReleaseLoadingScreen(requestor); }
-    void ShowLoadingScreen() override { views.ShowLoadingScreen(); }
-    void HideLoadingScreen() override { views.HideLoadingScreen(); }
     void LoadWorldScene() override { views.LoadWorldScene(); }
     void LoadProvinceScene(const std::string& id) override { views.LoadProvinceScene(id); }
     void LoadTerritoryScene(const std::string& id) override {
@@ -79,9 +75,6 @@ public:
     }
     void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
                                std::shared_ptr<const BaseInstanceContentData>) override {}
-    void ShowGroupInstanceLobby(const InstanceRef&, const std::string&, const std::string&) override {}
-    void ShowInstancesWindow(InstanceType) override {}
-    void ShowPlayerConsumableWindow(const std::string&) override {}
     void ShowVictoryWindow(const InstanceRef& instanceRef, const InstanceCompletionResults& results,
                            std::optional<float> percentage, std::function<void()> onClose) override {
         shown.push_back("instance victory");
@@ -99,10 +92,6 @@ public:
     void LoadGroupBattleFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,
                                          const std::string& nodeID) override {
         views.LoadGroupBattleFromInstanceNode(instance, nodeID);
-    }
-    void LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData> player,
-                             std::shared_ptr<const FirstTimeRaidPlayerData> firstTime) override {
-        views.LoadRaidBattleScene(std::move(player), std::move(firstTime));
     }
 
     AppWorldViews views;

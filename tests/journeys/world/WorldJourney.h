@@ -23,6 +23,7 @@
 #include "support/GameLaunch.h"
 #include "world/WorldTypes.h"
 #include "world/WorldViews.h"
+#include "world/WorldWindows.h"
 #include "world/controllers/GroupInstanceController.h"
 #include "world/controllers/SoloInstanceController.h"
 #include "world/flows/InstanceUtil.h"
@@ -43,10 +44,6 @@ public:
                               const std::string&, std::function<void()>, std::function<void()>) override {
         shown.push_back("box " + title + ": " + message);
     }
-    void HoldLoadingScreen(const void* requestor) override { holders.push_back(requestor); }
-    void ReleaseLoadingScreen(const void* requestor) override { std::erase(holders, requestor); }
-    void ShowLoadingScreen() override {}
-    void HideLoadingScreen() override { holders.clear(); }
     void LoadWorldScene() override {}
     void LoadProvinceScene(const std::string&) override {}
     void LoadTerritoryScene(const std::string& id) override { shown.push_back("territory " + id); }
@@ -84,13 +81,6 @@ public:
                                std::shared_ptr<const BaseInstanceContentData> content) override {
         shown.push_back("pre-instance " + (content ? content->instanceID : std::string("?")));
     }
-    void ShowGroupInstanceLobby(const InstanceRef& instanceRef, const std::string& instanceID,
-                                const std::string&) override {
-        lobby = instanceRef;
-        shown.push_back("lobby " + instanceID);
-    }
-    void ShowInstancesWindow(InstanceType) override {}
-    void ShowPlayerConsumableWindow(const std::string&) override {}
     void ShowVictoryWindow(const InstanceRef&, const InstanceCompletionResults& results,
                            std::optional<float> percentage, std::function<void()> onClose) override {
         shown.push_back("victory " + std::to_string(results.RewardItems().size()));
@@ -107,17 +97,12 @@ public:
                                          const std::string& nodeID) override {
         shown.push_back("group battle " + nodeID);
     }
-    void LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData> player,
-                             std::shared_ptr<const FirstTimeRaidPlayerData>) override {
-        shown.push_back("raid " + (player ? player->raidContentID : std::string("?")));
-    }
 
     std::shared_ptr<SoloInstanceController> controller;
     std::shared_ptr<GroupInstanceController> group;
     std::optional<InstanceRef> lobby;
     std::vector<std::string> shown;
     std::vector<std::string> walked;
-    std::vector<const void*> holders;
     std::function<void()> closeVictory;
     float completion = 0;
 };
@@ -153,6 +138,18 @@ protected:
         options.boot = [this](engine::Application& app, GameDriver& driver) {
             BootTheGame(app, driver);
             WorldViews::Install(app, world);
+            Windows::Register(
+                WorldWindows::GROUP_INSTANCE_LOBBY,
+                std::function([this](InstanceRef instanceRef, std::string instanceID, std::string) {
+                    world->lobby = instanceRef;
+                    world->shown.push_back("lobby " + instanceID);
+                }));
+            Windows::Register(
+                WorldWindows::RAID_BATTLE,
+                std::function([this](std::shared_ptr<const RaidPlayerData> player,
+                                     std::shared_ptr<const FirstTimeRaidPlayerData>) {
+                    world->shown.push_back("raid " + (player ? player->raidContentID : std::string("?")));
+                }));
         };
         driver = std::make_unique<GameDriver>(options);
         WaitForStartUp(*driver);

@@ -34,7 +34,6 @@ public:
         if (onOk) onOk();
     }
     bool IsInBattle() const override { return false; }
-    void ShowChatWindow() override {}
     void ShowAgreement(const std::string&, const std::string&, std::function<void()> onAgreed) override {
         onAgreed();
     }

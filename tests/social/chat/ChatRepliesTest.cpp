@@ -202,7 +202,6 @@ public:
         onOk();
     }
     bool IsInBattle() const override { return false; }
-    void ShowChatWindow() override {}
     void ShowAgreement(const std::string&, const std::string&, std::function<void()>) override {}
 };
 

@@ -13,7 +13,7 @@
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/Text.h"
-#include "screens/ScreenLinks.h"
+#include "screens/ScreenWindows.h"
 #include "screens/world/settings/SupportWindow.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
@@ -49,14 +49,12 @@ void SettingsWindow::OnSetup() {
         button.onClick.RemoveOwner(this);
         button.onClick.Add(shared_from_this(), std::move(action));
     };
-    auto& links = ScreenLinks::Current();
     wire(*graphicsButton, [] { GraphicsSettingsUIAsset::CreateAndShowInScene(); });
     wire(*forumsButton, [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().forumURL); });
     wire(*tosButton, [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().TOS_URL()); });
     wire(*supportButton, [] { SupportWindowUIAsset::CreateAndShowInScene(); });
     wire(*discordButton, [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().discordURL); });
-    wire(*restoreButton,
-         [&links] { ScreenLinks::Open(links.openPurchaseRestore, "purchase restore window"); });
+    wire(*restoreButton, [] { Windows::Open(ScreenWindows::PURCHASE_RESTORE); });
     restoreButton->Owner().SetActive(!PlayerPlatform::IsWeb() && !PlayerPlatform::IsDesktop());
 
     // Listening first: setting the sliders stores the present volumes once more.
