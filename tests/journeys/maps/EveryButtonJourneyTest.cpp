@@ -16,6 +16,7 @@
 #include "screens/world/maps/Territory.h"
 #include "screens/world/maps/World.h"
 #include "screens/world/town/Town.h"
+#include "screens/world/town/TownButton.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
 
@@ -38,8 +39,10 @@ void CloseBox(GameDriver& driver) {
     driver.WaitUntil([&] { return driver.Find(BOX_MESSAGE) == nullptr; }, "the box to close");
 }
 
-/// Presses the control and expects the standard box of a window not built yet, naming that window.
-void ExpectNotOffered(GameDriver& driver, std::string_view control, std::string_view window) {
+/// Presses the control and expects the standard box of a window not built yet, naming that window; takes
+/// its picture when a name is given.
+void ExpectNotOffered(GameDriver& driver, std::string_view control, std::string_view window,
+                      std::string_view snapshot = {}) {
     SCOPED_TRACE(std::string(control));
     driver.Click(control);
     auto* message = driver.WaitFor(BOX_MESSAGE, 1800);
@@ -48,6 +51,10 @@ void ExpectNotOffered(GameDriver& driver, std::string_view control, std::string_
     auto* box = driver.Find("MessageBox");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(TextOf(box->FindInSubtree("Title")), "TODO");
+    if (!snapshot.empty()) {
+        driver.Frames(30);  // The box's way in.
+        driver.Snapshot(snapshot);
+    }
     CloseBox(driver);
 }
 
@@ -99,8 +106,8 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
         {"Strip/Instances", "instances window"},
         {"Strip/Summon", "instances window"},
     };
-    for (const auto& [control, window] : notBuilt) ExpectNotOffered(driver, control, window);
-    driver.Snapshot("not-offered");
+    for (const auto& [control, window] : notBuilt)
+        ExpectNotOffered(driver, control, window, control == notBuilt[0].control ? "not-offered" : "");
     ExpectWindow(driver, "CurrencyBar/Settings", "SettingsWindow");
 
     // The nav bar folds away and out again, and Home keeps the player in the home town.
