@@ -21,6 +21,11 @@ public:
                                const std::string&) override {
         engine::Log::Info("{}: {}", title, message);
     }
+    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string&,
+                              const std::string&, std::function<void()>, std::function<void()>,
+                              Closing) override {
+        engine::Log::Info("{}: {}", title, message);
+    }
     void ShowLoadingScreen() override {}
     void HideLoadingScreen() override {}
     void HoldLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>&) override {}

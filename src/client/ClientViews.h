@@ -15,8 +15,8 @@ class Application;
 
 class ClientRequestWithResponseHandler;
 
-/// What the client core needs shown: error boxes, start-up messages and the loading screen. The app
-/// implements it with its windows; until it does, the boxes are written to the log.
+/// The message boxes and the loading screen, for every rule folder, and what the client core needs shown.
+/// The app implements it with its windows; until it does, the boxes are written to the log.
 class ClientViews {
 public:
     virtual ~ClientViews() = default;
@@ -28,6 +28,14 @@ public:
     /// A message box in the current scene, with one button and no cancel.
     virtual void ShowMessageBoxInScene(const std::string& title, const std::string& message,
                                        const std::string& button) = 0;
+    /// What closing a two-button box by neither button means.
+    enum class Closing { DoesNothing, Cancels };
+    /// A box in the current scene with a main and a second button (none when its text is empty); at most
+    /// one of the two actions runs, once, and either may be empty.
+    virtual void ShowChoiceBoxInScene(const std::string& title, const std::string& message,
+                                      const std::string& okButton, const std::string& cancelButton,
+                                      std::function<void()> onOk, std::function<void()> onCancel,
+                                      Closing closing = Closing::DoesNothing) = 0;
     /// The loading screen without a requestor: shown until hidden, or lifted with every other hold.
     virtual void ShowLoadingScreen() = 0;
     virtual void HideLoadingScreen() = 0;

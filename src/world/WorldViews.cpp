@@ -10,14 +10,6 @@ namespace {
 /// Without screens each request to show something can only be reported.
 class LoggedWorldViews final : public WorldViews {
 public:
-    void ShowMessageBoxAsError(const std::string& title, const std::string& message,
-                               const std::string&) override {
-        engine::Log::Warning("{}: {}", title, message);
-    }
-    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string&,
-                              const std::string&, std::function<void()>, std::function<void()>) override {
-        engine::Log::Info("{}: {}", title, message);
-    }
     void LoadWorldScene() override { engine::Log::Info("Opening the world map"); }
     void LoadProvinceScene(const std::string& id) override { engine::Log::Info("Opening province {}", id); }
     void LoadTerritoryScene(const std::string& id) override { engine::Log::Info("Opening territory {}", id); }

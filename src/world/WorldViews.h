@@ -25,20 +25,12 @@ class SoloInstanceContentData;
 class SoloInstanceStateData;
 class IInstanceStateData;
 
-/// What the world's rules need shown: boxes, the map and instance scenes, the
-/// instance windows and the battle scenes. The app implements it with its screens; until it does, each
-/// call is written to the log.
+/// What the world's rules need shown beyond the boxes and the loading screen of ClientViews: the map and
+/// instance scenes, the instance windows and the battle scenes. The app implements it with its screens; until
+/// it does, each call is written to the log.
 class WorldViews {
 public:
     virtual ~WorldViews() = default;
-
-    /// An error box above every window with one button.
-    virtual void ShowMessageBoxAsError(const std::string& title, const std::string& message,
-                                       const std::string& button) = 0;
-    /// A box in the current scene with a main and a second button; either callback may be empty.
-    virtual void ShowChoiceBoxInScene(const std::string& title, const std::string& message,
-                                      const std::string& okButton, const std::string& cancelButton,
-                                      std::function<void()> onOk, std::function<void()> onCancel) = 0;
 
     // Map levels.
     virtual void LoadWorldScene() = 0;

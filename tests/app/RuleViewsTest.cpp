@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/raid/RaidBattleController.h"
+#include "client/ClientViews.h"
 #include "client/Windows.h"
 #include "engine/core/Application.h"
 #include "engine/ui/text/Text.h"
@@ -45,9 +46,9 @@ protected:
 TEST_F(RuleViews, TheChatsChoiceBoxRunsExactlyTheActionOfTheButtonPressed) {
     for (const std::string button : {"Okay", "Cancel"}) {
         std::string ran;
-        ChatViews::Current().ShowChoiceInScene(
+        ClientViews::Current().ShowChoiceBoxInScene(
             "Friend Request", "Ada <b>wants</b> to be friends.", "Accept", "Decline", [&ran] { ran += "ok"; },
-            [&ran] { ran += "cancel"; });
+            [&ran] { ran += "cancel"; }, ClientViews::Closing::Cancels);
         driver->WaitFor("MessageBox/Frame/Body/Buttons/" + button);
         driver->Frames(30);
         driver->Snapshot("choice-" + button);

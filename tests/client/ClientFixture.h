@@ -80,7 +80,17 @@ public:
     void ShowMessageBoxAsError(const std::string& title, const std::string& message,
                                const std::string& button, std::function<void()> onButton) override {
         boxes.push_back(title + ": " + message);
+        if (alsoShown) alsoShown->push_back("error box " + title + ": " + message);
         lastButton = std::move(onButton);
+    }
+    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string& ok,
+                              const std::string& cancel, std::function<void()> onOk,
+                              std::function<void()> onCancel, Closing) override {
+        choices.push_back(title + ": " + message + " [" + ok + "/" + cancel + "]");
+        if (alsoShown) alsoShown->push_back("choice " + choices.back());
+        lastOk = std::move(onOk);
+        lastCancel = std::move(onCancel);
+        if (acceptChoices && lastOk) lastOk();
     }
     void ShowMessageBoxInScene(const std::string& title, const std::string& message,
                                const std::string&) override {
@@ -104,7 +114,12 @@ public:
     /// The requests that hold the loading screen.
     std::vector<const void*> holders;
     std::vector<std::int32_t> levelUps;
-    std::function<void()> lastButton;
+    std::vector<std::string> choices;
+    std::function<void()> lastButton, lastOk, lastCancel;
+    /// Whether each choice box is answered at once with its main button.
+    bool acceptChoices = false;
+    /// Where the boxes are written as well, in order with what a test records itself.
+    std::vector<std::string>* alsoShown = nullptr;
     int loadingShown = 0;
     int loadingHidden = 0;
 };

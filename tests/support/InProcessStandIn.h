@@ -46,6 +46,11 @@ public:
                                const std::string&) override {
         boxes.push_back(title + ": " + message);
     }
+    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string&,
+                              const std::string&, std::function<void()>, std::function<void()>,
+                              Closing) override {
+        boxes.push_back(title + ": " + message);
+    }
     void ShowLoadingScreen() override { ++loadingShown; }
     void HideLoadingScreen() override { ++loadingHidden; }
     void HoldLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>&) override {

@@ -121,7 +121,7 @@ TEST_F(SoloController, OutOfStaminaOffersConsumablesAndOtherRefusalsReadTheRunAg
     AnswerError(9);
     ASSERT_EQ(world->shown.size(), 1u);
     EXPECT_EQ(world->shown[0], "choice Out of Stamina: Would you like to buy more stamina? [Yes/No]");
-    world->lastOk();
+    views->lastOk();
     EXPECT_EQ(world->shown.back(), "consumables stamina");
 
     controller->TravelToNode("fight");

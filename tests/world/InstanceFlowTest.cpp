@@ -130,7 +130,7 @@ TEST_F(InstanceFlows, AStartAnswerWithoutItsRecordsShowsAnErrorAndReleasesTheLoa
 TEST_F(InstanceFlows, InstanceErrorsShowTheLockedFormationChoiceOrTheCodedText) {
     InstanceUtil::OnInstanceError(17, "Your formation is in use {0}");
     EXPECT_EQ(world->shown.back(), "choice Error: Your formation is in use {0} [Continue/Manage]");
-    world->lastCancel();
+    views->lastCancel();
     EXPECT_EQ(world->shown.back(), "instances window None");
     InstanceUtil::OnInstanceError(4, "Bad {0} %s");
     EXPECT_EQ(world->shown.back(),

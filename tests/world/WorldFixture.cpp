@@ -48,6 +48,8 @@ void RecordedWorldViews::ShowInstanceFailureWindow(const InstanceRef&,
 WorldTest::WorldTest() {
     RegisterWorldTypes(app);
     WorldViews::Install(app, world);
+    // The boxes are the client's views, but the tests read them in order with the rest of what is shown.
+    views->alsoShown = &world->shown;
     // The windows that the world's rules open, recorded as the lines that the tests compare.
     Windows::Register(WorldWindows::GROUP_INSTANCE_LOBBY,
                       std::function([this](InstanceRef, std::string instanceID, std::string summonerID) {

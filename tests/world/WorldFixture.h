@@ -15,17 +15,6 @@ namespace corvel::testing {
 /// Records what the world's rules ask to be shown, as lines a test can compare.
 class RecordedWorldViews final : public WorldViews {
 public:
-    void ShowMessageBoxAsError(const std::string& title, const std::string& message,
-                               const std::string&) override {
-        shown.push_back("error box " + title + ": " + message);
-    }
-    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string& ok,
-                              const std::string& cancel, std::function<void()> onOk,
-                              std::function<void()> onCancel) override {
-        shown.push_back("choice " + title + ": " + message + " [" + ok + "/" + cancel + "]");
-        lastOk = std::move(onOk);
-        lastCancel = std::move(onCancel);
-    }
     void LoadWorldScene() override { shown.push_back("world"); }
     void LoadProvinceScene(const std::string& id) override { shown.push_back("province " + id); }
     void LoadTerritoryScene(const std::string& id) override { shown.push_back("territory " + id); }
@@ -54,7 +43,7 @@ public:
     }
 
     std::vector<std::string> shown;
-    std::function<void()> lastOk, lastCancel, lastWindowClose;
+    std::function<void()> lastWindowClose;
 };
 
 /// A logged-in client on the fake transport with the world's views recorded.

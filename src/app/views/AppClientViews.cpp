@@ -27,6 +27,31 @@ void AppClientViews::ShowMessageBoxInScene(const std::string& title, const std::
     MessageBoxUIAsset::ShowInScene(title, engine::RichText::Escape(message), button, std::nullopt);
 }
 
+void AppClientViews::ShowChoiceBoxInScene(const std::string& title, const std::string& message,
+                                          const std::string& okButton, const std::string& cancelButton,
+                                          std::function<void()> onOk, std::function<void()> onCancel,
+                                          Closing closing) {
+    // The message may name another player, whose name is never read as mark-up.
+    auto box =
+        MessageBoxUIAsset::ShowInScene(title, engine::RichText::Escape(message), okButton,
+                                       cancelButton.empty() ? std::nullopt : std::optional(cancelButton));
+    // At most one of the two runs, whichever of the box's ways out comes first.
+    auto pending = std::make_shared<std::pair<std::function<void()>, std::function<void()>>>(
+        std::move(onOk), std::move(onCancel));
+    box->OnOkayEvent.Add([pending] {
+        auto run = std::exchange(pending->first, nullptr);
+        pending->second = nullptr;
+        if (run) run();
+    });
+    const auto cancelled = [pending] {
+        auto run = std::exchange(pending->second, nullptr);
+        pending->first = nullptr;
+        if (run) run();
+    };
+    box->OnCancelEvent.Add(cancelled);
+    if (closing == Closing::Cancels) box->OnCloseEvent.Add(cancelled);
+}
+
 void AppClientViews::ShowLoadingScreen() {
     LoadingScreen::Show(hold);
 }

@@ -17,21 +17,6 @@
 
 namespace corvel {
 
-void AppWorldViews::ShowMessageBoxAsError(const std::string& title, const std::string& message,
-                                          const std::string& button) {
-    MessageBoxUIAsset::ShowAsError(title, engine::RichText::Escape(message), button);
-}
-
-void AppWorldViews::ShowChoiceBoxInScene(const std::string& title, const std::string& message,
-                                         const std::string& okButton, const std::string& cancelButton,
-                                         std::function<void()> onOk, std::function<void()> onCancel) {
-    auto box =
-        MessageBoxUIAsset::ShowInScene(title, engine::RichText::Escape(message), okButton,
-                                       cancelButton.empty() ? std::nullopt : std::optional(cancelButton));
-    if (onOk) box->OnOkayEvent.Add([onOk] { onOk(); });
-    if (onCancel) box->OnCancelEvent.Add([onCancel] { onCancel(); });
-}
-
 void AppWorldViews::LoadWorldScene() {
     WorldScene::LoadWorld();
 }

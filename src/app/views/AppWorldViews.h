@@ -13,12 +13,6 @@ namespace corvel {
 /// Shows what the world's rules ask for with the map, town and instance screens.
 class AppWorldViews final : public WorldViews {
 public:
-    void ShowMessageBoxAsError(const std::string& title, const std::string& message,
-                               const std::string& button) override;
-    void ShowChoiceBoxInScene(const std::string& title, const std::string& message,
-                              const std::string& okButton, const std::string& cancelButton,
-                              std::function<void()> onOk, std::function<void()> onCancel) override;
-
     void LoadWorldScene() override;
     void LoadProvinceScene(const std::string& provinceID) override;
     void LoadTerritoryScene(const std::string& territoryID) override;

@@ -17,7 +17,6 @@
 #include "foundation/scene/Controller.h"
 #include "foundation/scene/SceneExtensions.h"
 #include "ui/messages/MessageBoxUIAsset.h"
-#include "world/WorldViews.h"
 #include "world/WorldWindows.h"
 
 namespace corvel {

@@ -67,7 +67,7 @@ void GroupInstanceController::MakeTravelToNodeRequest(const std::string& selecte
     request->OnError.Add(
         [onError, costType](std::int16_t code, const ClientRequestWithResponseHandler::Reason& reason) {
             if (code == 9) {
-                WorldViews::Current().ShowChoiceBoxInScene(
+                ClientViews::Current().ShowChoiceBoxInScene(
                     "Out of " + costType, "Would you like to buy more " + costType + "?", "Yes", "No",
                     [costType] { Windows::Open(WorldWindows::PLAYER_CONSUMABLES, costType); }, nullptr);
             } else if (onError) {
@@ -143,8 +143,8 @@ void GroupInstanceController::OnInstanceComplete(const InstanceCompletionResults
 
 void GroupInstanceController::OnInstanceCompleteError(
     std::int16_t, const ClientRequestWithResponseHandler::Reason& errorReason) {
-    WorldViews::Current().ShowMessageBoxAsError("Error", "There was an error:\n" + errorReason.value_or(""),
-                                                "OK");
+    ClientViews::Current().ShowMessageBoxAsError("Error", "There was an error:\n" + errorReason.value_or(""),
+                                                 "OK", nullptr);
 }
 
 void GroupInstanceController::CloseInstance() {

@@ -57,7 +57,7 @@ void SoloInstanceController::MakeTravelToNodeRequest(const std::string& selected
         Self(*this),
         [this, onError](std::int16_t code, const ClientRequestWithResponseHandler::Reason& reason) {
             if (code == 9) {
-                WorldViews::Current().ShowChoiceBoxInScene(
+                ClientViews::Current().ShowChoiceBoxInScene(
                     "Out of Stamina", "Would you like to buy more stamina?", "Yes", "No",
                     [] { Windows::Open(WorldWindows::PLAYER_CONSUMABLES, "stamina"); }, nullptr);
                 return;

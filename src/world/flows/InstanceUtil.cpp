@@ -22,7 +22,7 @@ namespace corvel {
 namespace {
 
 void ShowError(const std::string& message) {
-    WorldViews::Current().ShowMessageBoxAsError("Error", message, "OK");
+    ClientViews::Current().ShowMessageBoxAsError("Error", message, "OK", nullptr);
 }
 
 void ShowErrorAndCall(const InstanceUtil::ErrorCallback& onError, std::int16_t code,
@@ -210,7 +210,7 @@ void InstanceUtil::DoCompleteGroupInstanceRunFlow(
 
 void InstanceUtil::OnInstanceError(std::int16_t errorCode,
                                    const ClientRequestWithResponseHandler::Reason& reason) {
-    auto& views = WorldViews::Current();
+    auto& views = ClientViews::Current();
     if (errorCode == ErrorCode::FORMATION_LOCKED) {
         views.ShowChoiceBoxInScene("Error", reason.value_or(""), "Continue", "Manage", nullptr,
                                    [] { Windows::Open(WorldWindows::INSTANCES, InstanceType::None); });
@@ -221,7 +221,7 @@ void InstanceUtil::OnInstanceError(std::int16_t errorCode,
         "Error",
         fmt::format("{} (code: {})", "There was an error loading the instance: " + reason.value_or(""),
                     errorCode),
-        "OK");
+        "OK", nullptr);
 }
 
 std::shared_ptr<BaseInstanceContentData> InstanceUtil::LookupContentForTypeAndContentID(

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "client/ClientViews.h"
 #include "client/server/Server.h"
 #include "data/codex/Books.h"
 #include "data/rules/RaidCalendar.h"
-#include "world/WorldViews.h"
 #include "world/WorldWindows.h"
 #include "world/requests/RaidRequests.h"
 
@@ -28,8 +28,8 @@ void RaidUtil::HandleEnterRaid(const std::shared_ptr<RaidPlayerData>& raidPlayer
 }
 
 void RaidUtil::HandleError(std::int16_t code, const ClientRequestWithResponseHandler::Reason& error) {
-    WorldViews::Current().ShowMessageBoxAsError("Raid Request Failed",
-                                                fmt::format("{}({})", error.value_or(""), code), "OK");
+    ClientViews::Current().ShowMessageBoxAsError(
+        "Raid Request Failed", fmt::format("{}({})", error.value_or(""), code), "OK", nullptr);
 }
 
 }  // namespace corvel

@@ -83,7 +83,8 @@ void WorldUtil::LoadWorld(std::function<void()> callback) {
         if (callback) callback();
     });
     request->OnError.Add([](std::int16_t, const ClientRequestWithResponseHandler::Reason&) {
-        WorldViews::Current().ShowMessageBoxAsError("Error", "There was an error entering the world!", "OK");
+        ClientViews::Current().ShowMessageBoxAsError("Error", "There was an error entering the world!", "OK",
+                                                     nullptr);
     });
     HoldLoadingScreenUntilAnswered(request);
     Server::Instance()->SendRequest(request);
@@ -110,8 +111,8 @@ void ProvinceUtil::LoadProvince(const std::string& provinceID, std::function<voi
         },
         [](std::int16_t, const OneShotFetch::Reason&) {
             ClientViews::Current().LiftLoadingScreen();
-            WorldViews::Current().ShowMessageBoxAsError("Error", "There was an error entering the province!",
-                                                        "OK");
+            ClientViews::Current().ShowMessageBoxAsError("Error", "There was an error entering the province!",
+                                                         "OK", nullptr);
         });
     Server::Request()->GetCurrentProvinceState(provinceID);
     ClientViews::Current().ShowLoadingScreen();
@@ -144,8 +145,8 @@ void TerritoryUtil::OpenTerritory(const std::string& territoryID) {
         },
         [](std::int16_t, const OneShotFetch::Reason&) {
             ClientViews::Current().LiftLoadingScreen();
-            WorldViews::Current().ShowMessageBoxAsError("Error", "There was an error entering the territory!",
-                                                        "OK");
+            ClientViews::Current().ShowMessageBoxAsError(
+                "Error", "There was an error entering the territory!", "OK", nullptr);
         });
     Server::Request()->GetCurrentTerritoryState(territoryID);
     ClientViews::Current().ShowLoadingScreen();

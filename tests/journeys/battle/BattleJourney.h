@@ -33,15 +33,6 @@ namespace corvel::testing {
 /// and the party arrives at once wherever it travels.
 class BattleWorld final : public WorldViews {
 public:
-    void ShowMessageBoxAsError(const std::string& title, const std::string& message,
-                               const std::string& button) override {
-        views.ShowMessageBoxAsError(title, message, button);
-    }
-    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string& ok,
-                              const std::string& cancel, std::function<void()> onOk,
-                              std::function<void()> onCancel) override {
-        views.ShowChoiceBoxInScene(title, message, ok, cancel, std::move(onOk), std::move(onCancel));
-    }
     void LoadWorldScene() override { views.LoadWorldScene(); }
     void LoadProvinceScene(const std::string& id) override { views.LoadProvinceScene(id); }
     void LoadTerritoryScene(const std::string& id) override {

@@ -36,14 +36,6 @@ namespace corvel::testing {
 /// party walks at once, and every other screen only notes that it was asked for.
 class ScriptedWorld final : public WorldViews {
 public:
-    void ShowMessageBoxAsError(const std::string& title, const std::string& message,
-                               const std::string&) override {
-        shown.push_back("box " + title + ": " + message);
-    }
-    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string&,
-                              const std::string&, std::function<void()>, std::function<void()>) override {
-        shown.push_back("box " + title + ": " + message);
-    }
     void LoadWorldScene() override {}
     void LoadProvinceScene(const std::string&) override {}
     void LoadTerritoryScene(const std::string& id) override { shown.push_back("territory " + id); }

@@ -3,7 +3,6 @@
 #include "assets/audio/AudioManager.h"
 #include "engine/scene/Fields.h"
 #include "screens/ScreenWindows.h"
-#include "world/WorldViews.h"
 #include "world/WorldWindows.h"
 
 namespace corvel {

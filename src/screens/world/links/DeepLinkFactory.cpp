@@ -8,7 +8,6 @@
 #include "data/quests/NPCRecords.h"
 #include "engine/core/Application.h"
 #include "screens/ScreenWindows.h"
-#include "world/WorldViews.h"
 #include "world/WorldWindows.h"
 
 namespace corvel {

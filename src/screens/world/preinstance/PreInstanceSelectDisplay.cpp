@@ -25,7 +25,6 @@
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
-#include "world/WorldViews.h"
 #include "world/WorldWindows.h"
 #include "world/flows/InstanceUtil.h"
 #include "world/records/InstanceStateData.h"
