@@ -7,8 +7,16 @@
 
 namespace corvel {
 
+Windows& Windows::Of(engine::Application& app) {
+    return app.Service<Windows>();
+}
+
 Windows& Windows::Current() {
-    return engine::Application::Current().Service<Windows>();
+    return Of(engine::Application::Current());
+}
+
+engine::Application& Windows::CurrentApp() {
+    return engine::Application::Current();
 }
 
 void Windows::SetNotOfferedView(engine::Application& app, std::function<void(const std::string& text)> view) {

@@ -30,10 +30,17 @@ struct WindowKey {
 /// once. One registry per application.
 class Windows {
 public:
+    /// Registers the window's opener under its key, in place of any earlier one; a folder's types function
+    /// registers each window that it builds.
+    template <class... Args>
+    static void Register(engine::Application& app, WindowKey<Args...> key,
+                         std::type_identity_t<std::function<void(Args...)>> opener) {
+        Of(app).openers.insert_or_assign(std::string(key.name),
+                                         Opener{typeid(WindowKey<Args...>), std::move(opener)});
+    }
     template <class... Args>
     static void Register(WindowKey<Args...> key, std::type_identity_t<std::function<void(Args...)>> opener) {
-        Current().openers.insert_or_assign(std::string(key.name),
-                                           Opener{typeid(WindowKey<Args...>), std::move(opener)});
+        Register(CurrentApp(), key, std::move(opener));
     }
     /// Opens the window of the key, or says that it is not built yet.
     template <class... Args>
@@ -82,7 +89,9 @@ private:
         std::any open;
     };
 
+    static Windows& Of(engine::Application& app);
     static Windows& Current();
+    static engine::Application& CurrentApp();
     const std::any* Find(std::string_view name, std::type_index type) const;
     void SayNotOffered(std::string_view name);
     void LogNotOffered(std::string_view name);

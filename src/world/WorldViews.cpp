@@ -25,12 +25,6 @@ public:
                                 std::shared_ptr<const BaseGroupInstanceStateData>) override {
         engine::Log::Info("Opening a group instance");
     }
-    void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
-                               std::shared_ptr<const BaseInstanceContentData>) override {}
-    void ShowVictoryWindow(const InstanceRef&, const InstanceCompletionResults&, std::optional<float>,
-                           std::function<void()>) override {}
-    void ShowInstanceFailureWindow(const InstanceRef&, const InstanceCompletionResults&,
-                                   std::function<void()>) override {}
     void LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>&,
                                     const std::string& nodeID) override {
         engine::Log::Info("Starting the battle of node {}", nodeID);

@@ -45,16 +45,6 @@ public:
                                        std::shared_ptr<const SoloInstanceStateData> state, bool tutorial) = 0;
     virtual void LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstanceContentData> content,
                                         std::shared_ptr<const BaseGroupInstanceStateData> state) = 0;
-    /// The formation choice before a run; it starts the run through InstanceUtil.
-    virtual void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData> state,
-                                       std::shared_ptr<const BaseInstanceContentData> content) = 0;
-    /// The victory window; onClose runs when it closes. The percentage is shown for solo runs only.
-    virtual void ShowVictoryWindow(const InstanceRef& instanceRef, const InstanceCompletionResults& results,
-                                   std::optional<float> completionPercentage,
-                                   std::function<void()> onClose) = 0;
-    virtual void ShowInstanceFailureWindow(const InstanceRef& instanceRef,
-                                           const InstanceCompletionResults& results,
-                                           std::function<void()> onClose) = 0;
 
     // Battles.
     /// Sends the start of the node's battle behind the loading screen and opens the battle scene; when

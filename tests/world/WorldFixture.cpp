@@ -26,31 +26,28 @@ void RecordedWorldViews::LoadGroupInstanceScene(std::shared_ptr<const BaseGroupI
     shown.push_back("group scene " + content->instanceID);
 }
 
-void RecordedWorldViews::ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
-                                               std::shared_ptr<const BaseInstanceContentData> content) {
-    shown.push_back("pre-instance " + (content ? content->instanceID : std::string("?")));
-}
-
-void RecordedWorldViews::ShowVictoryWindow(const InstanceRef&, const InstanceCompletionResults& results,
-                                           std::optional<float> percentage, std::function<void()> onClose) {
-    shown.push_back(fmt::format("victory {} items{}", results.RewardItems().size(),
-                                percentage ? fmt::format(" {:.2f}", *percentage) : ""));
-    lastWindowClose = std::move(onClose);
-}
-
-void RecordedWorldViews::ShowInstanceFailureWindow(const InstanceRef&,
-                                                   const InstanceCompletionResults& results,
-                                                   std::function<void()> onClose) {
-    shown.push_back(fmt::format("failure {} items", results.RewardItems().size()));
-    lastWindowClose = std::move(onClose);
-}
-
 WorldTest::WorldTest() {
     RegisterWorldTypes(app);
     WorldViews::Install(app, world);
     // The boxes are the client's views, but the tests read them in order with the rest of what is shown.
     views->alsoShown = &world->shown;
     // The windows that the world's rules open, recorded as the lines that the tests compare.
+    Windows::Register(
+        WorldWindows::PRE_INSTANCE, [this](auto, std::shared_ptr<const BaseInstanceContentData> content) {
+            world->shown.push_back("pre-instance " + (content ? content->instanceID : std::string("?")));
+        });
+    Windows::Register(
+        WorldWindows::VICTORY, [this](InstanceRef, InstanceCompletionResults results,
+                                      std::optional<float> percentage, std::function<void()> onClose) {
+            world->shown.push_back(fmt::format("victory {} items{}", results.RewardItems().size(),
+                                               percentage ? fmt::format(" {:.2f}", *percentage) : ""));
+            world->lastWindowClose = std::move(onClose);
+        });
+    Windows::Register(WorldWindows::FAILURE, [this](InstanceRef, InstanceCompletionResults results,
+                                                    std::function<void()> onClose) {
+        world->shown.push_back(fmt::format("failure {} items", results.RewardItems().size()));
+        world->lastWindowClose = std::move(onClose);
+    });
     Windows::Register(WorldWindows::GROUP_INSTANCE_LOBBY,
                       std::function([this](InstanceRef, std::string instanceID, std::string summonerID) {
                           world->shown.push_back("lobby " + instanceID + " of " + summonerID);

@@ -27,12 +27,6 @@ public:
                                std::shared_ptr<const SoloInstanceStateData> state, bool tutorial) override;
     void LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstanceContentData> content,
                                 std::shared_ptr<const BaseGroupInstanceStateData> state) override;
-    void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
-                               std::shared_ptr<const BaseInstanceContentData> content) override;
-    void ShowVictoryWindow(const InstanceRef&, const InstanceCompletionResults& results,
-                           std::optional<float> percentage, std::function<void()> onClose) override;
-    void ShowInstanceFailureWindow(const InstanceRef&, const InstanceCompletionResults& results,
-                                   std::function<void()> onClose) override;
     void LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>&,
                                     const std::string& nodeID) override {
         shown.push_back("battle " + nodeID);

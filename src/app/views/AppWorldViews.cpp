@@ -3,16 +3,11 @@
 #include "app/startup/ControlScheme.h"
 #include "app/startup/StartupServices.h"
 #include "battle_view/scene/BattleScene.h"
-#include "battle_view/windows/AllyWindows.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/text/RichText.h"
 #include "screens/guild/GuildScene.h"
 #include "screens/world/instance/InstanceScenes.h"
-#include "screens/world/instance/InstanceWindows.h"
-#include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "screens/world/scenes/MapScenes.h"
-#include "ui/messages/MessageBoxUIAsset.h"
 #include "world/maps/MapUtil.h"
 
 namespace corvel {
@@ -46,26 +41,6 @@ void AppWorldViews::LoadSoloInstanceScene(std::shared_ptr<const SoloInstanceCont
 void AppWorldViews::LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstanceContentData> content,
                                            std::shared_ptr<const BaseGroupInstanceStateData> state) {
     if (content && state) GroupInstanceScene::Load(std::move(content), *state);
-}
-
-void AppWorldViews::ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData> state,
-                                          std::shared_ptr<const BaseInstanceContentData> content) {
-    PreInstanceSelectDisplayAsset::CreateAndShowInScene(std::move(state), std::move(content));
-}
-
-void AppWorldViews::ShowVictoryWindow(const InstanceRef& instanceRef,
-                                      const InstanceCompletionResults& results,
-                                      std::optional<float> completionPercentage,
-                                      std::function<void()> onClose) {
-    auto window = AllyVictoryWindowAsset::CreateAndShowInScene(instanceRef, results, completionPercentage);
-    if (onClose) window->OnClose.Add([onClose] { onClose(); });
-}
-
-void AppWorldViews::ShowInstanceFailureWindow(const InstanceRef& instanceRef,
-                                              const InstanceCompletionResults& results,
-                                              std::function<void()> onClose) {
-    auto window = InstanceFailureWindowAsset::CreateAndShowInScene(instanceRef, results, std::nullopt);
-    if (onClose) window->OnClose.Add([onClose] { onClose(); });
 }
 
 void AppWorldViews::LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,

@@ -23,12 +23,6 @@ public:
                                std::shared_ptr<const SoloInstanceStateData> state, bool tutorial) override;
     void LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstanceContentData> content,
                                 std::shared_ptr<const BaseGroupInstanceStateData> state) override;
-    void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData> state,
-                               std::shared_ptr<const BaseInstanceContentData> content) override;
-    void ShowVictoryWindow(const InstanceRef& instanceRef, const InstanceCompletionResults& results,
-                           std::optional<float> completionPercentage, std::function<void()> onClose) override;
-    void ShowInstanceFailureWindow(const InstanceRef& instanceRef, const InstanceCompletionResults& results,
-                                   std::function<void()> onClose) override;
     void LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,
                                     const std::string& instanceNodeID) override;
     void LoadGroupBattleFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,

@@ -100,7 +100,7 @@ void SoloInstanceController::CompleteInstance() {
 
 void SoloInstanceController::ShowCompleted(const InstanceCompletionResults& results) {
     std::weak_ptr<SoloInstanceController> weak = Self(*this);
-    WorldViews::Current().ShowVictoryWindow(instanceRef, results, InstanceCompletionPercentage(), [weak] {
+    Windows::Open(WorldWindows::VICTORY, instanceRef, results, InstanceCompletionPercentage(), [weak] {
         if (auto self = weak.lock()) self->CloseInstance();
     });
     instanceComplete = true;

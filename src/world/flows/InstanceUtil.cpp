@@ -76,7 +76,7 @@ std::shared_ptr<GetGroupInstanceRequest> OpenLiveGroupInstance(const InstanceRef
         else if (state->CurrentRun())
             views.LoadGroupInstanceScene(content, state);
         else
-            views.ShowPreInstanceWindow(state, content);
+            Windows::Open(WorldWindows::PRE_INSTANCE, state, content);
     });
     HoldLoadingScreenUntilAnswered(request);
     Server::Instance()->SendRequest(request);
@@ -107,7 +107,7 @@ void InstanceUtil::OpenSoloInstanceWithContent(const std::string& instanceConten
     const std::string id = FindQuestOverrideSoloInstance(instanceContentID);
     auto request = std::make_shared<GetSoloInstanceRequest>(id);
     request->OnGetUnstartedInstance.Add([id](const std::shared_ptr<SoloInstanceStateData>& state) {
-        WorldViews::Current().ShowPreInstanceWindow(state, Codex::SoloInstanceBook().Lookup(id));
+        Windows::Open(WorldWindows::PRE_INSTANCE, state, Codex::SoloInstanceBook().Lookup(id));
     });
     SendCommonSolo(request, std::move(onError));
 }
@@ -198,11 +198,10 @@ void InstanceUtil::DoCompleteGroupInstanceRunFlow(
             Corvel2::Instance().inventory().UpdateInventoryState(saveResult);
             const InstanceCompletionResults results(rewards);
             if (onSuccess) onSuccess(results);
-            auto& views = WorldViews::Current();
             if (isVictory)
-                views.ShowVictoryWindow(instanceRef, results, std::nullopt, onReceivedRewards);
+                Windows::Open(WorldWindows::VICTORY, instanceRef, results, std::nullopt, onReceivedRewards);
             else
-                views.ShowInstanceFailureWindow(instanceRef, results, onReceivedRewards);
+                Windows::Open(WorldWindows::FAILURE, instanceRef, results, onReceivedRewards);
         });
     HoldLoadingScreenUntilAnswered(request);
     Server::Instance()->SendRequest(request);

@@ -22,6 +22,7 @@
 #include "ui/UIManager.h"
 #include "ui/loading/LoadingScreen.h"
 #include "world/WorldViews.h"
+#include "world/WorldWindows.h"
 #include "world/controllers/SoloInstanceController.h"
 #include "world/flows/InstanceUtil.h"
 #include "world/maps/MapUtil.h"
@@ -64,17 +65,6 @@ public:
                                 std::shared_ptr<const BaseGroupInstanceStateData> state) override {
         views.LoadGroupInstanceScene(std::move(content), std::move(state));
     }
-    void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
-                               std::shared_ptr<const BaseInstanceContentData>) override {}
-    void ShowVictoryWindow(const InstanceRef& instanceRef, const InstanceCompletionResults& results,
-                           std::optional<float> percentage, std::function<void()> onClose) override {
-        shown.push_back("instance victory");
-        views.ShowVictoryWindow(instanceRef, results, percentage, std::move(onClose));
-    }
-    void ShowInstanceFailureWindow(const InstanceRef& instanceRef, const InstanceCompletionResults& results,
-                                   std::function<void()> onClose) override {
-        views.ShowInstanceFailureWindow(instanceRef, results, std::move(onClose));
-    }
     void LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,
                                     const std::string& nodeID) override {
         shown.push_back("battle " + nodeID);
@@ -100,6 +90,8 @@ protected:
         options.boot = [this](engine::Application& app, GameDriver& driver) {
             BootTheGame(app, driver);
             WorldViews::Install(app, world);
+            // The runs start by their requests, not through the formation choice.
+            Windows::Register(WorldWindows::PRE_INSTANCE, [](auto, auto) {});
         };
         driver = std::make_unique<GameDriver>(options);
         WaitForStartUp(*driver);

@@ -69,18 +69,6 @@ public:
         shown.push_back("group instance " + content->instanceID);
         group->Setup(GroupInstance::Create(content, *state));
     }
-    void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
-                               std::shared_ptr<const BaseInstanceContentData> content) override {
-        shown.push_back("pre-instance " + (content ? content->instanceID : std::string("?")));
-    }
-    void ShowVictoryWindow(const InstanceRef&, const InstanceCompletionResults& results,
-                           std::optional<float> percentage, std::function<void()> onClose) override {
-        shown.push_back("victory " + std::to_string(results.RewardItems().size()));
-        completion = percentage.value_or(-1);
-        closeVictory = std::move(onClose);
-    }
-    void ShowInstanceFailureWindow(const InstanceRef&, const InstanceCompletionResults&,
-                                   std::function<void()>) override {}
     void LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>&,
                                     const std::string& nodeID) override {
         shown.push_back("battle " + nodeID);
@@ -130,6 +118,20 @@ protected:
         options.boot = [this](engine::Application& app, GameDriver& driver) {
             BootTheGame(app, driver);
             WorldViews::Install(app, world);
+            Windows::Register(WorldWindows::PRE_INSTANCE,
+                              [this](auto, std::shared_ptr<const BaseInstanceContentData> content) {
+                                  world->shown.push_back("pre-instance " +
+                                                         (content ? content->instanceID : std::string("?")));
+                              });
+            Windows::Register(WorldWindows::VICTORY, [this](InstanceRef, InstanceCompletionResults results,
+                                                            std::optional<float> percentage,
+                                                            std::function<void()> onClose) {
+                world->shown.push_back("victory " + std::to_string(results.RewardItems().size()));
+                world->completion = percentage.value_or(-1);
+                world->closeVictory = std::move(onClose);
+            });
+            Windows::Register(WorldWindows::FAILURE,
+                              [](InstanceRef, InstanceCompletionResults, std::function<void()>) {});
             Windows::Register(
                 WorldWindows::GROUP_INSTANCE_LOBBY,
                 std::function([this](InstanceRef instanceRef, std::string instanceID, std::string) {
