@@ -25,6 +25,7 @@
 #include "battle_view/BattleViewTypes.h"
 #include "client/ClientTypes.h"
 #include "client/ClientViews.h"
+#include "client/Windows.h"
 #include "client/platform/PlatformLogin.h"
 #include "client/platform/PlayerPlatform.h"
 #include "client/root/AppInfo.h"
@@ -198,6 +199,8 @@ void Boot(engine::Application& app, const BootOptions& options) {
     InstanceNameLookup::Current() = InstanceNames::Lookup;
     IdentityServices::Current().localLogin = std::make_shared<AppLocalLogin>();
     MessageBoxUIAsset::SetSupportWindowOpener([] { SupportWindowUIAsset::CreateAndShowAsError(); });
+    Windows::SetNotOfferedView(
+        app, [](const std::string& text) { MessageBoxUIAsset::ShowAsNotYetImplemented(text); });
     WireArchives(app, services);
     ShowAddressesNoBrowserOpened(app, services);
 

@@ -27,6 +27,8 @@
 #include "battle_view/windows/BattleWindows.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
+#include "world/WorldWindows.h"
+#include "world/records/InstanceTileData.h"
 
 namespace corvel {
 
@@ -63,6 +65,14 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<AllyPanel>("AllyPanel");
     types.Register<AllyPortraitSlider>("AllyPortraitSlider");
     types.Register<BattleSidePanelAnimator>("BattleSidePanelAnimator");
+
+    Windows::Register(app, WorldWindows::VICTORY,
+                      [](InstanceRef instance, InstanceCompletionResults results,
+                         std::optional<float> percentage, std::function<void()> onClose) {
+                          auto window =
+                              AllyVictoryWindowAsset::CreateAndShowInScene(instance, results, percentage);
+                          if (onClose) window->OnClose.Add([onClose] { onClose(); });
+                      });
 }
 
 }  // namespace corvel

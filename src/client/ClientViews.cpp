@@ -1,5 +1,8 @@
 #include "client/ClientViews.h"
 
+#include <stdexcept>
+
+#include "client/requests/ClientRequestWithResponseHandler.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -18,8 +21,15 @@ public:
                                const std::string&) override {
         engine::Log::Info("{}: {}", title, message);
     }
+    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string&,
+                              const std::string&, std::function<void()>, std::function<void()>,
+                              Closing) override {
+        engine::Log::Info("{}: {}", title, message);
+    }
     void ShowLoadingScreen() override {}
     void HideLoadingScreen() override {}
+    void HoldLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>&) override {}
+    void ReleaseLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>&) override {}
     void ShowLevelUpWindow(std::int32_t levelsGained) override {
         engine::Log::Info("Levels gained: {}", levelsGained);
     }
@@ -39,6 +49,15 @@ ClientViews& ClientViews::Current() {
 
 void ClientViews::Install(engine::Application& app, std::shared_ptr<ClientViews> views) {
     app.Service<ViewsSlot>().views = std::move(views);
+}
+
+void HoldLoadingScreenUntilAnswered(const std::shared_ptr<ClientRequestWithResponseHandler>& request) {
+    if (!request) throw std::invalid_argument("request");
+    // A weak handle: the request clears its events once answered, and must not keep itself alive.
+    request->OnAnyResponse.Add([sent = std::weak_ptr(request)] {
+        if (const auto answered = sent.lock()) ClientViews::Current().ReleaseLoadingScreen(answered);
+    });
+    ClientViews::Current().HoldLoadingScreen(request);
 }
 
 }  // namespace corvel

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "client/Windows.h"
+
 namespace corvel {
 
 namespace engine {
@@ -35,5 +37,14 @@ public:
     static QuestViews& Current();
     static void Install(engine::Application& app, std::shared_ptr<QuestViews> views);
 };
+
+/// The windows that the quest rules open; the game opens them by itself, so until they are built they are
+/// only logged.
+namespace QuestWindows {
+inline constexpr WindowKey<std::shared_ptr<Quest>> QUEST_LOOT{"quest reward window"};
+inline constexpr WindowKey<std::vector<std::shared_ptr<DailyLoginRewards>>, std::vector<ItemQtyRef>,
+                           std::vector<ItemQtyRef>>
+    DAILY_LOGIN{"daily login window"};
+}  // namespace QuestWindows
 
 }  // namespace corvel

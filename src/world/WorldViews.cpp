@@ -10,18 +10,6 @@ namespace {
 /// Without screens each request to show something can only be reported.
 class LoggedWorldViews final : public WorldViews {
 public:
-    void ShowMessageBoxAsError(const std::string& title, const std::string& message,
-                               const std::string&) override {
-        engine::Log::Warning("{}: {}", title, message);
-    }
-    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string&,
-                              const std::string&, std::function<void()>, std::function<void()>) override {
-        engine::Log::Info("{}: {}", title, message);
-    }
-    void HoldLoadingScreen(const void*) override {}
-    void ReleaseLoadingScreen(const void*) override {}
-    void ShowLoadingScreen() override {}
-    void HideLoadingScreen() override {}
     void LoadWorldScene() override { engine::Log::Info("Opening the world map"); }
     void LoadProvinceScene(const std::string& id) override { engine::Log::Info("Opening province {}", id); }
     void LoadTerritoryScene(const std::string& id) override { engine::Log::Info("Opening territory {}", id); }
@@ -37,15 +25,6 @@ public:
                                 std::shared_ptr<const BaseGroupInstanceStateData>) override {
         engine::Log::Info("Opening a group instance");
     }
-    void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
-                               std::shared_ptr<const BaseInstanceContentData>) override {}
-    void ShowGroupInstanceLobby(const InstanceRef&, const std::string&, const std::string&) override {}
-    void ShowInstancesWindow(InstanceType) override {}
-    void ShowPlayerConsumableWindow(const std::string&) override {}
-    void ShowVictoryWindow(const InstanceRef&, const InstanceCompletionResults&, std::optional<float>,
-                           std::function<void()>) override {}
-    void ShowInstanceFailureWindow(const InstanceRef&, const InstanceCompletionResults&,
-                                   std::function<void()>) override {}
     void LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>&,
                                     const std::string& nodeID) override {
         engine::Log::Info("Starting the battle of node {}", nodeID);
@@ -54,8 +33,6 @@ public:
                                          const std::string& nodeID) override {
         engine::Log::Info("Starting the group battle of node {}", nodeID);
     }
-    void LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData>,
-                             std::shared_ptr<const FirstTimeRaidPlayerData>) override {}
 };
 
 struct WorldViewsSlot {

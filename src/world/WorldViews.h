@@ -24,31 +24,13 @@ class SoloInstance;
 class SoloInstanceContentData;
 class SoloInstanceStateData;
 class IInstanceStateData;
-struct FirstTimeRaidPlayerData;
-struct RaidPlayerData;
 
-/// What the world's rules need shown: boxes, the loading screen, the map and instance scenes, the
-/// instance windows and the battle scenes. The app implements it with its screens; until it does, each
-/// call is written to the log.
+/// What the world's rules need shown beyond the boxes and the loading screen of ClientViews: the map and
+/// instance scenes, the instance windows and the battle scenes. The app implements it with its screens; until
+/// it does, each call is written to the log.
 class WorldViews {
 public:
     virtual ~WorldViews() = default;
-
-    /// An error box above every window with one button.
-    virtual void ShowMessageBoxAsError(const std::string& title, const std::string& message,
-                                       const std::string& button) = 0;
-    /// A box in the current scene with a main and a second button; either callback may be empty.
-    virtual void ShowChoiceBoxInScene(const std::string& title, const std::string& message,
-                                      const std::string& okButton, const std::string& cancelButton,
-                                      std::function<void()> onOk, std::function<void()> onCancel) = 0;
-
-    /// Holds the loading screen for the requestor until it is released; holding twice counts once.
-    virtual void HoldLoadingScreen(const void* requestor) = 0;
-    virtual void ReleaseLoadingScreen(const void* requestor) = 0;
-    /// Shows the loading screen without a requestor.
-    virtual void ShowLoadingScreen() = 0;
-    /// Ends every hold.
-    virtual void HideLoadingScreen() = 0;
 
     // Map levels.
     virtual void LoadWorldScene() = 0;
@@ -63,23 +45,6 @@ public:
                                        std::shared_ptr<const SoloInstanceStateData> state, bool tutorial) = 0;
     virtual void LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstanceContentData> content,
                                         std::shared_ptr<const BaseGroupInstanceStateData> state) = 0;
-    /// The formation choice before a run; it starts the run through InstanceUtil.
-    virtual void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData> state,
-                                       std::shared_ptr<const BaseInstanceContentData> content) = 0;
-    /// Joins the group instance and shows its lobby.
-    virtual void ShowGroupInstanceLobby(const InstanceRef& instanceRef, const std::string& instanceID,
-                                        const std::string& summonerID) = 0;
-    /// InstanceType::None lists every type.
-    virtual void ShowInstancesWindow(InstanceType instanceType) = 0;
-    /// The consumables that restore a resource ("stamina", "honor").
-    virtual void ShowPlayerConsumableWindow(const std::string& resourceType) = 0;
-    /// The victory window; onClose runs when it closes. The percentage is shown for solo runs only.
-    virtual void ShowVictoryWindow(const InstanceRef& instanceRef, const InstanceCompletionResults& results,
-                                   std::optional<float> completionPercentage,
-                                   std::function<void()> onClose) = 0;
-    virtual void ShowInstanceFailureWindow(const InstanceRef& instanceRef,
-                                           const InstanceCompletionResults& results,
-                                           std::function<void()> onClose) = 0;
 
     // Battles.
     /// Sends the start of the node's battle behind the loading screen and opens the battle scene; when
@@ -89,9 +54,6 @@ public:
     /// The same for a co-operative boss battle.
     virtual void LoadGroupBattleFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,
                                                  const std::string& instanceNodeID) = 0;
-    virtual void LoadRaidBattleScene(
-        std::shared_ptr<const RaidPlayerData> raidPlayerData,
-        std::shared_ptr<const FirstTimeRaidPlayerData> firstTimeRaidPlayerData) = 0;
 
     static WorldViews& Current();
     static void Install(engine::Application& app, std::shared_ptr<WorldViews> views);

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "battle/raid/RaidBattleController.h"
+#include "client/ClientViews.h"
+#include "client/Windows.h"
 #include "engine/core/Application.h"
+#include "engine/ui/text/Text.h"
 #include "quests/QuestViews.h"
 #include "quests/daily/DailyLogin.h"
 #include "social/chat/ChatViews.h"
@@ -43,9 +46,9 @@ protected:
 TEST_F(RuleViews, TheChatsChoiceBoxRunsExactlyTheActionOfTheButtonPressed) {
     for (const std::string button : {"Okay", "Cancel"}) {
         std::string ran;
-        ChatViews::Current().ShowChoiceInScene(
+        ClientViews::Current().ShowChoiceBoxInScene(
             "Friend Request", "Ada <b>wants</b> to be friends.", "Accept", "Decline", [&ran] { ran += "ok"; },
-            [&ran] { ran += "cancel"; });
+            [&ran] { ran += "cancel"; }, ClientViews::Closing::Cancels);
         driver->WaitFor("MessageBox/Frame/Body/Buttons/" + button);
         driver->Frames(30);
         driver->Snapshot("choice-" + button);
@@ -76,10 +79,16 @@ TEST_F(RuleViews, AnUnlockedTerritoryIsToastedAndWindowsNotBuiltYetSaySo) {
     ASSERT_TRUE(driver->WaitUntil([&] { return toasts->Current() != nullptr; }, "the toast"));
     EXPECT_NE(dynamic_cast<const UnlockTerritoryToastData*>(toasts->Current().get()), nullptr);
 
-    ChatViews::Current().ShowChatWindow();
+    // A window that the player asked for says so on the screen; one that the game opens by itself, only
+    // in the log.
     QuestViews::Current().ShowDailyLogin({}, {}, {});
-    EXPECT_TRUE(Logged("The chat window is not available yet."));
     EXPECT_TRUE(Logged("The daily login window is not available yet."));
+    EXPECT_EQ(driver->Find("MessageBox/Frame/Body/Message"), nullptr);
+    Windows::Open(ChatWindows::CHAT);
+    driver->WaitFor("MessageBox/Frame/Body/Message");
+    EXPECT_EQ(driver->Find("MessageBox/Frame/Body/Message")->GetComponent<engine::Text>()->GetText(),
+              "The chat window is not available yet.");
+    EXPECT_TRUE(Logged("The chat window is not available yet."));
 }
 
 TEST_F(RuleViews, ABattleSceneThatMustBeLeftLeadsHome) {

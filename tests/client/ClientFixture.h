@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "client/ClientTypes.h"
 #include "client/ClientViews.h"
+#include "client/requests/ClientRequestWithResponseHandler.h"
 #include "client/server/WebTransport.h"
 #include "data/DataTypes.h"
 #include "engine/core/Application.h"
@@ -78,20 +80,46 @@ public:
     void ShowMessageBoxAsError(const std::string& title, const std::string& message,
                                const std::string& button, std::function<void()> onButton) override {
         boxes.push_back(title + ": " + message);
+        if (alsoShown) alsoShown->push_back("error box " + title + ": " + message);
         lastButton = std::move(onButton);
+    }
+    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string& ok,
+                              const std::string& cancel, std::function<void()> onOk,
+                              std::function<void()> onCancel, Closing) override {
+        choices.push_back(title + ": " + message + " [" + ok + "/" + cancel + "]");
+        if (alsoShown) alsoShown->push_back("choice " + choices.back());
+        lastOk = std::move(onOk);
+        lastCancel = std::move(onCancel);
+        if (acceptChoices && lastOk) lastOk();
     }
     void ShowMessageBoxInScene(const std::string& title, const std::string& message,
                                const std::string&) override {
         sceneBoxes.push_back(title + ": " + message);
     }
     void ShowLoadingScreen() override { ++loadingShown; }
-    void HideLoadingScreen() override { ++loadingHidden; }
+    void HideLoadingScreen() override {
+        ++loadingHidden;
+        holders.clear();
+    }
+    void HoldLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>& request) override {
+        if (std::ranges::find(holders, request.get()) == holders.end()) holders.push_back(request.get());
+    }
+    void ReleaseLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>& request) override {
+        std::erase(holders, request.get());
+    }
     void ShowLevelUpWindow(std::int32_t levelsGained) override { levelUps.push_back(levelsGained); }
 
     std::vector<std::string> boxes;
     std::vector<std::string> sceneBoxes;
+    /// The requests that hold the loading screen.
+    std::vector<const void*> holders;
     std::vector<std::int32_t> levelUps;
-    std::function<void()> lastButton;
+    std::vector<std::string> choices;
+    std::function<void()> lastButton, lastOk, lastCancel;
+    /// Whether each choice box is answered at once with its main button.
+    bool acceptChoices = false;
+    /// Where the boxes are written as well, in order with what a test records itself.
+    std::vector<std::string>* alsoShown = nullptr;
     int loadingShown = 0;
     int loadingHidden = 0;
 };

@@ -46,8 +46,19 @@ public:
                                const std::string&) override {
         boxes.push_back(title + ": " + message);
     }
+    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string&,
+                              const std::string&, std::function<void()>, std::function<void()>,
+                              Closing) override {
+        boxes.push_back(title + ": " + message);
+    }
     void ShowLoadingScreen() override { ++loadingShown; }
     void HideLoadingScreen() override { ++loadingHidden; }
+    void HoldLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>&) override {
+        ++loadingShown;
+    }
+    void ReleaseLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>&) override {
+        ++loadingHidden;
+    }
     void ShowLevelUpWindow(std::int32_t levelsGained) override { levelUps.push_back(levelsGained); }
 
     std::vector<std::string> boxes;

@@ -121,7 +121,7 @@ TEST_F(SoloController, OutOfStaminaOffersConsumablesAndOtherRefusalsReadTheRunAg
     AnswerError(9);
     ASSERT_EQ(world->shown.size(), 1u);
     EXPECT_EQ(world->shown[0], "choice Out of Stamina: Would you like to buy more stamina? [Yes/No]");
-    world->lastOk();
+    views->lastOk();
     EXPECT_EQ(world->shown.back(), "consumables stamina");
 
     controller->TravelToNode("fight");
@@ -162,12 +162,12 @@ TEST_F(SoloController, ABossCompletedBeforeTheSceneOpenedCompletesTheRunAtSetup)
     const auto controller = Open("boss", R"("fight","boss")");
     ASSERT_EQ(Sent(), std::vector<std::string>{"soloin_fin"});
     EXPECT_EQ(LastParameters()->GetUtfString("inst01"), "crypt");
-    EXPECT_EQ(world->holders.size(), 1u);
+    EXPECT_EQ(views->holders.size(), 1u);
     std::vector<std::string> completedQuests;
     controller->onInstanceCompleteQuest.Add(
         [&](const std::string& id, const std::shared_ptr<InstanceRun>&) { completedQuests.push_back(id); });
     Answer(JsonPayload("itmr", R"([{"Item":{"type":"Currency","id":"gold"},"quantity":5}])"));
-    EXPECT_TRUE(world->holders.empty()) << "the answer releases the loading screen";
+    EXPECT_TRUE(views->holders.empty()) << "the answer releases the loading screen";
     ASSERT_FALSE(world->shown.empty());
     EXPECT_EQ(world->shown.back(), "victory 1 items 0.67");
     world->lastWindowClose();

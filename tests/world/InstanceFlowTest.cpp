@@ -101,7 +101,7 @@ TEST_F(InstanceFlows, ASoloAnswerOpensTheSceneWithARunAndThePreInstanceWindowWit
         if (withContent) VarnObjectExtensions::PutJsonText(*answer, "inst", R"({"instanceID":"crypt"})");
         Answer(answer);
         EXPECT_EQ(world->shown, std::vector<std::string>{shown}) << state;
-        EXPECT_TRUE(world->holders.empty());
+        EXPECT_TRUE(views->holders.empty());
     }
     hooks->tutorialInstance = "crypt";
     world->shown.clear();
@@ -117,9 +117,9 @@ TEST_F(InstanceFlows, AStartAnswerWithoutItsRecordsShowsAnErrorAndReleasesTheLoa
     InstanceUtil::DoStartSoloInstanceRunFlow("crypt", "formation1");
     EXPECT_EQ(Sent().back(), "soloin_st");
     EXPECT_EQ(LastParameters()->GetUtfString("for01"), "formation1");
-    EXPECT_EQ(world->holders.size(), 1u);
+    EXPECT_EQ(views->holders.size(), 1u);
     Answer(JsonPayload("insts", R"({"__serializedType":"SoloInstanceStateData","_id":"r","currentRun":{}})"));
-    EXPECT_TRUE(world->holders.empty());
+    EXPECT_TRUE(views->holders.empty());
     ASSERT_EQ(world->shown.size(), 1u);
     EXPECT_EQ(world->shown[0],
               "error box Error: There was an error loading the instance: The instance could not be read. "
@@ -130,7 +130,7 @@ TEST_F(InstanceFlows, AStartAnswerWithoutItsRecordsShowsAnErrorAndReleasesTheLoa
 TEST_F(InstanceFlows, InstanceErrorsShowTheLockedFormationChoiceOrTheCodedText) {
     InstanceUtil::OnInstanceError(17, "Your formation is in use {0}");
     EXPECT_EQ(world->shown.back(), "choice Error: Your formation is in use {0} [Continue/Manage]");
-    world->lastCancel();
+    views->lastCancel();
     EXPECT_EQ(world->shown.back(), "instances window None");
     InstanceUtil::OnInstanceError(4, "Bad {0} %s");
     EXPECT_EQ(world->shown.back(),
@@ -178,7 +178,7 @@ TEST_F(InstanceFlows, ALiveInstanceOpensByItsTypeAndPhase) {
 
 TEST_F(InstanceFlows, AGroupInstanceFromATerritoryNodeIsFetchedThenOpenedByReference) {
     InstanceUtil::OpenGroupInstanceWithContent("keep");
-    EXPECT_EQ(world->plainShows, 1);
+    EXPECT_EQ(views->loadingShown, 1);
     Answer(JsonPayload("insts", R"({"__serializedType":"GroupInstanceStateData","_id":"g7"})"));
     EXPECT_EQ(Sent(), (std::vector<std::string>{"grpin_node", "grpin_get"}));
     EXPECT_EQ(LastParameters()->GetUtfString("instref"), R"({"instanceType":"Group","mongoID":"g7"})");
@@ -288,7 +288,7 @@ TEST_F(InstanceFlows, ProvinceLoadsUseTheCachedStateAndUnlocksRefreshOnlyAnOpenP
     bool loaded = false;
     ProvinceUtil::LoadProvince("pro01", [&] { loaded = true; });
     EXPECT_TRUE(loaded);
-    EXPECT_EQ(world->plainShows, 0) << "no loading screen for a cached province";
+    EXPECT_EQ(views->loadingShown, 0) << "no loading screen for a cached province";
     EXPECT_THROW(ProvinceUtil::LoadProvince("", nullptr), std::invalid_argument);
 
     auto again = std::make_shared<UnlockTerritoryRequest>("ter02");

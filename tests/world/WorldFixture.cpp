@@ -5,8 +5,11 @@
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "data/character/Character.h"
+#include "data/world/RaidRecords.h"
+#include "engine/core/Enum.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "world/WorldTypes.h"
+#include "world/WorldWindows.h"
 #include "world/records/InstanceTileData.h"
 
 namespace corvel::testing {
@@ -23,28 +26,43 @@ void RecordedWorldViews::LoadGroupInstanceScene(std::shared_ptr<const BaseGroupI
     shown.push_back("group scene " + content->instanceID);
 }
 
-void RecordedWorldViews::ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
-                                               std::shared_ptr<const BaseInstanceContentData> content) {
-    shown.push_back("pre-instance " + (content ? content->instanceID : std::string("?")));
-}
-
-void RecordedWorldViews::ShowVictoryWindow(const InstanceRef&, const InstanceCompletionResults& results,
-                                           std::optional<float> percentage, std::function<void()> onClose) {
-    shown.push_back(fmt::format("victory {} items{}", results.RewardItems().size(),
-                                percentage ? fmt::format(" {:.2f}", *percentage) : ""));
-    lastWindowClose = std::move(onClose);
-}
-
-void RecordedWorldViews::ShowInstanceFailureWindow(const InstanceRef&,
-                                                   const InstanceCompletionResults& results,
-                                                   std::function<void()> onClose) {
-    shown.push_back(fmt::format("failure {} items", results.RewardItems().size()));
-    lastWindowClose = std::move(onClose);
-}
-
 WorldTest::WorldTest() {
     RegisterWorldTypes(app);
     WorldViews::Install(app, world);
+    // The boxes are the client's views, but the tests read them in order with the rest of what is shown.
+    views->alsoShown = &world->shown;
+    // The windows that the world's rules open, recorded as the lines that the tests compare.
+    Windows::Register(
+        WorldWindows::PRE_INSTANCE, [this](auto, std::shared_ptr<const BaseInstanceContentData> content) {
+            world->shown.push_back("pre-instance " + (content ? content->instanceID : std::string("?")));
+        });
+    Windows::Register(
+        WorldWindows::VICTORY, [this](InstanceRef, InstanceCompletionResults results,
+                                      std::optional<float> percentage, std::function<void()> onClose) {
+            world->shown.push_back(fmt::format("victory {} items{}", results.RewardItems().size(),
+                                               percentage ? fmt::format(" {:.2f}", *percentage) : ""));
+            world->lastWindowClose = std::move(onClose);
+        });
+    Windows::Register(WorldWindows::FAILURE, [this](InstanceRef, InstanceCompletionResults results,
+                                                    std::function<void()> onClose) {
+        world->shown.push_back(fmt::format("failure {} items", results.RewardItems().size()));
+        world->lastWindowClose = std::move(onClose);
+    });
+    Windows::Register(WorldWindows::GROUP_INSTANCE_LOBBY,
+                      std::function([this](InstanceRef, std::string instanceID, std::string summonerID) {
+                          world->shown.push_back("lobby " + instanceID + " of " + summonerID);
+                      }));
+    Windows::Register(WorldWindows::INSTANCES, std::function([this](InstanceType type) {
+                          world->shown.push_back("instances window " + std::string(engine::EnumName(type)));
+                      }));
+    Windows::Register(WorldWindows::PLAYER_CONSUMABLES, std::function([this](std::string resource) {
+                          world->shown.push_back("consumables " + resource);
+                      }));
+    Windows::Register(WorldWindows::RAID_BATTLE,
+                      std::function([this](std::shared_ptr<const RaidPlayerData>,
+                                           std::shared_ptr<const FirstTimeRaidPlayerData>) {
+                          world->shown.push_back("raid battle");
+                      }));
     LogIn();
     Corvel2::Instance().character().ID = "me";
     firstPost = transport->posts.size();

@@ -15,27 +15,6 @@ namespace corvel::testing {
 /// Records what the world's rules ask to be shown, as lines a test can compare.
 class RecordedWorldViews final : public WorldViews {
 public:
-    void ShowMessageBoxAsError(const std::string& title, const std::string& message,
-                               const std::string&) override {
-        shown.push_back("error box " + title + ": " + message);
-    }
-    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string& ok,
-                              const std::string& cancel, std::function<void()> onOk,
-                              std::function<void()> onCancel) override {
-        shown.push_back("choice " + title + ": " + message + " [" + ok + "/" + cancel + "]");
-        lastOk = std::move(onOk);
-        lastCancel = std::move(onCancel);
-    }
-    void HoldLoadingScreen(const void* requestor) override { ++holds, holders.push_back(requestor); }
-    void ReleaseLoadingScreen(const void* requestor) override {
-        std::erase(holders, requestor);
-        ++releases;
-    }
-    void ShowLoadingScreen() override { ++plainShows; }
-    void HideLoadingScreen() override {
-        holders.clear();
-        ++hides;
-    }
     void LoadWorldScene() override { shown.push_back("world"); }
     void LoadProvinceScene(const std::string& id) override { shown.push_back("province " + id); }
     void LoadTerritoryScene(const std::string& id) override { shown.push_back("territory " + id); }
@@ -48,22 +27,6 @@ public:
                                std::shared_ptr<const SoloInstanceStateData> state, bool tutorial) override;
     void LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstanceContentData> content,
                                 std::shared_ptr<const BaseGroupInstanceStateData> state) override;
-    void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
-                               std::shared_ptr<const BaseInstanceContentData> content) override;
-    void ShowGroupInstanceLobby(const InstanceRef& ref, const std::string& instanceID,
-                                const std::string& summonerID) override {
-        shown.push_back("lobby " + instanceID + " of " + summonerID);
-    }
-    void ShowInstancesWindow(InstanceType type) override {
-        shown.push_back("instances window " + std::string(engine::EnumName(type)));
-    }
-    void ShowPlayerConsumableWindow(const std::string& resource) override {
-        shown.push_back("consumables " + resource);
-    }
-    void ShowVictoryWindow(const InstanceRef&, const InstanceCompletionResults& results,
-                           std::optional<float> percentage, std::function<void()> onClose) override;
-    void ShowInstanceFailureWindow(const InstanceRef&, const InstanceCompletionResults& results,
-                                   std::function<void()> onClose) override;
     void LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>&,
                                     const std::string& nodeID) override {
         shown.push_back("battle " + nodeID);
@@ -72,15 +35,9 @@ public:
                                          const std::string& nodeID) override {
         shown.push_back("group battle " + nodeID);
     }
-    void LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData>,
-                             std::shared_ptr<const FirstTimeRaidPlayerData>) override {
-        shown.push_back("raid battle");
-    }
 
     std::vector<std::string> shown;
-    std::function<void()> lastOk, lastCancel, lastWindowClose;
-    std::vector<const void*> holders;
-    int holds = 0, releases = 0, plainShows = 0, hides = 0;
+    std::function<void()> lastWindowClose;
 };
 
 /// A logged-in client on the fake transport with the world's views recorded.

@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "client/requests/ClientRequestWithResponseHandler.h"
 #include "engine/text/RichText.h"
-#include "screens/ScreenLinks.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 
 namespace corvel {
@@ -27,6 +27,31 @@ void AppClientViews::ShowMessageBoxInScene(const std::string& title, const std::
     MessageBoxUIAsset::ShowInScene(title, engine::RichText::Escape(message), button, std::nullopt);
 }
 
+void AppClientViews::ShowChoiceBoxInScene(const std::string& title, const std::string& message,
+                                          const std::string& okButton, const std::string& cancelButton,
+                                          std::function<void()> onOk, std::function<void()> onCancel,
+                                          Closing closing) {
+    // The message may name another player, whose name is never read as mark-up.
+    auto box =
+        MessageBoxUIAsset::ShowInScene(title, engine::RichText::Escape(message), okButton,
+                                       cancelButton.empty() ? std::nullopt : std::optional(cancelButton));
+    // At most one of the two runs, whichever of the box's ways out comes first.
+    auto pending = std::make_shared<std::pair<std::function<void()>, std::function<void()>>>(
+        std::move(onOk), std::move(onCancel));
+    box->OnOkayEvent.Add([pending] {
+        auto run = std::exchange(pending->first, nullptr);
+        pending->second = nullptr;
+        if (run) run();
+    });
+    const auto cancelled = [pending] {
+        auto run = std::exchange(pending->second, nullptr);
+        pending->first = nullptr;
+        if (run) run();
+    };
+    box->OnCancelEvent.Add(cancelled);
+    if (closing == Closing::Cancels) box->OnCloseEvent.Add(cancelled);
+}
+
 void AppClientViews::ShowLoadingScreen() {
     LoadingScreen::Show(hold);
 }
@@ -35,12 +60,20 @@ void AppClientViews::HideLoadingScreen() {
     LoadingScreen::Release(hold);
 }
 
+void AppClientViews::HoldLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>& request) {
+    LoadingScreen::Show(request);
+}
+
+void AppClientViews::ReleaseLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>& request) {
+    if (LoadingScreen::InstanceExists()) LoadingScreen::Release(request);
+}
+
 void AppClientViews::LiftLoadingScreen() {
     LoadingScreen::Hide();
 }
 
-void AppClientViews::ShowLevelUpWindow(std::int32_t) {
-    ScreenLinks::LogUnavailable("level-up window");
+void AppClientViews::ShowLevelUpWindow(std::int32_t levelsGained) {
+    Windows::OpenIfOffered(ClientWindows::LEVEL_UP, levelsGained);
 }
 
 }  // namespace corvel

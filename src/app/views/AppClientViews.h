@@ -15,8 +15,14 @@ public:
                                const std::string& button, std::function<void()> onButton) override;
     void ShowMessageBoxInScene(const std::string& title, const std::string& message,
                                const std::string& button) override;
+    void ShowChoiceBoxInScene(const std::string& title, const std::string& message,
+                              const std::string& okButton, const std::string& cancelButton,
+                              std::function<void()> onOk, std::function<void()> onCancel,
+                              Closing closing) override;
     void ShowLoadingScreen() override;
     void HideLoadingScreen() override;
+    void HoldLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>& request) override;
+    void ReleaseLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>& request) override;
     void LiftLoadingScreen() override;
     void ShowLevelUpWindow(std::int32_t levelsGained) override;
 

@@ -2,15 +2,16 @@
 
 #include <memory>
 
+#include "data/items/ItemQtyRef.h"
 #include "engine/core/Log.h"
-#include "screens/ScreenLinks.h"
+#include "quests/daily/DailyLogin.h"
 #include "ui/toasts/ToastController.h"
 #include "ui/toasts/ToastData.h"
 
 namespace corvel {
 
-void AppQuestViews::ShowQuestLoot(const std::shared_ptr<Quest>&) {
-    ScreenLinks::LogUnavailable("quest reward window");
+void AppQuestViews::ShowQuestLoot(const std::shared_ptr<Quest>& quest) {
+    Windows::OpenIfOffered(QuestWindows::QUEST_LOOT, quest);
 }
 
 void AppQuestViews::ShowTerritoryUnlocked(const std::string& territoryID) {
@@ -22,9 +23,10 @@ void AppQuestViews::ShowTerritoryUnlocked(const std::string& territoryID) {
     toasts->ShowToast(std::make_shared<UnlockTerritoryToastData>(territoryID));
 }
 
-void AppQuestViews::ShowDailyLogin(const std::vector<std::shared_ptr<DailyLoginRewards>>&,
-                                   const std::vector<ItemQtyRef>&, const std::vector<ItemQtyRef>&) {
-    ScreenLinks::LogUnavailable("daily login window");
+void AppQuestViews::ShowDailyLogin(const std::vector<std::shared_ptr<DailyLoginRewards>>& calendar,
+                                   const std::vector<ItemQtyRef>& dailyRewards,
+                                   const std::vector<ItemQtyRef>& eventRewards) {
+    Windows::OpenIfOffered(QuestWindows::DAILY_LOGIN, calendar, dailyRewards, eventRewards);
 }
 
 }  // namespace corvel

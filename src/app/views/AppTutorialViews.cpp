@@ -1,18 +1,16 @@
 #include "app/views/AppTutorialViews.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/Enum.h"
-#include "screens/ScreenLinks.h"
+#include "engine/core/Log.h"
 
 namespace corvel {
 
 void AppTutorialViews::StartGuidedStep(GuidedTutorialType step) {
-    ScreenLinks::LogUnavailable(fmt::format("guided tutorial's {} step", engine::EnumName(step)));
+    engine::Log::Info("The guided tutorial's {} step is not available yet.", engine::EnumName(step));
 }
 
 engine::Task<> AppTutorialViews::ShowTriggeredTutorial(TriggeredTutorialType kind) {
-    ScreenLinks::LogUnavailable(fmt::format("{} tutorial pop-up", engine::EnumName(kind)));
+    engine::Log::Info("The {} tutorial pop-up is not available yet.", engine::EnumName(kind));
     return {};  // Nothing is shown, so nothing is waited for.
 }
 

@@ -17,7 +17,7 @@
 #include "foundation/scene/Controller.h"
 #include "foundation/scene/SceneExtensions.h"
 #include "ui/messages/MessageBoxUIAsset.h"
-#include "world/WorldViews.h"
+#include "world/WorldWindows.h"
 
 namespace corvel {
 
@@ -125,7 +125,7 @@ void RaidAbilityButton::OfferResourcePurchase() const {
     const std::string shown = engine::RichText::Escape(resource);
     auto box = MessageBoxUIAsset::ShowInScene("Out of " + shown, "Would you like to buy more " + shown + "?",
                                               "Yes", "No");
-    box->OnOkayEvent.Add([resource] { WorldViews::Current().ShowPlayerConsumableWindow(resource); });
+    box->OnOkayEvent.Add([resource] { Windows::Open(WorldWindows::PLAYER_CONSUMABLES, resource); });
 }
 
 }  // namespace corvel

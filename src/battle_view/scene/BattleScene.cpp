@@ -12,6 +12,7 @@
 #include "battle_view/assets/BattleAssetCollection.h"
 #include "battle_view/scene/BattleUpdateStrategies.h"
 #include "battle_view/windows/BattleWindows.h"
+#include "client/ClientViews.h"
 #include "client/server/Server.h"
 #include "client/server/ServerErrorCode.h"
 #include "engine/core/Application.h"
@@ -95,12 +96,7 @@ void BattleScene::LoadFromGroupBattleInstanceNode(const std::shared_ptr<BaseInst
 }
 
 void BattleScene::SendRequest(const std::shared_ptr<ClientRequestWithResponseHandler>& request) {
-    LoadingScreen::Show(request);
-    // A weak handle: the request clears its events once answered, and must not keep itself alive.
-    std::weak_ptr<ClientRequestWithResponseHandler> sent = request;
-    request->OnAnyResponse.Add([sent] {
-        if (const auto answered = sent.lock()) LoadingScreen::Release(answered);
-    });
+    HoldLoadingScreenUntilAnswered(request);
     Server::Instance()->SendRequest(request);
 }
 

@@ -14,7 +14,7 @@
 #include "engine/ui/text/Text.h"
 #include "foundation/scene/SceneExtensions.h"
 #include "quests/tutorial/TutorialController.h"
-#include "screens/ScreenLinks.h"
+#include "screens/ScreenWindows.h"
 #include "screens/character/stats/ProfileStat.h"
 #include "screens/world/instance/InstanceWindows.h"
 #include "ui/widgets/StandardCorvelButton.h"
@@ -157,8 +157,7 @@ void AllyDefeatUIAsset::CallOnLeaveInstanceEvent() {
 
 void AllyDefeatUIAsset::CallOnReviveAlliesEvent() {
     auto keep = SharedWindow();
-    ScreenLinks::Open(ScreenLinks::Current().openInstanceAllyConsumables, "ally consumables window",
-                      InstanceController);
+    Windows::Open(ScreenWindows::INSTANCE_ALLY_CONSUMABLES, InstanceController);
     Close();
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/ClientViews.h"
 #include "client/server/Server.h"
 #include "engine/core/Log.h"
 #include "social/guild/GuildCache.h"
@@ -36,12 +37,9 @@ void GuildScene::LoadIfInGuild(std::function<void()> elseCallback) {
         return;
     }
     auto request = std::make_shared<GetGuildRequest>();
-    LoadingScreen::Show(request);
+    HoldLoadingScreenUntilAnswered(request);
     // The answer has updated the cache by the time it is reported; a failed fetch decides on what is known.
-    request->OnAnyResponse.Add([request = std::weak_ptr(request), elseCallback] {
-        if (auto answered = request.lock()) LoadingScreen::Release(answered);
-        EnterOrFallBack(elseCallback);
-    });
+    request->OnAnyResponse.Add([elseCallback] { EnterOrFallBack(elseCallback); });
     server->SendRequest(request);
 }
 

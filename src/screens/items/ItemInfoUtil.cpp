@@ -7,7 +7,7 @@
 #include "data/items/ItemContentRecords.h"
 #include "data/items/LootPool.h"
 #include "data/time/ServerTime.h"
-#include "screens/ScreenLinks.h"
+#include "screens/ScreenWindows.h"
 #include "screens/items/EquipmentItemInfoWindow.h"
 #include "screens/items/ItemInfoWindow.h"
 #include "screens/items/LootPoolUtil.h"
@@ -18,27 +18,25 @@ namespace {
 
 /// True when the pool's own window opened.
 bool ShowLootPool(const LootPoolDisplayData& display) {
-    const auto& open = ScreenLinks::Current().openItemSetInfo;
     const auto pool = Codex::LootPoolBook().Lookup(display.setID);
-    if (!open || !pool || !pool->display) return false;
-    open(LootPoolUtil::GetLootPoolDisplayContents(pool->setID), pool->display->name);
+    if (!Windows::IsOffered(ScreenWindows::ITEM_SET_INFO) || !pool || !pool->display) return false;
+    Windows::Open(ScreenWindows::ITEM_SET_INFO, LootPoolUtil::GetLootPoolDisplayContents(pool->setID),
+                  pool->display->name);
     return true;
 }
 
 bool ShowShardAlly(const ItemQtyRef& shard) {
-    const auto& open = ScreenLinks::Current().openAllyItemInfo;
     const auto ally = Codex::AllyBook().Lookup(shard.Item.itemID.value_or(""));
-    if (!open || !ally) return false;
-    open(ally);
+    if (!Windows::IsOffered(ScreenWindows::ALLY_ITEM_INFO) || !ally) return false;
+    Windows::Open(ScreenWindows::ALLY_ITEM_INFO, ally);
     return true;
 }
 
 bool ShowFormation(const ItemQtyRef& formation) {
-    const auto& open = ScreenLinks::Current().openFormationItemInfo;
     const auto content =
         std::dynamic_pointer_cast<const FormationContentData>(ItemBook::Lookup(formation.Item));
-    if (!open || !content) return false;
-    open(content);
+    if (!Windows::IsOffered(ScreenWindows::FORMATION_ITEM_INFO) || !content) return false;
+    Windows::Open(ScreenWindows::FORMATION_ITEM_INFO, content);
     return true;
 }
 

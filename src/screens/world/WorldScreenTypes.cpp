@@ -21,6 +21,8 @@
 #include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
+#include "world/WorldWindows.h"
+#include "world/records/InstanceTileData.h"
 
 namespace corvel {
 
@@ -74,6 +76,17 @@ void RegisterWorldScreenTypes(engine::Application& app) {
     types.Register<PreInstanceSelectDisplay>("PreInstanceSelectDisplay");
     types.Register<PreInstanceFormationItem>("PreInstanceFormationItem");
     types.Register<PreInstanceRewardsDisplay>("PreInstanceRewardsDisplay");
+
+    // The windows that the world's rules open.
+    Windows::Register(app, WorldWindows::PRE_INSTANCE, [](auto state, auto content) {
+        PreInstanceSelectDisplayAsset::CreateAndShowInScene(std::move(state), std::move(content));
+    });
+    Windows::Register(
+        app, WorldWindows::FAILURE,
+        [](InstanceRef instance, InstanceCompletionResults results, std::function<void()> onClose) {
+            auto window = InstanceFailureWindowAsset::CreateAndShowInScene(instance, results, std::nullopt);
+            if (onClose) window->OnClose.Add([onClose] { onClose(); });
+        });
 }
 
 }  // namespace corvel

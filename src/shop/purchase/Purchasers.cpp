@@ -93,14 +93,13 @@ void AbstractPurchaser::SendRequest(const std::shared_ptr<PurchaseShopPackageReq
     // The request holds the purchaser until its answer, so a window that lets go of it early loses
     // nothing but its own handlers.
     auto self = shared_from_this();
-    request->OnAnyResponse.Add(self, [self] { ClientViews::Current().HideLoadingScreen(); });
+    HoldLoadingScreenUntilAnswered(request);
     request->OnPurchaseShopPackage.Add(
         self, [self](const std::vector<ItemQtyRef>& items) { self->HandlePurchaseComplete(items); });
     request->OnError.Add(self, [self](std::int16_t code, const std::optional<std::string>& reason) {
         self->HandlePurchaseError(code, reason);
     });
     if (auto* server = Server::Instance()) server->SendRequest(request);
-    ClientViews::Current().ShowLoadingScreen();
 }
 
 void AbstractPurchaser::CallOnFailed(std::int16_t code, const std::optional<std::string>& reason) {

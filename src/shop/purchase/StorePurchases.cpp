@@ -294,8 +294,10 @@ void InAppPurchaser::OnPurchaseSuccess(const std::string& receipt,
     auto request = std::make_shared<PurchaseShopPackageRequest>(
         shopPackageContentData->pkgID, receipt, signature, ItemRewardTracking::SHOP(*shopPackageContentData));
     const auto productID = ProductID();
+    // The request holds the loading screen for itself; the store's part of the flow ends with its answer.
     request->OnAnyResponse.Add(keep, [keep, productID] {
         if (auto* store = IAPController::Instance()) store->ConsumePurchase(productID);
+        ClientViews::Current().HideLoadingScreen();
     });
     SendRequest(request);
 }

@@ -232,15 +232,15 @@ void ChatController::OnSendFriendInvite(const boost::json::object& argument) {
     const auto requester = ReadData<ChatFriendData>(argument, "send_friend_invite");
     if (!requester || requester->charID.empty()) return;
     Invites.AddChatData(*requester);
-    auto& views = ChatViews::Current();
-    if (views.IsInBattle()) return;
+    if (ChatViews::Current().IsInBattle()) return;
     const std::weak_ptr<ChatController> weak = weak_from_this();
     const auto answer = [weak, requester = *requester](bool accept) {
         if (const auto controller = weak.lock()) controller->AnswerFriendRequest(requester, accept);
     };
-    views.ShowChoiceInScene(
+    // Closing the box declines, so that the request is always answered.
+    ClientViews::Current().ShowChoiceBoxInScene(
         "Friend Request Invite", requester->name + " wants to be your friend", "Accept", "Decline",
-        [answer] { answer(true); }, [answer] { answer(false); });
+        [answer] { answer(true); }, [answer] { answer(false); }, ClientViews::Closing::Cancels);
 }
 
 void ChatController::SubscribeFriendRequestReplies() {
@@ -317,7 +317,7 @@ bool ChatController::CanSendMessage() {
 
 void ChatController::ShowChatWindow() {
     if (SaveState::AgreedToChatAgeAndToS()) {
-        ChatViews::Current().ShowChatWindow();
+        Windows::Open(ChatWindows::CHAT);
         return;
     }
     const std::weak_ptr<ChatController> weak = weak_from_this();
@@ -327,7 +327,7 @@ void ChatController::ShowChatWindow() {
         if (!controller || !server) return;
         // The window opens with the first room histories that follow.
         server->Response().OnJoinPublicRooms.AddOnce(
-            [](const ChatRoomHistories&) { ChatViews::Current().ShowChatWindow(); });
+            [](const ChatRoomHistories&) { Windows::Open(ChatWindows::CHAT); });
         server->Request().JoinPublicRooms();
         SaveState::SetAgreedToChatAgeAndToS(true);
     });

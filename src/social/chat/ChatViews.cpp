@@ -9,12 +9,7 @@ namespace {
 
 class LoggedChatViews final : public ChatViews {
 public:
-    void ShowChoiceInScene(const std::string& title, const std::string&, const std::string&,
-                           const std::string&, std::function<void()>, std::function<void()>) override {
-        engine::Log::Info("Chat box: {}", title);
-    }
     bool IsInBattle() const override { return false; }
-    void ShowChatWindow() override { engine::Log::Info("Chat window opened"); }
     void ShowAgreement(const std::string& title, const std::string&, std::function<void()>) override {
         engine::Log::Info("Chat agreement: {}", title);
     }

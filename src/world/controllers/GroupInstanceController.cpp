@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "client/ClientViews.h"
 #include "client/server/Server.h"
 #include "client/time/TimeSyncTimer.h"
 #include "data/time/ServerTime.h"
 #include "world/WorldViews.h"
+#include "world/WorldWindows.h"
 #include "world/flows/InstanceUtil.h"
 #include "world/maps/MapUtil.h"
 #include "world/model/InstanceRun.h"
@@ -66,9 +68,9 @@ void GroupInstanceController::MakeTravelToNodeRequest(const std::string& selecte
     request->OnError.Add(
         [onError, costType](std::int16_t code, const ClientRequestWithResponseHandler::Reason& reason) {
             if (code == 9) {
-                WorldViews::Current().ShowChoiceBoxInScene(
+                ClientViews::Current().ShowChoiceBoxInScene(
                     "Out of " + costType, "Would you like to buy more " + costType + "?", "Yes", "No",
-                    [costType] { WorldViews::Current().ShowPlayerConsumableWindow(costType); }, nullptr);
+                    [costType] { Windows::Open(WorldWindows::PLAYER_CONSUMABLES, costType); }, nullptr);
             } else if (onError) {
                 onError(code, reason);
             }
@@ -142,8 +144,8 @@ void GroupInstanceController::OnInstanceComplete(const InstanceCompletionResults
 
 void GroupInstanceController::OnInstanceCompleteError(
     std::int16_t, const ClientRequestWithResponseHandler::Reason& errorReason) {
-    WorldViews::Current().ShowMessageBoxAsError("Error", "There was an error:\n" + errorReason.value_or(""),
-                                                "OK");
+    ClientViews::Current().ShowMessageBoxAsError("Error", "There was an error:\n" + errorReason.value_or(""),
+                                                 "OK", nullptr);
 }
 
 void GroupInstanceController::CloseInstance() {
@@ -162,14 +164,12 @@ void GroupInstanceController::CloseInstance() {
 void GroupInstanceController::QuitInstance() {
     auto request =
         std::make_shared<QuitGroupInstanceRequest>(instance->ContentData().instanceID, instanceRef);
-    const void* key = request.get();
-    request->OnAnyResponse.Add([key] { WorldViews::Current().ReleaseLoadingScreen(key); });
     request->OnError.Add(Self(*this),
                          [this](std::int16_t code, const ClientRequestWithResponseHandler::Reason& reason) {
                              OnQuitInstanceError(code, reason);
                          });
     request->OnQuit.Add(this, &GroupInstanceController::CloseInstance);
-    WorldViews::Current().HoldLoadingScreen(key);
+    HoldLoadingScreenUntilAnswered(request);
     Server::Instance()->SendRequest(request);
 }
 

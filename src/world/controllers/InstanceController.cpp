@@ -1,6 +1,6 @@
 #include "world/controllers/InstanceController.h"
 
-#include "world/WorldViews.h"
+#include "client/ClientViews.h"
 #include "world/model/GroupInstance.h"
 #include "world/model/InstanceRun.h"
 #include "world/model/SoloInstance.h"
@@ -52,8 +52,8 @@ void InstanceController<TInstance>::TravelToNode(const std::string& nodeID) {
         return;
     }
     if (!instance->IsNodeCompleted(fromNodeID)) {
-        WorldViews::Current().ShowMessageBoxAsError("Error", "You need to finish the current node first.",
-                                                    "OK");
+        ClientViews::Current().ShowMessageBoxAsError("Error", "You need to finish the current node first.",
+                                                     "OK", nullptr);
         return;
     }
     if (instance->IsNodeReachableFrom(nodeID, fromNodeID)) MakeTravelToNodeRequest(nodeID, nullptr, nullptr);

@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "client/ClientViews.h"
 #include "client/server/Server.h"
 #include "world/WorldQuestHooks.h"
 #include "world/WorldViews.h"
+#include "world/WorldWindows.h"
 #include "world/maps/MapUtil.h"
 #include "world/model/InstanceRun.h"
 #include "world/requests/InstanceEntryRequests.h"
@@ -54,9 +56,9 @@ void SoloInstanceController::MakeTravelToNodeRequest(const std::string& selected
         Self(*this),
         [this, onError](std::int16_t code, const ClientRequestWithResponseHandler::Reason& reason) {
             if (code == 9) {
-                WorldViews::Current().ShowChoiceBoxInScene(
+                ClientViews::Current().ShowChoiceBoxInScene(
                     "Out of Stamina", "Would you like to buy more stamina?", "Yes", "No",
-                    [] { WorldViews::Current().ShowPlayerConsumableWindow("stamina"); }, nullptr);
+                    [] { Windows::Open(WorldWindows::PLAYER_CONSUMABLES, "stamina"); }, nullptr);
                 return;
             }
             if (onError) onError(code, reason);
@@ -89,17 +91,15 @@ bool SoloInstanceController::IsInstanceReadyToComplete() const {
 
 void SoloInstanceController::CompleteInstance() {
     auto request = std::make_shared<CompleteSoloInstanceRequest>(instance->ContentID());
-    const void* key = request.get();
-    request->OnAnyResponse.Add([key] { WorldViews::Current().ReleaseLoadingScreen(key); });
     request->OnSoloInstanceComplete.Add(
         Self(*this), [this](const InstanceCompletionResults& results) { ShowCompleted(results); });
-    WorldViews::Current().HoldLoadingScreen(key);
+    HoldLoadingScreenUntilAnswered(request);
     Server::Instance()->SendRequest(request);
 }
 
 void SoloInstanceController::ShowCompleted(const InstanceCompletionResults& results) {
     std::weak_ptr<SoloInstanceController> weak = Self(*this);
-    WorldViews::Current().ShowVictoryWindow(instanceRef, results, InstanceCompletionPercentage(), [weak] {
+    Windows::Open(WorldWindows::VICTORY, instanceRef, results, InstanceCompletionPercentage(), [weak] {
         if (auto self = weak.lock()) self->CloseInstance();
     });
     instanceComplete = true;
@@ -112,13 +112,11 @@ void SoloInstanceController::CloseInstance() {
 
 void SoloInstanceController::QuitInstance() {
     auto request = std::make_shared<QuitSoloInstanceRequest>(instance->ContentID());
-    const void* key = request.get();
-    request->OnAnyResponse.Add([key] { WorldViews::Current().ReleaseLoadingScreen(key); });
     request->OnError.Add(Self(*this),
                          [this](std::int16_t code, const ClientRequestWithResponseHandler::Reason& reason) {
                              OnQuitInstanceError(code, reason);
                          });
-    WorldViews::Current().HoldLoadingScreen(key);
+    HoldLoadingScreenUntilAnswered(request);
     Server::Instance()->SendRequest(request);
 }
 

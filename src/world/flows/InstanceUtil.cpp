@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "client/ClientViews.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "data/codex/Codex.h"
@@ -12,6 +13,7 @@
 #include "data/inventory/Inventory.h"
 #include "world/WorldQuestHooks.h"
 #include "world/WorldViews.h"
+#include "world/WorldWindows.h"
 #include "world/requests/InstanceEntryRequests.h"
 #include "world/requests/InstanceRunRequests.h"
 
@@ -20,22 +22,13 @@ namespace corvel {
 namespace {
 
 void ShowError(const std::string& message) {
-    WorldViews::Current().ShowMessageBoxAsError("Error", message, "OK");
+    ClientViews::Current().ShowMessageBoxAsError("Error", message, "OK", nullptr);
 }
 
 void ShowErrorAndCall(const InstanceUtil::ErrorCallback& onError, std::int16_t code,
                       const ClientRequestWithResponseHandler::Reason& reason) {
     ShowError(reason.value_or(""));
     if (onError) onError(code, reason);
-}
-
-/// Holds the loading screen for the request until any answer; the request is the requestor while it lives.
-template <class Request>
-void SendBehindLoadingScreen(const std::shared_ptr<Request>& request) {
-    const void* key = request.get();
-    request->OnAnyResponse.Add([key] { WorldViews::Current().ReleaseLoadingScreen(key); });
-    WorldViews::Current().HoldLoadingScreen(key);
-    Server::Instance()->SendRequest(request);
 }
 
 void SendCommonSolo(const std::shared_ptr<GetSoloInstanceRequest>& request,
@@ -45,7 +38,8 @@ void SendCommonSolo(const std::shared_ptr<GetSoloInstanceRequest>& request,
         [onError](std::int16_t code, const ClientRequestWithResponseHandler::Reason& reason) {
             ShowErrorAndCall(onError, code, reason);
         });
-    SendBehindLoadingScreen(request);
+    HoldLoadingScreenUntilAnswered(request);
+    Server::Instance()->SendRequest(request);
 }
 
 std::shared_ptr<GetSoloInstanceRequest> OpenLiveSoloInstance(const InstanceRef& instanceRef,
@@ -77,13 +71,15 @@ std::shared_ptr<GetGroupInstanceRequest> OpenLiveGroupInstance(const InstanceRef
         }
         auto& views = WorldViews::Current();
         if (state->phase == GroupInstancePhase::Lobby)
-            views.ShowGroupInstanceLobby(state->InstanceRef(), content->instanceID, state->summonerCharID);
+            Windows::Open(WorldWindows::GROUP_INSTANCE_LOBBY, state->InstanceRef(), content->instanceID,
+                          state->summonerCharID);
         else if (state->CurrentRun())
             views.LoadGroupInstanceScene(content, state);
         else
-            views.ShowPreInstanceWindow(state, content);
+            Windows::Open(WorldWindows::PRE_INSTANCE, state, content);
     });
-    SendBehindLoadingScreen(request);
+    HoldLoadingScreenUntilAnswered(request);
+    Server::Instance()->SendRequest(request);
     return request;
 }
 
@@ -111,7 +107,7 @@ void InstanceUtil::OpenSoloInstanceWithContent(const std::string& instanceConten
     const std::string id = FindQuestOverrideSoloInstance(instanceContentID);
     auto request = std::make_shared<GetSoloInstanceRequest>(id);
     request->OnGetUnstartedInstance.Add([id](const std::shared_ptr<SoloInstanceStateData>& state) {
-        WorldViews::Current().ShowPreInstanceWindow(state, Codex::SoloInstanceBook().Lookup(id));
+        Windows::Open(WorldWindows::PRE_INSTANCE, state, Codex::SoloInstanceBook().Lookup(id));
     });
     SendCommonSolo(request, std::move(onError));
 }
@@ -129,8 +125,7 @@ void InstanceUtil::OnGetSoloInstance(const std::shared_ptr<SoloInstanceStateData
 }
 
 void InstanceUtil::OpenGroupInstanceWithContent(const std::string& instanceContentID, ErrorCallback onError) {
-    auto& views = WorldViews::Current();
-    views.ShowLoadingScreen();
+    ClientViews::Current().ShowLoadingScreen();
     auto request = std::make_shared<GetOrSummonGroupInstanceFromTerritoryNodeRequest>(instanceContentID);
     request->OnError.Add(
         [onError](std::int16_t code, const ClientRequestWithResponseHandler::Reason& reason) {
@@ -145,7 +140,7 @@ void InstanceUtil::OpenGroupInstanceWithContent(const std::string& instanceConte
         }
         OpenInstance(state->InstanceRef(), onError);
     });
-    request->OnAnyResponse.Add([] { WorldViews::Current().HideLoadingScreen(); });
+    request->OnAnyResponse.Add([] { ClientViews::Current().LiftLoadingScreen(); });
     Server::Instance()->SendRequest(request);
 }
 
@@ -170,7 +165,8 @@ void InstanceUtil::DoStartSoloInstanceRunFlow(const std::string& instanceContent
     auto request = std::make_shared<StartNewSoloInstanceRunRequest>(instanceContentID, formationID);
     request->OnError.Add(&InstanceUtil::OnInstanceError);
     request->OnGetInstance.Add(&InstanceUtil::OnGetSoloInstance);
-    SendBehindLoadingScreen(request);
+    HoldLoadingScreenUntilAnswered(request);
+    Server::Instance()->SendRequest(request);
 }
 
 void InstanceUtil::DoStartGroupInstanceRunFlow(
@@ -182,7 +178,8 @@ void InstanceUtil::DoStartGroupInstanceRunFlow(
     request->OnStartInstance.Add([contentData](const std::shared_ptr<BaseGroupInstanceStateData>& state) {
         if (state) WorldViews::Current().LoadGroupInstanceScene(contentData, state);
     });
-    SendBehindLoadingScreen(request);
+    HoldLoadingScreenUntilAnswered(request);
+    Server::Instance()->SendRequest(request);
 }
 
 void InstanceUtil::DoCompleteGroupInstanceRunFlow(
@@ -201,21 +198,21 @@ void InstanceUtil::DoCompleteGroupInstanceRunFlow(
             Corvel2::Instance().inventory().UpdateInventoryState(saveResult);
             const InstanceCompletionResults results(rewards);
             if (onSuccess) onSuccess(results);
-            auto& views = WorldViews::Current();
             if (isVictory)
-                views.ShowVictoryWindow(instanceRef, results, std::nullopt, onReceivedRewards);
+                Windows::Open(WorldWindows::VICTORY, instanceRef, results, std::nullopt, onReceivedRewards);
             else
-                views.ShowInstanceFailureWindow(instanceRef, results, onReceivedRewards);
+                Windows::Open(WorldWindows::FAILURE, instanceRef, results, onReceivedRewards);
         });
-    SendBehindLoadingScreen(request);
+    HoldLoadingScreenUntilAnswered(request);
+    Server::Instance()->SendRequest(request);
 }
 
 void InstanceUtil::OnInstanceError(std::int16_t errorCode,
                                    const ClientRequestWithResponseHandler::Reason& reason) {
-    auto& views = WorldViews::Current();
+    auto& views = ClientViews::Current();
     if (errorCode == ErrorCode::FORMATION_LOCKED) {
         views.ShowChoiceBoxInScene("Error", reason.value_or(""), "Continue", "Manage", nullptr,
-                                   [] { WorldViews::Current().ShowInstancesWindow(InstanceType::None); });
+                                   [] { Windows::Open(WorldWindows::INSTANCES, InstanceType::None); });
         return;
     }
     // The reason is the server's text: it fills the message and is never read as a format.
@@ -223,7 +220,7 @@ void InstanceUtil::OnInstanceError(std::int16_t errorCode,
         "Error",
         fmt::format("{} (code: {})", "There was an error loading the instance: " + reason.value_or(""),
                     errorCode),
-        "OK");
+        "OK", nullptr);
 }
 
 std::shared_ptr<BaseInstanceContentData> InstanceUtil::LookupContentForTypeAndContentID(

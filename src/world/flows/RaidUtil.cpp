@@ -2,10 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "client/ClientViews.h"
 #include "client/server/Server.h"
 #include "data/codex/Books.h"
 #include "data/rules/RaidCalendar.h"
-#include "world/WorldViews.h"
+#include "world/WorldWindows.h"
 #include "world/requests/RaidRequests.h"
 
 namespace corvel {
@@ -23,12 +24,12 @@ void RaidUtil::EnterRaid(const RaidCalendarEntry& entry) {
 
 void RaidUtil::HandleEnterRaid(const std::shared_ptr<RaidPlayerData>& raidPlayerData,
                                const std::shared_ptr<FirstTimeRaidPlayerData>& firstTimeRaidPlayerData) {
-    WorldViews::Current().LoadRaidBattleScene(raidPlayerData, firstTimeRaidPlayerData);
+    Windows::Open(WorldWindows::RAID_BATTLE, raidPlayerData, firstTimeRaidPlayerData);
 }
 
 void RaidUtil::HandleError(std::int16_t code, const ClientRequestWithResponseHandler::Reason& error) {
-    WorldViews::Current().ShowMessageBoxAsError("Raid Request Failed",
-                                                fmt::format("{}({})", error.value_or(""), code), "OK");
+    ClientViews::Current().ShowMessageBoxAsError(
+        "Raid Request Failed", fmt::format("{}({})", error.value_or(""), code), "OK", nullptr);
 }
 
 }  // namespace corvel

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "client/ClientViews.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "client/server/ServerRequestHandler.h"
@@ -78,15 +79,14 @@ void WorldUtil::LoadWorld(std::function<void()> callback) {
         return;
     }
     auto request = std::make_shared<GetUnlockedTerritoriesRequest>();
-    const void* key = request.get();
-    request->OnAnyResponse.Add([key] { WorldViews::Current().ReleaseLoadingScreen(key); });
     request->OnGetUnlocked.Add([callback] {
         if (callback) callback();
     });
     request->OnError.Add([](std::int16_t, const ClientRequestWithResponseHandler::Reason&) {
-        WorldViews::Current().ShowMessageBoxAsError("Error", "There was an error entering the world!", "OK");
+        ClientViews::Current().ShowMessageBoxAsError("Error", "There was an error entering the world!", "OK",
+                                                     nullptr);
     });
-    WorldViews::Current().HoldLoadingScreen(key);
+    HoldLoadingScreenUntilAnswered(request);
     Server::Instance()->SendRequest(request);
 }
 
@@ -106,16 +106,16 @@ void ProvinceUtil::LoadProvince(const std::string& provinceID, std::function<voi
     OneShotFetch::Start(
         response->OnGetProvince, response->OnGetProvinceError,
         [callback] {
-            WorldViews::Current().HideLoadingScreen();
+            ClientViews::Current().LiftLoadingScreen();
             if (callback) callback();
         },
         [](std::int16_t, const OneShotFetch::Reason&) {
-            WorldViews::Current().HideLoadingScreen();
-            WorldViews::Current().ShowMessageBoxAsError("Error", "There was an error entering the province!",
-                                                        "OK");
+            ClientViews::Current().LiftLoadingScreen();
+            ClientViews::Current().ShowMessageBoxAsError("Error", "There was an error entering the province!",
+                                                         "OK", nullptr);
         });
     Server::Request()->GetCurrentProvinceState(provinceID);
-    WorldViews::Current().ShowLoadingScreen();
+    ClientViews::Current().ShowLoadingScreen();
 }
 
 void ProvinceUtil::OpenProvinceFromRaidID(const std::string& raidID) {
@@ -141,15 +141,15 @@ void TerritoryUtil::OpenTerritory(const std::string& territoryID) {
         [] {
             if (const auto& content = ContentCaches::Instance().TerritoryCache.GetCachedData())
                 WorldViews::Current().LoadTerritoryScene(content->territoryID);
-            WorldViews::Current().HideLoadingScreen();
+            ClientViews::Current().LiftLoadingScreen();
         },
         [](std::int16_t, const OneShotFetch::Reason&) {
-            WorldViews::Current().HideLoadingScreen();
-            WorldViews::Current().ShowMessageBoxAsError("Error", "There was an error entering the territory!",
-                                                        "OK");
+            ClientViews::Current().LiftLoadingScreen();
+            ClientViews::Current().ShowMessageBoxAsError(
+                "Error", "There was an error entering the territory!", "OK", nullptr);
         });
     Server::Request()->GetCurrentTerritoryState(territoryID);
-    WorldViews::Current().ShowLoadingScreen();
+    ClientViews::Current().ShowLoadingScreen();
 }
 
 void TownUtil::OpenTown(const std::string& townID) {

@@ -15,7 +15,7 @@
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
-#include "screens/ScreenLinks.h"
+#include "screens/ScreenWindows.h"
 #include "screens/battle/AllyWindows.h"
 #include "screens/battle/BattleVictoryWindow.h"
 #include "screens/items/RewardTile.h"
@@ -162,9 +162,8 @@ TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesForTheRu
     EXPECT_EQ(app.FindObjectOfType<AllyDefeat>(), nullptr);
 
     std::shared_ptr<IInstanceController> revived;
-    ScreenLinks::Current().openInstanceAllyConsumables = [&](std::shared_ptr<IInstanceController> instance) {
-        revived = std::move(instance);
-    };
+    Windows::Register(ScreenWindows::INSTANCE_ALLY_CONSUMABLES,
+                      [&](std::shared_ptr<IInstanceController> instance) { revived = std::move(instance); });
     AllyDefeatUIAsset::CreateAndShowInScene(run);
     defeat = OpenedWindow<AllyDefeat>();
     ASSERT_NE(defeat, nullptr);

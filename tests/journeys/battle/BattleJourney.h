@@ -22,6 +22,7 @@
 #include "ui/UIManager.h"
 #include "ui/loading/LoadingScreen.h"
 #include "world/WorldViews.h"
+#include "world/WorldWindows.h"
 #include "world/controllers/SoloInstanceController.h"
 #include "world/flows/InstanceUtil.h"
 #include "world/maps/MapUtil.h"
@@ -33,19 +34,6 @@ namespace corvel::testing {
 /// and the party arrives at once wherever it travels.
 class BattleWorld final : public WorldViews {
 public:
-    void ShowMessageBoxAsError(const std::string& title, const std::string& message,
-                               const std::string& button) override {
-        views.ShowMessageBoxAsError(title, message, button);
-    }
-    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string& ok,
-                              const std::string& cancel, std::function<void()> onOk,
-                              std::function<void()> onCancel) override {
-        views.ShowChoiceBoxInScene(title, message, ok, cancel, std::move(onOk), std::move(onCancel));
-    }
-    void HoldLoadingScreen(const void* requestor) override { views.HoldLoadingScreen(requestor); }
-    void ReleaseLoadingScreen(const void* requestor) override { views.ReleaseLoadingScreen(requestor); }
-    void ShowLoadingScreen() override { views.ShowLoadingScreen(); }
-    void HideLoadingScreen() override { views.HideLoadingScreen(); }
     void LoadWorldScene() override { views.LoadWorldScene(); }
     void LoadProvinceScene(const std::string& id) override { views.LoadProvinceScene(id); }
     void LoadTerritoryScene(const std::string& id) override {
@@ -77,20 +65,6 @@ public:
                                 std::shared_ptr<const BaseGroupInstanceStateData> state) override {
         views.LoadGroupInstanceScene(std::move(content), std::move(state));
     }
-    void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
-                               std::shared_ptr<const BaseInstanceContentData>) override {}
-    void ShowGroupInstanceLobby(const InstanceRef&, const std::string&, const std::string&) override {}
-    void ShowInstancesWindow(InstanceType) override {}
-    void ShowPlayerConsumableWindow(const std::string&) override {}
-    void ShowVictoryWindow(const InstanceRef& instanceRef, const InstanceCompletionResults& results,
-                           std::optional<float> percentage, std::function<void()> onClose) override {
-        shown.push_back("instance victory");
-        views.ShowVictoryWindow(instanceRef, results, percentage, std::move(onClose));
-    }
-    void ShowInstanceFailureWindow(const InstanceRef& instanceRef, const InstanceCompletionResults& results,
-                                   std::function<void()> onClose) override {
-        views.ShowInstanceFailureWindow(instanceRef, results, std::move(onClose));
-    }
     void LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,
                                     const std::string& nodeID) override {
         shown.push_back("battle " + nodeID);
@@ -99,10 +73,6 @@ public:
     void LoadGroupBattleFromInstanceNode(const std::shared_ptr<BaseInstance>& instance,
                                          const std::string& nodeID) override {
         views.LoadGroupBattleFromInstanceNode(instance, nodeID);
-    }
-    void LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData> player,
-                             std::shared_ptr<const FirstTimeRaidPlayerData> firstTime) override {
-        views.LoadRaidBattleScene(std::move(player), std::move(firstTime));
     }
 
     AppWorldViews views;
@@ -120,6 +90,8 @@ protected:
         options.boot = [this](engine::Application& app, GameDriver& driver) {
             BootTheGame(app, driver);
             WorldViews::Install(app, world);
+            // The runs start by their requests, not through the formation choice.
+            Windows::Register(WorldWindows::PRE_INSTANCE, [](auto, auto) {});
         };
         driver = std::make_unique<GameDriver>(options);
         WaitForStartUp(*driver);

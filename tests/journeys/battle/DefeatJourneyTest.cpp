@@ -110,13 +110,17 @@ TEST_F(DefeatJourney, AFallenPartyMeetsTheDefeatWindowOnTheRunsMapWhoseButtonsRe
     const auto problems = driver.Snapshot("ally-defeat");
     EXPECT_TRUE(problems.empty()) << problems.front();
 
-    // Revive hands the party to the run's ally consumables and closes the window.
+    // Revive hands the party to the run's ally consumables, which say that they are not built yet, and
+    // closes the window.
     driver.Click("AllyDefeat/Frame/Buttons/Revive");
     ASSERT_TRUE(driver.WaitUntil([&] { return driver.Find("AllyDefeat/Frame") == nullptr; },
                                  "the defeat window to close"));
-    EXPECT_TRUE(std::ranges::any_of(driver.LogLines(), [](const std::string& line) {
-        return line.find("The ally consumables window is not available yet.") != std::string::npos;
-    }));
+    auto* notice = driver.WaitFor("MessageBox/Frame/Body/Message");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetComponent<engine::Text>()->GetText(),
+              "The ally consumables window is not available yet.");
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    driver.WaitUntil([&] { return driver.Find("MessageBox/Frame") == nullptr; }, "the box to close");
     EXPECT_EQ(CurrentSceneName(), "SoloInstance");
 
     // Paused and entered again, the fallen party meets the window once more; its map button only leaves

@@ -13,7 +13,7 @@
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
-#include "world/WorldViews.h"
+#include "world/WorldWindows.h"
 #include "world/controllers/GroupInstanceController.h"
 #include "world/flows/InstanceUtil.h"
 #include "world/model/GroupInstance.h"
@@ -50,8 +50,8 @@ TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroup
 
     // A group run that ends without victory shows what it gave, and Continue hands back to the flow.
     bool continued = false;
-    WorldViews::Current().ShowInstanceFailureWindow(
-        instanceRef,
+    Windows::Open(
+        WorldWindows::FAILURE, instanceRef,
         InstanceCompletionResults(std::vector<ItemQtyRef>{{ItemContentRef(ItemType::Currency, "gold"), 120},
                                                           {ItemContentRef(ItemType::Currency, "exp"), 45}}),
         [&] { continued = true; });

@@ -11,7 +11,7 @@
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/Toggle.h"
 #include "journeys/RoadSteps.h"
-#include "screens/ScreenLinks.h"
+#include "screens/ScreenWindows.h"
 #include "screens/guild/GuildScene.h"
 #include "screens/items/ItemInfoUtil.h"
 #include "screens/items/ItemInfoWindow.h"
@@ -178,9 +178,8 @@ TEST(PreInstanceJourney, KeepsLoadoutIndexesApartFromPositionsAndEntersOnlyWithA
 
     // No favourite left when the editor closes: the list is rebuilt and the old choice goes with it.
     std::function<void()> editorClosed;
-    ScreenLinks::Current().openFormationEditor = [&](std::function<void()> onClosed) {
-        editorClosed = std::move(onClosed);
-    };
+    Windows::Register(ScreenWindows::FORMATION_EDITOR,
+                      [&](std::function<void()> onClosed) { editorClosed = std::move(onClosed); });
     driver.Click("FormationRow/EditFormation");
     ASSERT_TRUE(editorClosed) << "the editor was not opened";
     EditFormation([](FormationStateData& state) { state.favorite = false; });

@@ -1,5 +1,6 @@
 #include "WorldJourney.h"
 #include "client/server/ServerResponseHandler.h"
+#include "ui/loading/LoadingScreen.h"
 
 namespace corvel::testing {
 namespace {
@@ -17,7 +18,7 @@ TEST_F(SoloJourney, StartsARunTravelsWinsEachBattleAndTheBossAndCompletesWithIts
 
     InstanceUtil::DoStartSoloInstanceRunFlow("wolfden", "line_of_three");
     WaitForScene(1);
-    EXPECT_TRUE(world->holders.empty());
+    EXPECT_TRUE(LoadingScreen::Instance().Requestors().empty()) << "the answer let the loading screen go";
     world->controller->TravelToNode("boss");
     driver->WaitUntil([&] { return world->shown.back() == "battle fight_1"; }, "the first fight");
     EXPECT_EQ(world->controller->GetCurrentNode()->NodeID(), "fight_1");

@@ -23,6 +23,7 @@
 #include "support/GameLaunch.h"
 #include "world/WorldTypes.h"
 #include "world/WorldViews.h"
+#include "world/WorldWindows.h"
 #include "world/controllers/GroupInstanceController.h"
 #include "world/controllers/SoloInstanceController.h"
 #include "world/flows/InstanceUtil.h"
@@ -35,18 +36,6 @@ namespace corvel::testing {
 /// party walks at once, and every other screen only notes that it was asked for.
 class ScriptedWorld final : public WorldViews {
 public:
-    void ShowMessageBoxAsError(const std::string& title, const std::string& message,
-                               const std::string&) override {
-        shown.push_back("box " + title + ": " + message);
-    }
-    void ShowChoiceBoxInScene(const std::string& title, const std::string& message, const std::string&,
-                              const std::string&, std::function<void()>, std::function<void()>) override {
-        shown.push_back("box " + title + ": " + message);
-    }
-    void HoldLoadingScreen(const void* requestor) override { holders.push_back(requestor); }
-    void ReleaseLoadingScreen(const void* requestor) override { std::erase(holders, requestor); }
-    void ShowLoadingScreen() override {}
-    void HideLoadingScreen() override { holders.clear(); }
     void LoadWorldScene() override {}
     void LoadProvinceScene(const std::string&) override {}
     void LoadTerritoryScene(const std::string& id) override { shown.push_back("territory " + id); }
@@ -80,25 +69,6 @@ public:
         shown.push_back("group instance " + content->instanceID);
         group->Setup(GroupInstance::Create(content, *state));
     }
-    void ShowPreInstanceWindow(std::shared_ptr<const IInstanceStateData>,
-                               std::shared_ptr<const BaseInstanceContentData> content) override {
-        shown.push_back("pre-instance " + (content ? content->instanceID : std::string("?")));
-    }
-    void ShowGroupInstanceLobby(const InstanceRef& instanceRef, const std::string& instanceID,
-                                const std::string&) override {
-        lobby = instanceRef;
-        shown.push_back("lobby " + instanceID);
-    }
-    void ShowInstancesWindow(InstanceType) override {}
-    void ShowPlayerConsumableWindow(const std::string&) override {}
-    void ShowVictoryWindow(const InstanceRef&, const InstanceCompletionResults& results,
-                           std::optional<float> percentage, std::function<void()> onClose) override {
-        shown.push_back("victory " + std::to_string(results.RewardItems().size()));
-        completion = percentage.value_or(-1);
-        closeVictory = std::move(onClose);
-    }
-    void ShowInstanceFailureWindow(const InstanceRef&, const InstanceCompletionResults&,
-                                   std::function<void()>) override {}
     void LoadBattleFromInstanceNode(const std::shared_ptr<BaseInstance>&,
                                     const std::string& nodeID) override {
         shown.push_back("battle " + nodeID);
@@ -107,17 +77,12 @@ public:
                                          const std::string& nodeID) override {
         shown.push_back("group battle " + nodeID);
     }
-    void LoadRaidBattleScene(std::shared_ptr<const RaidPlayerData> player,
-                             std::shared_ptr<const FirstTimeRaidPlayerData>) override {
-        shown.push_back("raid " + (player ? player->raidContentID : std::string("?")));
-    }
 
     std::shared_ptr<SoloInstanceController> controller;
     std::shared_ptr<GroupInstanceController> group;
     std::optional<InstanceRef> lobby;
     std::vector<std::string> shown;
     std::vector<std::string> walked;
-    std::vector<const void*> holders;
     std::function<void()> closeVictory;
     float completion = 0;
 };
@@ -153,6 +118,32 @@ protected:
         options.boot = [this](engine::Application& app, GameDriver& driver) {
             BootTheGame(app, driver);
             WorldViews::Install(app, world);
+            Windows::Register(WorldWindows::PRE_INSTANCE,
+                              [this](auto, std::shared_ptr<const BaseInstanceContentData> content) {
+                                  world->shown.push_back("pre-instance " +
+                                                         (content ? content->instanceID : std::string("?")));
+                              });
+            Windows::Register(WorldWindows::VICTORY, [this](InstanceRef, InstanceCompletionResults results,
+                                                            std::optional<float> percentage,
+                                                            std::function<void()> onClose) {
+                world->shown.push_back("victory " + std::to_string(results.RewardItems().size()));
+                world->completion = percentage.value_or(-1);
+                world->closeVictory = std::move(onClose);
+            });
+            Windows::Register(WorldWindows::FAILURE,
+                              [](InstanceRef, InstanceCompletionResults, std::function<void()>) {});
+            Windows::Register(
+                WorldWindows::GROUP_INSTANCE_LOBBY,
+                std::function([this](InstanceRef instanceRef, std::string instanceID, std::string) {
+                    world->lobby = instanceRef;
+                    world->shown.push_back("lobby " + instanceID);
+                }));
+            Windows::Register(
+                WorldWindows::RAID_BATTLE,
+                std::function([this](std::shared_ptr<const RaidPlayerData> player,
+                                     std::shared_ptr<const FirstTimeRaidPlayerData>) {
+                    world->shown.push_back("raid " + (player ? player->raidContentID : std::string("?")));
+                }));
         };
         driver = std::make_unique<GameDriver>(options);
         WaitForStartUp(*driver);

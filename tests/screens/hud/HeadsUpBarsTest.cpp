@@ -14,7 +14,7 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/text/Text.h"
-#include "screens/ScreenLinks.h"
+#include "screens/ScreenWindows.h"
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/shop/currency/CurrencyBarTile.h"
 #include "screens/world/navigation/MainNavigation.h"
@@ -148,8 +148,8 @@ TEST_F(HeadsUpBars, BackRunsTheOverrideUntilItIsClearedThenTheScenesOwnWayBack) 
 
 TEST_F(HeadsUpBars, SwitchedOffButtonsHideBackAndIgnoreTilesAndWindowButtons) {
     int mailOpened = 0, shopsOpened = 0;
-    ScreenLinks::Current().openMailbox = [&] { ++mailOpened; };
-    ScreenLinks::Current().openCurrencyShop = [&](int) { ++shopsOpened; };
+    Windows::Register(ScreenWindows::MAILBOX, [&] { ++mailOpened; });
+    Windows::Register(ScreenWindows::CURRENCY_SHOP, [&](int) { ++shopsOpened; });
     bar->EnableButtons(false);
     EXPECT_FALSE(Node("Back").ActiveSelf());
     Click(Node("Mail"));

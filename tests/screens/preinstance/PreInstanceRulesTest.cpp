@@ -6,7 +6,7 @@
 #include "data/items/ItemContentRecords.h"
 #include "data/items/LootPool.h"
 #include "data/world/InstanceContentData.h"
-#include "screens/ScreenLinks.h"
+#include "screens/ScreenWindows.h"
 #include "screens/items/EquipmentItemInfoWindow.h"
 #include "screens/items/ItemInfoUtil.h"
 #include "screens/items/LootPoolUtil.h"
@@ -142,16 +142,16 @@ TEST_F(RewardRules, PressedShardsFormationsAndPoolsOpenTheirOwnWindows) {
     Codex::FormationBook().SetContent(std::move(formations));
 
     std::vector<std::string> opened;
-    auto& links = ScreenLinks::Current();
-    links.openAllyItemInfo = [&](std::shared_ptr<const AllyContentData> shown) {
+    Windows::Register(ScreenWindows::ALLY_ITEM_INFO, [&](std::shared_ptr<const AllyContentData> shown) {
         opened.push_back("ally " + shown->itemID);
-    };
-    links.openFormationItemInfo = [&](std::shared_ptr<const FormationContentData> shown) {
-        opened.push_back("formation " + shown->itemID);
-    };
-    links.openItemSetInfo = [&](ItemDisplayList items, std::string title) {
+    });
+    Windows::Register(ScreenWindows::FORMATION_ITEM_INFO,
+                      [&](std::shared_ptr<const FormationContentData> shown) {
+                          opened.push_back("formation " + shown->itemID);
+                      });
+    Windows::Register(ScreenWindows::ITEM_SET_INFO, [&](ItemDisplayList items, std::string title) {
         opened.push_back(title + ": " + ::testing::PrintToString(Describe(items)));
-    };
+    });
     ItemInfoUtil::ShowItemInfoWindow(nullptr);
     ItemInfoUtil::ShowItemInfoWindow(std::make_shared<ItemQtyRef>(Item("ilvaine", 3, ItemType::Shard)));
     ItemInfoUtil::ShowItemInfoWindow(std::make_shared<ItemQtyRef>(Item("line", 1, ItemType::Formation)));

@@ -8,7 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "screens/ScreenLinks.h"
+#include "screens/ScreenWindows.h"
 #include "screens/world/links/DeepLinkFactory.h"
 #include "screens/world/maps/ScrollMapNode.h"
 #include "screens/world/maps/World.h"
@@ -122,15 +122,14 @@ TEST_F(ScrollMapTest, LinksRunByTheirExactTypeAndHearOfArrivalOnlyDuringTheRun) 
 
     // Page links open the nav bar's windows; only the exact ids do.
     std::vector<std::string> opened;
-    auto& links = ScreenLinks::Current();
-    links.openGuildList = [&] { opened.push_back("guilds"); };
-    links.openPlayerProfile = [&] { opened.push_back("profile"); };
-    links.openRaidList = [&](RaidType type) {
+    Windows::Register(ScreenWindows::GUILD_LIST, [&] { opened.push_back("guilds"); });
+    Windows::Register(ScreenWindows::PLAYER_PROFILE, [&] { opened.push_back("profile"); });
+    Windows::Register(ScreenWindows::RAID_LIST, [&](RaidType type) {
         opened.push_back(type == RaidType::Public ? "public raids" : "other raids");
-    };
-    links.openAllySelect = [&] { opened.push_back("allies"); };
-    links.openFormations = [&] { opened.push_back("formations"); };
-    links.openQuestLog = [&] { opened.push_back("quests"); };
+    });
+    Windows::Register(ScreenWindows::ALLY_ROSTER, [&] { opened.push_back("allies"); });
+    Windows::Register(ScreenWindows::FORMATIONS, [&] { opened.push_back("formations"); });
+    Windows::Register(ScreenWindows::QUEST_LOG, [&] { opened.push_back("quests"); });
     for (const auto& [pageID, window] : {std::pair{"guild_list", "guilds"},
                                          {"player_profile", "profile"},
                                          {"raid_list", "public raids"},
@@ -146,7 +145,10 @@ TEST_F(ScrollMapTest, LinksRunByTheirExactTypeAndHearOfArrivalOnlyDuringTheRun) 
         DeepLinkFactory::ExecuteDeepLinkHandler(&link, nullptr);
         EXPECT_EQ(opened, *window ? std::vector<std::string>{window} : std::vector<std::string>{}) << pageID;
     }
-    links = ScreenLinks();
+    for (const auto& key : {ScreenWindows::GUILD_LIST, ScreenWindows::PLAYER_PROFILE,
+                            ScreenWindows::ALLY_ROSTER, ScreenWindows::FORMATIONS, ScreenWindows::QUEST_LOG})
+        Windows::Unregister(key);
+    Windows::Unregister(ScreenWindows::RAID_LIST);
 
     // A town link reports arrival at once, even for a town that is not in the book.
     TownDeepLinkInstructionData missing;

@@ -25,20 +25,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Answers every two-button box with its first button, and records what was shown.
+/// Agrees to every agreement.
 class AcceptingChatViews final : public ChatViews {
 public:
-    void ShowChoiceInScene(const std::string& title, const std::string& message, const std::string&,
-                           const std::string&, std::function<void()> onOk, std::function<void()>) override {
-        choices.push_back(title + ": " + message);
-        if (onOk) onOk();
-    }
     bool IsInBattle() const override { return false; }
-    void ShowChatWindow() override {}
     void ShowAgreement(const std::string&, const std::string&, std::function<void()> onAgreed) override {
         onAgreed();
     }
-    std::vector<std::string> choices;
 };
 
 /// The game's chat client for Alda, and a hand-written peer for Brann, both on a stand-in over loopback.
@@ -52,6 +45,7 @@ protected:
                                     "chatConfig":{"hostname":"http://127.0.0.1","port":)" +
                                     std::to_string(port) + R"(},"forumURL":"","discordURL":""})");
         ChatViews::Install(app, chatViews);
+        views->acceptChoices = true;
         LogIn("token-alda", "alda-1");
         auto& character = Corvel2::Instance().character();
         character.ID = "alda-1";
@@ -184,8 +178,8 @@ TEST_F(ChatLoopback, FriendsAndIgnoresOutlastARestartOfTheChatServer) {
 
     brann->Request("send_friend_invite", {{"charID", "alda-1"}});
     ASSERT_TRUE(Until([&] { return brann->Find("accept_friend_invite").has_value(); }, *brann));
-    EXPECT_EQ(chatViews->choices,
-              std::vector<std::string>{"Friend Request Invite: Brann wants to be your friend"});
+    EXPECT_EQ(views->choices, std::vector<std::string>{
+                                  "Friend Request Invite: Brann wants to be your friend [Accept/Decline]"});
     ASSERT_TRUE(Until([&] { return Chat().Friends.ContainsCharID("brann-2"); }, *brann));
     EXPECT_FALSE(Chat().Invites.ContainsCharID("brann-2"));
     EXPECT_EQ(views->sceneBoxes, std::vector<std::string>{"Accepted: Friend request accepted!"});

@@ -194,20 +194,8 @@ TEST_F(ChatReplies, TheProfanityListsUnpackFromByteTextsAndABadByteIsLoggedAsZer
     EXPECT_EQ(ChatServer::CreateProfanityFilterJson({"1", "2", "3"}), "");
 }
 
-/// Answers every friend request box with Accept.
-class AcceptingViews final : public ChatViews {
-public:
-    void ShowChoiceInScene(const std::string&, const std::string&, const std::string&, const std::string&,
-                           std::function<void()> onOk, std::function<void()>) override {
-        onOk();
-    }
-    bool IsInBattle() const override { return false; }
-    void ShowChatWindow() override {}
-    void ShowAgreement(const std::string&, const std::string&, std::function<void()>) override {}
-};
-
 TEST_F(ChatReplies, AFailedFriendAcceptanceIsSettledSoThatTheNextSuccessBefriendsTheRightPlayer) {
-    ChatViews::Install(app, std::make_shared<AcceptingViews>());
+    views->acceptChoices = true;  // Every friend request is accepted.
     Chat().Friends.Setup(std::make_shared<std::vector<ChatFriendData>>());
     Chat().Invites.Setup(std::make_shared<std::vector<ChatFriendData>>());
     Chat().Connect();  // Only to subscribe: no frame runs, so the connection never gets anywhere.

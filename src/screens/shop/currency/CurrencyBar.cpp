@@ -16,7 +16,7 @@
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
-#include "screens/ScreenLinks.h"
+#include "screens/ScreenWindows.h"
 #include "screens/shop/currency/CurrencyBarTile.h"
 #include "screens/world/settings/SettingsWindow.h"
 #include "ui/UIManager.h"
@@ -60,10 +60,8 @@ void CurrencyBar::HandleWake() {
     RefreshValues();
     DrawPortrait();
 
-    auto& links = ScreenLinks::Current();
-    WireButton(*playerProfileButton,
-               [&links] { ScreenLinks::Open(links.openPlayerProfile, "player profile window"); });
-    WireButton(*mailButton, [&links] { ScreenLinks::Open(links.openMailbox, "mailbox"); });
+    WireButton(*playerProfileButton, [] { Windows::Open(ScreenWindows::PLAYER_PROFILE); });
+    WireButton(*mailButton, [] { Windows::Open(ScreenWindows::MAILBOX); });
     WireButton(*settingButton, [] { SettingsWindowUIAsset::CreateAndShowInScene(); });
 
     for (auto* tile : Owner().GetComponentsInChildren<CurrencyBarTile>(engine::Search::IncludeInactive))

@@ -1,9 +1,10 @@
 #include "screens/shop/currency/CurrencyBarTile.h"
 
 #include "engine/scene/Fields.h"
-#include "screens/ScreenLinks.h"
+#include "screens/ScreenWindows.h"
 #include "ui/audio/AudioManager.h"
 #include "world/WorldViews.h"
+#include "world/WorldWindows.h"
 
 namespace corvel {
 
@@ -14,19 +15,18 @@ void CurrencyBarTile::Describe(engine::Fields& fields) {
 void CurrencyBarTile::OnPointerClick(engine::PointerEventData&) {
     if (!Enabled) return;
     AudioUtil::PlayButtonClick();
-    auto& links = ScreenLinks::Current();
     switch (currencyBarType) {
         case CurrencyBarType::Stamina:
-            WorldViews::Current().ShowPlayerConsumableWindow("stamina");
+            Windows::Open(WorldWindows::PLAYER_CONSUMABLES, "stamina");
             break;
         case CurrencyBarType::Honor:
-            WorldViews::Current().ShowPlayerConsumableWindow("honor");
+            Windows::Open(WorldWindows::PLAYER_CONSUMABLES, "honor");
             break;
         case CurrencyBarType::Gold:
-            ScreenLinks::Open(links.openCurrencyShop, "currency shop", 0);
+            Windows::Open(ScreenWindows::CURRENCY_SHOP, 0);
             break;
         case CurrencyBarType::Gems:
-            ScreenLinks::Open(links.openCurrencyShop, "currency shop", 1);
+            Windows::Open(ScreenWindows::CURRENCY_SHOP, 1);
             break;
         case CurrencyBarType::None:
             break;

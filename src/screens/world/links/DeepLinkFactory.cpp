@@ -4,9 +4,11 @@
 #include <memory>
 #include <typeindex>
 
+#include "data/codex/Codex.h"
+#include "data/quests/NPCRecords.h"
 #include "engine/core/Application.h"
-#include "screens/ScreenLinks.h"
-#include "world/WorldViews.h"
+#include "screens/ScreenWindows.h"
+#include "world/WorldWindows.h"
 
 namespace corvel {
 
@@ -25,6 +27,7 @@ struct DeepLinkState {
                                  std::make_unique<InstanceDeepLinkHandler>());
         deepLinkHandlers.emplace(typeid(GoToPageDeepLinkInstructionData),
                                  std::make_unique<GoToPageDeepLinkHandler>());
+        deepLinkHandlers.emplace(typeid(NPCDeepLinkInstructionData), std::make_unique<NPCDeepLinkHandler>());
     }
 };
 
@@ -37,21 +40,25 @@ DeepLinkState& State() {
 void GoToPageDeepLinkHandler::Execute(const DeepLinkInstructionData& record) {
     const auto& pageID = dynamic_cast<const GoToPageDeepLinkInstructionData&>(record).pageID;
     // The same windows as the nav bar's buttons, without their click and without asking after a guild.
-    auto& links = ScreenLinks::Current();
     if (pageID == INSTANCES_PAGE)
-        WorldViews::Current().ShowInstancesWindow(InstanceType::None);
+        Windows::Open(WorldWindows::INSTANCES, InstanceType::None);
     else if (pageID == GUILD_LIST)
-        ScreenLinks::Open(links.openGuildList, "guild list");
+        Windows::Open(ScreenWindows::GUILD_LIST);
     else if (pageID == PLAYER_PROFILE)
-        ScreenLinks::Open(links.openPlayerProfile, "player profile");
+        Windows::Open(ScreenWindows::PLAYER_PROFILE);
     else if (pageID == RAID_LIST_PAGE)
-        ScreenLinks::Open(links.openRaidList, "raid list", RaidType::Public);
+        Windows::Open(ScreenWindows::RAID_LIST, RaidType::Public);
     else if (pageID == ALLY_SELECT_PAGE)
-        ScreenLinks::Open(links.openAllySelect, "ally roster");
+        Windows::Open(ScreenWindows::ALLY_ROSTER);
     else if (pageID == FORMATION_PAGE)
-        ScreenLinks::Open(links.openFormations, "formation editor");
+        Windows::Open(ScreenWindows::FORMATIONS);
     else if (pageID == QUEST_TRACKER_PAGE)
-        ScreenLinks::Open(links.openQuestLog, "quest log");
+        Windows::Open(ScreenWindows::QUEST_LOG);
+}
+
+void NPCDeepLinkHandler::Execute(const DeepLinkInstructionData& record) {
+    const auto& npcID = dynamic_cast<const NPCDeepLinkInstructionData&>(record).npcID;
+    if (const auto npc = Codex::NPCBook().Lookup(npcID)) Windows::Open(ScreenWindows::NPC_WINDOW, npc);
 }
 
 AbstractDeepLinkHandler* DeepLinkFactory::GetDeepLinkHandler(const DeepLinkInstructionData* record) {

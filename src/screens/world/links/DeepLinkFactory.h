@@ -23,6 +23,12 @@ public:
     void Execute(const DeepLinkInstructionData& record) override;
 };
 
+/// Opens the window of the link's NPC when the codex knows the NPC; raises no arrival.
+class NPCDeepLinkHandler final : public AbstractDeepLinkHandler {
+public:
+    void Execute(const DeepLinkInstructionData& record) override;
+};
+
 /// Runs a content record's link with the handler of its exact type.
 class DeepLinkFactory {
 public:

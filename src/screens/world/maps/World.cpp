@@ -9,6 +9,7 @@
 #include "screens/world/maps/MapTutorials.h"
 #include "screens/world/maps/ScrollMapNode.h"
 #include "ui/messages/MessageBoxUIAsset.h"
+#include "world/WorldWindows.h"
 #include "world/flows/RaidUtil.h"
 #include "world/maps/MapUtil.h"
 
@@ -23,7 +24,11 @@ void WorldNode::OnClick() {
         case WorldNodeType::None:
             return;
         case WorldNodeType::Raid:
-            RaidUtil::EnterRaid(Data().linkID);
+            // Until the raid's battle is built, entering would end in nothing the player can see.
+            if (Windows::IsOffered(WorldWindows::RAID_BATTLE))
+                RaidUtil::EnterRaid(Data().linkID);
+            else
+                Windows::ShowNotOffered(WorldWindows::RAID_BATTLE);
             return;
         case WorldNodeType::Province:
             if (Corvel2::Instance().highestUnlockedProvince().empty()) {

@@ -12,9 +12,10 @@
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/util/MathUtil.h"
-#include "screens/ScreenLinks.h"
+#include "screens/ScreenWindows.h"
 #include "ui/audio/AudioManager.h"
 #include "world/WorldViews.h"
+#include "world/WorldWindows.h"
 #include "world/maps/MapUtil.h"
 
 namespace corvel {
@@ -67,22 +68,19 @@ void MainNavigation::WireButtons() {
             action();
         });
     };
-    auto& links = ScreenLinks::Current();
     clickThen(*slideButton, [this] { ToggleSlideBar(); });
     clickThen(*homeButton, [] { HomeUtil::GoHome(); });
-    clickThen(*questsButton, [&links] { ScreenLinks::Open(links.openQuestLog, "quest log"); });
-    clickThen(*alliesButton, [&links] { ScreenLinks::Open(links.openAllySelect, "ally roster"); });
-    clickThen(*formationsButton, [&links] { ScreenLinks::Open(links.openFormations, "formation editor"); });
-    clickThen(*guildButton, [&links] {
-        WorldViews::Current().LoadGuildSceneIfInGuild(
-            [&links] { ScreenLinks::Open(links.openGuildList, "guild list"); });
+    clickThen(*questsButton, [] { Windows::Open(ScreenWindows::QUEST_LOG); });
+    clickThen(*alliesButton, [] { Windows::Open(ScreenWindows::ALLY_ROSTER); });
+    clickThen(*formationsButton, [] { Windows::Open(ScreenWindows::FORMATIONS); });
+    clickThen(*guildButton, [] {
+        WorldViews::Current().LoadGuildSceneIfInGuild([] { Windows::Open(ScreenWindows::GUILD_LIST); });
     });
     // The raid list is the one destination that opens without a click.
-    raidsButton->OnClick.Add(shared_from_this(), [&links] {
-        ScreenLinks::Open(links.openRaidList, "raid list", RaidType::Public);
-    });
-    clickThen(*trackerButton, [] { WorldViews::Current().ShowInstancesWindow(InstanceType::None); });
-    clickThen(*summonButton, [] { WorldViews::Current().ShowInstancesWindow(InstanceType::Group); });
+    raidsButton->OnClick.Add(shared_from_this(),
+                             [] { Windows::Open(ScreenWindows::RAID_LIST, RaidType::Public); });
+    clickThen(*trackerButton, [] { Windows::Open(WorldWindows::INSTANCES, InstanceType::None); });
+    clickThen(*summonButton, [] { Windows::Open(WorldWindows::INSTANCES, InstanceType::Group); });
 }
 
 void MainNavigation::SetLocationText(const std::string& text) {

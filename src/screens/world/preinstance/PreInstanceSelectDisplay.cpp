@@ -17,7 +17,7 @@
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
-#include "screens/ScreenLinks.h"
+#include "screens/ScreenWindows.h"
 #include "screens/world/preinstance/PreInstanceRewards.h"
 #include "ui/assets/SceneTransitionHandler.h"
 #include "ui/loading/LoadingScreen.h"
@@ -25,7 +25,7 @@
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
-#include "world/WorldViews.h"
+#include "world/WorldWindows.h"
 #include "world/flows/InstanceUtil.h"
 #include "world/records/InstanceStateData.h"
 
@@ -74,7 +74,7 @@ bool PreInstanceSelectDisplayAsset::ValidateFormationForBattle() {
     if (!Formation) {
         auto box =
             MessageBoxUIAsset::ShowInScene("Error", "All formations are in use!", "Continue", "Manage");
-        box->OnCancelEvent.Add([] { WorldViews::Current().ShowInstancesWindow(InstanceType::None); });
+        box->OnCancelEvent.Add([] { Windows::Open(WorldWindows::INSTANCES, InstanceType::None); });
         return false;
     }
     if (Formation->GetData()->allies.empty()) {
@@ -104,7 +104,7 @@ void PreInstanceSelectDisplayAsset::StartInstance() {
 void PreInstanceSelectDisplayAsset::OpenFormationToEdit() {
     // The handlers of this moment, copied: each press adds the view's handler once more.
     std::function<void()> onClosed = [handlers = OnFormationsChanged] { handlers.Raise(); };
-    ScreenLinks::Open(ScreenLinks::Current().openFormationEditor, "formation editor", std::move(onClosed));
+    Windows::Open(ScreenWindows::FORMATION_EDITOR, std::move(onClosed));
 }
 
 PreInstanceSelectFormationData::PreInstanceSelectFormationData(
@@ -336,14 +336,14 @@ void PreInstanceSelectDisplay::OpenRewards() {
 }
 
 void PreInstanceSelectDisplay::EditLoadout() {
-    ScreenLinks::Open(ScreenLinks::Current().openPlayerEquipment, "equipment page");
+    Windows::Open(ScreenWindows::PLAYER_EQUIPMENT);
 }
 
 void PreInstanceSelectDisplay::EditFormation() {
     auto asset = TypedAsset();
     if (!asset) return;
     // Without an editor the handler would wait for a close that never comes.
-    if (!ScreenLinks::Current().openFormationEditor) {
+    if (!Windows::IsOffered(ScreenWindows::FORMATION_EDITOR)) {
         asset->OpenFormationToEdit();
         return;
     }

@@ -12,7 +12,7 @@
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/Text.h"
-#include "screens/ScreenLinks.h"
+#include "screens/ScreenWindows.h"
 #include "screens/world/settings/SupportWindow.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/widgets/StandardCorvelButton.h"
@@ -41,9 +41,7 @@ void SettingsWindow::Describe(engine::Fields& fields) {
     fields.Action("Terms", [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().TOS_URL()); });
     fields.Action("Support", [] { SupportWindowUIAsset::CreateAndShowInScene(); });
     fields.Action("Community", [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().discordURL); });
-    fields.Action("Restore", [] {
-        ScreenLinks::Open(ScreenLinks::Current().openPurchaseRestore, "purchase restore window");
-    });
+    fields.Action("Restore", [] { Windows::Open(ScreenWindows::PURCHASE_RESTORE); });
 }
 
 void SettingsWindow::OnSetup() {

@@ -75,8 +75,8 @@ void CreateLogin::OnConnected(bool success, const std::string&) {
     server->OnConnectionLostEvent.Add(this, &CreateLogin::OnTransportFailed);
     server->SendRequest(request);
     SetFormEnabled(false);
-    loadingHold = std::make_shared<int>(0);
-    LoadingScreen::Show(loadingHold);
+    sent = request;
+    LoadingScreen::Show(sent);
 }
 
 void CreateLogin::OnCreated(const std::string&, const Server::Payload& parameters) {
@@ -105,8 +105,8 @@ void CreateLogin::StopWaitingForAnswer() {
         server->OnDefaultResponse.Remove(this, &CreateLogin::OnCreated);
         server->OnConnectionLostEvent.Remove(this, &CreateLogin::OnTransportFailed);
     }
-    if (loadingHold && LoadingScreen::InstanceExists()) LoadingScreen::Release(loadingHold);
-    loadingHold.reset();
+    if (sent && LoadingScreen::InstanceExists()) LoadingScreen::Release(sent);
+    sent.reset();
 }
 
 void CreateLogin::SetFormEnabled(bool enabled) {

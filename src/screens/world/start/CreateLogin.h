@@ -16,6 +16,7 @@ namespace corvel {
 
 class StandardCorvelButtonSpawnerBehaviour;
 struct ServerErrorCode;
+class UserCreateRequest;
 
 /// The account form beside the log-in form: a name, the password twice and the administrator password
 /// that allows accounts to be made. It connects first, checks the fields, sends the account, and on
@@ -46,7 +47,8 @@ private:
     FocusOrder controls;
     /// From the press until the answer or the failure: a second press sends nothing.
     bool busy = false;
-    std::shared_ptr<int> loadingHold;
+    /// The request in flight, which holds the loading screen until its answer or the failure.
+    std::shared_ptr<UserCreateRequest> sent;
 };
 
 }  // namespace corvel

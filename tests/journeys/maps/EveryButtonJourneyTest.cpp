@@ -1,0 +1,164 @@
+// Every button of the town, the nav bar, the currency bar and the maps answers a press that a player can
+// see: its window, its place, or the box that says the window is not built yet.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/Windows.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/text/Text.h"
+#include "journeys/RoadSteps.h"
+#include "screens/world/maps/Province.h"
+#include "screens/world/maps/Territory.h"
+#include "screens/world/maps/World.h"
+#include "screens/world/town/Town.h"
+#include "screens/world/town/TownButton.h"
+#include "ui/assets/GameScene.h"
+#include "ui/loading/LoadingScreen.h"
+
+namespace corvel::testing {
+namespace {
+
+using road::ClickBack;
+using road::WaitForScreen;
+
+constexpr std::string_view BOX_MESSAGE = "MessageBox/Frame/Body/Message";
+
+std::string TextOf(const engine::Node* node) {
+    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
+    return text ? text->GetText() : std::string();
+}
+
+/// Closes the message box that is up with its OK button.
+void CloseBox(GameDriver& driver) {
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    driver.WaitUntil([&] { return driver.Find(BOX_MESSAGE) == nullptr; }, "the box to close");
+}
+
+/// Presses the control and expects the standard box of a window not built yet, naming that window; takes
+/// its picture when a name is given.
+void ExpectNotOffered(GameDriver& driver, std::string_view control, std::string_view window,
+                      std::string_view snapshot = {}) {
+    SCOPED_TRACE(std::string(control));
+    driver.Click(control);
+    auto* message = driver.WaitFor(BOX_MESSAGE, 1800);
+    ASSERT_NE(message, nullptr) << control << " showed nothing";
+    EXPECT_EQ(TextOf(message), Windows::NotOfferedText(window));
+    auto* box = driver.Find("MessageBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(TextOf(box->FindInSubtree("Title")), "TODO");
+    if (!snapshot.empty()) {
+        driver.Frames(30);  // The box's way in.
+        driver.Snapshot(snapshot);
+    }
+    CloseBox(driver);
+}
+
+/// Presses the control and expects the window whose node is named, then closes it by its close button.
+void ExpectWindow(GameDriver& driver, std::string_view control, const std::string& window) {
+    SCOPED_TRACE(std::string(control));
+    driver.Click(control);
+    ASSERT_NE(driver.WaitFor(window + "/Frame/CloseButton", 1800), nullptr) << control << " opened nothing";
+    driver.Frames(30);
+    driver.Click(window + "/Frame/CloseButton");
+    driver.WaitUntil([&] { return driver.Find(window + "/Frame") == nullptr; }, window + " to close");
+}
+
+/// The town's place whose name the player reads, among the places shown.
+engine::Node* TownPlace(GameDriver& driver, std::string_view displayName) {
+    for (auto* button : driver.App().FindObjectsOfType<TownButton>())
+        if (button->Data() && button->Data()->displayName == displayName &&
+            button->Owner().ActiveInHierarchy())
+            return &button->Owner();
+    return nullptr;
+}
+
+void BackToTown(GameDriver& driver) {
+    if (CurrentSceneName() != "Territory") ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
+    driver.Click("Territory/Node_burdens_rest");
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+}
+
+TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSaysItIsNotBuiltYet) {
+    const auto started = std::chrono::steady_clock::now();
+    GameDriver driver(GameLaunch());
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+
+    // The currency bar and the nav bar.
+    const struct {
+        std::string_view control, window;
+    } notBuilt[] = {
+        {"CurrencyBar/Portrait", "player profile"},
+        {"CurrencyBar/Mail", "mailbox"},
+        {"Amounts/Honor", "consumables window"},
+        {"Amounts/Stamina", "consumables window"},
+        {"Amounts/Gold", "currency shop"},
+        {"Amounts/Gems", "currency shop"},
+        {"Strip/Quests", "quest log"},
+        {"Strip/Allies", "ally roster"},
+        {"Strip/Formations", "formation list"},
+        {"Strip/Guild", "guild list"},
+        {"Strip/Raids", "raid list"},
+        {"Strip/Instances", "instances window"},
+        {"Strip/Summon", "instances window"},
+    };
+    for (const auto& [control, window] : notBuilt)
+        ExpectNotOffered(driver, control, window, control == notBuilt[0].control ? "not-offered" : "");
+    ExpectWindow(driver, "CurrencyBar/Settings", "SettingsWindow");
+
+    // The nav bar folds away and out again, and Home keeps the player in the home town.
+    for (int fold = 0; fold < 2; ++fold) {
+        driver.Click("PlayerNavBar/Slide");
+        driver.Frames(60);
+    }
+    ExpectNotOffered(driver, "Strip/Quests", "quest log");
+    driver.Click("Strip/Home");
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+
+    // The town's places: the NPC of the first quest, the instance and the way out.
+    ASSERT_NE(TownPlace(driver, "Warden Holt"), nullptr) << "the first quest's NPC is not in town";
+    driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Warden Holt")));
+    ASSERT_NE(driver.WaitFor(BOX_MESSAGE), nullptr) << "the NPC showed nothing";
+    EXPECT_EQ(TextOf(driver.Find(BOX_MESSAGE)), Windows::NotOfferedText("conversation window"));
+    CloseBox(driver);
+    ASSERT_NE(TownPlace(driver, "The Wolfden"), nullptr);
+    driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "The Wolfden")));
+    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", 1800), nullptr) << "the Wolfden's window";
+    driver.Frames(30);
+    driver.Click("PreInstanceSelect/Frame/CloseButton");
+    driver.WaitUntil([&] { return driver.Find("PreInstanceSelect/Frame") == nullptr; },
+                     "the window to close");
+    ASSERT_NE(TownPlace(driver, "Leave Town"), nullptr);
+    driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Leave Town")));
+    ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
+
+    // The territory: its instances open their windows, the group instance its lobby, which is not built.
+    driver.Click("Territory/Node_wolfden");
+    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", 1800), nullptr);
+    driver.Frames(30);
+    driver.Click("PreInstanceSelect/Frame/CloseButton");
+    driver.WaitUntil([&] { return driver.Find("PreInstanceSelect/Frame") == nullptr; },
+                     "the window to close");
+    ExpectNotOffered(driver, "Territory/Node_barrow_of_kings", "group instance lobby");
+
+    // The world: the raid is not built; the province opens.
+    ClickBack(driver);
+    ASSERT_NE(WaitForScreen<Province>(driver, "Province"), nullptr);
+    ClickBack(driver);
+    ASSERT_NE(WaitForScreen<World>(driver, "World"), nullptr);
+    ExpectNotOffered(driver, "World/Node_old_ember_wakes", "raid battle");
+    driver.Click("World/Node_hearthmoor");
+    ASSERT_NE(WaitForScreen<Province>(driver, "Province"), nullptr);
+    driver.Click("Province/Node_hollowfen");
+    BackToTown(driver);
+
+    const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    engine::Log::Info("Pressed every button of the town, the bars and the maps in {:.1f} s", took);
+}
+
+}  // namespace
+}  // namespace corvel::testing
