@@ -236,7 +236,8 @@ void Server::Update() {
     const auto& time = engine::Application::Current().Time();
     // The frame that posted has already spent its time.
     if (time.frame == postedFrame) return;
-    if (webRequest->Step(time.deltaTime)) return;
+    // Counted in real time: a stall or a paused game neither cuts the wait nor makes it last for ever.
+    if (webRequest->Step(time.unscaledDeltaTime)) return;
     FinishRequest();
 }
 

@@ -62,6 +62,9 @@ struct Clocks {
 /// Only one exists at a time; engine code reaches it through Application::Current().
 class Application {
 public:
+    /// The most that game time moves on in one frame; the unscaled clock is not cut.
+    static constexpr double MAX_GAME_DELTA = 1.0 / 3.0;
+
     struct Options {
         /// Folders searched in order for scenes, templates and text resources.
         std::vector<std::filesystem::path> resourceRoots;
