@@ -24,6 +24,8 @@ public:
     /// A message box in the current scene, with one button and no cancel.
     virtual void ShowMessageBoxInScene(const std::string& title, const std::string& message,
                                        const std::string& button) = 0;
+    /// The box of a severe error in what the server sent, with the way to the support form.
+    virtual void ShowSevereError(const std::string& message);
     virtual void ShowLoadingScreen() = 0;
     virtual void HideLoadingScreen() = 0;
     /// Lifts the loading screen whoever holds it: when the connection is lost, every request that held it

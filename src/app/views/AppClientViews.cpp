@@ -27,6 +27,10 @@ void AppClientViews::ShowMessageBoxInScene(const std::string& title, const std::
     MessageBoxUIAsset::ShowInScene(title, engine::RichText::Escape(message), button, std::nullopt);
 }
 
+void AppClientViews::ShowSevereError(const std::string& message) {
+    MessageBoxUIAsset::ShowAsSupportPromptError(message);
+}
+
 void AppClientViews::ShowLoadingScreen() {
     LoadingScreen::Show(hold);
 }

@@ -15,6 +15,7 @@ public:
                                const std::string& button, std::function<void()> onButton) override;
     void ShowMessageBoxInScene(const std::string& title, const std::string& message,
                                const std::string& button) override;
+    void ShowSevereError(const std::string& message) override;
     void ShowLoadingScreen() override;
     void HideLoadingScreen() override;
     void LiftLoadingScreen() override;
