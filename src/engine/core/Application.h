@@ -45,8 +45,8 @@ public:
     virtual void Shutdown() {}
 };
 
-/// What a frame knows of time, in seconds. Scaled time follows the time scale; unscaled time does not;
-/// real time is the wall clock since start (the virtual clock in tests).
+/// What a frame knows of time, in seconds. Scaled time follows the time scale, by MAX_GAME_DELTA at most a
+/// frame; unscaled time does neither; real time is the wall clock since start (the virtual clock in tests).
 struct Clocks {
     double scaledTime = 0;
     double unscaledTime = 0;
