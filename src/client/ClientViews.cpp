@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "client/requests/ClientRequestWithResponseHandler.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -34,6 +36,16 @@ public:
         engine::Log::Info("Levels gained: {}", levelsGained);
     }
 };
+
+}  // namespace
+
+void ClientViews::ShowSevereError(const std::string& message) {
+    ShowMessageBoxAsError(
+        "Error", fmt::format("A severe error has occurred:\n\n{}\n\nPlease contact support.", message),
+        "Support", nullptr);
+}
+
+namespace {
 
 struct ViewsSlot {
     std::shared_ptr<ClientViews> views;

@@ -37,6 +37,8 @@ public:
                                       std::function<void()> onOk, std::function<void()> onCancel,
                                       Closing closing = Closing::DoesNothing) = 0;
     /// The loading screen without a requestor: shown until hidden, or lifted with every other hold.
+    /// The box of a severe error in what the server sent, with the way to the support form.
+    virtual void ShowSevereError(const std::string& message);
     virtual void ShowLoadingScreen() = 0;
     virtual void HideLoadingScreen() = 0;
     /// The loading screen with the request as its requestor, until that request lets go; holding twice

@@ -321,6 +321,10 @@ void GameDriver::Frame() {
     Step(1.0 / 60);
 }
 
+void GameDriver::Frame(double seconds) {
+    Step(seconds);
+}
+
 void GameDriver::PassTime(double seconds) {
     constexpr double STEP = 0.25;
     for (double passed = 0; passed < seconds; passed += STEP) {

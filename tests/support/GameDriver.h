@@ -79,6 +79,8 @@ public:
     const std::filesystem::path& Scratch() const { return scratch; }
 
     void Frame();
+    /// One frame that lasts the given seconds, as after a stall.
+    void Frame(double seconds);
     void Frames(int count);
     /// Lets the time pass in steps of a quarter of a second, for waits of minutes that no animation
     /// needs to show frame by frame.

@@ -48,6 +48,15 @@ void StandInServer::InjectFault(std::string_view rule) {
     standIn->Faults().Add(rule);
 }
 
+void StandInServer::ReplaceAnswer(std::string request,
+                                  std::function<standin::HttpAnswer(standin::HttpAnswer)> replace,
+                                  bool once) {
+    standIn->Faults().Add(standin::FaultRule{.request = std::move(request),
+                                             .kind = standin::FaultKind::Replace,
+                                             .once = once,
+                                             .replace = std::move(replace)});
+}
+
 void StandInServer::ClearFaults() {
     standIn->Faults().Clear();
 }

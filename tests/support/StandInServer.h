@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Http.h"
 #include "game/Settings.h"
 
 namespace corvel::standin {
@@ -53,6 +54,10 @@ public:
     /// Breaks the answers that a rule names: "btl_st: drop, once", "/game/login: status 503", "inv_getlist:
     /// garble" or "profile: error 4, once". Throws std::invalid_argument for a rule that cannot be read.
     void InjectFault(std::string_view rule);
+    /// Answers the named request, once or every time, with what the function makes of the answer served:
+    /// a hostile server's answer in place of the real one.
+    void ReplaceAnswer(std::string request, std::function<standin::HttpAnswer(standin::HttpAnswer)> replace,
+                       bool once = true);
     void ClearFaults();
     /// The names of the requests served so far, in order, as the rules name them.
     std::vector<std::string> Requests() const;

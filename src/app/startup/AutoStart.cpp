@@ -167,11 +167,28 @@ void AutoStart::OnAutoConnect(bool success) {
     if (serverConnection)
         serverConnection->OnServerConnectionComplete.Remove(this, &AutoStart::OnAutoConnect);
     if (!success) {
-        Utility::Startup();
-        SceneObjectExtensions::Dispose(Owner());
+        // The flow has named the failure in a box. Data that the server cannot send right would only be
+        // met again; anything else is tried again once the player has answered the box, and never before.
+        if (serverConnection &&
+            serverConnection->RunFailure() == ServerConnectionFlow::Failure::BadStartBundle)
+            return;
+        AsyncUtil::RunAsynchronously(StartAgainOnceAnswered());
         return;
     }
     connected = true;
+}
+
+engine::Task<> AutoStart::StartAgainOnceAnswered() {
+    const auto boxIsUp = [] {
+        if (!UIManager::InstanceExists()) return false;
+        for (const auto& window : UIManager::Instance()->ErrorStack())
+            if (std::dynamic_pointer_cast<MessageBoxUIAsset>(window)) return true;
+        return false;
+    };
+    while (boxIsUp()) co_await engine::NextFrame{};
+    if (IsDestroyed()) co_return;
+    Utility::Startup();
+    SceneObjectExtensions::Dispose(Owner());
 }
 
 engine::Task<> AutoStart::LoadLevel() {

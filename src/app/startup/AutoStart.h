@@ -15,8 +15,9 @@ class ServerConnectionFlow;
 
 /// The start-up object of the first scene: it fixes the platform, the back key and analytics, shows the
 /// landing page and runs the log-in, from the archive manifest to the first game scene, one step after
-/// another. A failed connection loads the first scene anew, so the whole start-up runs again; a build
-/// that the content server no longer accepts stops with an error box over the landing page.
+/// another. A failed connection loads the first scene anew once the player has answered the box that
+/// names the failure, so the whole start-up runs again; a build that the content server no longer
+/// accepts, or a start bundle that cannot be read, stops with an error box over the landing page.
 class AutoStart final : public engine::Component {
 public:
     void Describe(engine::Fields& fields) override;
@@ -25,6 +26,8 @@ public:
     /// A box that says the server could not be reached; done when the player answers it.
     engine::Task<> AskToCheckAgain();
     void OnAutoConnect(bool success);
+    /// Loads the first scene anew once no error box is up.
+    engine::Task<> StartAgainOnceAnswered();
 
     bool Connected() const { return connected; }
     LandingPage* GetLandingPage() const { return landingPage.Get(); }

@@ -52,6 +52,10 @@ void AppClientViews::ShowChoiceBoxInScene(const std::string& title, const std::s
     if (closing == Closing::Cancels) box->OnCloseEvent.Add(cancelled);
 }
 
+void AppClientViews::ShowSevereError(const std::string& message) {
+    MessageBoxUIAsset::ShowAsSupportPromptError(message);
+}
+
 void AppClientViews::ShowLoadingScreen() {
     LoadingScreen::Show(hold);
 }

@@ -19,6 +19,7 @@ public:
                               const std::string& okButton, const std::string& cancelButton,
                               std::function<void()> onOk, std::function<void()> onCancel,
                               Closing closing) override;
+    void ShowSevereError(const std::string& message) override;
     void ShowLoadingScreen() override;
     void HideLoadingScreen() override;
     void HoldLoadingScreen(const std::shared_ptr<ClientRequestWithResponseHandler>& request) override;

@@ -11,7 +11,7 @@
 
 namespace corvel {
 
-/// One HTTP POST of a game request, with a time per attempt counted in frame time and a bounded number
+/// One HTTP POST of a game request, with a time per attempt counted in real time and a bounded number
 /// of attempts. An attempt that fails without an answer (no connection) waits out its time and is tried
 /// again; an answer with an error status ends the request at once.
 class RetryingWebRequest {
@@ -26,7 +26,7 @@ public:
     RetryingWebRequest(const RetryingWebRequest&) = delete;
     RetryingWebRequest& operator=(const RetryingWebRequest&) = delete;
 
-    /// Advances by one frame of the given game time; true while the request is still running.
+    /// Advances by one frame of the given real time; true while the request is still running.
     bool Step(float deltaTime);
 
     /// Done, with an answer and no error.

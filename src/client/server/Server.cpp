@@ -236,7 +236,8 @@ void Server::Update() {
     const auto& time = engine::Application::Current().Time();
     // The frame that posted has already spent its time.
     if (time.frame == postedFrame) return;
-    if (webRequest->Step(time.deltaTime)) return;
+    // Counted in real time: a stall or a paused game neither cuts the wait nor makes it last for ever.
+    if (webRequest->Step(time.unscaledDeltaTime)) return;
     FinishRequest();
 }
 
@@ -286,14 +287,15 @@ void Server::ParseLoginRespone(const Payload& payload) {
     const auto& answer = payload ? *payload : empty;
     if (answer.ContainsKey(ParameterConstants::ERROR_CODE)) {
         FailLogin(
-            answer.GetUtfString(ParameterConstants::ERROR_REASON).value_or("The server refused the log-in."));
+            answer.GetUtfString(ParameterConstants::ERROR_REASON).value_or("The server refused the log-in."),
+            true);
         return;
     }
     const auto token = answer.GetUtfString(ParameterConstants::AUTHTOKEN).value_or(std::string());
     const auto id = answer.GetUtfString(ParameterConstants::USER_ID).value_or(std::string());
     // The token goes into a header and the id into every address: neither may carry a line break.
     if (token.empty() || HasControlCharacters(token) || HasControlCharacters(id)) {
-        FailLogin("The server sent no usable session.");
+        FailLogin("The server sent no usable session.", false);
         return;
     }
     userID = id;
@@ -341,15 +343,21 @@ void Server::DropQueue() {
 void Server::FailTransport(const ServerErrorCode& code) {
     const bool wasLogin = dynamic_cast<const LoginRequest*>(currentRequest.get()) != nullptr;
     DropQueue();
-    if (wasLogin)
+    if (wasLogin) {
+        // Only these statuses say that the account itself was turned away; a server that is down or
+        // failed says nothing of it.
+        loginRefused =
+            code.errorCode == ServerErrorCode::INVALID_AUTHTOKEN || code.errorCode == ServerErrorCode::BANNED;
         OnLoginEvent.Raise(false, code.errorMessage);
-    else
+    } else {
         OnConnectionLostEvent.Raise(code);
+    }
     if (pendingLogin && !currentRequest) StartNext();
 }
 
-void Server::FailLogin(const std::string& reason) {
+void Server::FailLogin(const std::string& reason, bool refused) {
     DropQueue();
+    loginRefused = refused;
     OnLoginEvent.Raise(false, reason);
 }
 
@@ -363,17 +371,23 @@ std::string Server::PlayerIDForMessages() const {
 void Server::OnConnectionLostShowDialog(ServerErrorCode code) {
     auto& views = ClientViews::Current();
     views.LiftLoadingScreen();
-    std::function<void()> onOK;
-    if (code.errorCode != ServerErrorCode::BANNED)
-        onOK = [] {
-            if (auto* server = Server::Instance()) server->ForceLogin();
-        };
-    views.ShowMessageBoxAsError("Error", code.errorMessage, "OK", std::move(onOK));
+    // Until the box is answered the session is gone, so whatever else is sent meanwhile fails too: the
+    // box that is up already says so, and its OK logs in again.
+    if (connectionLostBoxUp) return;
+    connectionLostBoxUp = true;
+    const bool banned = code.errorCode == ServerErrorCode::BANNED;
+    views.ShowMessageBoxAsError("Error", code.errorMessage, "OK", [banned] {
+        auto* server = Server::Instance();
+        if (!server) return;
+        server->connectionLostBoxUp = false;
+        if (!banned) server->ForceLogin();
+    });
 }
 
 void Server::ForceLogin() {
     auto* flow = ServerConnectionFlow::Instance();
-    if (!flow) return;
+    // A flow that has ended is the start-up's, which runs again by itself once its box is answered.
+    if (!flow || flow->HasEnded()) return;
     auto completed = std::make_shared<int>();
     flow->OnServerConnectionComplete.Add(completed, [flow, completed](bool succeeded) mutable {
         flow->OnServerConnectionComplete.RemoveOwner(completed.get());

@@ -59,6 +59,9 @@ public:
 
     bool IsConnected() const { return hasConfig; }
     bool IsLoggedIn() const { return !authToken.empty(); }
+    /// Whether the last log-in that failed was refused for its account: an unknown name or a wrong
+    /// password, as against a server that could not be reached or failed.
+    bool LoginRefused() const { return loginRefused; }
 
     /// Fetches the game server's address once and reports whether it has one.
     engine::Task<> Configure(std::function<void(bool)> onComplete);
@@ -121,7 +124,7 @@ private:
     void ParseLogoutResponse();
     void ParseDefaultResponse(const std::string& command, const Payload& payload);
     void FailTransport(const ServerErrorCode& code);
-    void FailLogin(const std::string& reason);
+    void FailLogin(const std::string& reason, bool refused);
     void DropQueue();
     void ConnectionCallback(bool success);
     std::string PlayerIDForMessages() const;
@@ -133,6 +136,8 @@ private:
     std::string ip;
     bool hasConfig = false;
     bool connectionLostArmed = false;
+    bool loginRefused = false;
+    bool connectionLostBoxUp = false;
     std::string userID;
     std::string username;
     std::string authToken;

@@ -62,12 +62,22 @@ engine::Task<> ServerConnectionFlow::Run() {
 }
 
 engine::Task<> ServerConnectionFlow::ServerConnectionFlowTask() {
+    try {
+        co_await ConnectLogInAndStart();
+    } catch (const std::exception& error) {
+        TellTheFailure(error.what());
+        throw;
+    }
+}
+
+engine::Task<> ServerConnectionFlow::ConnectLogInAndStart() {
     auto* server = Server::Instance();
     if (!server) throw std::runtime_error("The game-server client is gone.");
     if (!server->IsConnected()) {
         try {
             co_await server->Connect();
         } catch (const std::exception&) {
+            failure = Failure::NoConfiguration;
             throw std::runtime_error("Unable to configure server connection.");
         }
         co_await AsyncUtil::WhenTrue([server] { return server->IsConnected(); });
@@ -81,11 +91,18 @@ engine::Task<> ServerConnectionFlow::ServerConnectionFlowTask() {
     auto* table = server->Response();
     if (!table) throw std::runtime_error("The game-server client is gone.");
     table->OnStartup.Add(owner, [outcome] { outcome->done = true; });
-    table->OnStartupFailed.Add(owner, [outcome](const std::string& reason) {
+    table->OnStartupRefused.Add(owner,
+                                [this](std::int16_t code, const ServerResponseHandler::Reason& reason) {
+                                    failure = Failure::StartRefused;
+                                    refusal = {code, reason.value_or("")};
+                                });
+    table->OnStartupFailed.Add(owner, [this, outcome](const std::string& reason) {
+        if (failure == Failure::None) failure = Failure::BadStartBundle;
         outcome->done = true;
         outcome->failure = reason;
     });
-    server->OnConnectionLostEvent.Add(owner, [outcome](const ServerErrorCode& code) {
+    server->OnConnectionLostEvent.Add(owner, [this, outcome](const ServerErrorCode& code) {
+        failure = Failure::ConnectionLost;
         outcome->done = true;
         outcome->failure = code.errorMessage;
     });
@@ -94,11 +111,43 @@ engine::Task<> ServerConnectionFlow::ServerConnectionFlowTask() {
     if (Server::InstanceExists()) {
         if (auto* response = Server::Instance()->Response()) {
             response->OnStartup.RemoveOwner(owner.get());
+            response->OnStartupRefused.RemoveOwner(owner.get());
             response->OnStartupFailed.RemoveOwner(owner.get());
         }
         Server::Instance()->OnConnectionLostEvent.RemoveOwner(owner.get());
     }
     if (outcome->failure) throw std::runtime_error(*outcome->failure);
+}
+
+void ServerConnectionFlow::TellTheFailure(const std::string& reason) {
+    auto& views = ClientViews::Current();
+    switch (failure) {
+        case Failure::LogIn:
+        case Failure::ConnectionLost:
+            // The log-in's box and the connection-lost box have said it already.
+            return;
+        case Failure::NoConfiguration:
+            views.HideLoadingScreen();
+            views.ShowMessageBoxAsError("Error", "Unable to find server configuration to connect.", "OK",
+                                        nullptr);
+            return;
+        case Failure::StartRefused:
+            views.HideLoadingScreen();
+            views.ShowMessageBoxAsError("Error", fmt::format("{} (code: {})", refusal.reason, refusal.code),
+                                        "OK", nullptr);
+            return;
+        case Failure::BadStartBundle:
+            views.HideLoadingScreen();
+            views.ShowSevereError(reason);
+            return;
+        case Failure::None:
+            failure = Failure::Other;
+            [[fallthrough]];
+        case Failure::Other:
+            views.HideLoadingScreen();
+            views.ShowMessageBoxAsError("Error", reason, "OK", nullptr);
+            return;
+    }
 }
 
 engine::Task<> ServerConnectionFlow::LogIn(Server* server) {
@@ -118,9 +167,12 @@ engine::Task<> ServerConnectionFlow::LogIn(Server* server) {
 
 void ServerConnectionFlow::OnServerLogin(bool success, const std::string& reason) {
     if (success) return;
+    failure = Failure::LogIn;
     auto& views = ClientViews::Current();
     views.HideLoadingScreen();
-    LoginConfig::Clear();
+    // A server that is away or failing says nothing of the account: it is asked for again only when the
+    // server turned it away.
+    if (Server::InstanceExists() && Server::Instance()->LoginRefused()) LoginConfig::Clear();
     views.ShowMessageBoxAsError("Error", reason, "OK", nullptr);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,13 @@ public:
     /// Shows the messages that the start bundle caused, in the order they came; the list is kept.
     void DisplayPendingUIResponses();
 
+    /// How the run failed, once it has. The player has been told in one box whatever the failure; a bad
+    /// start bundle is a fault of the server's data that a new run would only meet again.
+    enum class Failure { None, NoConfiguration, LogIn, StartRefused, BadStartBundle, ConnectionLost, Other };
+    Failure RunFailure() const { return failure; }
+    /// Whether the run has ended, well or not.
+    bool HasEnded() const { return task && task->IsDone(); }
+
     void OnServerLogin(bool success, const std::string& reason);
     void OnFoundIncompleteBattle(const InstanceRef& instanceRef, const std::string& instanceContentID);
 
@@ -42,9 +50,19 @@ protected:
 
 private:
     engine::Task<> ServerConnectionFlowTask();
+    engine::Task<> ConnectLogInAndStart();
     static engine::Task<> LogIn(Server* server);
+    /// Shows the one box that names the failure, unless the log-in or the lost connection showed it.
+    void TellTheFailure(const std::string& reason);
+
+    struct Refusal {
+        std::int16_t code = 0;
+        std::string reason;
+    };
 
     std::optional<engine::Task<>> task;
+    Failure failure = Failure::None;
+    Refusal refusal;
     std::vector<std::function<void()>> uiActionList;
 };
 

@@ -203,9 +203,11 @@ void ServerResponseHandler::HandleStartup(const VarnObject& parameters) {
 void ServerResponseHandler::UnpackStartup(const VarnObject& parameters) {
     std::int16_t code = 0;
     Reason reason;
-    if (TryGetError(parameters, code, reason))
+    if (TryGetError(parameters, code, reason)) {
+        OnStartupRefused.Raise(code, reason);
         throw std::runtime_error("The server could not start the game: " +
                                  reason.value_or(std::to_string(code)));
+    }
 
     std::map<std::string, std::shared_ptr<ClientRequestWithResponseHandler>, std::less<>> requests;
     for (const auto& [key, factory] : Kinds().kinds) requests.emplace(key, factory());
@@ -229,9 +231,10 @@ void ServerResponseHandler::UnpackStartup(const VarnObject& parameters) {
             continue;
         }
         const auto part = parameters.GetVarnObject(key);
-        if (key == RequestConstants::GET_CONTENT && part->ContainsKey(ParameterConstants::ERROR_CODE))
-            throw std::runtime_error("The server could not send the content: " +
-                                     part->GetUtfString(ParameterConstants::ERROR_REASON).value_or(""));
+        if (key == RequestConstants::GET_CONTENT && TryGetError(*part, code, reason)) {
+            OnStartupRefused.Raise(code, reason);
+            throw std::runtime_error("The server could not send the content: " + reason.value_or(""));
+        }
         if (const auto request = requests.find(key); request != requests.end())
             request->second->HandleResponse(*part);
         else

@@ -89,6 +89,8 @@ public:
     engine::Event<> OnStartup;
     /// The start bundle could not be unpacked; the connection flow fails on it.
     engine::Event<const std::string&> OnStartupFailed;
+    /// The server answered "start" with an error of its own instead of a bundle; OnStartupFailed follows.
+    engine::Event<std::int16_t, const Reason&> OnStartupRefused;
 
     ErrorEvent OnGetContentError;
     ErrorEvent OnCheckContentError;

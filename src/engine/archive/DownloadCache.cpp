@@ -22,6 +22,15 @@ bool IsVersionOf(std::string_view file, std::string_view name) {
     return ArchiveHash::Parse(rest).has_value();
 }
 
+/// Makes the folder and any missing parent, each readable by the owner alone, as the kept files are.
+void MakeOwnerOnlyFolders(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error)) return;
+    MakeOwnerOnlyFolders(folder.parent_path());
+    if (std::filesystem::create_directory(folder, error))
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+}
+
 }  // namespace
 
 float ArchiveDownload::Progress() const {
@@ -85,8 +94,7 @@ std::shared_ptr<ArchiveDownload> DownloadCache::Fetch(std::string name, std::str
     if (hash && std::filesystem::is_regular_file(CachedFile(download->name, *hash), ignored)) {
         download->stage = ArchiveDownload::Stage::ReadCache;
     } else {
-        download->stage = ArchiveDownload::Stage::Fetch;
-        download->request = http.Get(download->url);
+        StartFetch(*download);
     }
     return download;
 }
@@ -158,8 +166,17 @@ void DownloadCache::ReadCached(ArchiveDownload& download) {
                  problem);
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
+    StartFetch(download);
+}
+
+void DownloadCache::StartFetch(ArchiveDownload& download) {
     download.stage = ArchiveDownload::Stage::Fetch;
-    download.request = http.Get(download.url);
+    // Beside the kept copies, so that a whole one is renamed into place; a ".tmp" that a crash leaves is
+    // cleared with the archive's other versions.
+    download.part = download.hash ? std::filesystem::path(CachedFile(download.name, *download.hash)) += ".tmp"
+                                  : folder.PathOf(fmt::format("{}/{}.tmp", CACHE_FOLDER, download.name));
+    MakeOwnerOnlyFolders(download.part.parent_path());
+    download.request = http.Get(download.url, {.headers = {}, .timeout = {}, .bodyFile = download.part});
 }
 
 void DownloadCache::ReadPackaged(ArchiveDownload& download) {
@@ -178,33 +195,52 @@ void DownloadCache::Receive(ArchiveDownload& download) {
                                   request.Url(), request.Error()));
         return;
     }
-    const auto bytes = request.Bytes();
+    // The part file is the download's from here on; it goes unless it is kept.
+    const auto failed = [&](std::string why) {
+        std::error_code ignored;
+        std::filesystem::remove(download.part, ignored);
+        download.Fail(std::move(why));
+    };
+    std::vector<std::uint8_t> bytes;
+    try {
+        const auto contents = ReadSmallFile(download.part, limits.maxFileBytes);
+        if (!contents) return failed(fmt::format("Archive \"{}\" went missing as it arrived", download.name));
+        bytes.assign(contents->begin(), contents->end());
+    } catch (const std::exception& error) {
+        return failed(
+            fmt::format("Archive \"{}\" could not be read as it arrived: {}", download.name, error.what()));
+    }
     if (download.hash) {
         const auto arrived = ArchiveHash::Of(bytes);
-        if (arrived != *download.hash) {
-            download.Fail(fmt::format("Archive \"{}\" arrived with hash {} where the manifest gives {}",
+        if (arrived != *download.hash)
+            return failed(fmt::format("Archive \"{}\" arrived with hash {} where the manifest gives {}",
                                       download.name, arrived.ToString(), download.hash->ToString()));
-            return;
-        }
     }
     std::shared_ptr<Archive> archive;
     try {
-        archive = Archive::FromBytes(download.name, std::vector(bytes.begin(), bytes.end()), limits);
+        archive = Archive::FromBytes(download.name, std::move(bytes), limits);
     } catch (const ArchiveError& error) {
-        download.Fail(error.what());
-        return;
+        return failed(error.what());
     }
-    if (download.hash) Keep(download, bytes);
+    if (download.hash) {
+        Keep(download);
+    } else {
+        std::error_code ignored;
+        std::filesystem::remove(download.part, ignored);
+    }
     download.Succeed(std::move(archive), false);
 }
 
-void DownloadCache::Keep(const ArchiveDownload& download, std::span<const std::uint8_t> bytes) {
+void DownloadCache::Keep(const ArchiveDownload& download) {
     const auto file = CachedFile(download.name, *download.hash);
-    try {
-        WriteOwnerOnlyFile(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const std::exception& error) {
+    std::error_code renamed;
+    std::filesystem::rename(download.part, file, renamed);
+    if (renamed) {
         // The archive is in hand all the same; it will be fetched again next time.
-        Log::Warning("Could not keep archive \"{}\" in the download cache: {}", download.name, error.what());
+        Log::Warning("Could not keep archive \"{}\" in the download cache: {}", download.name,
+                     renamed.message());
+        std::error_code ignored;
+        std::filesystem::remove(download.part, ignored);
         return;
     }
     std::error_code error;

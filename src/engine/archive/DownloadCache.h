@@ -49,6 +49,8 @@ private:
     std::string name;
     std::string url;
     std::filesystem::path file;
+    /// Where a fetched body is written as it arrives.
+    std::filesystem::path part;
     std::optional<ArchiveHash> hash;
     Stage stage = Stage::Fetch;
     std::shared_ptr<HttpRequest> request;
@@ -59,10 +61,12 @@ private:
 };
 
 /// Brings archives in and keeps those of a known hash under the cache folder, in
-/// archives/<name>-<hash>, so that an unchanged archive is fetched once. A file is written whole
-/// and atomically, checked against its hash when it is read again (a damaged one is dropped and fetched
-/// anew), and replaces the older versions of its archive. Names that are not plain archive names are
-/// refused, so that nothing is written outside the cache. Advanced in Poll, after the HTTP client's.
+/// archives/<name>-<hash>, so that an unchanged archive is fetched once. What the content server
+/// sends goes into a file beside them as it arrives, never into memory whole, so that an answer that
+/// does not end costs no more than the size limit on disk; a file is renamed into place once whole, checked
+/// against its hash when it is read again (a damaged one is dropped and fetched anew), and replaces the older
+/// versions of its archive. Names that are not plain archive names are refused, so that nothing is written
+/// outside the cache. Advanced in Poll, after the HTTP client's.
 class DownloadCache final : public FrameSystem {
 public:
     /// The folder of the kept archives, in the folder the cache is given.
@@ -91,8 +95,9 @@ private:
     void Advance(ArchiveDownload& download);
     void ReadCached(ArchiveDownload& download);
     void ReadPackaged(ArchiveDownload& download);
+    void StartFetch(ArchiveDownload& download);
     void Receive(ArchiveDownload& download);
-    void Keep(const ArchiveDownload& download, std::span<const std::uint8_t> bytes);
+    void Keep(const ArchiveDownload& download);
 
     DataFolder folder;
     HttpClient& http;

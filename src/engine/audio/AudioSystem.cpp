@@ -155,7 +155,10 @@ bool AudioSystem::IsPlayingMain(const AudioSource& source) const {
 
 void AudioSystem::EndOfFrame() {
     // The mix is paced by the frame clock, so that a virtual clock gives the same sound every run.
-    owedFrames += Application::Current().Time().unscaledDeltaTime * SAMPLE_RATE;
+    // After a stall the sounds go on from where they were, rather than catching up by the whole stall.
+    const double frame =
+        std::min<double>(Application::Current().Time().unscaledDeltaTime, Application::MAX_GAME_DELTA);
+    owedFrames += frame * SAMPLE_RATE;
     const auto frames = static_cast<std::size_t>(owedFrames);
     owedFrames -= static_cast<double>(frames);
     if (frames == 0) return;

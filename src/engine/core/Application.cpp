@@ -138,11 +138,13 @@ void Application::AdvanceClocks(double deltaSeconds) {
     } else {
         clocks.realTime += delta;
     }
-    // A long stall (a debugger, a slow load) must not make every timer fire at once.
-    const double capped = std::min(delta, 1.0 / 3.0);
+    // After a long stall (a debugger, a slow load) the game's time moves on by at most a third of a
+    // second, so that no animation or battle jumps. The unscaled clock is the one that the server's time
+    // and the time-outs run on: it follows the real one whole.
+    const double capped = std::min(delta, MAX_GAME_DELTA);
     ++clocks.frame;
-    clocks.unscaledDeltaTime = static_cast<float>(capped);
-    clocks.unscaledTime += capped;
+    clocks.unscaledDeltaTime = static_cast<float>(delta);
+    clocks.unscaledTime += delta;
     clocks.deltaTime = static_cast<float>(capped * clocks.timeScale);
     clocks.scaledTime += capped * clocks.timeScale;
 }

@@ -45,8 +45,8 @@ public:
     virtual void Shutdown() {}
 };
 
-/// What a frame knows of time, in seconds. Scaled time follows the time scale; unscaled time does not;
-/// real time is the wall clock since start (the virtual clock in tests).
+/// What a frame knows of time, in seconds. Scaled time follows the time scale, by MAX_GAME_DELTA at most a
+/// frame; unscaled time does neither; real time is the wall clock since start (the virtual clock in tests).
 struct Clocks {
     double scaledTime = 0;
     double unscaledTime = 0;
@@ -62,6 +62,9 @@ struct Clocks {
 /// Only one exists at a time; engine code reaches it through Application::Current().
 class Application {
 public:
+    /// The most that game time moves on in one frame; the unscaled clock is not cut.
+    static constexpr double MAX_GAME_DELTA = 1.0 / 3.0;
+
     struct Options {
         /// Folders searched in order for scenes, templates and text resources.
         std::vector<std::filesystem::path> resourceRoots;

@@ -2,8 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <system_error>
 #include <thread>
 
 #include <fmt/format.h>
@@ -32,6 +37,23 @@ struct HttpTransfer {
     ~HttpTransfer() {
         if (easy) curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
+        DropBodyFile();
+    }
+
+    /// Closes the body's file; false when what was written could not all be kept.
+    bool CloseBodyFile() {
+        if (!file) return true;
+        const bool closed = std::fclose(file) == 0;
+        file = nullptr;
+        return closed;
+    }
+    /// Closes and removes the body's file: the transfer failed or was abandoned.
+    void DropBodyFile() {
+        CloseBodyFile();
+        if (bodyFile.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove(bodyFile, ignored);
+        bodyFile.clear();
     }
 
     std::weak_ptr<HttpRequest> request;
@@ -39,6 +61,11 @@ struct HttpTransfer {
     curl_slist* headers = nullptr;
     std::string upload;
     std::string body;
+    /// Where the body goes instead of into memory, when the caller asked for a file.
+    std::filesystem::path bodyFile;
+    std::FILE* file = nullptr;
+    std::uint64_t bodyBytes = 0;
+    bool fileFailed = false;
     /// The reason phrase of the last status line, for the error text.
     std::string reason;
     std::size_t maxBodyBytes = 0;
@@ -59,11 +86,19 @@ constexpr std::size_t MAX_REASON_LENGTH = 120;
 std::size_t ReceiveBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<HttpTransfer*>(user);
     const auto bytes = size * count;
-    if (bytes > transfer.maxBodyBytes - transfer.body.size()) {
+    if (bytes > transfer.maxBodyBytes - transfer.bodyBytes) {
         transfer.tooLarge = true;
         return 0;  // Anything but the count given ends the transfer.
     }
-    transfer.body.append(data, bytes);
+    if (transfer.file) {
+        if (std::fwrite(data, 1, bytes, transfer.file) != bytes) {
+            transfer.fileFailed = true;
+            return 0;
+        }
+    } else {
+        transfer.body.append(data, bytes);
+    }
+    transfer.bodyBytes += bytes;
     return bytes;
 }
 
@@ -102,6 +137,7 @@ std::string TransportError(const HttpTransfer& transfer) {
         return fmt::format("Timed out after {} ms", transfer.timeout.count());
     if (transfer.tooLarge || transfer.result == CURLE_FILESIZE_EXCEEDED)
         return fmt::format("Answer longer than the limit of {} bytes", transfer.maxBodyBytes);
+    if (transfer.fileFailed) return "The answer could not be written to its file";
     std::string detail = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(transfer.result);
     while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) detail.pop_back();
     return NotNumeric(std::move(detail));
@@ -169,6 +205,19 @@ void SetOptions(HttpTransfer& transfer, const std::string& url, bool post) {
     }
 }
 
+/// The body's file, created afresh and owner-only; a failure to make it refuses the request.
+void OpenBodyFile(HttpTransfer& transfer, const std::filesystem::path& path) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::FILE* file = descriptor < 0 ? nullptr : ::fdopen(descriptor, "wb");
+    if (!file) {
+        if (descriptor >= 0) ::close(descriptor);
+        transfer.refusal = "The file for the answer could not be made";
+        return;
+    }
+    transfer.file = file;
+    transfer.bodyFile = path;
+}
+
 }  // namespace
 
 HttpClient::HttpClient(Settings settings) : settings(settings) {
@@ -209,6 +258,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const HttpOption
     transfer->maxBodyBytes = settings.maxBodyBytes;
     transfer->timeout = std::max(options.timeout.value_or(settings.timeout), std::chrono::milliseconds(1));
     transfer->refusal = Refusal(url, options.headers, upload ? &upload->contentType : nullptr);
+    if (transfer->refusal.empty() && !options.bodyFile.empty()) OpenBodyFile(*transfer, options.bodyFile);
     if (transfer->refusal.empty()) {
         if (upload) transfer->upload = std::move(upload->body);
         if (!(transfer->easy = curl_easy_init())) {
@@ -242,7 +292,7 @@ void HttpClient::Poll() {
     for (const auto& transfer : transfers) {
         const auto request = transfer->request.lock();
         if (!request) continue;
-        request->received = transfer->body.size();
+        request->received = transfer->bodyBytes;
         curl_off_t length = -1;
         if (transfer->easy) curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         request->expected = length > 0 ? static_cast<std::uint64_t>(length) : 0;
@@ -303,15 +353,21 @@ void HttpClient::Complete(HttpTransfer& transfer, HttpRequest& request) {
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     request.status = static_cast<int>(status);
-    request.received = transfer.body.size();
-    if (transfer.result != CURLE_OK) {
+    request.received = transfer.bodyBytes;
+    if (transfer.result == CURLE_OK && !transfer.CloseBodyFile()) transfer.fileFailed = true;
+    if (transfer.result != CURLE_OK || transfer.fileFailed) {
         request.error = TransportError(transfer);
+        transfer.DropBodyFile();
         return;
     }
     request.body = std::move(transfer.body);
-    if (status >= 400)
+    if (status >= 400) {
         request.error =
             fmt::format("{} {}", status, transfer.reason.empty() ? "HTTP error" : transfer.reason);
+        transfer.DropBodyFile();
+    }
+    // The file is the caller's now.
+    transfer.bodyFile.clear();
 }
 
 void HttpClient::AbandonAll() {

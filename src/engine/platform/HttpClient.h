@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ struct HttpOptions {
     HttpHeaders headers;
     /// The whole transfer's time limit; the client's default when not given.
     std::optional<std::chrono::milliseconds> timeout;
+    /// When given, the answer's body goes into this file, owner-only, as it arrives, and is never held in
+    /// memory: the file holds the whole body once the request has succeeded, and is removed otherwise.
+    std::filesystem::path bodyFile = {};
 };
 
 /// The program's HTTP client: starts GET and POST transfers and advances all of them once a frame, in

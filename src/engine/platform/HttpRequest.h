@@ -27,7 +27,8 @@ public:
     /// such as "404 Not Found"; for any other failure it is a text that never starts with a number.
     const std::string& Error() const { return error; }
 
-    /// The body of the answer, also of one with an error status; empty after any other failure.
+    /// The body of the answer, also of one with an error status; empty after any other failure, and when
+    /// the body went into a file.
     std::string_view Text() const { return body; }
     std::span<const std::uint8_t> Bytes() const {
         return {reinterpret_cast<const std::uint8_t*>(body.data()), body.size()};

@@ -213,7 +213,8 @@ void LoadingScreen::Update() {
     } else {
         backgroundRate = -BACKGROUND_RATE;
     }
-    const float frame = Application::Current().Time().deltaTime;
+    // The cover and its spinner tell the player that the game waits, so they run on real time.
+    const float frame = Application::Current().Time().unscaledDeltaTime;
     float backgroundFrame = frame;
     // Once let go, the spinner fades out before the background does; what is left of the frame in which
     // the spinner goes already uncovers, so that that frame does not stand still.

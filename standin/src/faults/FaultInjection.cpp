@@ -93,6 +93,9 @@ std::string FaultRule::ToString() const {
         case FaultKind::Status:
             what = fmt::format("status {}", code);
             break;
+        case FaultKind::Replace:
+            what = "replace";
+            break;
     }
     return fmt::format("{}: {}{}", request, what, once ? ", once" : "");
 }
@@ -173,6 +176,8 @@ HttpAnswer FaultInjection::Inject(const FaultRule& rule, const HttpRequest& requ
         case FaultKind::Status:
             return HttpAnswer::Text(IsHttpStatus(rule.code) ? rule.code : 500,
                                     fmt::format("{} injected fault", rule.code));
+        case FaultKind::Replace:
+            return rule.replace ? rule.replace(serve(request)) : serve(request);
     }
     return serve(request);
 }

@@ -22,17 +22,21 @@ enum class FaultKind {
     Error,
     /// The request is not served and gets the code as its HTTP status, whatever it is.
     Status,
+    /// The request is served, and what a test wrote takes the answer's place: a hostile server's answer.
+    Replace,
 };
 
-/// "command X: drop | garble | error N | status N[, once]". The request is a game command ("btl_st"),
-/// or the path of any other request ("/game/login", "/content/version.json"); a trailing '*' matches
-/// every path that starts with what comes before it.
+/// "command X: drop | garble | error N | status N[, once]", or a replacing rule made in code. The request is
+/// a game command ("btl_st"), or the path of any other request ("/game/login", "/content/version.json"); a
+/// trailing '*' matches every path that starts with what comes before it.
 struct FaultRule {
     std::string request;
     FaultKind kind = FaultKind::Drop;
     int code = 0;
     /// Fires for the first matching request only; otherwise for every one.
     bool once = true;
+    /// The answer that a replacing rule gives in place of the one served, which it is handed.
+    std::function<HttpAnswer(HttpAnswer served)> replace = {};
 
     /// Reads the written form. Throws std::invalid_argument naming what is wrong.
     static FaultRule Parse(std::string_view text);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/DataFixture.h"
 #include "data/time/ServerTime.h"
 
@@ -15,7 +17,6 @@ TEST_F(ServerTimeTest, RunsFromTheMinimumDateUntilFirstSet) {
 }
 
 TEST_F(ServerTimeTest, RunsOnTheUnscaledFrameTimeFromTheLastSet) {
-    // Frames are capped at a third of a second, so walk to 10.5 s in small steps.
     for (int i = 0; i < 42; ++i) app.Step(0.25);
     const DateTime set(2020, 9, 13, 12, 26, 39, 750);
     ServerTime::SetServerTime(DateTime(2001, 1, 1));
@@ -27,6 +28,17 @@ TEST_F(ServerTimeTest, RunsOnTheUnscaledFrameTimeFromTheLastSet) {
     app.SetTimeScale(0);
     app.Step(0.25);
     EXPECT_EQ(ServerTime::Now(), DateTime(2020, 9, 13, 12, 26, 41, 0)) << "the time scale does not stop it";
+}
+
+TEST_F(ServerTimeTest, FollowsLongFramesWholeWhileGameTimeIsCut) {
+    ServerTime::SetServerTime(DateTime(2020, 9, 13, 12, 0, 0, 0));
+    std::int64_t passedMs = 0;
+    for (const double seconds : {0.5, 2.0, 2.0, 0.5}) {
+        app.Step(seconds);
+        passedMs += static_cast<std::int64_t>(seconds * 1000);
+        EXPECT_EQ(ServerTime::Now(), DateTime(2020, 9, 13, 12, 0, 0, 0).AddMilliseconds(passedMs)) << seconds;
+        EXPECT_FLOAT_EQ(app.Time().deltaTime, static_cast<float>(std::min(seconds, 1.0 / 3.0))) << seconds;
+    }
 }
 
 }  // namespace

@@ -213,7 +213,28 @@ TEST(DownloadCache, WithoutAHashAnArchiveIsAlwaysFetchedAndNeverKept) {
         EXPECT_EQ(download->Error(), "");
     }
     EXPECT_EQ(server.Requests(), 2u);
-    EXPECT_FALSE(std::filesystem::exists(data / "archives"));
+    EXPECT_TRUE(FilesUnder(data.Path()).empty());
+}
+
+TEST(DownloadCache, AnAnswerThatDoesNotEndIsCutAtTheLimitAndLeavesNothingOnDisk) {
+    ContentServer server;
+    TemporaryFolder data;
+    // Longer than the limit and announced by no length, as an endless body is.
+    server.Set("/endless",
+               {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(size_t{3} << 20, 'e'), false});
+    HttpClient http({.timeout = 30s, .maxBodyBytes = size_t{1} << 20});
+    DownloadCache cache(DataFolder(data.Path()), http);
+    const auto download = cache.Fetch("endless", server.Url("/endless"), ArchiveHash{});
+    const auto giveUp = std::chrono::steady_clock::now() + 10s;
+    while (!download->IsDone() && std::chrono::steady_clock::now() < giveUp) {
+        http.Poll();
+        cache.Poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(download->IsDone());
+    EXPECT_NE(download->Error().find("Answer longer than the limit of 1048576 bytes"), std::string::npos)
+        << download->Error();
+    EXPECT_TRUE(FilesUnder(data.Path()).empty());
 }
 
 TEST(DownloadCache, APackagedArchiveIsReadFromItsFileAndADisposedDownloadIsAbandoned) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "LoopbackServer.h"
+#include "TemporaryFolder.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/HttpRequest.h"
 
@@ -164,6 +168,36 @@ TEST(HttpClient, AnAnswerAsLongAsTheCapArrivesWhole) {
     ASSERT_TRUE(PollUntilDone(client, *request));
     EXPECT_TRUE(request->Succeeded()) << request->Error();
     EXPECT_EQ(request->Text(), body);
+}
+
+TEST(HttpClient, ABodyAskedForInAFileGoesThereAndNotIntoMemoryAndAFailureLeavesNoFile) {
+    testing::TemporaryFolder folder;
+    const std::string body(4096, 'y');
+    const struct {
+        const char* name;
+        Reply reply;
+        bool succeeds;
+    } cases[] = {
+        {"whole", Reply::Answer(200, "OK", body), true},
+        {"an error status", Reply::Answer(404, "Not Found", body), false},
+        {"over the cap", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body + body}, false},
+        {"cut short", {"HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\nonly a little"}, false},
+    };
+    for (const auto& [name, reply, succeeds] : cases) {
+        LoopbackServer server([&](const ReceivedRequest&) { return reply; });
+        HttpClient client({.timeout = 2s, .maxBodyBytes = 6000});
+        const auto file = folder.Path() / name;
+        const auto request = client.Get(server.Url(), {.headers = {}, .timeout = {}, .bodyFile = file});
+        ASSERT_TRUE(PollUntilDone(client, *request)) << name;
+        EXPECT_EQ(request->Succeeded(), succeeds) << name << ": " << request->Error();
+        EXPECT_TRUE(request->Text().empty()) << name;
+        EXPECT_EQ(std::filesystem::exists(file), succeeds) << name;
+        if (!succeeds) continue;
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), body);
+        EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
 }
 
 TEST(HttpClient, PostsBytesWithTheirTypeAndTheHeadersInOrder) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "engine/text/RichText.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/util/MD5.h"
@@ -45,11 +47,17 @@ bool InTheGame(GameDriver& driver) {
         "the log-in to finish", 2400);
 }
 
-/// The form, once the loading screen has faded from it.
+/// The form, once the loading screen and any box answered before it have faded from it and a press
+/// reaches its fields.
 bool FormShown(GameDriver& driver) {
     if (!driver.WaitFor("LoginButton", 1200)) return false;
-    const bool clear =
-        driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to lift");
+    const auto reachable = [&] {
+        const auto controls = driver.ReachableControls();
+        return std::ranges::any_of(controls,
+                                   [](const auto& control) { return control.path.ends_with("/Username"); });
+    };
+    const bool clear = driver.WaitUntil([&] { return !LoadingScreen::IsShowing() && reachable(); },
+                                        "the form to take presses");
     driver.Frames(30);
     return clear;
 }
@@ -130,19 +138,22 @@ TEST_F(LocalAccountJourney, MakesAnAccountWithTheFormAndLogsInWithItAgainWithout
     }
 }
 
+/// Makes the account Wren with the password "ember" on the first device, which then remembers it.
+void MakeTheAccount(const std::filesystem::path& shared) {
+    GameDriver driver(LocalLaunch(shared, "first-device"));
+    ASSERT_TRUE(FormShown(driver));
+    driver.Click("CreateAccountButton");
+    driver.Frames(10);
+    Fill(driver, "NewUsername", "Wren");
+    Fill(driver, "NewPassword", "ember");
+    Fill(driver, "ReenterPassword", "ember");
+    Fill(driver, "AdminPassword", ADMIN_PASSWORD);
+    driver.Click("CreateButton");
+    ASSERT_TRUE(InTheGame(driver));
+}
+
 TEST_F(LocalAccountJourney, RefusesAWrongPasswordAndAsksAgain) {
-    {
-        GameDriver driver(LocalLaunch(shared, "first-device"));
-        ASSERT_TRUE(FormShown(driver));
-        driver.Click("CreateAccountButton");
-        driver.Frames(10);
-        Fill(driver, "NewUsername", "Wren");
-        Fill(driver, "NewPassword", "ember");
-        Fill(driver, "ReenterPassword", "ember");
-        Fill(driver, "AdminPassword", ADMIN_PASSWORD);
-        driver.Click("CreateButton");
-        ASSERT_TRUE(InTheGame(driver));
-    }
+    MakeTheAccount(shared);
     GameDriver driver(LocalLaunch(shared, "second-device"));
     ASSERT_TRUE(FormShown(driver));
     Fill(driver, "Username", "Wren");
@@ -156,6 +167,20 @@ TEST_F(LocalAccountJourney, RefusesAWrongPasswordAndAsksAgain) {
     Fill(driver, "Password", "ember ");
     driver.Click("LoginButton");
     ASSERT_TRUE(InTheGame(driver));
+}
+
+TEST_F(LocalAccountJourney, KeepsTheAccountThroughALogInThatTheServerFailed) {
+    MakeTheAccount(shared);
+    auto options = LocalLaunch(shared, "first-device");
+    options.faults = {"/game/login: status 503, once"};
+    GameDriver driver(std::move(options));
+    driver.AllowErrors();
+    EXPECT_EQ(MessageShown(driver), engine::RichText::Escape("Request couldn't be parsed!"));
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    // The start-up runs again with the account it had, typing nothing.
+    ASSERT_TRUE(InTheGame(driver));
+    EXPECT_EQ(Server::Instance()->UserName(), "Wren");
+    EXPECT_NE(ReadAll(shared / "first-device" / "preferences").find("Wren"), std::string::npos);
 }
 
 }  // namespace
