@@ -12,6 +12,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
@@ -38,10 +39,14 @@ void BattleUICanvas::BattleLogSlideOut::AddDiscard(const std::string& text) {
 void BattleUICanvas::BattleLogSlideOut::Add(engine::Node* content, const std::string& text) {
     const auto* line = entry.Get();
     if (!content || !line) return;
+    // A reader at the end of the list stays there as it grows; one who scrolled back is left reading.
+    auto* scroller = content->GetComponentInParent<engine::ScrollRect>();
+    const bool atEnd = scroller && scroller->VerticalNormalizedPosition() <= 0.01f;
     const auto copy = engine::Instantiate(*line, content, false);
     if (auto* label = copy->GetComponentInChildren<engine::Text>(engine::Search::IncludeInactive))
         label->SetText(text);
     copy->SetActive(true);
+    if (atEnd) scroller->SetVerticalNormalizedPosition(0);
 }
 
 void BattleUICanvas::Describe(engine::Fields& fields) {
