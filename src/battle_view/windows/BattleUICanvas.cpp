@@ -108,6 +108,24 @@ engine::Routine BattleUICanvas::FadeOut() {
         FADE_SECONDS);
 }
 
+engine::Routine BattleUICanvas::DimUnderWindow() {
+    auto* image = fade.Get();
+    if (!image) co_return;
+    const engine::Ref<engine::Image> target(image);
+    // The fade-out may still be on its way to black; the veil follows once it has come.
+    co_yield engine::WaitUntil([target] {
+        const auto* live = target.Get();
+        return !live || !live->Owner().ActiveInHierarchy() || live->GetColor().a >= 1;
+    });
+    const float from = target.Get() && target->Owner().ActiveInHierarchy() ? target->GetColor().a : 0.f;
+    if (auto* live = target.Get()) live->Owner().SetActive(true);
+    co_yield TweenUtil::Tween(
+        [target, from](float t) {
+            if (auto* live = target.Get()) live->SetColor({0, 0, 0, from + (DIMMED_ALPHA - from) * t});
+        },
+        DIM_SECONDS);
+}
+
 void BattleUICanvas::QuitBattle() {
     // After the end the scene is leaving on its own; a confirmation then could only mislead.
     auto live = battle.lock();

@@ -61,6 +61,7 @@ private:
     enum class Phase { In, Wait, Out, Pause };
 
     void StartNext();
+    static void PlaceToast(engine::Node& toast, glm::vec3 place);
     void Step(float deltaTime);
     void BeginPhase(Phase next);
 
