@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include "battle/phases/WavePhases.h"
 
+#include "battle/phases/WavePhases.h"
 #include "battle_view/fighters/FighterController.h"
 #include "engine/core/Application.h"
 #include "engine/render/Camera.h"
