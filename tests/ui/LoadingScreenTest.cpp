@@ -1,9 +1,21 @@
 #include "PackageSupport.h"
 
+#include "engine/scene/Node.h"
+#include "engine/scene/ResourceStore.h"
+#include "engine/ui/graphics/Image.h"
+#include "ui/loading/LoadingBarDisplay.h"
 #include "ui/loading/LoadingScreen.h"
+#include "ui/loading/ProgressGroupLoader.h"
 
 namespace corvel::testing {
 namespace {
+
+/// Two thirds of the way through a download of the map.
+struct MapDownload final : IProgressiveLoader {
+    bool IsDone() const override { return false; }
+    float Progress() const override { return 0.66f; }
+    std::string Description() const override { return "Map"; }
+};
 
 class LoadingScreenLookTest : public PackageTest, public ::testing::WithParamInterface<glm::ivec2> {
 protected:
@@ -16,7 +28,14 @@ TEST_P(LoadingScreenLookTest, FadesToTheValleyWithASpinnerAndABarAndBackOut) {
     auto& screen = LoadingScreen::Instance();
     auto requestor = std::make_shared<int>(0);
     LoadingScreen::Show(requestor);
+    Frames(30);
+    // The downloads that start meanwhile fill the bar, drawn in the theme's gold on its track.
+    DownloadAnnouncements::Of().OnRequestLoadEvent.Raise(std::make_shared<MapDownload>());
+    DownloadAnnouncements::Of().OnRequestLoadEvent.Raise(std::make_shared<MapDownload>());
     Frames(60 * 3);
+    const auto* fill = screen.Owner().Find("Fill/Bar/BarFill")->GetComponent<engine::Image>();
+    EXPECT_GT(fill->FillAmount(), 0.2f);
+    EXPECT_EQ(fill->GetColor(), *app.Resources().NamedColor("gold"));
     EXPECT_FLOAT_EQ(screen.FillAlpha(), 1);
     EXPECT_GT(screen.SpinnerAlpha(), 0.9f);
     Snapshot("loading-screen");

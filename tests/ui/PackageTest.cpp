@@ -51,6 +51,12 @@ TEST_F(PackageTest, ThemeNamesColoursStylesAndFrames) {
     // Frames are drawn at two pixels per unit and keep their nine-slice borders.
     EXPECT_FLOAT_EQ(window->PixelsPerUnit(), 2 * engine::Canvas::REFERENCE_PIXELS_PER_UNIT);
     EXPECT_TRUE(window->Border().Any());
+    // Mark-up in pure primaries is drawn in the theme's shades; other colours stay as written.
+    const engine::Color pureGreen{0, 1, 0, 0.5f}, teal{0, 0.5f, 0.5f, 1};
+    const auto health = *app.Resources().NamedColor("health");
+    EXPECT_EQ(app.Resources().ShownMarkupColor(pureGreen),
+              (engine::Color{health.r, health.g, health.b, 0.5f}));
+    EXPECT_EQ(app.Resources().ShownMarkupColor(teal), teal);
 
     const struct {
         const char* text;
@@ -60,6 +66,8 @@ TEST_F(PackageTest, ThemeNamesColoursStylesAndFrames) {
         {R"({"styles": {"b": {"size": -3}}})", "styles.b.size"},
         {R"({"styles": {"b": {"font": "x"}}})", "styles.b.font"},
         {R"({"frames": {"c": "UI/Frames/none"}})", "frames.c"},
+        {R"({"markupColours": {"green": "health"}})", "markupColours.green"},
+        {R"({"markupColours": {"#00ff00": "nowhere"}})", "markupColours.#00ff00"},
         {R"([1])", "not an object"},
     };
     for (const auto& [text, fault] : broken) {

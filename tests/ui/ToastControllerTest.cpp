@@ -1,5 +1,7 @@
 #include "PackageSupport.h"
 
+#include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
 #include "ui/toasts/ToastController.h"
 
 namespace corvel::testing {
@@ -56,6 +58,16 @@ TEST_F(ToastTest, APanelSlidesInByItsWidthAndBackOut) {
     Frames(60);
     EXPECT_FLOAT_EQ(panel->Owner().LocalPosition().x, -width);
     Snapshot("toast");
+    // It stays at the upper right, under the bar along the top, when the window changes its shape.
+    const auto topRight = [&] { return panel->Owner().Rect()->GetWorldCorners().topRight; };
+    const glm::vec3 before = topRight();
+    Input().SetScreenSize({960, 720});
+    Frames(2);
+    Input().SetScreenSize({1280, 720});
+    Frames(2);
+    EXPECT_NEAR(topRight().x, before.x, 0.5f);
+    EXPECT_NEAR(topRight().y, before.y, 0.5f);
+    EXPECT_LE(before.y, 720 - 88 - 24 + 0.5f) << "the toast reaches into the bar";
     const engine::Ref<ToastSlideOut> shown(panel);
     float last = -width;
     for (int frame = 0; frame < 60 * 5 && shown; ++frame, Frames()) last = shown->Owner().LocalPosition().x;

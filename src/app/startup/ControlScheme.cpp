@@ -53,8 +53,9 @@ std::vector<std::type_index>& AndroidControlScheme::topMostGameStackScenes() {
     return Slot().topMostScenes;
 }
 
-void AndroidControlScheme::Update() {
-    CheckIfDeviceShaking();
+void AndroidControlScheme::LateUpdate() {
+    // Read after every Update, so that what answers Escape itself first (an open list, a field being
+    // typed in, the battle's open log) has taken the key.
     if (engine::EventSystem::Of(engine::Application::Current()).GetInput().KeyDown(backButton))
         HandleBackButtonPress();
 }

@@ -52,7 +52,7 @@ public:
     static std::vector<std::type_index>& topMostGameStackScenes();
 
 protected:
-    void Update() override;
+    void LateUpdate() override;
 
 private:
     void DoAndroidMinimize();

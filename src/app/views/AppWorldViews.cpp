@@ -62,10 +62,12 @@ void AppWorldViews::Install(engine::Application& app) {
     services.loadGuildIfInGuild = [](std::function<void()> fallback) {
         WorldViews::Current().LoadGuildSceneIfInGuild(std::move(fallback));
     };
-    // The world is the top of the Back chain: the device's Back key puts the game away there instead.
+    // The world is the top of the Back chain, and a battle is left only by giving it up: there the
+    // device's Back key puts the game away instead.
     auto& topMost = AndroidControlScheme::topMostGameStackScenes();
-    if (std::ranges::find(topMost, std::type_index(typeid(WorldScene))) == topMost.end())
-        topMost.emplace_back(typeid(WorldScene));
+    for (const std::type_index type :
+         {std::type_index(typeid(WorldScene)), std::type_index(typeid(BattleScene))})
+        if (std::ranges::find(topMost, type) == topMost.end()) topMost.push_back(type);
 }
 
 }  // namespace corvel

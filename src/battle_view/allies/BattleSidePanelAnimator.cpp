@@ -4,11 +4,15 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
+#include "engine/input/EventSystem.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Selectable.h"
+#include "ui/UIManager.h"
+#include "ui/assets/GameScene.h"
+#include "ui/loading/LoadingScreen.h"
 
 namespace corvel {
 
@@ -63,7 +67,19 @@ void BattleSidePanelAnimator::SetExpansion(float amount) {
     OnMove.Raise();
 }
 
+bool BattleSidePanelAnimator::IsTopmost() {
+    if (LoadingScreen::InstanceExists() && LoadingScreen::IsShowing()) return false;
+    auto* manager = UIManager::InstanceExists() ? UIManager::Instance() : nullptr;
+    if (!manager || manager->ErrorStack().Count() > 0) return false;
+    const auto& scene = manager->CurrentScene();
+    return !scene || scene->WindowStack().Count() == 0;
+}
+
 void BattleSidePanelAnimator::Update() {
+    // An open panel with no window over it is what Escape closes, before the Back key sees it.
+    if (expansionTarget >= 0.5f && IsTopmost() &&
+        engine::EventSystem::Of(engine::Application::Current()).GetInput().TakeKey(engine::Key::Escape))
+        Colapse();
     constexpr float EPSILON = 1e-5f;
     if (std::abs(expansionAmount - expansionTarget) < EPSILON && !sizeChanged) return;
     sizeChanged = false;

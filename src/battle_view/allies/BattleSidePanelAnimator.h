@@ -13,7 +13,8 @@ class RectTransform;
 namespace corvel {
 
 /// Slides a side panel of the battle HUD out from the right edge and back, fading it as it goes; its
-/// handle stays in view. Controls in the scene call Expand, Colapse and ToggleSlideBar.
+/// handle stays in view. Controls in the scene call Expand, Colapse and ToggleSlideBar; Escape collapses
+/// an open panel.
 class BattleSidePanelAnimator final : public engine::Component {
 public:
     void Describe(engine::Fields& fields) override;
@@ -40,6 +41,9 @@ protected:
     void Update() override;
 
 private:
+    /// Whether nothing stands over the panel: no loading screen, error box or window.
+    static bool IsTopmost();
+
     engine::Ref<engine::RectTransform> mover;
     engine::Ref<engine::RectTransform> content;
     engine::Ref<engine::CanvasGroup> canvasGroup;

@@ -1,7 +1,15 @@
 #include "battle_view/battle/BattleWaveController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "battle/phases/WavePhases.h"
 #include "battle_view/fighters/FighterController.h"
+#include "engine/core/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/Rect.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
@@ -36,6 +44,50 @@ void BattleWaveController::Setup(const std::shared_ptr<WavePhase>& newModel, Boa
 
 void BattleWaveController::OnWaveStart(const std::shared_ptr<EnemyList>&) {
     Owner().SetActive(true);
+}
+
+void BattleWaveController::LateUpdate() {
+    KeepPlatesApart();
+}
+
+void BattleWaveController::KeepPlatesApart() {
+    // The gap between two plates, in pixels.
+    constexpr float GAP = 4;
+    const auto* main = engine::CameraComponent::Main();
+    if (!main) return;
+    const engine::Camera camera =
+        main->View(engine::FrameRenderer::Of(engine::Application::Current()).ScreenSize());
+    struct Shown {
+        FighterController* view;
+        float depth;
+    };
+    std::vector<Shown> shown;
+    for (const auto& ref : enemies)
+        if (auto* view = ref.Get(); view && view->Owner().ActiveInHierarchy() && view->PlateRect(camera, 0))
+            shown.push_back({view, camera.Depth(view->Owner().WorldPosition())});
+    // The nearest keep their places; each further one rises past the plates already placed.
+    std::ranges::stable_sort(shown, {}, &Shown::depth);
+    std::vector<engine::Rect> placed;
+    for (const auto& [view, depth] : shown) {
+        float lift = 0;
+        auto rect = *view->PlateRect(camera, 0);
+        for (std::size_t tries = 0; tries <= placed.size(); ++tries) {
+            const auto covered = std::ranges::find_if(placed, [&](const engine::Rect& other) {
+                return rect.min.x < other.max.x && rect.max.x > other.min.x &&
+                       rect.min.y < other.max.y + GAP && rect.max.y > other.min.y;
+            });
+            if (covered == placed.end() || rect.Height() <= 0) break;
+            // The plate is an upright rectangle: its height on the screen gives pixels to units.
+            const auto raised = *view->PlateRect(camera, lift + 1);
+            const float pixelsPerUnit = raised.min.y - rect.min.y;
+            if (!(pixelsPerUnit > 0)) break;
+            lift += (covered->max.y + GAP - rect.min.y) / pixelsPerUnit;
+            rect = *view->PlateRect(camera, lift);
+        }
+        // Whole steps of a 256th of a unit, so that a still board sets the same lift frame after frame.
+        view->SetPlateLift(std::ceil(lift * 256) / 256);
+        placed.push_back(*view->PlateRect(camera, view->PlateLift()));
+    }
 }
 
 }  // namespace corvel

@@ -14,7 +14,8 @@ class FighterController;
 class MonsterAssetCollectionController;
 class WavePhase;
 
-/// The view of one wave: a fighter view per enemy, shown when the wave starts.
+/// The view of one wave: a fighter view per enemy, shown when the wave starts, whose name plates it keeps
+/// from covering one another.
 class BattleWaveController final : public engine::Component {
 public:
     void Describe(engine::Fields& fields) override;
@@ -27,9 +28,12 @@ public:
 
 protected:
     void Awake() override;
+    void LateUpdate() override;
 
 private:
     void OnWaveStart(const std::shared_ptr<EnemyList>& waveEnemies);
+    /// Raises the plates of enemies further back until none covers a nearer enemy's plate on the screen.
+    void KeepPlatesApart();
 
     engine::Ref<FighterController> fighterControllerTemplate;
     std::vector<engine::Ref<FighterController>> enemies;

@@ -8,14 +8,17 @@
 #include "battle/fighters/AllyFighter.h"
 #include "battle/targeting/Targeting.h"
 #include "battle_view/battle/BattleController.h"
+#include "battle_view/battle/BattleWaveController.h"
 #include "battle_view/board/BoardTile.h"
 #include "battle_view/effects/ShapeEffect.h"
+#include "battle_view/fighters/FighterController.h"
 #include "data/battle/Shape.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/render/Rect.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
@@ -99,7 +102,43 @@ std::optional<Index2> BoardController::ScreenToBoardIndex(glm::vec2 screenPositi
     const auto* camera = engine::CameraComponent::Main();
     if (!camera) return std::nullopt;
     const glm::ivec2 screen = engine::FrameRenderer::Of(engine::Application::Current()).ScreenSize();
-    return CellUnder(camera->View(screen), screenPosition);
+    const engine::Camera view = camera->View(screen);
+    const auto ground = CellUnder(view, screenPosition);
+    if (const auto figure = FigureCellUnder(view, screenPosition, ground)) return figure;
+    return ground;
+}
+
+std::optional<Index2> BoardController::FigureCellUnder(const engine::Camera& camera, glm::vec2 screenPosition,
+                                                       std::optional<Index2> ground) const {
+    const auto* controller = battleController.Get();
+    if (!controller) return std::nullopt;
+    // A figure stands up from its cell over the cells behind it: a point on its body means that enemy.
+    // Where the boxes of two figures overlap, the point is taken to mean the one whose middle it is
+    // nearer, in shares of each box, so that a card let go on the middle of either strikes that one.
+    const EnemyFighter* front = nullptr;
+    float frontOffCentre = 0, frontDepth = 0;
+    for (const auto& wave : controller->WaveControllers()) {
+        if (!wave) continue;
+        for (const auto& view : wave->Enemies()) {
+            const auto* shown = view.Get();
+            const auto enemy = shown ? shown->Model() : nullptr;
+            if (!enemy || !enemy->IsAlive() || !shown->Owner().ActiveInHierarchy()) continue;
+            const auto drawn = shown->DrawnRect(camera);
+            if (!drawn || !drawn->Contains(screenPosition)) continue;
+            // On a cell of its own, the ground says which of the enemy's cells is meant.
+            if (ground && enemy->Shape && enemy->Shape->Intersects(*ground - enemy->Position)) return ground;
+            const glm::vec2 off = glm::abs(screenPosition - drawn->Center()) / (drawn->Size() * 0.5f);
+            const float offCentre = std::max(off.x, off.y);
+            const float depth = camera.Depth(shown->Owner().WorldPosition());
+            if (!front || offCentre < frontOffCentre || (offCentre == frontOffCentre && depth < frontDepth)) {
+                front = enemy.get();
+                frontOffCentre = offCentre;
+                frontDepth = depth;
+            }
+        }
+    }
+    if (!front) return std::nullopt;
+    return front->Position;
 }
 
 bool BoardController::ShowAbilityShapeEffect(const Ability* ability, glm::vec2 screenPosition) {

@@ -37,8 +37,14 @@ public:
     BoardTile* GetTile(std::optional<Index2> position) const;
     int TileCount() const { return static_cast<int>(tiles.Count()); }
 
-    /// The cell under a screen point through the main camera, or none.
+    /// The cell under a screen point through the main camera, or none: the cell of the enemy whose
+    /// figure is drawn there, else the cell of the ground.
     std::optional<Index2> ScreenToBoardIndex(glm::vec2 screenPosition) const;
+    /// The cell of the living enemy whose figure is drawn at the screen point, the one whose middle is
+    /// nearer where figures overlap; the ground's cell when it is one of that enemy's own; none over no
+    /// figure.
+    std::optional<Index2> FigureCellUnder(const engine::Camera& camera, glm::vec2 screenPosition,
+                                          std::optional<Index2> ground) const;
     /// The cell where the ray through a screen point meets the ground, or none when it misses the ground
     /// in front of the camera or lands more than MAX_CELL cells from the origin.
     static std::optional<Index2> CellUnder(const engine::Camera& camera, glm::vec2 screenPosition);

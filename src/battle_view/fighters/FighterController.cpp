@@ -9,9 +9,14 @@
 #include "data/battle/Shape.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Rect.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
 #include "foundation/util/Mathfx.h"
 #include "ui/loading/ResourceCache.h"
 
@@ -106,6 +111,7 @@ void FighterController::LoadVisuals(const std::string& visual) {
         namePlate = engine::Ref<engine::Node>(engine::Instantiate(*original, &Owner(), false));
     auto copy = engine::Instantiate(*figure, &Owner(), false);
     copy->SetActive(true);
+    this->figure = engine::Ref<engine::Node>(copy);
     if (auto* found = copy->GetComponentInChildren<FighterRenderer>()) {
         renderer = engine::Ref<FighterRenderer>(found);
         found->OnStatusBarPositionChanged.Add(this, &FighterController::PlaceNamePlate);
@@ -119,12 +125,61 @@ void FighterController::LoadVisuals(const std::string& visual) {
             shadow->Setup(*figure);
 }
 
+std::optional<engine::Rect> FighterController::DrawnRect(const engine::Camera& camera) const {
+    const auto* shown = figure.Get();
+    if (!shown || !shown->ActiveInHierarchy()) return std::nullopt;
+    std::optional<engine::Rect> drawn;
+    for (const auto* picture : shown->GetComponentsInChildren<engine::Renderer>()) {
+        // Sparks thrown off the figure are no part of its body.
+        if (!picture->IsActiveAndEnabled() || dynamic_cast<const engine::ParticleEmitter*>(picture)) continue;
+        const auto bounds = picture->Bounds();
+        if (!bounds) continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 world{corner & 1 ? bounds->max.x : bounds->min.x,
+                                  corner & 2 ? bounds->max.y : bounds->min.y,
+                                  corner & 4 ? bounds->max.z : bounds->min.z};
+            const glm::vec3 screen = camera.WorldToScreenPoint(world);
+            if (screen.z <= 0) return std::nullopt;  // Behind the camera: not on the screen as a whole.
+            const glm::vec2 point{screen.x, screen.y};
+            drawn = drawn ? engine::Rect{glm::min(drawn->min, point), glm::max(drawn->max, point)}
+                          : engine::Rect{point, point};
+        }
+    }
+    if (drawn && drawn->Empty()) return std::nullopt;
+    return drawn;
+}
+
 void FighterController::PlaceNamePlate() {
     auto* plate = namePlate.Get();
     auto* shown = renderer.Get();
     if (plate && shown)
         plate->SetLocalPosition(
-            shown->FighterStatusBarLocalPosition(Model() ? Model()->Shape.get() : nullptr));
+            shown->FighterStatusBarLocalPosition(Model() ? Model()->Shape.get() : nullptr) +
+            glm::vec3(0, plateLift, 0));
+}
+
+void FighterController::SetPlateLift(float lift) {
+    if (lift == plateLift) return;
+    plateLift = lift;
+    PlaceNamePlate();
+}
+
+std::optional<engine::Rect> FighterController::PlateRect(const engine::Camera& camera, float lift) const {
+    const auto* plate = namePlate.Get();
+    const auto* rect = plate ? plate->Rect() : nullptr;
+    const auto* shownPlate = plate ? plate->GetComponent<NamePlate>() : nullptr;
+    if (!rect || !plate->ActiveInHierarchy() || (shownPlate && !shownPlate->Shown())) return std::nullopt;
+    const glm::vec3 raise = Owner().TransformDirection({0, lift - plateLift, 0});
+    const auto corners = rect->GetWorldCorners();
+    std::optional<engine::Rect> drawn;
+    for (const auto& corner : {corners.bottomLeft, corners.topLeft, corners.topRight, corners.bottomRight}) {
+        const glm::vec3 screen = camera.WorldToScreenPoint(corner + raise);
+        if (screen.z <= 0) return std::nullopt;
+        const glm::vec2 point{screen.x, screen.y};
+        drawn = drawn ? engine::Rect{glm::min(drawn->min, point), glm::max(drawn->max, point)}
+                      : engine::Rect{point, point};
+    }
+    return drawn;
 }
 
 void FighterController::RefreshFighterPosition() {

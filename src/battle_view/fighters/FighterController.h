@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,11 @@
 #include "engine/async/Routine.h"
 #include "engine/core/Ref.h"
 #include "foundation/scene/Controller.h"
+
+namespace corvel::engine {
+struct Camera;
+struct Rect;
+}  // namespace corvel::engine
 
 namespace corvel {
 
@@ -37,6 +43,15 @@ public:
     void RefreshFighterPosition();
     /// Makes the figure of a monster visual id as the view's child.
     void LoadVisuals(const std::string& visual);
+    /// The screen rectangle, in pixels, around the pictures of the figure as the camera sees them; none
+    /// before the figure has come or once nothing of it is drawn.
+    std::optional<engine::Rect> DrawnRect(const engine::Camera& camera) const;
+    /// The screen rectangle of the name plate were it raised by the lift above the figure's head; none
+    /// while no plate is shown.
+    std::optional<engine::Rect> PlateRect(const engine::Camera& camera, float lift) const;
+    float PlateLift() const { return plateLift; }
+    /// Raises the name plate above where the figure's renderer puts it, to clear a neighbour's.
+    void SetPlateLift(float lift);
 
 protected:
     void OnModelSet() override;
@@ -53,8 +68,10 @@ private:
     engine::Ref<corvel::BoardController> boardController;
     engine::Ref<MonsterAssetCollectionController> monsterAssetCollectionController;
     engine::Ref<FighterRenderer> renderer;
+    engine::Ref<engine::Node> figure;
     engine::Ref<FighterMovement> movement;
     engine::Ref<engine::Node> namePlate;
+    float plateLift = 0;
     int sortingOrder = 0;
 };
 

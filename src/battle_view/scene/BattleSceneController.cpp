@@ -111,7 +111,13 @@ void BattleSceneController::PlaceBackground() {
     if (!backdrop) return;
     auto copy = engine::Instantiate(*backdrop, &Owner(), true);
     copy->SetActive(true);
-    if (auto* own = background.Get(); own && own != copy.get()) own->SetActive(false);
+    if (auto* own = background.Get(); own && own != copy.get()) {
+        // Centred across where the camera looks, as the scene's own backdrop is, so that the widest
+        // window shows no edge of it; its height is the picture's own.
+        const glm::vec3 place = copy->LocalPosition();
+        copy->SetLocalPosition({own->LocalPosition().x, place.y, place.z});
+        own->SetActive(false);
+    }
     background = engine::Ref<engine::Node>(copy.get());
 }
 

@@ -13,6 +13,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
@@ -38,10 +39,14 @@ void BattleUICanvas::BattleLogSlideOut::AddDiscard(const std::string& text) {
 void BattleUICanvas::BattleLogSlideOut::Add(engine::Node* content, const std::string& text) {
     const auto* line = entry.Get();
     if (!content || !line) return;
+    // A reader at the end of the list stays there as it grows; one who scrolled back is left reading.
+    auto* scroller = content->GetComponentInParent<engine::ScrollRect>();
+    const bool atEnd = scroller && scroller->VerticalNormalizedPosition() <= 0.01f;
     const auto copy = engine::Instantiate(*line, content, false);
     if (auto* label = copy->GetComponentInChildren<engine::Text>(engine::Search::IncludeInactive))
         label->SetText(text);
     copy->SetActive(true);
+    if (atEnd) scroller->SetVerticalNormalizedPosition(0);
 }
 
 void BattleUICanvas::Describe(engine::Fields& fields) {
@@ -101,6 +106,24 @@ engine::Routine BattleUICanvas::FadeOut() {
             if (auto* live = target.Get()) live->SetColor({0, 0, 0, t});
         },
         FADE_SECONDS);
+}
+
+engine::Routine BattleUICanvas::DimUnderWindow() {
+    auto* image = fade.Get();
+    if (!image) co_return;
+    const engine::Ref<engine::Image> target(image);
+    // The fade-out may still be on its way to black; the veil follows once it has come.
+    co_yield engine::WaitUntil([target] {
+        const auto* live = target.Get();
+        return !live || !live->Owner().ActiveInHierarchy() || live->GetColor().a >= 1;
+    });
+    const float from = target.Get() && target->Owner().ActiveInHierarchy() ? target->GetColor().a : 0.f;
+    if (auto* live = target.Get()) live->Owner().SetActive(true);
+    co_yield TweenUtil::Tween(
+        [target, from](float t) {
+            if (auto* live = target.Get()) live->SetColor({0, 0, 0, from + (DIMMED_ALPHA - from) * t});
+        },
+        DIM_SECONDS);
 }
 
 void BattleUICanvas::QuitBattle() {

@@ -44,6 +44,9 @@ public:
     };
 
     static constexpr float FADE_SECONDS = 0.5f;
+    /// How dark the battle stays under a window that stands over its end, and how soon it gets there.
+    static constexpr float DIMMED_ALPHA = 0.6f;
+    static constexpr float DIM_SECONDS = 0.3f;
 
     void Describe(engine::Fields& fields) override;
     bool NeedsRect() const override { return true; }
@@ -54,6 +57,9 @@ public:
     void EnableUI(bool visible);
     void EnableChatBar(bool visible);
     engine::Routine FadeOut();
+    /// Once the fade-out is black, lets the battle show through it again, dimmed, under a window that
+    /// stands over the battle's end.
+    engine::Routine DimUnderWindow();
     /// Asks to give the battle up; nothing once it has ended.
     void QuitBattle();
     /// The tip of the discard area, centred on its button.

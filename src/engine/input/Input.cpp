@@ -58,6 +58,10 @@ bool Input::ControlHeld(Key key) const {
                        [key](const auto& pressed) { return pressed.first == key && pressed.second; });
 }
 
+bool Input::TakeKey(Key key) {
+    return std::erase_if(keys, [key](const auto& pressed) { return pressed.first == key; }) > 0;
+}
+
 void Input::EndFrame() {
     keys.clear();
     changes.clear();

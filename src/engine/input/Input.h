@@ -68,6 +68,9 @@ public:
     glm::vec2 ScrollDelta() const { return scroll; }
     bool KeyDown(Key key) const;
     bool ControlHeld(Key key) const;
+    /// Whether the key went down this frame; if so, it is answered and reads as up for the rest of the
+    /// frame, so that an open list that closes on Escape is all that Escape does.
+    bool TakeKey(Key key);
     const std::string& TextTyped() const { return text; }
     glm::ivec2 ScreenSize() const { return screenSize; }
 

@@ -145,6 +145,18 @@ std::optional<Color> ResourceStore::NamedColor(std::string_view name) const {
     return it->second;
 }
 
+Color ResourceStore::ShownMarkupColor(const Color& color) const {
+    // Mark-up colours arrive as bytes; half a step of one is the same colour.
+    constexpr float SAME = 0.5f / 255;
+    const auto same = [&](const Color& other) {
+        return std::abs(other.r - color.r) <= SAME && std::abs(other.g - color.g) <= SAME &&
+               std::abs(other.b - color.b) <= SAME;
+    };
+    for (const auto& [named, shown] : markupColors)
+        if (same(named)) return Color{shown.r, shown.g, shown.b, color.a * shown.a};
+    return color;
+}
+
 void ResourceStore::Clear() {
     texts.clear();
     templates.clear();

@@ -58,6 +58,10 @@ public:
     /// Names of colours that scene files may use in place of "#rrggbb" (the theme's).
     void SetNamedColors(std::map<std::string, Color, std::less<>> colors) { namedColors = std::move(colors); }
     std::optional<Color> NamedColor(std::string_view name) const;
+    /// Colours that mark-up names and the colour each is drawn in instead, so that a text whose words
+    /// come in pure primaries is drawn in the theme's own shades (the theme's "markupColours").
+    void SetMarkupColors(std::vector<std::pair<Color, Color>> colors) { markupColors = std::move(colors); }
+    Color ShownMarkupColor(const Color& color) const;
 
     /// Forgets every cached resource (not the added ones).
     void Clear();
@@ -72,6 +76,7 @@ private:
     std::map<std::string, std::shared_ptr<Object>, std::less<>> addedObjects;
     std::map<std::string, Loader, std::less<>> loaders;
     std::map<std::string, Color, std::less<>> namedColors;
+    std::vector<std::pair<Color, Color>> markupColors;
 };
 
 }  // namespace corvel::engine

@@ -2,6 +2,8 @@
 
 #include "battle/core/Battle.h"
 #include "battle_view/scene/BattleScene.h"
+#include "battle_view/windows/BattleUICanvas.h"
+#include "engine/async/Scheduler.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
@@ -51,6 +53,10 @@ void BattleVictoryWindow::Awake() {
 }
 
 void BattleVictoryWindow::OnSetup() {
+    // The spoils stand over the battle that won them, dimmed, rather than over the black of its end.
+    auto& app = engine::Application::Current();
+    if (auto* hud = app.FindObjectOfType<BattleUICanvas>())
+        engine::Scheduler::Of(app).Start(*this, hud->DimUnderWindow());
     const auto window = TypedAsset();
     rewardGroup->SetActive(!window->Rewards().empty());
     if (!window->Rewards().empty()) RewardTile::FillBeside(*rewardTemplate, window->Rewards());

@@ -53,6 +53,7 @@ public:
         if (const auto* colours = object.if_contains("colours")) ReadColours(*colours);
         if (const auto* styles = object.if_contains("styles")) ReadStyles(*styles);
         if (const auto* frames = object.if_contains("frames")) ReadFrames(*frames);
+        if (const auto* markup = object.if_contains("markupColours")) ReadMarkupColours(*markup);
         app.Resources().SetNamedColors(colors);
     }
 
@@ -84,6 +85,18 @@ private:
             const std::string entry = fmt::format("colours.{}", std::string_view(name));
             colors.insert_or_assign(std::string(name), Colour(colour, entry));
         }
+    }
+
+    /// "#rrggbb" of a mark-up colour to the colour of the theme that it is drawn in.
+    void ReadMarkupColours(const boost::json::value& value) {
+        std::vector<std::pair<engine::Color, engine::Color>> shown;
+        for (const auto& [named, colour] : Object(value, "markupColours")) {
+            const std::string entry = fmt::format("markupColours.{}", std::string_view(named));
+            const auto from = ParseHex(named);
+            if (!from) Fail(entry, "is not #rrggbb");
+            shown.emplace_back(*from, Colour(colour, entry));
+        }
+        app.Resources().SetMarkupColors(std::move(shown));
     }
 
     void ReadStyles(const boost::json::value& value) {

@@ -136,6 +136,12 @@ void ToastController::ShowToast(const std::vector<std::shared_ptr<const Abstract
     for (const auto& toastData : toastDatas) ShowToast(toastData);
 }
 
+void ToastController::PlaceToast(engine::Node& toast, glm::vec3 place) {
+    toast.SetLocalPosition(place);
+    // Kept as the anchored position too, so that a new layout (the window resized) leaves it there.
+    if (auto* rect = toast.Rect()) rect->AdoptLocalPosition();
+}
+
 void ToastController::StartNext() {
     current.reset();
     panel.Reset();
@@ -147,7 +153,7 @@ void ToastController::StartNext() {
     if (!original || !parent) return;
     auto clone = engine::Instantiate(original->Owner(), nullptr);
     clone->SetParent(&parent->Owner(), true);
-    clone->SetLocalPosition({0, 0, 0});
+    PlaceToast(*clone, glm::vec3(0));
     clone->SetLocalScale({1, 1, 1});
     clone->SetActive(true);
     auto* toast = clone->GetComponent<ToastSlideOut>();
@@ -196,7 +202,7 @@ void ToastController::Step(float deltaTime) {
     // A slide moves linearly and reports exactly its end on its last step, like every tween of the UI.
     auto slide = [&](float duration) {
         const float t = duration > 0 ? std::min(elapsed / duration, 1.0f) : 1.0f;
-        toast->Owner().SetLocalPosition(from + (to - from) * t);
+        PlaceToast(toast->Owner(), from + (to - from) * t);
         return elapsed > duration;
     };
     switch (phase) {

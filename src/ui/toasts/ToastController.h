@@ -63,6 +63,7 @@ private:
     /// Queues a toast for a trouble with the settings file that the player has not been told of.
     void TellSettingsTrouble();
     void StartNext();
+    static void PlaceToast(engine::Node& toast, glm::vec3 place);
     void Step(float deltaTime);
     void BeginPhase(Phase next);
 

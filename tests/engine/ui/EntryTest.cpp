@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UIFixture.h"
+#include "engine/input/EventSystem.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/InputField.h"
@@ -87,6 +88,29 @@ TEST_F(Dropdowns, ThePressOutsideClosesAndRefillingKeepsTheValueQuietly) {
     dropdown->SetValue(9);
     EXPECT_EQ(dropdown->Value(), 3) << "clamped to the options";
     EXPECT_EQ(changes, std::vector<int>{3});
+}
+
+/// Whether Escape was still down for what reads the keys after every Update, as the Back key does.
+struct EscapeWitness final : Component {
+    void LateUpdate() override {
+        if (EventSystem::Of(Application::Current()).GetInput().KeyDown(Key::Escape)) ++seen;
+    }
+    int seen = 0;
+};
+
+TEST_F(Dropdowns, EscapeClosesTheOpenListAndNothingElseSeesIt) {
+    auto& witness = dropdown->Owner().AddComponent<EscapeWitness>();
+    Click({640, 360});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    Input().PressKey(Key::Escape);
+    Frame();
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(witness.seen, 0) << "the list answered Escape";
+    EXPECT_TRUE(changes.empty()) << "closing by Escape picks nothing";
+    // With the list closed, Escape is left for whatever comes after.
+    Input().PressKey(Key::Escape);
+    Frame();
+    EXPECT_EQ(witness.seen, 1);
 }
 
 class InputFields : public UIFixture {

@@ -9,16 +9,20 @@
 #include "battle_view/board/BoardController.h"
 #include "battle_view/fighters/FighterController.h"
 #include "battle_view/fighters/FighterShadow.h"
+#include "battle_view/windows/BattleUICanvas.h"
 #include "client/root/Corvel2.h"
 #include "data/inventory/Inventory.h"
 #include "data/items/ItemQtyRef.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/graphics/Image.h"
 #include "journeys/RoadSteps.h"
 #include "journeys/battle/BattlePlay.h"
 #include "screens/battle/AllyWindows.h"
 #include "screens/world/maps/Territory.h"
 #include "screens/world/town/Town.h"
 #include "support/GameLaunch.h"
+#include "ui/toasts/ToastController.h"
 #include "world/records/InstanceTileData.h"
 
 namespace corvel::testing {
@@ -68,6 +72,22 @@ void FightItOut(GameDriver& driver, BattleSceneController& scene, const std::str
         }
         return false;
     }));
+}
+
+/// Pictures the screen at 4:3, 20:9 and 16:9, and leaves it at 16:9.
+void SnapshotAtEachShape(GameDriver& driver, const std::string& name) {
+    for (const glm::ivec2 screen : {glm::ivec2{960, 720}, glm::ivec2{1600, 720}, glm::ivec2{1280, 720}}) {
+        driver.SetScreen(screen);
+        driver.Frames(3);
+        const auto problems = driver.Snapshot(name);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+    }
+}
+
+/// The toast that is sliding in or standing, if any.
+ToastSlideOut* ToastShown() {
+    auto* toasts = engine::Application::Current().FindObjectOfType<ToastController>();
+    return toasts ? toasts->CurrentPanel() : nullptr;
 }
 
 /// Walks the party to a node of the run's map by a tap on it.
@@ -130,8 +150,12 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
     FightItOut(driver, *scene, "battle-boss-wave");
     ASSERT_NE(driver.WaitFor("BattleVictory/Frame/Continue", 1200), nullptr);
     driver.Frames(30);
-    auto problems = driver.Snapshot("battle-victory");
-    EXPECT_TRUE(problems.empty()) << problems.front();
+    // The spoils stand over the battle, dimmed, not over the black of its end.
+    const auto* fade = driver.Find("HUD/Fade")->GetComponent<engine::Image>();
+    EXPECT_TRUE(
+        driver.WaitUntil([&] { return std::abs(fade->GetColor().a - BattleUICanvas::DIMMED_ALPHA) < 0.01f; },
+                         "the battle to show dimmed under the window", 120));
+    SnapshotAtEachShape(driver, "battle-victory");
     driver.Click("BattleVictory/Frame/Continue");
     ASSERT_NE(driver.WaitFor("AllyVictory/Frame/Continue", 2400), nullptr);
     WaitUntilSettled(driver, "the run's victory window");
@@ -139,15 +163,20 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
     const auto* victory = driver.App().FindObjectOfType<AllyVictoryWindow>();
     ASSERT_NE(victory, nullptr);
     runGold += GoldIn(victory->TypedAsset()->InstanceCompletionResults.RewardItems());
-    problems = driver.Snapshot("instance-victory");
-    EXPECT_TRUE(problems.empty()) << problems.front();
+    SnapshotAtEachShape(driver, "instance-victory");
     driver.Click("AllyVictory/Frame/Continue");
 
     // Back on the territory, the bar counts all the gold that the run brought home.
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
     EXPECT_EQ(GoldShown(driver), goldAtHome + runGold);
     EXPECT_EQ(GoldShown(driver), Corvel2::Instance().inventory().GetCurrency("gold"));
-    driver.Snapshot("territory-after-the-run");
+    // The territory that the win opened is announced below the bar, clear of its buttons.
+    ASSERT_TRUE(driver.WaitUntil([] { return ToastShown() != nullptr; }, "the unlock's toast", 600));
+    driver.Frames(40);
+    const auto toast = ToastShown()->Owner().Rect()->GetWorldCorners();
+    const auto bar = driver.Find("CurrencyBar")->Rect()->GetWorldCorners();
+    EXPECT_LE(toast.Max().y, bar.Min().y) << "the toast covers the bar";
+    SnapshotAtEachShape(driver, "territory-after-the-run");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/Toggle.h"
 #include "journeys/RoadSteps.h"
@@ -73,9 +74,35 @@ TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAnd
     int changed = -1;
     Corvel2::Instance().character().OnActiveLoadoutChanged.Add(
         [&changed](std::int32_t index) { changed = index; });
+    // Escape closes the open list and nothing else: the window stays.
     driver.Click("LoadoutRow/LoadoutChoice");
     driver.Frames(2);
-    driver.Snapshot("pre-instance-loadouts");
+    ASSERT_NE(driver.Find("Dropdown List"), nullptr);
+    driver.Press(engine::Key::Escape);
+    driver.Frames(2);
+    EXPECT_EQ(driver.Find("Dropdown List"), nullptr);
+    EXPECT_NE(driver.Find("PreInstanceSelect/Frame"), nullptr) << "Escape closed the window under the list";
+    driver.Click("LoadoutRow/LoadoutChoice");
+    driver.Frames(2);
+    // The list stands under its field, its entries in the middle of the field's width, clear of the
+    // button beside it.
+    const auto field = driver.Find("LoadoutRow/LoadoutChoice")->Rect()->GetWorldCorners();
+    const auto entry = driver.Find("Dropdown List/Content/Item 0: Loadout 1")->Rect()->GetWorldCorners();
+    const auto edit = driver.Find("FormationRow/EditFormation")->Rect()->GetWorldCorners();
+    const float left = entry.Min().x - field.Min().x, right = field.Max().x - entry.Max().x;
+    EXPECT_GE(left, 0);
+    EXPECT_GE(right, 0);
+    EXPECT_NEAR(left, right, 0.5f) << "the entries are not under the middle of the field";
+    EXPECT_LE(entry.Max().y, field.Min().y) << "the list starts under its field";
+    EXPECT_LT(entry.Max().x, edit.Min().x) << "the list covers the Edit button";
+    for (const auto& [width, height] : {std::pair{960, 720}, {1600, 720}, {1280, 720}}) {
+        driver.Press(engine::Key::Escape);
+        driver.SetScreen({width, height});
+        driver.Frames(3);
+        driver.Click("LoadoutRow/LoadoutChoice");
+        driver.Frames(2);
+        driver.Snapshot("pre-instance-loadouts-" + std::to_string(width));
+    }
     driver.Click("Dropdown List/Content/Item 1: Loadout 2");
     driver.WaitUntil([&] { return changed == 1; }, "the worn loadout to change");
     driver.Frames(2);

@@ -17,7 +17,10 @@ namespace {
 
 constexpr int FIGURE_SIZE = 384;
 constexpr float FIGURE_PIXELS_PER_UNIT = 300;
-constexpr float BOSS_PIXELS_PER_UNIT = 190;
+// An enemy stands about a cell tall on the board, a boss about half as tall again, so that two
+// neighbours stay apart and a card can be let go on either.
+constexpr float MONSTER_PIXELS_PER_UNIT = 400;
+constexpr float BOSS_PIXELS_PER_UNIT = 260;
 /// The share of a figure's height, from its feet, at which it bends: the top turns and breathes.
 constexpr float WAIST = 0.45f;
 /// Rows of the lower part that reach up behind the upper one, so that no seam opens when it turns.
@@ -274,7 +277,9 @@ void DrawFigures(const WorldContext& context, WorldArt& world) {
             const bool ally = job.ally;
             const Image& figure = job.figure;
             const bool boss = bosses.contains(fighter.id);
-            const float pixelsPerUnit = boss ? BOSS_PIXELS_PER_UNIT : FIGURE_PIXELS_PER_UNIT;
+            const float pixelsPerUnit = boss   ? BOSS_PIXELS_PER_UNIT
+                                        : ally ? FIGURE_PIXELS_PER_UNIT
+                                               : MONSTER_PIXELS_PER_UNIT;
             const std::string prefix = ally ? "ally_" : "monster_";
             world.archives.push_back(FigureArchive(prefix + fighter.id, fighter.id,
                                                    fighter.Field("figure", "static"), figure, pixelsPerUnit,

@@ -82,9 +82,14 @@ void Dropdown::OnPointerClick(PointerEventData&) {
 }
 
 void Dropdown::Update() {
-    if (!IsSelected() || IsExpanded() || !Application::HasCurrent()) return;
-    const auto& input = EventSystem::Of(Application::Current()).GetInput();
-    if (input.KeyDown(Key::Return)) Show();
+    if (!Application::HasCurrent()) return;
+    auto& input = EventSystem::Of(Application::Current()).GetInput();
+    // An open list is the topmost thing on the screen: Escape closes it and nothing else.
+    if (IsExpanded()) {
+        if (input.TakeKey(Key::Escape)) Hide();
+        return;
+    }
+    if (IsSelected() && input.KeyDown(Key::Return)) Show();
 }
 
 void Dropdown::OnDisable() {

@@ -236,7 +236,7 @@ void InputField::Update() {
 
 void InputField::ProcessKeys() {
     auto& app = Application::Current();
-    const auto& input = EventSystem::Of(app).GetInput();
+    auto& input = EventSystem::Of(app).GetInput();
     auto& clipboard = app.Service<Clipboard>();
     if (input.ControlHeld(Key::A)) SelectAll();
     // A password is never copied out of its field.
@@ -284,7 +284,7 @@ void InputField::ProcessKeys() {
             return;
         }
     }
-    if (input.KeyDown(Key::Escape)) {
+    if (input.TakeKey(Key::Escape)) {
         // Giving up the edit brings the text back as it was when the field took the keyboard.
         if (characters != beforeEdit) {
             characters = beforeEdit;

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/ResourceStore.h"
 #include "engine/text/FontSet.h"
 #include "engine/text/GlyphAtlas.h"
 
@@ -149,7 +150,13 @@ void Text::OnRectSizeChanged() {
 }
 
 const RichText& Text::Parsed() {
-    if (!parsed) parsed = richText ? RichText::Parse(text) : RichText::Literal(text);
+    if (parsed) return *parsed;
+    parsed = richText ? RichText::Parse(text) : RichText::Literal(text);
+    if (richText && Application::HasCurrent()) {
+        const auto& resources = Application::Current().Resources();
+        for (auto& run : parsed->runs)
+            if (run.color) run.color = resources.ShownMarkupColor(*run.color);
+    }
     return *parsed;
 }
 

@@ -1,0 +1,146 @@
+#include "BattleJourney.h"
+#include "BattlePlay.h"
+
+#include <string>
+
+#include "battle_view/allies/BattleSidePanelAnimator.h"
+#include "battle_view/windows/BattleWindows.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/ResourceStore.h"
+#include "engine/text/RichText.h"
+#include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/text/Text.h"
+
+namespace corvel::testing {
+namespace {
+
+/// The three shapes of screen that the battle is drawn for: 4:3, 16:9 and 20:9.
+constexpr glm::ivec2 SCREENS[] = {{960, 720}, {1280, 720}, {1600, 720}};
+
+std::string SizeName(glm::ivec2 screen) {
+    return std::to_string(screen.x) + "x" + std::to_string(screen.y);
+}
+
+class BattleHudJourney : public BattleJourney {
+protected:
+    BattleSidePanelAnimator& Log() {
+        return *driver->Find("HUD/LogPanel")->GetComponent<BattleSidePanelAnimator>();
+    }
+
+    void SnapshotAtEachSize(const std::string& name) {
+        for (const auto screen : SCREENS) {
+            driver->SetScreen(screen);
+            driver->Frames(4);
+            const auto problems = driver->Snapshot(name + "-" + SizeName(screen));
+            EXPECT_TRUE(problems.empty()) << problems.front();
+        }
+        driver->SetScreen({1280, 720});
+        driver->Frames(4);
+    }
+
+    /// Plays turns by drags until the log holds more lines than it shows.
+    void FillTheLog(BattleSceneController& scene, const engine::RectTransform& viewport,
+                    const engine::RectTransform& lines) {
+        for (int turn = 0; turn < 12 && lines.Size().y <= viewport.Size().y; ++turn) {
+            ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *scene.Battle()); },
+                                          "the player's turn", 60 * 120));
+            PlayTheChoiceByDrag(*driver, scene);
+            driver->Frames(10);
+        }
+        ASSERT_GT(lines.Size().y, viewport.Size().y) << "the log never outgrew its view";
+    }
+};
+
+TEST_F(BattleHudJourney, TheLogNamesFightersInThePalettesShadesScrollsByALineAndShowsItsLastLineWhole) {
+    auto* scene = EnterBattleAt("fight_1");
+    ASSERT_NE(scene, nullptr);
+    driver->Frames(60);
+    auto* viewport = driver->Find("LogPanel/Mover/Events/Viewport")->Rect();
+    auto* lines = driver->Find("LogLines")->Rect();
+    FillTheLog(*scene, *viewport, *lines);
+
+    driver->Click("HUD/LogToggle");
+    driver->Frames(20);
+    // The names of the two sides and of the allies come in the theme's health, harm and gold.
+    auto& resources = driver->App().Resources();
+    std::vector<engine::Color> palette;
+    for (const auto* name : {"health", "harm", "gold"}) palette.push_back(*resources.NamedColor(name));
+    int coloured = 0;
+    for (auto* label : lines->Owner().GetComponentsInChildren<engine::Text>())
+        for (const auto& run : label->Parsed().runs) {
+            if (!run.color) continue;
+            ++coloured;
+            EXPECT_TRUE(std::ranges::find(palette, *run.color) != palette.end())
+                << "\"" << run.text << "\" is drawn in a colour outside the palette";
+        }
+    EXPECT_GT(coloured, 0);
+
+    // The newest line stands whole at the bottom of the view as the log opens.
+    const auto bottomOf = [](const engine::RectTransform& rect) { return rect.GetWorldCorners().Min().y; };
+    const auto* last = lines->Owner().Children().back().get();
+    EXPECT_GE(bottomOf(*last->Rect()), bottomOf(*viewport) - 0.5f) << "the last line is cut off";
+    SnapshotAtEachSize("battle-log-full");
+
+    // A notch of the wheel moves the list by one line, up and then down again.
+    const float before = lines->AnchoredPosition().y;
+    driver->Scroll("LogPanel/Mover/Events", 1);
+    driver->Frames(2);
+    const float line = 28 + 4;  // A line of the log and the spacing under it.
+    EXPECT_NEAR(before - lines->AnchoredPosition().y, line, 0.5f) << "a notch up";
+    driver->Scroll("LogPanel/Mover/Events", -1);
+    driver->Frames(2);
+    EXPECT_NEAR(lines->AnchoredPosition().y, before, 0.5f) << "a notch down";
+}
+
+TEST_F(BattleHudJourney, EscapeClosesWhatIsOpenInTheBattleAndNeverLeavesIt) {
+    auto* scene = EnterBattleAt("fight_1");
+    ASSERT_NE(scene, nullptr);
+    const auto battle = scene->Battle();
+    driver->Frames(60);
+
+    // With nothing open, the battle stays as it is: it is left only by giving it up.
+    driver->Press(engine::Key::Escape);
+    driver->Frames(60);
+    EXPECT_TRUE(CurrentBattleScene());
+    EXPECT_FALSE(BattleHasEnded(*battle));
+    EXPECT_EQ(driver->Find("BattleQuitConfirmation/Frame"), nullptr);
+
+    // The open log closes, and the battle goes on.
+    driver->Click("HUD/LogToggle");
+    driver->Frames(20);
+    EXPECT_GT(Log().ExpansionTarget(), 0.5f);
+    driver->Press(engine::Key::Escape);
+    driver->Frames(20);
+    EXPECT_LT(Log().ExpansionTarget(), 0.5f);
+    EXPECT_TRUE(CurrentBattleScene());
+
+    // The gear opens the battle's options, whose button asks before giving the battle up; Escape closes
+    // the topmost of them, one at a time, with the log left open beneath.
+    driver->Click("HUD/LogToggle");
+    driver->Frames(20);
+    driver->Click("HUD/Settings");
+    ASSERT_NE(driver->WaitFor("BattleOptions/Frame"), nullptr);
+    driver->Frames(30);
+    SnapshotAtEachSize("battle-options");
+    driver->Click("BattleOptions/Frame/Body/Quit");
+    ASSERT_NE(driver->WaitFor("BattleQuitConfirmation/Frame"), nullptr);
+    driver->Frames(30);
+    driver->Press(engine::Key::Escape);
+    EXPECT_TRUE(driver->WaitUntil([&] { return driver->Find("BattleQuitConfirmation/Frame") == nullptr; },
+                                  "the confirmation to close", 120));
+    EXPECT_NE(driver->Find("BattleOptions/Frame"), nullptr);
+    EXPECT_GT(Log().ExpansionTarget(), 0.5f);
+    driver->Press(engine::Key::Escape);
+    EXPECT_TRUE(driver->WaitUntil([&] { return driver->Find("BattleOptions/Frame") == nullptr; },
+                                  "the options to close", 120));
+    EXPECT_GT(Log().ExpansionTarget(), 0.5f);
+    driver->Press(engine::Key::Escape);
+    driver->Frames(20);
+    EXPECT_LT(Log().ExpansionTarget(), 0.5f);
+    EXPECT_FALSE(BattleHasEnded(*battle));
+    EXPECT_TRUE(CurrentBattleScene());
+}
+
+}  // namespace
+}  // namespace corvel::testing
