@@ -174,7 +174,7 @@ void DownloadCache::StartFetch(ArchiveDownload& download) {
     // Beside the kept copies, so that a whole one is renamed into place; a ".tmp" that a crash leaves is
     // cleared with the archive's other versions.
     download.part = download.hash ? std::filesystem::path(CachedFile(download.name, *download.hash)) += ".tmp"
-                                  : folder.PathOf(fmt::format("{}/{}.tmp", CACHE_FOLDER, download.name));
+                                  : folder.PathOf(fmt::format("{}/{}.tmp", FOLDER, download.name));
     MakeOwnerOnlyFolders(download.part.parent_path());
     download.request = http.Get(download.url, {.headers = {}, .timeout = {}, .bodyFile = download.part});
 }
