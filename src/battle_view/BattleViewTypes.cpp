@@ -65,14 +65,6 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<AllyPanel>("AllyPanel");
     types.Register<AllyPortraitSlider>("AllyPortraitSlider");
     types.Register<BattleSidePanelAnimator>("BattleSidePanelAnimator");
-
-    Windows::Register(app, WorldWindows::VICTORY,
-                      [](InstanceRef instance, InstanceCompletionResults results,
-                         std::optional<float> percentage, std::function<void()> onClose) {
-                          auto window =
-                              AllyVictoryWindowAsset::CreateAndShowInScene(instance, results, percentage);
-                          if (onClose) window->OnClose.Add([onClose] { onClose(); });
-                      });
 }
 
 }  // namespace corvel

@@ -2,6 +2,7 @@
 
 #include "battle/fighters/AllyFighter.h"
 #include "battle_view/scene/BattleScene.h"
+#include "client/Windows.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
 #include "screens/battle/AllyWindows.h"
@@ -19,6 +20,7 @@
 #include "screens/world/start/CreateLogin.h"
 #include "screens/world/start/LandingPage.h"
 #include "screens/world/start/LocalLogin.h"
+#include "world/WorldWindows.h"
 
 namespace corvel {
 
@@ -32,6 +34,13 @@ void RegisterAllyWindowTypes(engine::Application& app) {
     BattleScene::SetAllyWindow([](std::shared_ptr<AllyFighter> ally) {
         BattleAllyWindowAsset::CreateAndShowInBattle(std::move(ally));
     });
+    Windows::Register(app, WorldWindows::VICTORY,
+                      [](InstanceRef instance, InstanceCompletionResults results,
+                         std::optional<float> percentage, std::function<void()> onClose) {
+                          auto window =
+                              AllyVictoryWindowAsset::CreateAndShowInScene(instance, results, percentage);
+                          if (onClose) window->OnClose.Add([onClose] { onClose(); });
+                      });
 }
 
 }  // namespace
