@@ -30,8 +30,8 @@ TEST_P(LoadingScreenLookTest, FadesToTheValleyWithASpinnerAndABarAndBackOut) {
     LoadingScreen::Show(requestor);
     Frames(30);
     // The downloads that start meanwhile fill the bar, drawn in the theme's gold on its track.
-    DownloadAnnouncements::Of().OnRequestLoadEvent.Raise(std::make_shared<MapDownload>());
-    DownloadAnnouncements::Of().OnRequestLoadEvent.Raise(std::make_shared<MapDownload>());
+    DownloadAnnouncements::Current().OnRequestLoadEvent.Raise(std::make_shared<MapDownload>());
+    DownloadAnnouncements::Current().OnRequestLoadEvent.Raise(std::make_shared<MapDownload>());
     Frames(60 * 3);
     const auto* fill = screen.Owner().Find("Fill/Bar/BarFill")->GetComponent<engine::Image>();
     EXPECT_GT(fill->FillAmount(), 0.2f);

@@ -132,7 +132,7 @@ void CurrencyBar::OnCharacterChanged() {
 }
 
 void CurrencyBar::DrawPortrait() {
-    const auto& character = PlayerState::Instance().character;
+    const auto& character = PlayerState::Current().character;
     auto appearance = character.GetAppearance();
     auto equipment = character.GetEquippableSlots();
     // The character changes with most answers of the server; a picture of the same look is kept.
