@@ -45,8 +45,8 @@ public:
     /// Opens the window of the key, or says that it is not built yet.
     template <class... Args>
     static void Open(WindowKey<Args...> key, std::type_identity_t<Args>... args) {
-        if (const auto* opener = Current().Find(key.name, typeid(WindowKey<Args...>)))
-            std::any_cast<const std::function<void(Args...)>&> (*opener)(std::move(args)...);
+        if (const auto open = OpenerOf(key))
+            open(std::move(args)...);
         else
             Current().SayNotOffered(key.name);
     }
@@ -55,8 +55,8 @@ public:
     /// the player's way.
     template <class... Args>
     static void OpenIfOffered(WindowKey<Args...> key, std::type_identity_t<Args>... args) {
-        if (const auto* opener = Current().Find(key.name, typeid(WindowKey<Args...>)))
-            std::any_cast<const std::function<void(Args...)>&> (*opener)(std::move(args)...);
+        if (const auto open = OpenerOf(key))
+            open(std::move(args)...);
         else
             Current().LogNotOffered(key.name);
     }
@@ -89,6 +89,12 @@ private:
         std::any open;
     };
 
+    /// A copy of the key's opener, or none: an opener may register windows while it runs.
+    template <class... Args>
+    static std::function<void(Args...)> OpenerOf(WindowKey<Args...> key) {
+        const auto* opener = Current().Find(key.name, typeid(WindowKey<Args...>));
+        return opener ? std::any_cast<const std::function<void(Args...)>&>(*opener) : nullptr;
+    }
     static Windows& Of(engine::Application& app);
     static Windows& Current();
     static engine::Application& CurrentApp();
