@@ -256,6 +256,8 @@ TEST(FailedStartUp, ShowsOneBoxThatNamesTheFailureAndRunsAgainOnlyWhenThePlayerP
             << "asked again before the player pressed OK";
         EXPECT_EQ(BoxesUp(), 1) << BoxMessages();
         EXPECT_NE(TextOf(*driver, MESSAGE).find(row.message), std::string::npos) << TextOf(*driver, MESSAGE);
+        if (row.rule && row.rule == std::string_view("/game/login: status 503"))
+            driver->Snapshot("log-in-failed");
         // Once the server is itself again, the press runs the start-up again, into the game.
         driver->Server()->ClearFaults();
         driver->Click(OKAY);
@@ -276,6 +278,7 @@ TEST(FailedStartUp, RefusesABadValueInTheStartBundleWithTheSevereBoxAndDoesNotAs
         EXPECT_TRUE(TextOf(*driver, MESSAGE).starts_with("A severe error has occurred:"))
             << TextOf(*driver, MESSAGE);
         EXPECT_NE(driver->App().FindObjectOfType<AutoStart>(), nullptr) << "the start-up stays where it is";
+        if (level == std::string_view("NaN")) driver->Snapshot("severe-error");
     }
 }
 
