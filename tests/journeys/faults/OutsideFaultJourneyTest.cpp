@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <zlib.h>
 #include <boost/json.hpp>
 
 #include "StandIn.h"
@@ -26,7 +27,6 @@
 #include "foundation/binary/VarnArray.h"
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
-#include "foundation/binary/Zip.h"
 #include "foundation/util/Base64.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
@@ -256,6 +256,8 @@ TEST(FailedStartUp, ShowsOneBoxThatNamesTheFailureAndRunsAgainOnlyWhenThePlayerP
             << "asked again before the player pressed OK";
         EXPECT_EQ(BoxesUp(), 1) << BoxMessages();
         EXPECT_NE(TextOf(*driver, MESSAGE).find(row.message), std::string::npos) << TextOf(*driver, MESSAGE);
+        if (row.rule && row.rule == std::string_view("/game/login: status 503"))
+            driver->Snapshot("log-in-failed");
         // Once the server is itself again, the press runs the start-up again, into the game.
         driver->Server()->ClearFaults();
         driver->Click(OKAY);
@@ -276,6 +278,7 @@ TEST(FailedStartUp, RefusesABadValueInTheStartBundleWithTheSevereBoxAndDoesNotAs
         EXPECT_TRUE(TextOf(*driver, MESSAGE).starts_with("A severe error has occurred:"))
             << TextOf(*driver, MESSAGE);
         EXPECT_NE(driver->App().FindObjectOfType<AutoStart>(), nullptr) << "the start-up stays where it is";
+        if (level == std::string_view("NaN")) driver->Snapshot("severe-error");
     }
 }
 
@@ -380,9 +383,28 @@ Replacement StartWithFirstBookText(std::function<std::string(std::string)> chang
     });
 }
 
-/// 512 MiB of blanks, packed: a few hundred kilobytes.
+/// 512 MiB of blanks, packed a mebibyte at a time: half a mebibyte, made without holding the blanks.
 const std::vector<std::uint8_t>& InflatesTo512MiB() {
-    static const auto packed = Zip::Compress(std::string(std::size_t{512} << 20, ' '));
+    static const auto packed = [] {
+        z_stream stream{};
+        if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) throw std::runtime_error("no deflater");
+        const std::string blanks(std::size_t{1} << 20, ' ');
+        std::vector<std::uint8_t> out;
+        std::vector<std::uint8_t> chunk(std::size_t{1} << 16);
+        for (int mebibyte = 0; mebibyte < 512; ++mebibyte) {
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(blanks.data()));
+            stream.avail_in = static_cast<uInt>(blanks.size());
+            const int flush = mebibyte == 511 ? Z_FINISH : Z_NO_FLUSH;
+            do {
+                stream.next_out = chunk.data();
+                stream.avail_out = static_cast<uInt>(chunk.size());
+                deflate(&stream, flush);
+                out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - stream.avail_out));
+            } while (stream.avail_out == 0);
+        }
+        deflateEnd(&stream);
+        return out;
+    }();
     return packed;
 }
 
