@@ -181,6 +181,23 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::unique
 
 AudioClip::~AudioClip() = default;
 
+const std::int16_t* AudioClip::Run(std::size_t index, std::size_t count) const {
+    if (index > sampleCount || count > sampleCount - index) return nullptr;
+    if (!stream) return samples.data() + index;
+    const auto within = [&](const Stream::Block& block) {
+        return index >= block.first && index - block.first + count <= block.samples.size();
+    };
+    for (std::size_t i = 0; i < stream->blocks.size(); ++i) {
+        const auto& block = stream->blocks[i];
+        if (index >= block.first && index - block.first < block.samples.size()) {
+            stream->recent = i;
+            return within(block) ? block.samples.data() + (index - block.first) : nullptr;
+        }
+    }
+    const auto& block = stream->Load(index);
+    return within(block) ? block.samples.data() + (index - block.first) : nullptr;
+}
+
 std::int16_t AudioClip::StreamedSample(std::size_t index) const {
     for (std::size_t i = 0; i < stream->blocks.size(); ++i) {
         const auto& block = stream->blocks[i];

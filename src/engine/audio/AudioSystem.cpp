@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +22,12 @@ public:
     static std::unique_ptr<Device> Open() {
         ALCdevice* device = alcOpenDevice(nullptr);
         if (!device) return nullptr;
-        ALCcontext* context = alcCreateContext(device, nullptr);
+        // Only what the one stream of the mix needs: the mix's own rate, so that nothing is resampled where
+        // the output can run at it; no effect sends, which nothing uses and which cost every voice the
+        // library keeps; and no output limiter, since the mix is already held within full scale.
+        const ALCint attributes[] = {
+            ALC_FREQUENCY, SAMPLE_RATE, ALC_MAX_AUXILIARY_SENDS, 0, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+        ALCcontext* context = alcCreateContext(device, attributes);
         if (!context) {
             alcCloseDevice(device);
             return nullptr;
@@ -57,8 +63,13 @@ public:
         const ALuint target = free.back();
         free.pop_back();
         pcm.resize(stereo.size());
-        for (std::size_t i = 0; i < stereo.size(); ++i)
-            pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(stereo[i], -1.0f, 1.0f) * 32767.0f));
+        for (std::size_t i = 0; i < stereo.size(); ++i) {
+            // Rounded half away from zero, as lround rounds, without a call for each sample: a float's sum
+            // with a half is exact in double. What is no number is silence.
+            const float scaled = std::clamp(stereo[i], -1.0f, 1.0f) * 32767.0f;
+            pcm[i] =
+                scaled == scaled ? static_cast<std::int16_t>(double(scaled) + (scaled < 0 ? -0.5 : 0.5)) : 0;
+        }
         alBufferData(target, AL_FORMAT_STEREO16, pcm.data(),
                      static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), SAMPLE_RATE);
         alSourceQueueBuffers(source, 1, &target);
@@ -223,8 +234,11 @@ void AudioSystem::Mix(std::size_t frames, std::vector<float>& out) {
             settings.mute ? 0.0f : settings.volume * voice.volumeScale * (group ? group->Gain() : 1.0f);
         const double step =
             static_cast<double>(voice.clip->SampleRate()) / SAMPLE_RATE * std::max(0.01f, settings.pitch);
-        const double length = static_cast<double>(voice.clip->Frames());
+        const AudioClip& clip = *voice.clip;
+        const std::size_t clipFrames = clip.Frames();
+        const double length = static_cast<double>(clipFrames);
         const bool loop = voice.main && settings.loop;
+        const auto channels = static_cast<std::size_t>(clip.Channels());
         const float left = settings.panStereo > 0 ? 1.0f - settings.panStereo : 1.0f;
         const float right = settings.panStereo < 0 ? 1.0f + settings.panStereo : 1.0f;
         for (std::size_t i = 0; i < frames; ++i) {
@@ -241,12 +255,14 @@ void AudioSystem::Mix(std::size_t frames, std::vector<float>& out) {
             }
             const auto index = static_cast<std::size_t>(voice.position);
             const float fraction = static_cast<float>(voice.position - static_cast<double>(index));
-            const std::size_t next = index + 1 < voice.clip->Frames() ? index + 1 : (loop ? 0 : index);
-            const int channels = voice.clip->Channels();
+            const std::size_t next = index + 1 < clipFrames ? index + 1 : (loop ? 0 : index);
+            // The two frames read straight where they lie together, as they mostly do.
+            const std::int16_t* run = next == index + 1 ? clip.Run(index * channels, 2 * channels) : nullptr;
             for (int channel = 0; channel < 2; ++channel) {
                 const int from = channels == 1 ? 0 : channel;
-                const float a = voice.clip->Sample(index, from);
-                const float b = voice.clip->Sample(next, from);
+                const float a = run ? float(run[from]) * (1.0f / 32768.0f) : clip.Sample(index, from);
+                const float b = run ? float(run[channels + std::size_t(from)]) * (1.0f / 32768.0f)
+                                    : clip.Sample(next, from);
                 out[i * 2 + static_cast<std::size_t>(channel)] +=
                     (a + (b - a) * fraction) * gain * (channel == 0 ? left : right);
             }

@@ -187,20 +187,21 @@ namespace {
 
 /// Gathers the components of a subtree in order. It only reads the tree, so unlike a general visit it needs
 /// no copy of each node's children: it runs several times a frame over every node.
-template <class Out>
-void CollectSubtree(const Node& node, bool activeOnly, std::vector<Out>& out) {
+template <class Out, class Keep>
+void CollectSubtree(const Node& node, bool activeOnly, std::vector<Out>& out, const Keep& keep) {
     if (node.IsDestroyed() || (activeOnly && !node.ActiveSelf())) return;
     // A node reached from a live root through active nodes is live and active in the hierarchy, so only
     // the component's own state is left to ask; the whole question climbs to the root for each component.
     for (const auto& component : node.Components()) {
         if (activeOnly && !(component->Enabled() && component->HasAwoken() && !component->IsDestroyed()))
             continue;
+        if (!keep(*component)) continue;
         if constexpr (std::is_pointer_v<Out>)
             out.push_back(component.get());
         else
             out.push_back(component);
     }
-    for (const auto& child : node.Children()) CollectSubtree(*child, activeOnly, out);
+    for (const auto& child : node.Children()) CollectSubtree(*child, activeOnly, out, keep);
 }
 
 }  // namespace
@@ -208,7 +209,8 @@ void CollectSubtree(const Node& node, bool activeOnly, std::vector<Out>& out) {
 void Application::CollectComponents(std::vector<std::shared_ptr<Component>>& out, bool activeOnly) const {
     for (auto* scene : AllScenes())
         for (const auto& root : scene->Roots())
-            if (!activeOnly || root->IsLive()) CollectSubtree(*root, activeOnly, out);
+            if (!activeOnly || root->IsLive())
+                CollectSubtree(*root, activeOnly, out, [](const Component&) { return true; });
 }
 
 void Application::RunUpdates(bool late) {
@@ -223,13 +225,17 @@ void Application::RunUpdates(bool late) {
     if (gatheredAt != SceneChanges::StructureRevision()) {
         snapshot.clear();
         gatheredAt = SceneChanges::StructureRevision();
+        // Only what has something to do in a pass: most components leave both hooks empty.
+        const auto updates = [](const Component& component) {
+            return component.runsUpdate || component.runsLateUpdate;
+        };
         for (auto* scene : AllScenes())
             for (const auto& root : scene->Roots())
-                if (root->IsLive()) CollectSubtree(*root, true, snapshot);
+                if (root->IsLive()) CollectSubtree(*root, true, snapshot, updates);
     }
     ++updatePasses;
     for (const auto& component : snapshot) {
-        if (!component->started) continue;
+        if (!component->started || !(late ? component->runsLateUpdate : component->runsUpdate)) continue;
         if (SceneChanges::StructureRevision() != gatheredAt && !component->IsActiveAndEnabled()) continue;
         if (late)
             Guard(*component, "LateUpdate", [&] { component->LateUpdate(); });

@@ -1,9 +1,12 @@
 #include "engine/platform/SecretService.h"
 
+#include <dlfcn.h>
 #include <libsecret/secret.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
@@ -22,11 +25,52 @@ const SecretSchema* Schema() {
     return &schema;
 }
 
+/// The secret service's library and the GLib under it are large and start work of their own as they load,
+/// so they are loaded only where a session bus may hold the service, and only once.
+struct SecretLibrary {
+    decltype(&secret_password_lookup_sync) lookup;
+    decltype(&secret_password_store_sync) store;
+    decltype(&secret_password_clear_sync) clear;
+    decltype(&secret_password_free) freePassword;
+    decltype(&g_error_free) freeError;
+
+    /// The library, or null when it is not installed.
+    static const SecretLibrary* Get() {
+        static const std::optional<SecretLibrary> loaded = []() -> std::optional<SecretLibrary> {
+            void* handle = dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_LOCAL);
+            if (!handle) {
+                Log::Info("The secret service's library cannot be loaded: {}", dlerror());
+                return std::nullopt;
+            }
+            const auto find = [&](auto& function, const char* name) {
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+                return function != nullptr;
+            };
+            SecretLibrary library{};
+            if (!find(library.lookup, "secret_password_lookup_sync") ||
+                !find(library.store, "secret_password_store_sync") ||
+                !find(library.clear, "secret_password_clear_sync") ||
+                !find(library.freePassword, "secret_password_free") ||
+                !find(library.freeError, "g_error_free")) {
+                Log::Info("The secret service's library lacks what the game needs");
+                dlclose(handle);
+                return std::nullopt;
+            }
+            return library;  // Kept loaded until the program ends, as GLib asks.
+        }();
+        return loaded ? &*loaded : nullptr;
+    }
+};
+
+const SecretLibrary& Library() {
+    return *SecretLibrary::Get();  // Connect checked that it loads; nothing else is reached before.
+}
+
 /// Frees a GLib error when it goes out of scope.
 struct ErrorHolder {
     GError* error = nullptr;
     ~ErrorHolder() {
-        if (error) g_error_free(error);
+        if (error) Library().freeError(error);
     }
     std::string_view Message() const { return error && error->message ? error->message : "unknown error"; }
 };
@@ -42,11 +86,11 @@ bool SessionBusExists() {
 
 std::unique_ptr<SecretService> SecretService::Connect(std::string folder) {
     // Without a session bus, GLib would try to start one for us; a desktop has one already.
-    if (!SessionBusExists()) return nullptr;
+    if (!SessionBusExists() || !SecretLibrary::Get()) return nullptr;
     ErrorHolder probe;
-    gchar* found = secret_password_lookup_sync(Schema(), nullptr, &probe.error, "folder", folder.c_str(),
-                                               "name", "", nullptr);
-    if (found) secret_password_free(found);
+    gchar* found =
+        Library().lookup(Schema(), nullptr, &probe.error, "folder", folder.c_str(), "name", "", nullptr);
+    if (found) Library().freePassword(found);
     if (probe.error) {
         Log::Info("The secret service does not answer: {}", probe.Message());
         return nullptr;
@@ -57,8 +101,8 @@ std::unique_ptr<SecretService> SecretService::Connect(std::string folder) {
 std::optional<std::string> SecretService::Get(std::string_view name) const {
     const std::string key(name);
     ErrorHolder failure;
-    gchar* value = secret_password_lookup_sync(Schema(), nullptr, &failure.error, "folder", folder.c_str(),
-                                               "name", key.c_str(), nullptr);
+    gchar* value = Library().lookup(Schema(), nullptr, &failure.error, "folder", folder.c_str(), "name",
+                                    key.c_str(), nullptr);
     if (failure.error) {
         Log::Error("Could not read the credential \"{}\" from the secret service: {}", key,
                    failure.Message());
@@ -66,7 +110,7 @@ std::optional<std::string> SecretService::Get(std::string_view name) const {
     }
     if (!value) return std::nullopt;
     std::string result(value);
-    secret_password_free(value);
+    Library().freePassword(value);
     return result;
 }
 
@@ -75,8 +119,8 @@ void SecretService::Set(std::string_view name, std::string_view value) {
     const std::string secret(value);
     const std::string label = "Corvel " + key;
     ErrorHolder failure;
-    secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr,
-                               &failure.error, "folder", folder.c_str(), "name", key.c_str(), nullptr);
+    Library().store(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr,
+                    &failure.error, "folder", folder.c_str(), "name", key.c_str(), nullptr);
     if (failure.error)
         Log::Error("Could not store the credential \"{}\" in the secret service: {}", key, failure.Message());
 }
@@ -84,8 +128,8 @@ void SecretService::Set(std::string_view name, std::string_view value) {
 void SecretService::Remove(std::string_view name) {
     const std::string key(name);
     ErrorHolder failure;
-    secret_password_clear_sync(Schema(), nullptr, &failure.error, "folder", folder.c_str(), "name",
-                               key.c_str(), nullptr);
+    Library().clear(Schema(), nullptr, &failure.error, "folder", folder.c_str(), "name", key.c_str(),
+                    nullptr);
     if (failure.error)
         Log::Error("Could not remove the credential \"{}\" from the secret service: {}", key,
                    failure.Message());

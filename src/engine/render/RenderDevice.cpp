@@ -221,7 +221,6 @@ struct RenderDevice::Backend {
     // texture would show only its top row. Its textures get one more column and row, copies of the last,
     // which makes the two agree.
     bool padTextures = false;
-    std::vector<std::uint8_t> edge;
     std::unordered_map<const Texture*, Uploaded> textures;
     std::uint64_t frame = 0;
     std::vector<SDL_Vertex> scratch;
@@ -276,10 +275,12 @@ struct RenderDevice::Backend {
         const bool pad = padTextures && !texture.IsRenderTarget();
         if (!uploaded.texture) {
             uploaded.owner = texture.weak_from_this();
-            uploaded.texture = SDL_CreateTexture(
-                renderer, SDL_PIXELFORMAT_RGBA32,
-                texture.IsRenderTarget() ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
-                texture.Width() + (pad ? 1 : 0), texture.Height() + (pad ? 1 : 0));
+            uploaded.texture =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                  texture.IsRenderTarget() ? SDL_TEXTUREACCESS_TARGET
+                                  : pad                    ? SDL_TEXTUREACCESS_STREAMING
+                                                           : SDL_TEXTUREACCESS_STATIC,
+                                  texture.Width() + (pad ? 1 : 0), texture.Height() + (pad ? 1 : 0));
             if (!uploaded.texture) {
                 throw std::runtime_error(fmt::format("cannot make a {}x{} texture: {}", texture.Width(),
                                                      texture.Height(), SDL_GetError()));
@@ -303,25 +304,34 @@ struct RenderDevice::Backend {
         return uploaded.texture;
     }
 
-    /// Copies the pixels into the platform texture, with the extra column and row repeating the last ones
-    /// where the texture is padded, in place rather than through a padded copy of the whole picture.
+    /// Copies the pixels into the platform texture. The software renderer's textures are pictures in
+    /// memory: the pixels are written straight into them, a decoded picture decoded there, and the extra
+    /// column and row repeat the last ones in place.
     void Upload(const Texture& texture, SDL_Texture* target, bool pad) {
-        const auto pixels = texture.Pixels();
         const int width = texture.Width(), height = texture.Height();
+        if (pad) {
+            void* locked = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(target, nullptr, &locked, &pitch) != 0)
+                throw std::runtime_error(fmt::format("cannot write a texture: {}", SDL_GetError()));
+            auto* rows = static_cast<std::uint8_t*>(locked);
+            try {
+                texture.WritePixels(rows, std::size_t(pitch));
+            } catch (...) {
+                SDL_UnlockTexture(target);
+                throw;
+            }
+            const std::size_t row = std::size_t(width) * 4;
+            for (std::size_t y = 0; y < std::size_t(height); ++y)
+                std::memcpy(rows + y * pitch + row, rows + y * pitch + row - 4, 4);
+            std::memcpy(rows + std::size_t(height) * pitch, rows + (std::size_t(height) - 1) * pitch,
+                        row + 4);
+            SDL_UnlockTexture(target);
+            return;
+        }
+        const auto pixels = texture.Pixels();
         const SDL_Rect body{0, 0, width, height};
         SDL_UpdateTexture(target, &body, pixels.data(), width * 4);
-        if (!pad) return;
-        const std::size_t row = std::size_t(width) * 4;
-        edge.resize(std::max(row + 4, std::size_t(height) * 4));
-        for (std::size_t y = 0; y < std::size_t(height); ++y)
-            std::memcpy(edge.data() + y * 4, pixels.data() + y * row + row - 4, 4);
-        const SDL_Rect column{width, 0, 1, height};
-        SDL_UpdateTexture(target, &column, edge.data(), 4);
-        const auto* lastRow = pixels.data() + (std::size_t(height) - 1) * row;
-        std::memcpy(edge.data(), lastRow, row);
-        std::memcpy(edge.data() + row, lastRow + row - 4, 4);
-        const SDL_Rect bottom{0, height, width + 1, 1};
-        SDL_UpdateTexture(target, &bottom, edge.data(), int(row) + 4);
     }
 
     /// The batch's triangles cut small enough for the software rasteriser, or null when all already are.

@@ -1,11 +1,13 @@
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -16,28 +18,78 @@ namespace {
 constexpr int VARIANT_STEPS = 64;
 constexpr std::size_t KEPT_VARIANTS = 8;
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 std::uint8_t ToByte(float value) {
     if (!(value > 0)) return 0;  // NaN too.
     return static_cast<std::uint8_t>(std::lround(std::min(value, 1.0f) * 255.0f));
 }
 
-std::vector<std::uint8_t> PixelsOf(SDL_Surface& decoded) {
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(&decoded, SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) throw TextureError(fmt::format("cannot convert a picture: {}", SDL_GetError()));
-    std::vector<std::uint8_t> pixels(std::size_t(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba.get());
-    for (int row = 0; row < rgba->h; ++row) {
-        std::memcpy(pixels.data() + std::size_t(row) * rgba->w * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(row) * rgba->pitch,
-                    std::size_t(rgba->w) * 4);
+/// A PNG held in memory, as libpng reads it.
+struct PngSource {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+};
+
+/// What went wrong inside libpng, kept until its call has unwound.
+struct PngFailure {
+    char message[160] = "";
+};
+
+void ReadPngBytes(png_structp png, png_bytep into, png_size_t count) {
+    auto& source = *static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source.bytes.size() - source.at) png_error(png, "the picture ends early");
+    std::memcpy(into, source.bytes.data() + source.at, count);
+    source.at += count;
+}
+
+[[noreturn]] void StopOnPngError(png_structp png, png_const_charp message) {
+    auto& failure = *static_cast<PngFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure.message, sizeof failure.message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
+/// Decodes straight into rows of RGBA pixels, top row first, each pitch bytes after the last: palettes and
+/// grey widen to colour, a transparent colour or palette entry becomes alpha, 16-bit channels keep their
+/// high byte and a picture without alpha is opaque. Only plain data crosses libpng's jumps: false, with the
+/// reason in the failure, when the picture is damaged or not the size that was asked.
+bool DecodePngInto(std::span<const std::uint8_t> bytes, int width, int height, std::uint8_t* rows,
+                   std::size_t pitch, PngFailure& failure) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, StopOnPngError, IgnorePngWarning);
+    if (!png) {
+        std::snprintf(failure.message, sizeof failure.message, "out of memory");
+        return false;
     }
-    SDL_UnlockSurface(rgba.get());
-    return pixels;
+    png_infop info = png_create_info_struct(png);
+    PngSource source{bytes};
+    if (!info || setjmp(png_jmpbuf(png))) {
+        if (!failure.message[0]) std::snprintf(failure.message, sizeof failure.message, "out of memory");
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &source, ReadPngBytes);
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != png_uint_32(width) ||
+        png_get_image_height(png, info) != png_uint_32(height))
+        png_error(png, "its size is not the one its header gave");
+    const int type = png_get_color_type(png, info);
+    png_set_strip_16(png);
+    png_set_packing(png);
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    // Row by row into the pixels themselves, pass by pass when interlaced: no copy of the picture is made.
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != std::size_t(width) * 4)
+        png_error(png, "its rows do not widen to RGBA");
+    for (int pass = 0; pass < passes; ++pass)
+        for (int row = 0; row < height; ++row) png_read_row(png, rows + std::size_t(row) * pitch, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
 }
 
 /// Reads the size from a PNG's header, so that a hostile file cannot make the decoder allocate a huge image.
@@ -130,19 +182,21 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path) {
 std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes, std::string name) {
     const auto [width, height] = CheckPngHeader(bytes, name);
     auto file = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
-    return Made(
+    WriteInto decode = [file, name, width, height](std::uint8_t* rows, std::size_t pitch) {
+        PngFailure failure;
+        if (!DecodePngInto(*file, width, height, rows, pitch, failure))
+            throw TextureError(fmt::format("cannot decode '{}': {}", name, failure.message));
+    };
+    auto texture = Made(
         width, height,
-        [file, name, width, height] {
-            SDL_RWops* stream = SDL_RWFromConstMem(file->data(), int(file->size()));
-            SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, "PNG"));
-            if (!decoded) throw TextureError(fmt::format("cannot decode '{}': {}", name, IMG_GetError()));
-            if (decoded->w != width || decoded->h != height) {
-                throw TextureError(fmt::format("'{}' decoded to {}x{} pixels where its header says {}x{}",
-                                               name, decoded->w, decoded->h, width, height));
-            }
-            return PixelsOf(*decoded);
+        [decode, width, height] {
+            std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+            decode(pixels.data(), std::size_t(width) * 4);
+            return pixels;
         },
         std::move(name));
+    texture->writeInto = std::move(decode);
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::Made(int width, int height, Remake remake, std::string name) {
@@ -178,17 +232,37 @@ void Texture::HoldPixels() const {
     try {
         made = remake();
     } catch (...) {
-        remake = {};
-        pixels.assign(std::size_t(width) * height * 4, 0);
+        GiveUpRemaking();
         throw;
     }
     if (made.size() != std::size_t(width) * height * 4) {
-        remake = {};
-        pixels.assign(std::size_t(width) * height * 4, 0);
+        GiveUpRemaking();
         throw TextureError(fmt::format("'{}' was made again as {} bytes, not {}x{} RGBA pixels", Name(),
                                        made.size(), width, height));
     }
     pixels = std::move(made);
+}
+
+void Texture::GiveUpRemaking() const {
+    remake = {};
+    writeInto = {};
+    pixels.assign(std::size_t(width) * height * 4, 0);
+}
+
+void Texture::WritePixels(std::uint8_t* rows, std::size_t pitch) const {
+    if (pixels.empty() && writeInto) {
+        try {
+            writeInto(rows, pitch);
+            return;
+        } catch (...) {
+            GiveUpRemaking();
+            throw;
+        }
+    }
+    HoldPixels();
+    const std::size_t row = std::size_t(width) * 4;
+    for (std::size_t y = 0; y < std::size_t(height); ++y)
+        std::memcpy(rows + y * pitch, &pixels[y * row], row);
 }
 
 bool Texture::ReleasePixels() {
@@ -207,6 +281,7 @@ void Texture::Remade() {
 void Texture::KeepPixelsFromNowOn() {
     HoldPixels();
     remake = {};
+    writeInto = {};
 }
 
 Color Texture::PixelAt(int x, int y) const {
@@ -224,6 +299,7 @@ void Texture::SetPixels(std::vector<std::uint8_t> rgba) {
     }
     pixels = std::move(rgba);
     remake = {};
+    writeInto = {};
     ++revision;
     SceneChanges::Picture();
 }
@@ -246,10 +322,15 @@ void Texture::WriteBlock(int x, int top, int blockWidth, int blockHeight,
 
 void Texture::SavePng(const std::filesystem::path& path) const {
     HoldPixels();
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width,
-                                                          height, 32, width * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!surface || IMG_SavePNG(surface.get(), path.string().c_str()) != 0) {
-        throw TextureError(fmt::format("cannot save '{}': {}", path.string(), IMG_GetError()));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, path.string().c_str(), 0, pixels.data(), width * 4, nullptr)) {
+        const std::string reason = image.message;
+        png_image_free(&image);
+        throw TextureError(fmt::format("cannot save '{}': {}", path.string(), reason));
     }
 }
 

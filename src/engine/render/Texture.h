@@ -64,6 +64,10 @@ public:
     /// Lets the pixels go when they can be made again, as a decoded picture's can; returns whether they
     /// went. A device calls it once it has its own copy.
     bool ReleasePixels();
+    /// Writes the pixels into rows of width x 4 bytes, top row first, each pitch bytes after the last. A
+    /// decoded picture whose pixels were let go is decoded straight into them, so that no other copy of
+    /// its pixels is made; its damage is reported as Pixels would report it.
+    void WritePixels(std::uint8_t* rows, std::size_t pitch) const;
     /// Whether the pixels can be made again, so that a copy of them can be let go without loss.
     bool CanRemake() const { return bool(remake) && !renderTarget; }
     /// The pixel at x, y counted from the bottom-left corner, as colours are everywhere else.
@@ -100,6 +104,8 @@ private:
     /// Makes the pixels again if they were let go. A remake that fails leaves the texture transparent
     /// and no longer remade, and throws its error this once.
     void HoldPixels() const;
+    /// A remake failed: the texture is transparent from now on.
+    void GiveUpRemaking() const;
     /// The pixels are changed in place: they exist nowhere else from now on.
     void KeepPixelsFromNowOn();
 
@@ -117,6 +123,8 @@ private:
     int height;
     mutable std::vector<std::uint8_t> pixels;  // Empty while let go.
     mutable Remake remake;                     // How to make the pixels again; none when nothing can.
+    using WriteInto = std::function<void(std::uint8_t* rows, std::size_t pitch)>;
+    mutable WriteInto writeInto;  // How a decoded picture writes its pixels straight into rows.
     bool renderTarget;
     Filter filter = Filter::Linear;
     std::uint64_t revision = 1;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -46,6 +47,14 @@ public:
         return node ? node->GetComponent<T>() : nullptr;
     }
 
+    /// For what makes components of a known type: notes which of Update and LateUpdate the type leaves as
+    /// they are here, doing nothing, so that the frame need not call them. Where it is not known, both run.
+    template <class T>
+    void NoteFrameHooksOf() {
+        runsUpdate = !InheritsUpdate<T>;
+        runsLateUpdate = !InheritsLateUpdate<T>;
+    }
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -69,6 +78,15 @@ private:
     friend class Application;
     friend class Cloner;
     friend class RectTransform;
+    // Whether T takes the hook as this class declares it. A type that declares its own, or inherits
+    // another's, is taken to do something in it.
+    template <class T>
+    static constexpr bool InheritsUpdate =
+        requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+    template <class T>
+    static constexpr bool InheritsLateUpdate =
+        requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+
     /// Runs a structural hook on every awake component of the node.
     static void Notify(Node& node, void (Component::*hook)());
 
@@ -81,6 +99,8 @@ private:
     bool started = false;
     bool enabledNotified = false;  // OnEnable ran without a matching OnDisable.
     bool destroyPending = false;
+    bool runsUpdate = true;
+    bool runsLateUpdate = true;
 };
 
 }  // namespace corvel::engine

@@ -75,6 +75,7 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        component->template NoteFrameHooksOf<T>();
         T& result = *component;
         Attach(std::move(component));
         return result;

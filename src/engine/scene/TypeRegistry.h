@@ -20,7 +20,11 @@ public:
 
     template <class T>
     void Register(std::string name) {
-        Register(std::move(name), std::type_index(typeid(T)), [] { return std::make_shared<T>(); });
+        Register(std::move(name), std::type_index(typeid(T)), [] {
+            auto made = std::make_shared<T>();
+            made->template NoteFrameHooksOf<T>();
+            return made;
+        });
     }
     void Register(std::string name, std::type_index type, Factory factory);
 

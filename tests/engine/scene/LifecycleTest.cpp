@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace corvel::engine {
 namespace {
@@ -68,6 +69,40 @@ TEST_F(Lifecycle, WakesInsideAddComponentAndStartsAtTheNextFrame) {
     app.Step();
     EXPECT_EQ(Take(), (std::vector<std::string>{"A.Start", "A.Start", "B.Start", "A.Update", "A.Update",
                                                 "B.Update", "A.LateUpdate", "A.LateUpdate", "B.LateUpdate"}));
+}
+
+/// Frame hooks declared every way a component can have them: the frame calls only what a type leaves
+/// empty, so each of these must still be called.
+class OwnUpdate : public Component {
+private:
+    void Update() override { journal->push_back(Owner().Name() + ".Update"); }
+};
+class OnlyLate : public Component {
+public:
+    void LateUpdate() override { journal->push_back(Owner().Name() + ".LateUpdate"); }
+};
+class InheritsBoth : public Recorder {};
+class Quiet : public Component {};
+
+TEST_F(Lifecycle, EveryComponentWithAFrameHookOfItsOwnOrInheritedHasItCalled) {
+    app.Types().Register<InheritsBoth>("InheritsBoth");
+    app.CreateNode("Own").AddComponent<OwnUpdate>();
+    app.CreateNode("Late").AddComponent<OnlyLate>();
+    app.CreateNode("Quiet").AddComponent<Quiet>();
+    app.CreateNode("Added").AddComponent<InheritsBoth>();
+    app.CreateNode("Made").Attach(app.Types().Make("InheritsBoth"));
+    app.CreateNode("Cloned").Attach(app.Types().MakeLike(*app.Types().Make("InheritsBoth")));
+    Take();
+    app.Step();
+    app.Step();
+    const std::vector<std::string> frame{"Own.Update",      "Added.Update",     "Made.Update",
+                                         "Cloned.Update",   "Late.LateUpdate",  "Added.LateUpdate",
+                                         "Made.LateUpdate", "Cloned.LateUpdate"};
+    auto entries = Take();
+    std::erase_if(entries, [](const std::string& entry) { return entry.ends_with("Start"); });
+    auto twice = frame;
+    twice.insert(twice.end(), frame.begin(), frame.end());
+    EXPECT_EQ(entries, twice);
 }
 
 TEST_F(Lifecycle, AnInactiveNodeWakesWhenFirstActivated) {
