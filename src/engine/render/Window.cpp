@@ -1,7 +1,6 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <vector>
 
@@ -9,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
 
 // Last: the display server's header defines macros (None, Bool, Status) that would clash with names above.
 #include <SDL_syswm.h>
@@ -35,13 +35,23 @@ std::vector<ScreenRect> UsableAreas() {
 }
 
 void SetIcon(SDL_Window* window, const std::filesystem::path& file) {
-    SDL_Surface* picture = IMG_Load(file.c_str());
-    if (!picture) {
-        Log::Warning("The window has no icon: cannot read {}: {}", file.string(), IMG_GetError());
+    std::shared_ptr<Texture> picture;
+    try {
+        picture = Texture::LoadPng(file);
+    } catch (const std::exception& error) {
+        Log::Warning("The window has no icon: cannot read {}: {}", file.string(), error.what());
         return;
     }
-    SDL_SetWindowIcon(window, picture);
-    SDL_FreeSurface(picture);
+    const auto pixels = picture->Pixels();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(pixels.data()), picture->Width(), picture->Height(), 32,
+        picture->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Warning("The window has no icon: {}", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace
