@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "app/AppTypes.h"
 #include "app/startup/StartupServices.h"
 #include "app/views/AppChatViews.h"
@@ -32,9 +34,13 @@
 #include "engine/archive/DownloadCache.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/ResourceStore.h"
+#include "engine/text/RichText.h"
 #include "quests/QuestTypes.h"
 #include "quests/QuestViews.h"
 #include "quests/daily/DailyLogin.h"
@@ -85,13 +91,26 @@ void ChoosePlatform(const std::optional<std::string>& name) {
 /// Archives come from the installed package when it holds them, else from the content server; the
 /// downloads are kept in the data folder and shown on the loading screen's bar.
 void WireArchives(engine::Application& app, engine::PlatformServices& services) {
-    app.AddSystem(std::make_shared<engine::DownloadCache>(*services.dataFolder, *services.http));
+    app.AddSystem(std::make_shared<engine::DownloadCache>(services.folders->cache, *services.http));
     const auto& roots = app.Resources().Roots();
     AssetManagerUtil::Configure({Corvel2::Instance().appInfo().contentURL,
                                  // The built package, with the packed archives, is the last place searched.
                                  roots.empty() ? std::filesystem::path() : roots.back(),
                                  RuntimePlatform::LinuxPlayer});
     AssetDownloadProgress::AnnounceDownloadsOf(*AssetManager::Instance());
+}
+
+/// A link that no browser could open is shown to the player, and put on the clipboard, to open by hand.
+void ShowAddressesNoBrowserOpened(engine::Application& app, engine::PlatformServices& services) {
+    services.urls->OnCannotOpen.Add([&app](const std::string& url) {
+        app.Service<engine::Clipboard>().Set(url);
+        MessageBoxUIAsset::ShowInScene(
+            "Open in a browser",
+            fmt::format(
+                "No web browser could be opened. Open this address in one; it is on the clipboard too:\n{}",
+                engine::RichText::Escape(url)),
+            "OK", std::nullopt);
+    });
 }
 
 /// Entering the game leads home, or to the guild scene for a guild member.
@@ -180,6 +199,7 @@ void Boot(engine::Application& app, const BootOptions& options) {
     IdentityServices::Current().localLogin = std::make_shared<AppLocalLogin>();
     MessageBoxUIAsset::SetSupportWindowOpener([] { SupportWindowUIAsset::CreateAndShowAsError(); });
     WireArchives(app, services);
+    ShowAddressesNoBrowserOpened(app, services);
 
     BringUpInterface(app);
     app.LoadScene("Startup", engine::Application::LoadMode::Single);

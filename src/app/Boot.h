@@ -14,7 +14,7 @@ namespace corvel {
 struct BootOptions {
     /// A file that replaces the packaged app configuration.
     std::optional<std::filesystem::path> config;
-    /// Where preferences, the secret file and downloads are kept; the usual data folder when unset.
+    /// The one folder for preferences, the secret file, downloads and the log; the XDG folders when unset.
     std::optional<std::filesystem::path> dataDir;
     /// The platform to run as, by name or number; Android when unset.
     std::optional<std::string> platform;

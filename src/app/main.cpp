@@ -1,6 +1,7 @@
 // corvel: the game client.
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,11 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/LogFile.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GameWindow.h"
+#include "engine/scene/ResourceStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UISystem.h"
 #include "ui/loading/LoadingScreen.h"
@@ -62,7 +66,8 @@ int main(int argc, char** argv) {
     cli.add_option("--config", config, "read the app configuration from FILE instead of the packaged one")
         ->option_text("FILE");
     cli.add_option("--data-dir", dataDir,
-                   "keep preferences and downloads in DIR (default: the XDG data folder)")
+                   "keep preferences, downloads and the log in DIR (default: the XDG config, cache and state "
+                   "folders)")
         ->option_text("DIR");
     cli.add_option("--platform", platform, "run as platform NAME (Android, Local, ...)")->option_text("NAME");
     cli.add_flag("--verbose", options.verbose, "log each scene load with its time");
@@ -73,18 +78,28 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) options.dataDir = dataDir;
     if (!platform.empty()) options.platform = platform;
 
+    std::optional<corvel::engine::LogFile> log;
     try {
+        const auto folders = corvel::engine::UserFolders::Resolve(options.dataDir);
+        folders.state.Create();
+        log.emplace(folders.state);
         corvel::engine::Application::Options appOptions;
         appOptions.resourceRoots = {CORVEL_SOURCE_PACKAGE, CORVEL_BUILT_PACKAGE};
         corvel::engine::Application app(appOptions);
         corvel::engine::UISystem::Of(app);
-        corvel::engine::GameWindow::Open(app, {});
+        corvel::engine::Window::Options window;
+        window.icon = app.Resources().Locate("Desktop/window", {".png"}).value_or(std::filesystem::path());
+        folders.config.Create();
+        corvel::engine::GameWindow::OpenOnDesktop(app, window, folders.config.PathOf("window"));
         corvel::engine::AudioSystem::Of(app);  // The sound device opens in the background from here.
         corvel::Boot(app, options);
         app.AddSystem(std::make_shared<FirstFrameReport>(app));
         app.Run();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "corvel: %s\n", error.what());
+        if (log && log->IsOpen())
+            corvel::engine::Log::Error("corvel: {}", error.what());
+        else
+            std::fprintf(stderr, "corvel: %s\n", error.what());
         return 1;
     }
     return 0;

@@ -27,6 +27,7 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutGroup.h"
+#include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
 
 namespace corvel::engine {
@@ -55,6 +56,7 @@ void RegisterUITypes(TypeRegistry& types) {
     types.Register<AspectRatioFitter>("AspectRatioFitter");
     types.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     types.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+    types.Register<RowList>("RowList");
     types.Register<GridLayoutGroup>("GridLayoutGroup");
 }
 

@@ -20,7 +20,7 @@ std::shared_ptr<QuestController> QuestController::Create(bool useQuestController
     return controller;
 }
 
-// The command table's handler hangs on the token, so it lapses with the controller.
+// The command table's handler is bound to the controller's lifetime, so it lapses with the controller.
 QuestController::~QuestController() = default;
 
 std::shared_ptr<QuestController> QuestController::Current() {

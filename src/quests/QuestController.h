@@ -9,6 +9,7 @@
 #include "client/requests/ClientRequestWithResponseHandler.h"
 #include "data/quests/QuestRecords.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "foundation/scene/Singleton.h"
 #include "foundation/util/DateTime.h"
 #include "foundation/util/OrderedMap.h"
@@ -84,7 +85,7 @@ private:
     OrderedMap<std::string, Actions> toUpdate;
     std::int32_t _serverRequestsPending = 0;
     std::int32_t session = 0;
-    std::shared_ptr<int> token = std::make_shared<int>();
+    engine::Lifetime token;
 };
 
 /// Sends the pending quest actions one second of server time after the first of them.

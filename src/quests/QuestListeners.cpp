@@ -84,8 +84,7 @@ std::shared_ptr<IQuestActionData> KillCompletionQuestListener::ActionFor(const B
 }
 
 void InstanceCompleteQuestListener::Setup(SoloInstanceController& instances) {
-    instances.onInstanceCompleteQuest.Remove(this, &InstanceCompleteQuestListener::OnInstanceCompleteQuest);
-    instances.onInstanceCompleteQuest.Add(this, &InstanceCompleteQuestListener::OnInstanceCompleteQuest);
+    instances.onInstanceCompleteQuest.Listen(this, &InstanceCompleteQuestListener::OnInstanceCompleteQuest);
 }
 
 void InstanceCompleteQuestListener::Cleanup(SoloInstanceController& instances) {
@@ -119,8 +118,7 @@ void UnlockOnQuestListener::OnQuestPhaseChanged(const std::shared_ptr<Quest>& qu
 }
 
 void CollectItemQuestListener::Setup(Inventory& inventory) {
-    inventory.OnItemUpdated.Remove(this, &CollectItemQuestListener::OnItemUpdated);
-    inventory.OnItemUpdated.Add(this, &CollectItemQuestListener::OnItemUpdated);
+    inventory.OnItemUpdated.Listen(this, &CollectItemQuestListener::OnItemUpdated);
 }
 
 void CollectItemQuestListener::Cleanup(Inventory& inventory) {

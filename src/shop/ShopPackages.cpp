@@ -155,17 +155,14 @@ void ShopUtil::FetchShopState(StateHandler onSuccessfulFetch, ErrorHandler onErr
     auto* server = Server::Instance();
     if (!server) return;
     auto request = std::make_shared<GetShopCustomerStateRequest>();
-    auto token = std::make_shared<int>();
-    request->OnGetShopState.Add(
-        token, [token, onSuccessfulFetch](const std::shared_ptr<ShopCustomerStateData>& got) {
-            auto state = got ? got : std::make_shared<ShopCustomerStateData>();
-            StateCaches::Instance().ShopCustomerStateCache.StoreData(state);
-            if (onSuccessfulFetch) onSuccessfulFetch(state);
-        });
-    request->OnError.Add(token,
-                         [token, onError](std::int16_t code, const std::optional<std::string>& reason) {
-                             if (onError) onError(code, reason);
-                         });
+    request->OnGetShopState.Add([onSuccessfulFetch](const std::shared_ptr<ShopCustomerStateData>& got) {
+        auto state = got ? got : std::make_shared<ShopCustomerStateData>();
+        StateCaches::Instance().ShopCustomerStateCache.StoreData(state);
+        if (onSuccessfulFetch) onSuccessfulFetch(state);
+    });
+    request->OnError.Add([onError](std::int16_t code, const std::optional<std::string>& reason) {
+        if (onError) onError(code, reason);
+    });
     server->SendRequest(request);
 }
 

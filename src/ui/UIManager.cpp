@@ -161,10 +161,8 @@ void UIManager::HandleSceneChanged(std::shared_ptr<GameScene> previous, std::sha
 
 void UIManager::HookWindowStack(GameScene& scene) {
     auto& windows = scene.WindowStack();
-    windows.LinkedHashedStack::OnChanged.Remove(this, &UIManager::CallOnChanged);
-    windows.LinkedHashedStack::OnChanged.Add(this, &UIManager::CallOnChanged);
-    windows.OnRemoval.Remove(this, &UIManager::OnWindowRemoved);
-    windows.OnRemoval.Add(this, &UIManager::OnWindowRemoved);
+    windows.LinkedHashedStack::OnChanged.Listen(this, &UIManager::CallOnChanged);
+    windows.OnRemoval.Listen(this, &UIManager::OnWindowRemoved);
 }
 
 void UIManager::UnhookWindowStack(GameScene& scene) {

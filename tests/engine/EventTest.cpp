@@ -61,5 +61,66 @@ TEST(Event, SkipsHandlersWhoseOwnerIsGoneAndCopiesHandlers) {
     EXPECT_NO_THROW(event.Raise(4));
 }
 
+TEST(Event, DropsTheHandlersOfAGoneOwnerInsteadOfSkippingThemForEver) {
+    Event<int> event;
+    auto keeps = std::make_shared<Listener>();
+    for (int i = 0; i < 50; ++i) {
+        auto passing = std::make_shared<Listener>();
+        event.Add(passing.get(), &Listener::Hear);
+        event.Add(passing.get(), [](int) { FAIL() << "a gone owner's function ran"; });
+    }
+    event.Add(keeps.get(), &Listener::Hear);
+    EXPECT_EQ(event.Count(), 1u) << "fifty gone owners leave nothing behind";
+    event.Raise(5);
+    EXPECT_EQ(keeps->heard, (std::vector<int>{5}));
+}
+
+TEST(Event, AHandlerBoundToALifetimeEndsWhenItIsRenewedSoASecondSetUpHearsOnce) {
+    Event<int> event;
+    auto listener = std::make_shared<Listener>();
+    Lifetime setup;
+    int heardByFunction = 0;
+    const auto setUp = [&] {
+        setup.Renew();
+        event.Add(listener.get(), &Listener::Hear, setup);
+        event.Add(setup, [&](int) { ++heardByFunction; });
+    };
+    setUp();
+    setUp();
+    event.Raise(1);
+    EXPECT_EQ(listener->heard, (std::vector<int>{1}));
+    EXPECT_EQ(heardByFunction, 1);
+    setup.Renew();
+    event.Raise(2);
+    EXPECT_EQ(listener->heard, (std::vector<int>{1})) << "a renewed span ends what was bound to it";
+    EXPECT_TRUE(event.Empty());
+}
+
+TEST(Event, ListeningAgainLeavesOneHandlerForTheOwnerAndMethod) {
+    Event<int> event;
+    auto listener = std::make_shared<Listener>();
+    event.Listen(listener.get(), &Listener::Hear);
+    event.Listen(listener.get(), &Listener::Hear);
+    event.Raise(3);
+    EXPECT_EQ(listener->heard, (std::vector<int>{3}));
+    listener = std::make_shared<Listener>();
+    event.Listen(listener.get(), &Listener::Hear);
+    event.Raise(4);
+    EXPECT_EQ(listener->heard, (std::vector<int>{4})) << "a new owner at the old address is a new listener";
+}
+
+TEST(Event, AOnceHandlerRunsAtTheNextRaiseOnlyEvenWhenRaisedFromInside) {
+    Event<int> event;
+    std::vector<int> heard;
+    event.AddOnce([&](int value) {
+        heard.push_back(value);
+        event.Raise(value + 1);
+    });
+    event.Raise(1);
+    event.Raise(5);
+    EXPECT_EQ(heard, (std::vector<int>{1}));
+    EXPECT_TRUE(event.Empty());
+}
+
 }  // namespace
 }  // namespace corvel::engine

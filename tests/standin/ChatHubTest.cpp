@@ -200,5 +200,49 @@ TEST_F(QuickHeartbeat, KeepsAClientThatAnswersAndDropsOneThatDoesNot) {
     EXPECT_THAT(Seen(), ElementsAre("gone 2"));
 }
 
+class SmallSendQueue : public ChatListener {
+protected:
+    static constexpr std::size_t QUEUE_BYTES = 64 << 10;
+    SmallSendQueue() : ChatListener({.maxQueuedBytes = QUEUE_BYTES}) {}
+};
+
+TEST_F(SmallSendQueue, DropsAClientThatStopsReadingAndKeepsTheOthers) {
+    auto reading = Connect();
+    reading->socket->EmitText("login", "let me in");
+    ASSERT_TRUE(Until([&] { return hub.Admitted().size() == 1; }));
+
+    namespace beast = boost::beast;
+    boost::asio::io_context io;
+    beast::websocket::stream<boost::asio::ip::tcp::socket> stalled(io);
+    auto& raw = stalled.next_layer();
+    raw.open(boost::asio::ip::tcp::v4());
+    raw.set_option(boost::asio::socket_base::receive_buffer_size(4096));  // so that it fills soon
+    raw.connect({boost::asio::ip::address_v4::loopback(), server.Port()});
+    stalled.handshake("127.0.0.1", "/chat/?EIO=4&transport=websocket");
+    stalled.text(true);
+    stalled.write(boost::asio::buffer(std::string("40")));
+    stalled.write(boost::asio::buffer(std::string(R"(42["login","let me in"])")));
+    ASSERT_TRUE(Until([&] { return hub.Admitted().size() == 2; }));
+    // From here on the stalled client reads nothing.
+
+    const std::string kibibyte = engine::JsonQuoted(std::string(1000, 'x'));
+    int sent = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + 10s;
+    while (!Saw("gone 2") && sent < 20'000 && std::chrono::steady_clock::now() < giveUp) {
+        for (int burst = 0; burst < 20; ++burst, ++sent) hub.Broadcast("notice", {kibibyte});
+        // The reading client takes in each burst before the next, so that it never falls behind.
+        ASSERT_TRUE(Until([&] { return reading->heard.size() == static_cast<std::size_t>(sent) + 1; }));
+    }
+    ASSERT_TRUE(Saw("gone 2")) << "still queued after " << sent << " messages of 1 KiB";
+    EXPECT_EQ(hub.ConnectionCount(), 1u);
+    EXPECT_THAT(hub.Admitted(), ElementsAre(1u));
+    hub.Broadcast("notice", {R"("after")"});
+    ASSERT_TRUE(
+        Until([&] { return !reading->heard.empty() && reading->heard.back() == R"(notice "after")"; }));
+    EXPECT_TRUE(reading->socket->IsConnected());
+    EXPECT_EQ(reading->heard.size(), static_cast<std::size_t>(sent) + 2)
+        << "the login answer, all, and the last";
+}
+
 }  // namespace
 }  // namespace corvel::standin

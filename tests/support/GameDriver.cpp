@@ -265,8 +265,7 @@ GameDriver::GameDriver(Options givenOptions)
     engine::FrameRenderer::Of(*app);
     if (options.boot) options.boot(*app, *this);
     // A link that the test presses must not start the desktop's browser; "true" takes the address and ends.
-    if (auto* services = app->FindService<engine::PlatformServices>())
-        services->urls = std::make_shared<engine::UrlOpener>("true");
+    if (auto* services = app->FindService<engine::PlatformServices>()) services->urls->SetLauncher("true");
     Frame();  // Lays out what the boot made, so that the first click lands where it is drawn.
 }
 

@@ -33,13 +33,14 @@ AbstractAbilityCollection::~AbstractAbilityCollection() = default;
 void AbstractAbilityCollection::Listen() {
     if (listening) return;
     listening = true;
-    for (auto* ability : abilities) ability->OnUseEvent.Add(this, &AbstractAbilityCollection::HandleUse);
+    for (auto* ability : abilities)
+        ability->OnUseEvent.Add(this, &AbstractAbilityCollection::HandleUse, uses);
 }
 
 void AbstractAbilityCollection::Cleanup() {
     if (!listening) return;
     listening = false;
-    for (auto* ability : abilities) ability->OnUseEvent.Remove(this, &AbstractAbilityCollection::HandleUse);
+    uses.Renew();
 }
 
 std::vector<std::uint8_t> AbstractAbilityCollection::GetAbilityOrder() const {

@@ -7,6 +7,7 @@
 
 #include "data/battle/BattleRecords.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 
 namespace corvel {
 
@@ -65,6 +66,8 @@ protected:
     std::shared_ptr<BattleLogger> logger;
     engine::Random& random;
     bool listening = false;
+    /// The abilities' uses, heard from Listen to Cleanup.
+    engine::Lifetime uses;
 };
 
 /// The decks of a board battle: the hero's and the allies'.

@@ -137,9 +137,7 @@ std::optional<std::string> DamageModBuff::GetTextureName() const {
 
 BuffGroup::BuffGroup() = default;
 
-BuffGroup::~BuffGroup() {
-    for (const auto& buff : buffs) buff->OnBuffEnded.RemoveOwner(token.get());
-}
+BuffGroup::~BuffGroup() = default;
 
 bool BuffGroup::HasBuffOfType(BuffType type) const {
     return std::ranges::any_of(buffs, [type](const auto& buff) { return buff->Type() == type; });

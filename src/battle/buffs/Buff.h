@@ -8,6 +8,7 @@
 
 #include "data/battle/AbilityRecords.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 
 namespace corvel {
 
@@ -119,7 +120,7 @@ private:
     std::vector<std::shared_ptr<Buff>> buffs;
     std::vector<std::shared_ptr<Buff>> pendingBuffs;
     /// Identifies this group's subscriptions to its buffs' end events.
-    std::shared_ptr<int> token = std::make_shared<int>();
+    engine::Lifetime token;
 };
 
 /// The condition of a conditional effect: the target carries an active buff of one type.

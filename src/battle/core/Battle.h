@@ -15,6 +15,7 @@
 #include "battle/phases/EndPhases.h"
 #include "data/battle/BattleRecords.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 
 namespace corvel {
 
@@ -147,7 +148,7 @@ private:
     double battleStartTime = 0;
     bool start = false;
     bool resultReported = false;
-    std::shared_ptr<int> token = std::make_shared<int>();
+    engine::Lifetime token;
 };
 
 }  // namespace corvel

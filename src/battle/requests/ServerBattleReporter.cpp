@@ -90,20 +90,15 @@ void ServerBattleReporter::SendBattleResult(const std::shared_ptr<Battle>& repor
 
 void ServerBattleReporter::WatchConnection() {
     auto* server = Server::Instance();
-    if (watching || !server) return;
-    server->OnConnectionLostEvent.Add(this, &ServerBattleReporter::OnConnectionLost);
-    server->OnLoginEvent.Add(this, &ServerBattleReporter::OnLogin);
-    watching = true;
+    if (isWatching || !server) return;
+    server->OnConnectionLostEvent.Add(this, &ServerBattleReporter::OnConnectionLost, watching);
+    server->OnLoginEvent.Add(this, &ServerBattleReporter::OnLogin, watching);
+    isWatching = true;
 }
 
 void ServerBattleReporter::StopWatching() {
-    if (!watching) return;
-    watching = false;
-    if (!Server::InstanceExists()) return;
-    if (auto* server = Server::Instance()) {
-        server->OnConnectionLostEvent.Remove(this, &ServerBattleReporter::OnConnectionLost);
-        server->OnLoginEvent.Remove(this, &ServerBattleReporter::OnLogin);
-    }
+    isWatching = false;
+    watching.Renew();
 }
 
 void ServerBattleReporter::OnConnectionLost(const ServerErrorCode&) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/core/BattleReport.h"
+#include "engine/core/Lifetime.h"
 
 namespace corvel {
 
@@ -30,7 +31,9 @@ private:
     std::weak_ptr<Battle> battle;
     bool awaitingAnswer = false;
     bool dropped = false;
-    bool watching = false;
+    bool isWatching = false;
+    /// The connection's loss and log-in are heard from WatchConnection to StopWatching.
+    engine::Lifetime watching;
 };
 
 }  // namespace corvel

@@ -85,11 +85,6 @@ void AllyPanel::Update() {
     if (auto live = ally.lock()) ShowHealthState(*live);
 }
 
-void AllyPanel::OnDestroy() {
-    if (auto live = ally.lock())
-        live->OnFighterHealthChanged.Remove(this, &AllyPanel::OnFighterHealthChanged);
-}
-
 void AlliesPanel::Describe(engine::Fields& fields) {
     Component::Describe(fields);
     fields("allyPanelTemplate", allyPanelTemplate);

@@ -44,7 +44,6 @@ public:
 
 protected:
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void ShowHealthState(const AbstractFighter& fighter);

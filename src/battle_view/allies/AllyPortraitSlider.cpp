@@ -5,6 +5,7 @@
 #include "assets/content/AllyAsset.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Application.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
@@ -41,21 +42,20 @@ void AllyPortraitSlider::SetUp(const std::shared_ptr<AllyAsset>& allyAsset, engi
         rect.SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, width * aspect);
     }
     SetUpSliderPositions();
-    OwnRect().SetAnchoredPosition(sliderDownPosition);
+    Owner().SetWorldPosition(sliderDownPosition);
 }
 
 void AllyPortraitSlider::SetUpSliderPositions() {
     const auto* picture = image.Get();
     const float height = picture ? picture->Owner().Rect()->Size().y : 0.f;
     sliderTravelDistance = std::max(0.f, std::min(height - IMAGE_EDGE_BUFFER, desiredMaxHeight));
-    // Over the button, the picture's top just below the bottom edge.
-    auto& own = OwnRect();
-    const glm::vec3 buttonWorld = abilityButton.Get() ? abilityButton->Owner().WorldPosition() : glm::vec3(0);
-    own.Owner().SetWorldPosition(
-        {buttonWorld.x, own.Owner().WorldPosition().y, own.Owner().WorldPosition().z});
-    const float x = own.AnchoredPosition().x;
-    sliderDownPosition = {x, -height};
-    sliderUpPosition = {x, -height + sliderTravelDistance};
+    // Over the button, the picture's top just below the bottom edge, in screen pixels: canvas heights
+    // grow with the screen as the ability buttons' do.
+    const float perUnit =
+        static_cast<float>(engine::FrameRenderer::Of(engine::Application::Current()).ScreenSize().y) / 1000.f;
+    const float x = abilityButton.Get() ? abilityButton->Owner().WorldPosition().x : 0.f;
+    sliderDownPosition = {x, -height * perUnit, 0};
+    sliderUpPosition = sliderDownPosition + glm::vec3(0, sliderTravelDistance * perUnit, 0);
 }
 
 void AllyPortraitSlider::Show() {
@@ -85,18 +85,18 @@ engine::Routine AllyPortraitSlider::TweenSlideDownAndDie() {
     engine::Application::Current().Destroy(Owner());
 }
 
-engine::Routine AllyPortraitSlider::Slide(glm::vec2 goal, float speed) {
-    auto& rect = OwnRect();
-    const glm::vec2 start = rect.AnchoredPosition();
+engine::Routine AllyPortraitSlider::Slide(glm::vec3 goal, float speed) {
+    auto& node = Owner();
+    const glm::vec3 start = node.WorldPosition();
     // A picture that cannot travel, or no speed, arrives at once.
     const float duration = speed > 0 ? sliderTravelDistance / speed : 0.f;
     float time = 0;
     while (duration > 0 && time <= duration) {
-        rect.SetAnchoredPosition(start + (goal - start) * (time / duration));
+        node.SetWorldPosition(start + (goal - start) * (time / duration));
         co_yield engine::NextFrame{};
         time += engine::Application::Current().Time().deltaTime;
     }
-    rect.SetAnchoredPosition(goal);
+    node.SetWorldPosition(goal);
 }
 
 }  // namespace corvel

@@ -18,8 +18,8 @@ namespace corvel {
 class AllyAsset;
 
 /// The large picture of an ally that rises from below the screen's bottom edge while one of its abilities
-/// is armed, over the button that holds it. It lives on the HUD canvas, anchored to the bottom edge, so
-/// its heights are canvas units.
+/// is armed, over the button that holds it. It lives on the HUD canvas; its heights are canvas units and
+/// its places on the screen grow with the screen's height.
 class AllyPortraitSlider final : public engine::Component {
 public:
     static constexpr float IMAGE_EDGE_BUFFER = 5.f;
@@ -40,12 +40,13 @@ public:
 
     float SliderTravelDistance() const { return sliderTravelDistance; }
     float DesiredMaxHeight() const { return desiredMaxHeight; }
-    glm::vec2 SliderDownPosition() const { return sliderDownPosition; }
-    glm::vec2 SliderUpPosition() const { return sliderUpPosition; }
+    /// World positions, in screen pixels.
+    glm::vec3 SliderDownPosition() const { return sliderDownPosition; }
+    glm::vec3 SliderUpPosition() const { return sliderUpPosition; }
 
 private:
     void SetUpSliderPositions();
-    engine::Routine Slide(glm::vec2 goal, float speed);
+    engine::Routine Slide(glm::vec3 goal, float speed);
     engine::RectTransform& OwnRect() const;
 
     engine::Ref<engine::RawImage> image;
@@ -53,8 +54,8 @@ private:
     float slideUpSpeed = 2400;
     float slideDownSpeed = 1800;
     engine::Ref<engine::RectTransform> abilityButton;
-    glm::vec2 sliderDownPosition{0};
-    glm::vec2 sliderUpPosition{0};
+    glm::vec3 sliderDownPosition{0};
+    glm::vec3 sliderUpPosition{0};
     float sliderTravelDistance = 0;
 };
 

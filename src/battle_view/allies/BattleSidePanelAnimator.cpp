@@ -29,11 +29,6 @@ void BattleSidePanelAnimator::Awake() {
         button->OnClick.Add(this, &BattleSidePanelAnimator::ToggleSlideBar);
 }
 
-void BattleSidePanelAnimator::OnDestroy() {
-    if (auto* button = toggleButton.Get())
-        button->OnClick.Remove(this, &BattleSidePanelAnimator::ToggleSlideBar);
-}
-
 float BattleSidePanelAnimator::Width() const {
     return content.Get() ? content->Size().x : 0.f;
 }

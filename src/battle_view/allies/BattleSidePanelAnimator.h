@@ -38,7 +38,6 @@ public:
 protected:
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     engine::Ref<engine::RectTransform> mover;

@@ -38,8 +38,4 @@ void BattleWaveController::OnWaveStart(const std::shared_ptr<EnemyList>&) {
     Owner().SetActive(true);
 }
 
-void BattleWaveController::OnDestroy() {
-    if (const auto phase = wave.lock()) phase->OnWaveStart.Remove(this, &BattleWaveController::OnWaveStart);
-}
-
 }  // namespace corvel

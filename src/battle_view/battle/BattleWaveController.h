@@ -27,7 +27,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void OnWaveStart(const std::shared_ptr<EnemyList>& waveEnemies);

@@ -66,8 +66,7 @@ void BattleEffectsRenderer::OnEnterPhase(const std::shared_ptr<AbstractBattlePha
     auto* fighter = dynamic_cast<AbstractFighter*>(useAbility->currentFighter);
     if (!fighter) return;
     // Once per fighter, however many turns it takes.
-    fighter->OnUseAbility.Remove(this, &BattleEffectsRenderer::OnUseAbility);
-    fighter->OnUseAbility.Add(this, &BattleEffectsRenderer::OnUseAbility);
+    fighter->OnUseAbility.Listen(this, &BattleEffectsRenderer::OnUseAbility);
 }
 
 void BattleEffectsRenderer::OnUseAbility(Ability* ability, Index2 position,
@@ -163,10 +162,8 @@ std::vector<glm::vec3> BattleEffectsRenderer::ScanBoard(const std::vector<Index2
 
 std::optional<glm::vec3> BattleEffectsRenderer::TilePosition(Index2 cell) const {
     const auto* board = boardController.Get();
-    if (!board || !board->Model()) return std::nullopt;
-    // The ring of out-of-bounds tiles around the board is no place for an effect.
-    if (cell.x < 0 || cell.y < 0 || cell.x >= board->Model()->Width() || cell.y >= board->Model()->Height())
-        return std::nullopt;
+    if (!board) return std::nullopt;
+    // The ring of tiles around the board counts too: the preview lights it, so the effect must reach it.
     const auto* tile = board->GetTile(cell.x, cell.y);
     if (!tile) return std::nullopt;
     return tile->Owner().WorldPosition();

@@ -74,7 +74,7 @@ private:
     void OnEnterPhase(const std::shared_ptr<AbstractBattlePhase>& phase);
     std::shared_ptr<AbilityEffectFlow> Display(const IAbilityComponent& ac, Index2 position,
                                                const std::vector<Index2>& enemyPositions);
-    /// The tile's world point, for cells on the board that have a tile.
+    /// The world point of the tile at the cell, the ring around the board included; none without a tile.
     std::optional<glm::vec3> TilePosition(Index2 cell) const;
     std::vector<glm::vec3> ScanBoard(const std::vector<Index2>* onlyCells) const;
 

@@ -34,9 +34,4 @@ void FighterShadow::OnDeath() {
     Owner().SetActive(false);
 }
 
-void FighterShadow::OnDestroy() {
-    if (auto* renderer = render.Get())
-        renderer->OnDeathAnimationComplete.Remove(this, &FighterShadow::OnDeath);
-}
-
 }  // namespace corvel

@@ -85,10 +85,7 @@ void RaidBossRenderer::PlayTriggered(const std::string& name) {
     }
     triggeredPlaying = true;
     // The entry ends when it has played, or when Hurt cuts it short; either way the interval counts anew.
-    auto* raw = entry.get();
-    auto handler = std::make_shared<int>(-1);
-    *handler = raw->OnEnd.Add([life = weak_from_this(), this, handler, raw](engine::TrackEntry&) {
-        raw->OnEnd.Remove(*handler);
+    entry->OnEnd.AddOnce([life = weak_from_this(), this](engine::TrackEntry&) {
         if (life.expired() || IsDestroyed()) return;
         triggeredPlaying = false;
         SetNextTime();

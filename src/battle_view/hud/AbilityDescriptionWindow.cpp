@@ -87,8 +87,7 @@ void AbilityDescriptionWindow::OnSetup() {
         title->SetText(window->Title().value_or(""));
         description->SetText(window->Description().value_or(""));
     }
-    clickListener->OnClick.Remove(this, &AbilityDescriptionWindow::ClickToClose);
-    clickListener->OnClick.Add(this, &AbilityDescriptionWindow::ClickToClose);
+    clickListener->OnClick.Listen(this, &AbilityDescriptionWindow::ClickToClose);
     if (auto* keeper = windowTransform->Owner().GetComponent<KeepOnCanvas>())
         keeper->Setup(glm::vec2(window->WorldPosition()), window->Anchoring());
 }
@@ -128,11 +127,6 @@ void AbilityDescriptionWindow::LateUpdate() {
     rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical,
                                     engine::LayoutUtility::GetPreferredHeight(*rect));
     if (auto* keeper = rect->Owner().GetComponent<KeepOnCanvas>()) keeper->UpdatePosition();
-}
-
-void AbilityDescriptionWindow::OnDestroy() {
-    if (auto* listener = clickListener.Get())
-        listener->OnClick.Remove(this, &AbilityDescriptionWindow::ClickToClose);
 }
 
 }  // namespace corvel

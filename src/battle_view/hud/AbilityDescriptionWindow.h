@@ -81,7 +81,6 @@ public:
 protected:
     void OnSetup() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
     void BuildEffectIcons(corvel::Ability* ability);

@@ -64,9 +64,4 @@ void NamePlate::PreviewSetup(const FighterTemplateData* data) {
     if (auto* buffs = buffIconsPanel.Get()) buffs->PreviewSetup(3);
 }
 
-void NamePlate::OnDestroy() {
-    if (auto* view = fighterController.Get())
-        view->OnSetupComplete.Remove(this, &NamePlate::OnFighterControllerSetup);
-}
-
 }  // namespace corvel

@@ -34,7 +34,6 @@ public:
 protected:
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     engine::Canvas* PlateCanvas();

@@ -40,10 +40,6 @@ void ProfileAbilityTile::Awake() {
     if (auto* pressable = button.Get()) pressable->OnClick.Add(this, &ProfileAbilityTile::OnPressed);
 }
 
-void ProfileAbilityTile::OnDestroy() {
-    if (auto* pressable = button.Get()) pressable->OnClick.Remove(this, &ProfileAbilityTile::OnPressed);
-}
-
 void ProfileAbilityTile::SetAbilityData(std::shared_ptr<IFighterStats> stats,
                                         std::shared_ptr<AbilityContentData> data) {
     if (!data) throw std::invalid_argument("An ability tile needs an ability record.");

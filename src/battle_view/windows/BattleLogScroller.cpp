@@ -60,8 +60,4 @@ void BattleLogScroller::OnScrollerUpdated() {
     if (auto* scroll = scrollRect.Get()) scroll->SetVerticalNormalizedPosition(0);
 }
 
-void BattleLogScroller::OnDestroy() {
-    if (auto live = logger.lock()) live->OnLog.Remove(this, &BattleLogScroller::OnLog);
-}
-
 }  // namespace corvel

@@ -29,7 +29,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void Append(const BattleLog& log);

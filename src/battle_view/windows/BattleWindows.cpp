@@ -37,8 +37,7 @@ void BattleOptionsWindow::OnSetup() {
     closeButton->SetCloseBehaviourOverride([window] {
         if (auto live = window.lock()) live->Close();
     });
-    quitButton->onClick.Remove(this, &BattleOptionsWindow::Quit);
-    quitButton->onClick.Add(this, &BattleOptionsWindow::Quit);
+    quitButton->onClick.Listen(this, &BattleOptionsWindow::Quit);
 }
 
 void BattleOptionsWindow::Quit() {
@@ -77,8 +76,7 @@ void ConfirmQuitBattle::OnSetup() {
     closeButton->SetCloseBehaviourOverride([this, life = engine::Ref<ConfirmQuitBattle>(this)] {
         if (life.Get()) OnClickClose();
     });
-    confirmButton->onClick.Remove(this, &ConfirmQuitBattle::OnClickConfirm);
-    confirmButton->onClick.Add(this, &ConfirmQuitBattle::OnClickConfirm);
+    confirmButton->onClick.Listen(this, &ConfirmQuitBattle::OnClickConfirm);
 }
 
 void ConfirmQuitBattle::OnClickClose() {

@@ -67,16 +67,17 @@ ServerResponseHandler::~ServerResponseHandler() {
 }
 
 void ServerResponseHandler::Detach() {
-    if (server) server->OnExtensionResponseEvent.Remove(this, &ServerResponseHandler::OnServerResponse);
+    attached.Renew();
     server = nullptr;
 }
 
 void ServerResponseHandler::Init(Server* client) {
-    if (client) client->OnExtensionResponseEvent.Remove(this, &ServerResponseHandler::OnServerResponse);
+    attached.Renew();
     if (!handlers.empty()) ClearHandlers();
     InitHandlers();
     server = client;
-    if (client) client->OnExtensionResponseEvent.Add(this, &ServerResponseHandler::OnServerResponse);
+    if (client)
+        client->OnExtensionResponseEvent.Add(this, &ServerResponseHandler::OnServerResponse, attached);
 }
 
 void ServerResponseHandler::Add(std::string_view command,

@@ -12,6 +12,7 @@
 #include "data/quests/QuestRecords.h"
 #include "data/world/InstanceRef.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 
 namespace corvel {
 
@@ -139,6 +140,8 @@ private:
     void StoreCharacterSlots(const VarnObject& parameters);
 
     Server* server = nullptr;
+    /// The answers of the server attached by Init, heard until Detach or the next Init.
+    engine::Lifetime attached;
     std::map<std::string, Handler, std::less<>> handlers;
     /// Whether the collect-item listener was attached: once is enough for the whole run.
     bool collectListenerAttached = false;

@@ -55,11 +55,7 @@ void ContentUpdateTimer::DisableTimer() {
     nextCheck.reset();
     disabled = true;
     if (!subscribed) return;
-    if (auto* services = Services()) {
-        services->OnCheckContent().RemoveOwner(life.get());
-        services->OnCheckContentError().RemoveOwner(life.get());
-        services->OnGetContent().RemoveOwner(life.get());
-    }
+    life.Renew();
     subscribed = false;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Enum.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "foundation/scene/Singleton.h"
 #include "foundation/util/DateTime.h"
 #include "foundation/util/OrderedMap.h"
@@ -64,7 +65,7 @@ private:
     std::optional<DateTime> nextCheck;
     bool subscribed = false;
     bool disabled = false;
-    std::shared_ptr<int> life = std::make_shared<int>();
+    engine::Lifetime life;
 };
 
 CORVEL_ENUM(ContentDataLoaderType, std::int32_t, Battle = 0, BattleInstance = 1, Territory = 2, Province = 3,

@@ -13,8 +13,6 @@
 namespace corvel::engine {
 namespace {
 
-constexpr std::string_view CACHE_FOLDER = "cache/archives";
-
 /// Whether a file of the cache folder is a version of the named archive: "<name>-<32 hex digits>",
 /// perhaps with the ".tmp" of a write that was cut short.
 bool IsVersionOf(std::string_view file, std::string_view name) {
@@ -64,7 +62,7 @@ DownloadCache::~DownloadCache() {
 std::filesystem::path DownloadCache::CachedFile(std::string_view name, const ArchiveHash& hash) const {
     if (!IsSafeArchiveName(name))
         throw std::invalid_argument(fmt::format("\"{}\" is not an archive name", name));
-    return folder.PathOf(fmt::format("{}/{}-{}", CACHE_FOLDER, name, hash.ToString()));
+    return folder.PathOf(fmt::format("{}/{}-{}", FOLDER, name, hash.ToString()));
 }
 
 std::shared_ptr<ArchiveDownload> DownloadCache::Start(std::string name) {

@@ -58,13 +58,16 @@ private:
     bool fromCache = false;
 };
 
-/// Brings archives in and keeps those of a known hash under the data folder, in
-/// cache/archives/<name>-<hash>, so that an unchanged archive is fetched once. A file is written whole
+/// Brings archives in and keeps those of a known hash under the cache folder, in
+/// archives/<name>-<hash>, so that an unchanged archive is fetched once. A file is written whole
 /// and atomically, checked against its hash when it is read again (a damaged one is dropped and fetched
 /// anew), and replaces the older versions of its archive. Names that are not plain archive names are
 /// refused, so that nothing is written outside the cache. Advanced in Poll, after the HTTP client's.
 class DownloadCache final : public FrameSystem {
 public:
+    /// The folder of the kept archives, in the folder the cache is given.
+    static constexpr std::string_view FOLDER = "archives";
+
     /// The client must outlive the cache.
     DownloadCache(DataFolder folder, HttpClient& http, Archive::Limits limits = {});
     ~DownloadCache() override;

@@ -7,13 +7,16 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Object.h"
 
 namespace corvel::engine {
 
 /// A list of handlers raised in the order they were added; duplicates count. Raising runs over a snapshot:
 /// a handler removed during the raise still runs, one added during it does not. A handler added with an
-/// owner is skipped once the owner is gone. Copying an event copies its handlers.
+/// owner ends with it: once the owner is destroyed or released it is never run again and is dropped from
+/// the list, so nobody unsubscribes by hand. A handler bound to a Lifetime also ends when that is renewed.
+/// Copying an event copies its handlers.
 template <class... Args>
 class Event {
 public:
@@ -31,7 +34,62 @@ public:
         if constexpr (std::is_base_of_v<Object, Owner>) handler->object = owner;
         handler->method = Key(method);
         handler->function = [owner, method](Args... args) { (owner->*method)(std::forward<Args>(args)...); };
-        handlers.push_back(std::move(handler));
+        Append(std::move(handler));
+    }
+
+    /// Lets owner->method hear the event once, however often it is called: a set-up or refresh that runs
+    /// again does not subscribe twice. The handler ends with the owner, as with Add.
+    template <class Owner, class Method>
+        requires std::is_member_function_pointer_v<Method>
+    void Listen(Owner* owner, Method method) {
+        const auto key = Key(method);
+        DropEnded();
+        for (const auto& handler : handlers)
+            if (handler->owner == static_cast<const void*>(owner) && handler->method == key &&
+                !handler->scoped)
+                return;
+        Add(owner, method);
+    }
+
+    /// Adds owner->method for as long as the lifetime's present span lasts, and the owner.
+    template <class Owner, class Method>
+        requires std::is_member_function_pointer_v<Method>
+    void Add(Owner* owner, Method method, const Lifetime& lifetime) {
+        Add(owner, method);
+        handlers.back()->scope = lifetime.Watch();
+        handlers.back()->scoped = true;
+    }
+
+    /// Adds a function that lives as long as the owner: an object of the scene, or anything held by a
+    /// shared_ptr that it can reach itself from.
+    template <class Owner>
+        requires(!std::is_pointer_v<Owner>) && requires(Owner* owner) { owner->weak_from_this(); }
+    void Add(Owner* owner, Function function) {
+        auto handler = std::make_shared<Handler>();
+        handler->owner = owner;
+        handler->life = LifeOf(owner);
+        handler->tracked = true;
+        if constexpr (std::is_base_of_v<Object, Owner>) handler->object = owner;
+        handler->function = std::move(function);
+        Append(std::move(handler));
+    }
+
+    /// Adds a function that lives as long as the lifetime's present span.
+    void Add(const Lifetime& lifetime, Function function) {
+        auto handler = std::make_shared<Handler>();
+        handler->owner = &lifetime;
+        handler->scope = lifetime.Watch();
+        handler->scoped = true;
+        handler->function = std::move(function);
+        Append(std::move(handler));
+    }
+
+    /// Adds a function that runs at the next raise only, and then ends.
+    void AddOnce(Function function) {
+        auto handler = std::make_shared<Handler>();
+        handler->once = true;
+        handler->function = std::move(function);
+        Append(std::move(handler));
     }
 
     /// Adds a function, identified by the owner token for removal and liveness.
@@ -43,7 +101,7 @@ public:
         handler->tracked = true;
         if constexpr (std::is_base_of_v<Object, Owner>) handler->object = owner.get();
         handler->function = std::move(function);
-        handlers.push_back(std::move(handler));
+        Append(std::move(handler));
     }
 
     /// Adds a free-standing function; the returned number removes it.
@@ -51,7 +109,7 @@ public:
         auto handler = std::make_shared<Handler>();
         handler->id = ++lastId;
         handler->function = std::move(function);
-        handlers.push_back(std::move(handler));
+        Append(std::move(handler));
         return lastId;
     }
 
@@ -78,22 +136,38 @@ public:
     }
 
     void Clear() { handlers.clear(); }
-    bool Empty() const { return handlers.empty(); }
-    std::size_t Count() const { return handlers.size(); }
+    /// Whether no live handler is left.
+    bool Empty() const { return Count() == 0; }
+    /// The live handlers.
+    std::size_t Count() const {
+        DropEnded();
+        return handlers.size();
+    }
 
     /// Raises the event. An exception from a handler leaves the raise, as with any call.
     void Raise(Args... args) const {
         if (handlers.empty()) return;
         const auto snapshot = handlers;
+        bool ended = false;
         for (const auto& handler : snapshot) {
-            if (handler->tracked) {
-                const auto alive = handler->life.lock();
-                if (!alive || (handler->object && handler->object->IsDestroyed())) continue;
+            if (handler->once) {
+                if (handler->ran) continue;
+                handler->ran = ended = true;
                 handler->function(args...);
-            } else {
-                handler->function(args...);
+                continue;
             }
+            if (!handler->tracked && !handler->scoped) {
+                handler->function(args...);
+                continue;
+            }
+            const auto alive = handler->life.lock();
+            if (!handler->Live()) {
+                ended = true;
+                continue;
+            }
+            handler->function(args...);
         }
+        if (ended) DropEnded();
     }
     void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
 
@@ -108,12 +182,32 @@ private:
     struct Handler {
         const void* owner = nullptr;
         std::weak_ptr<const void> life;
+        std::weak_ptr<const void> scope;
         bool tracked = false;
+        bool scoped = false;
+        bool once = false;
+        bool ran = false;
         const Object* object = nullptr;
         MethodKey method{};
         int id = 0;
         Function function;
+
+        bool Live() const {
+            if (once) return !ran;
+            if (scoped && scope.expired()) return false;
+            if (!tracked) return true;
+            return !life.expired() && !(object && object->IsDestroyed());
+        }
     };
+
+    /// Adds a handler, first dropping the ended ones so that a list heard by short-lived owners stays short.
+    void Append(std::shared_ptr<Handler> handler) {
+        DropEnded();
+        handlers.push_back(std::move(handler));
+    }
+    void DropEnded() const {
+        std::erase_if(handlers, [](const auto& handler) { return !handler->Live(); });
+    }
 
     template <class Method>
     static MethodKey Key(Method method) {
@@ -132,7 +226,7 @@ private:
         }
     }
 
-    std::vector<std::shared_ptr<Handler>> handlers;
+    mutable std::vector<std::shared_ptr<Handler>> handlers;
     int lastId = 0;
 };
 

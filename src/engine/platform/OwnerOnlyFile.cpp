@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
@@ -81,26 +82,39 @@ void WriteOwnerOnlyFile(const std::filesystem::path& file, std::string_view cont
     SyncFolder(folder);
 }
 
-std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, std::size_t maxBytes) {
+std::optional<FileHead> ReadFileHead(const std::filesystem::path& file, std::size_t maxBytes) {
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) {
         if (errno == ENOENT) return std::nullopt;
         ThrowErrno("cannot open", file);
     }
-    std::string contents;
+    FileHead head;
     char buffer[16384];
     for (;;) {
-        const auto got = ::read(fd.Get(), buffer, sizeof buffer);
+        // One byte past the limit tells a file of exactly maxBytes from a longer one.
+        const std::size_t room = maxBytes + 1 - head.contents.size();
+        const auto got = ::read(fd.Get(), buffer, std::min(sizeof buffer, room));
         if (got < 0) {
             if (errno == EINTR) continue;
             ThrowErrno("cannot read", file);
         }
         if (got == 0) break;
-        if (contents.size() + static_cast<std::size_t>(got) > maxBytes)
-            throw std::length_error(fmt::format("{} is longer than {} bytes", file.string(), maxBytes));
-        contents.append(buffer, static_cast<std::size_t>(got));
+        head.contents.append(buffer, static_cast<std::size_t>(got));
+        if (head.contents.size() > maxBytes) {
+            head.contents.resize(maxBytes);
+            head.whole = false;
+            break;
+        }
     }
-    return contents;
+    return head;
+}
+
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    auto head = ReadFileHead(file, maxBytes);
+    if (!head) return std::nullopt;
+    if (!head->whole)
+        throw std::length_error(fmt::format("{} is longer than {} bytes", file.string(), maxBytes));
+    return std::move(head->contents);
 }
 
 std::filesystem::path SetAsideDamagedFile(const std::filesystem::path& file) {

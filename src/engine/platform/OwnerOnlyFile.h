@@ -19,6 +19,15 @@ void WriteOwnerOnlyFile(const std::filesystem::path& file, std::string_view cont
 /// std::length_error when it is longer than maxBytes.
 std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, std::size_t maxBytes);
 
+/// The first bytes of a file, at most maxBytes of them, and whether that was all of it.
+struct FileHead {
+    std::string contents;
+    bool whole = true;
+};
+
+/// The file's head, or nullopt when there is none. Throws std::system_error when it cannot be read.
+std::optional<FileHead> ReadFileHead(const std::filesystem::path& file, std::size_t maxBytes);
+
 /// Renames a file that could not be read to "<name>.damaged", so that it is kept for a person to look
 /// at but neither read nor overwritten again. Returns the new path.
 std::filesystem::path SetAsideDamagedFile(const std::filesystem::path& file);

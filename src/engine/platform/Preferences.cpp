@@ -1,6 +1,7 @@
 #include "engine/platform/Preferences.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -15,12 +16,12 @@ namespace {
 // entry always fits on its line: a backslash, a control character and, in keys, a blank are written as
 // "\xHH"; a value runs to the end of its line.
 constexpr std::string_view HEADER = "corvel-preferences 1";
+constexpr std::string_view HEADER_NAME = "corvel-preferences ";
 constexpr std::size_t MAX_FILE_BYTES = 16 << 20;
 
-/// Why a line of the file could not be read.
-struct Damage : std::runtime_error {
-    Damage(const char* what, std::size_t line) : std::runtime_error(what), line(line) {}
-    std::size_t line;
+/// Why an entry of the file could not be read.
+struct BadEntry : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 void Escape(std::string& out, std::string_view text, bool escapeBlanks) {
@@ -37,7 +38,7 @@ void Escape(std::string& out, std::string_view text, bool escapeBlanks) {
     }
 }
 
-std::string Unescape(std::string_view text, std::size_t line) {
+std::string Unescape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -49,7 +50,7 @@ std::string Unescape(std::string_view text, std::size_t line) {
         const auto digits = text.substr(i + 1).substr(0, 3);
         if (digits.size() < 3 || digits[0] != 'x' ||
             std::from_chars(digits.data() + 1, digits.data() + 3, value, 16).ptr != digits.data() + 3)
-            throw Damage("a bad escape", line);
+            throw BadEntry("a bad escape");
         out += static_cast<char>(value);
         i += 3;
     }
@@ -57,11 +58,14 @@ std::string Unescape(std::string_view text, std::size_t line) {
 }
 
 template <class T>
-T ParseNumber(std::string_view text, std::size_t line) {
+T ParseNumber(std::string_view text) {
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        throw Damage("a bad number", line);
+        throw BadEntry("a bad number");
+    // No setting is ever meant to be NaN or infinite, and a volume of NaN would silence the game.
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value)) throw BadEntry("a number that is not finite");
     return value;
 }
 
@@ -125,49 +129,68 @@ void Preferences::Set(std::string_view key, Value value) {
     Save();
 }
 
-void Preferences::Load() {
-    try {
-        if (const auto text = ReadSmallFile(file, MAX_FILE_BYTES)) Parse(*text);
-    } catch (const Damage& damage) {
-        StartEmpty(fmt::format("{} on line {}", damage.what(), damage.line));
-    } catch (const std::exception& error) {
-        StartEmpty(error.what());
-    }
+void Preferences::Damage::Add(std::string reason, bool lost) {
+    if (count++ == 0) first = std::move(reason);
+    lostEntries = lostEntries || lost;
 }
 
-void Preferences::Parse(std::string_view text) {
-    if (text.empty()) throw Damage("an empty file", 1);
+void Preferences::Load() {
+    Damage damage;
+    try {
+        const auto head = ReadFileHead(file, MAX_FILE_BYTES);
+        if (!head) return;
+        Parse(head->contents, damage);
+        if (!head->whole) damage.Add(fmt::format("longer than {} bytes", MAX_FILE_BYTES), true);
+    } catch (const std::exception& error) {
+        damage.Add(error.what(), true);
+    }
+    if (damage.count > 0) Mend(damage);
+}
+
+void Preferences::Parse(std::string_view text, Damage& damage) {
+    if (text.empty()) return damage.Add("an empty file", true);
     std::size_t number = 0;
     while (!text.empty()) {
         ++number;
         const auto end = text.find('\n');
-        if (end == std::string_view::npos) throw Damage("no end to the last line", number);
+        // The file is written whole with a line end after every entry: a last line without one was cut.
+        if (end == std::string_view::npos) return damage.Add(fmt::format("no end to line {}", number), true);
         const auto line = text.substr(0, end);
         text.remove_prefix(end + 1);
-        if (number == 1) {
-            if (line != HEADER) throw Damage("not a preferences file", number);
+        if (number == 1 && line.starts_with(HEADER_NAME)) {
+            // Another version's entries are read as this version writes them; those that read well stay.
+            if (line != HEADER) damage.Add("another version", false);
             continue;
         }
-        const auto typeEnd = line.find(' ');
-        const auto keyEnd = typeEnd == std::string_view::npos ? typeEnd : line.find(' ', typeEnd + 1);
-        if (keyEnd == std::string_view::npos) throw Damage("an incomplete entry", number);
-        const auto type = line.substr(0, typeEnd);
-        auto key = Unescape(line.substr(typeEnd + 1, keyEnd - typeEnd - 1), number);
-        const auto value = line.substr(keyEnd + 1);
-        if (type == "string") {
-            values[std::move(key)] = Unescape(value, number);
-        } else if (type == "int") {
-            values[std::move(key)] = ParseNumber<std::int32_t>(value, number);
-        } else if (type == "float") {
-            values[std::move(key)] = ParseNumber<float>(value, number);
-        } else {
-            throw Damage("an unknown type", number);
+        if (number == 1) damage.Add("no header", false);
+        try {
+            ParseEntry(line);
+        } catch (const BadEntry& bad) {
+            damage.Add(fmt::format("{} on line {}", bad.what(), number), true);
         }
     }
 }
 
-void Preferences::StartEmpty(const std::string& reason) {
-    values.clear();
+void Preferences::ParseEntry(std::string_view line) {
+    const auto typeEnd = line.find(' ');
+    const auto keyEnd = typeEnd == std::string_view::npos ? typeEnd : line.find(' ', typeEnd + 1);
+    if (keyEnd == std::string_view::npos) throw BadEntry("an incomplete entry");
+    const auto type = line.substr(0, typeEnd);
+    auto key = Unescape(line.substr(typeEnd + 1, keyEnd - typeEnd - 1));
+    const auto value = line.substr(keyEnd + 1);
+    if (type == "string") {
+        values[std::move(key)] = Unescape(value);
+    } else if (type == "int") {
+        values[std::move(key)] = ParseNumber<std::int32_t>(value);
+    } else if (type == "float") {
+        values[std::move(key)] = ParseNumber<float>(value);
+    } else {
+        throw BadEntry("an unknown type");
+    }
+}
+
+void Preferences::Mend(const Damage& damage) {
+    someReset = someReset || damage.lostEntries;
     // The warning names the place, never the contents: the file may hold a credential.
     std::string kept;
     try {
@@ -177,10 +200,25 @@ void Preferences::StartEmpty(const std::string& reason) {
     } catch (const std::exception& setAside) {
         kept = fmt::format(" ({})", setAside.what());
     }
-    Log::Warning("Could not read {} ({}); starting with empty preferences{}", file.string(), reason, kept);
+    Log::Warning("Could not read all of {} ({}; {} fault{} in all); {} entries that read well are kept{}",
+                 file.string(), damage.first, damage.count, damage.count == 1 ? "" : "s", values.size(),
+                 kept);
+    Save();
 }
 
-void Preferences::Save() const {
+std::optional<PreferencesTrouble> Preferences::TakeUntoldTrouble() {
+    if (someReset && !toldReset) {
+        toldReset = true;
+        return PreferencesTrouble::SomeReset;
+    }
+    if (cannotSave && !toldCannotSave) {
+        toldCannotSave = true;
+        return PreferencesTrouble::CannotSave;
+    }
+    return std::nullopt;
+}
+
+void Preferences::Save() {
     std::string text(HEADER);
     text += '\n';
     for (const auto& [key, value] : values) {
@@ -203,8 +241,11 @@ void Preferences::Save() const {
     }
     try {
         WriteOwnerOnlyFile(file, text);
+        cannotSave = false;
     } catch (const std::exception& error) {
-        Log::Error("Could not save the preferences: {}", error.what());
+        // Said once for a run of failed saves, not at every change.
+        if (!cannotSave) Log::Error("Could not save the preferences: {}", error.what());
+        cannotSave = true;
     }
 }
 

@@ -13,7 +13,9 @@ extern char** environ;
 namespace corvel::engine {
 
 UrlOpener::~UrlOpener() {
-    Reap();
+    // Those still running are collected by whoever takes them over once this program ends; the ones that
+    // have ended go now. Nobody is told any more.
+    for (const auto& launch : running) ::waitpid(launch.child, nullptr, WNOHANG);
 }
 
 bool UrlOpener::OpenUrl(std::string_view url) {
@@ -30,18 +32,30 @@ bool UrlOpener::OpenUrl(std::string_view url) {
     const int error = ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
     if (error != 0) {
         Log::Error("Could not start {} to open an address: {}", launcher, std::strerror(error));
+        OnCannotOpen.Raise(address);
         return false;
     }
-    running.push_back(child);
+    running.push_back({child, std::move(address)});
     return true;
 }
 
+void UrlOpener::Poll() {
+    if (!running.empty()) Reap();
+}
+
 void UrlOpener::Reap() {
-    std::erase_if(running, [](int child) {
+    std::vector<std::string> failed;
+    std::erase_if(running, [&](const Launch& launch) {
         int status = 0;
-        const pid_t done = ::waitpid(child, &status, WNOHANG);
-        return done == child || done < 0;
+        const pid_t done = ::waitpid(launch.child, &status, WNOHANG);
+        if (done == launch.child && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            Log::Warning("{} could not open an address (it ended with status {})", launcher,
+                         WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+            failed.push_back(launch.url);
+        }
+        return done == launch.child || done < 0;
     });
+    for (const auto& url : failed) OnCannotOpen.Raise(url);
 }
 
 }  // namespace corvel::engine

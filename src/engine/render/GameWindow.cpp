@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include "engine/core/Log.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/platform/OwnerOnlyFile.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderDevice.h"
 
@@ -53,6 +55,14 @@ std::optional<Key> NamedKey(SDL_Keycode code) {
     }
 }
 
+/// F11, or Alt with Enter, as on most desktops.
+bool IsFullScreenToggle(const SDL_KeyboardEvent& key) {
+    const auto code = key.keysym.sym;
+    return code == SDLK_F11 ||
+           ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0 &&
+            (key.keysym.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI)) == 0);
+}
+
 /// Touches are pointers from 1 up; the mouse is 0. Finger ids are large and arbitrary, so they are folded.
 int TouchPointer(SDL_FingerID finger) {
     return 1 + int(static_cast<std::uint64_t>(finger) % 1000);
@@ -66,7 +76,30 @@ GameWindow& GameWindow::Open(Application& app, Window::Options options) {
     return *made;
 }
 
-GameWindow::GameWindow(Application& app, Window::Options options) : app(app), window(std::move(options)) {
+GameWindow& GameWindow::OpenOnDesktop(Application& app, Window::Options options,
+                                      const std::filesystem::path& placementFile) {
+    options.remembered = ReadPlacement(placementFile);
+    if (!options.desktop) options.desktop = WindowShape{};
+    auto made = std::make_shared<GameWindow>(app, std::move(options), placementFile);
+    app.AddSystem(made);
+    return *made;
+}
+
+std::optional<WindowPlacement> GameWindow::ReadPlacement(const std::filesystem::path& file) {
+    try {
+        const auto text = ReadSmallFile(file, 256);
+        if (!text) return std::nullopt;
+        if (auto placement = WindowPlacement::Parse(*text)) return placement;
+        Log::Warning("The window's place in {} is damaged; the window opens as if for the first time",
+                     file.string());
+    } catch (const std::exception& error) {
+        Log::Warning("Could not read the window's place: {}", error.what());
+    }
+    return std::nullopt;
+}
+
+GameWindow::GameWindow(Application& app, Window::Options options, std::filesystem::path placementFile)
+    : app(app), window(std::move(options)), placementFile(std::move(placementFile)) {
     window.SetRawEventHandler([this](const void* event) { Translate(event); });
     FrameRenderer::Of(app).SetDevice(&window.Device());
     EventSystem::Of(app).GetInput().SetScreenSize(window.DrawableSize());
@@ -82,6 +115,19 @@ GameWindow::~GameWindow() {
 
 void GameWindow::Poll() {
     if (!window.HandleEvents()) app.Quit();
+}
+
+void GameWindow::Shutdown() {
+    SavePlacement();
+}
+
+void GameWindow::SavePlacement() {
+    if (placementFile.empty()) return;
+    try {
+        WriteOwnerOnlyFile(placementFile, window.Placement().ToText());
+    } catch (const std::exception& error) {
+        Log::Warning("Could not keep the window's place: {}", error.what());
+    }
 }
 
 void GameWindow::Translate(const void* platformEvent) {
@@ -128,6 +174,10 @@ void GameWindow::Translate(const void* platformEvent) {
                                  fromNormalised(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_KEYDOWN:
+            if (IsFullScreenToggle(event.key)) {
+                if (!event.key.repeat) window.SetFullScreen(!window.IsFullScreen());
+                break;
+            }
             if (auto key = NamedKey(event.key.keysym.sym))
                 input.PressKey(*key, (event.key.keysym.mod & KMOD_CTRL) != 0);
             break;

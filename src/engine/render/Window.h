@@ -1,13 +1,16 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Event.h"
+#include "engine/render/WindowPlacement.h"
 
 namespace corvel::engine {
 
@@ -32,6 +35,12 @@ public:
         int height = 720;
         bool resizable = true;
         bool hidden = false;
+        /// On a desktop: the window opens by PlaceWindow (at the remembered place, else as large as the
+        /// display allows) instead of at width by height, and is kept within the shape when resized.
+        std::optional<WindowShape> desktop{};
+        std::optional<WindowPlacement> remembered{};
+        /// A PNG picture for the window's icon; none leaves the system's.
+        std::filesystem::path icon{};
     };
 
     explicit Window(Options options);
@@ -52,6 +61,12 @@ public:
 
     void SetSize(int width, int height);
     void SetTitle(const std::string& title);
+
+    /// Full screen is the desktop's: the whole display at its own resolution, without changing its mode.
+    bool IsFullScreen() const;
+    void SetFullScreen(bool on);
+    /// Where the window stands when not full screen (as last seen so), and whether it is full screen.
+    WindowPlacement Placement() const;
 
     RenderDevice& Device() { return *device; }
 

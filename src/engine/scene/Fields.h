@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,14 @@ struct Color {
 /// Anything whose data is listed once, for loading, cloning, checking and JSON.
 template <class T>
 concept Describable = requires(T& value, Fields& fields) { value.Describe(fields); };
+
+/// The name of an action that a component above in the scene offers (Fields::Action): what a button runs.
+/// It reads and writes as text; a scene file that names an action which nothing above offers fails to load.
+struct ActionName {
+    std::string name;
+    bool Empty() const { return name.empty(); }
+    bool operator==(const ActionName&) const = default;
+};
 
 struct FieldInfo {
     std::string_view name;
@@ -164,6 +173,12 @@ public:
     void Optional(std::string_view name, T& value) {
         Visit(FieldInfo{name, true}, value);
     }
+
+    /// Offers an action by name to the buttons below the component, beside its fields. Only the visitors that
+    /// look actions up hear it.
+    virtual void Action(std::string_view name, const std::function<void()>& run) {}
+    /// A field that names an action; by default its text.
+    virtual void ActionReference(const FieldInfo& info, ActionName& value) { Text(info, value.name); }
 
     /// Dispatches one value to its kind. Public so that list and map elements reach the same code.
     template <class T>
@@ -426,6 +441,8 @@ void Fields::Visit(const FieldInfo& info, T& value) {
         Real(info, RealField(value));
     } else if constexpr (std::is_same_v<T, std::string>) {
         Text(info, value);
+    } else if constexpr (std::is_same_v<T, ActionName>) {
+        ActionReference(info, value);
     } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
                          std::is_same_v<T, glm::vec4>) {
         Vector(info, std::span<float>(&value[0], T::length()));

@@ -14,6 +14,7 @@
 #include "engine/core/Application.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Actions.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
@@ -136,8 +137,9 @@ class XmlFieldReader final : public Fields {
 public:
     enum class Pass { Values, References };
 
-    XmlFieldReader(FileContext& file, Pass pass, pugi::xml_node element, const Source* single = nullptr)
-        : file(file), pass(pass), element(element), single(single) {}
+    XmlFieldReader(FileContext& file, Pass pass, pugi::xml_node element, const Source* single = nullptr,
+                   const Node* node = nullptr)
+        : file(file), pass(pass), element(element), single(single), node(node) {}
 
     /// Fails on the first attribute or child element that no field took.
     void CheckAllUsed(std::string_view owner,
@@ -249,12 +251,24 @@ public:
         }
         file.Fail(at, fmt::format("the resource \"{}\" does not fit this reference", text));
     }
+    void ActionReference(const FieldInfo& info, ActionName& value) override {
+        if (pass == Pass::Values) {
+            Text(info, value.name);
+            return;
+        }
+        auto source = Find(info);
+        if (!source || value.Empty() || !node) return;
+        // A button runs an action of the window or row that holds it, written in the same file.
+        if (!FindAction(*node, value.name))
+            file.Fail(source->element ? source->element : element,
+                      fmt::format("nothing above offers the action \"{}\"", value.name));
+    }
     void Record(const FieldInfo& info, const RecordField& value) override {
         auto source = Find(info);
         if (!source) return;
         if (!source->element)
             file.Fail(element, fmt::format("\"{}\" needs an element of its own", info.name));
-        XmlFieldReader reader(file, pass, source->element);
+        XmlFieldReader reader(file, pass, source->element, nullptr, node);
         value.Describe(reader);
         if (pass == Pass::Values) reader.CheckAllUsed(info.name.empty() ? source->element.name() : info.name);
     }
@@ -272,7 +286,7 @@ public:
         }
         if (pass == Pass::Values) value.Resize(items.size());
         for (std::size_t i = 0; i < items.size() && i < value.Size(); ++i) {
-            XmlFieldReader reader(file, pass, items[i].element ? items[i].element : element, &items[i]);
+            XmlFieldReader reader(file, pass, items[i].element ? items[i].element : element, &items[i], node);
             value.Element(i, reader);
         }
     }
@@ -285,7 +299,7 @@ public:
             auto key = child.attribute("key");
             if (!key) file.Fail(child, "a map entry needs a key");
             Source item = ItemSource(child);
-            XmlFieldReader reader(file, pass, child, &item);
+            XmlFieldReader reader(file, pass, child, &item, node);
             reader.used.insert("key");
             if (!value.Value(key.value(), reader))
                 file.Fail(child, fmt::format("\"{}\" is not a key here", key.value()));
@@ -307,12 +321,12 @@ public:
         }
         if (!value.HasValue()) return;
         if (value.IsPolymorphic()) {
-            XmlFieldReader reader(file, pass, source->element);
+            XmlFieldReader reader(file, pass, source->element, nullptr, node);
             reader.used.insert("type");
             value.Inner(reader);
             if (pass == Pass::Values) reader.CheckAllUsed(info.name);
         } else {
-            XmlFieldReader reader(file, pass, source->element ? source->element : element, &*source);
+            XmlFieldReader reader(file, pass, source->element ? source->element : element, &*source, node);
             value.Inner(reader);
         }
     }
@@ -384,6 +398,7 @@ private:
     Pass pass;
     pugi::xml_node element;
     const Source* single;
+    const Node* node;
     std::set<std::string, std::less<>> used;
 };
 
@@ -431,7 +446,8 @@ public:
 
     void ResolveReferences() {
         for (const auto& pending : pendingReferences) {
-            XmlFieldReader reader(file, XmlFieldReader::Pass::References, pending.element);
+            XmlFieldReader reader(file, XmlFieldReader::Pass::References, pending.element, nullptr,
+                                  pending.component->OwnerOrNull());
             pending.component->Describe(reader);
         }
     }

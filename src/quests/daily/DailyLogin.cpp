@@ -74,22 +74,19 @@ void DailyLoginController::OpenDailyLoginWindow() {
     auto& root = Corvel2::Instance();
     if (root.character().LastLoginRewards.Date() == ServerTime::Now().Date()) return;
     auto request = std::make_shared<GetDailyLoginRewardRequest>();
-    auto token = std::make_shared<int>();
-    request->OnDailyRewardsReceived.Add(
-        token, [token](const DailyCalendar& calendar, const std::vector<ItemQtyRef>& daily,
-                       const std::vector<ItemQtyRef>& events) {
-            QuestViews::Current().ShowDailyLogin(calendar, daily, events);
-        });
-    request->OnError.Add(token, [token](std::int16_t code, const std::optional<std::string>& reason) {
-        ShowAsError(code, reason);
+    request->OnDailyRewardsReceived.Add([](const DailyCalendar& calendar,
+                                           const std::vector<ItemQtyRef>& daily,
+                                           const std::vector<ItemQtyRef>& events) {
+        QuestViews::Current().ShowDailyLogin(calendar, daily, events);
     });
+    request->OnError.Add(
+        [](std::int16_t code, const std::optional<std::string>& reason) { ShowAsError(code, reason); });
     if (auto* server = Server::Instance()) server->SendRequest(request);
 }
 
 void DailyLoginController::OpenDailyLoginWindowAfterTutorial() {
     if (const auto quests = QuestController::Current()) {
-        quests->OnQuestUpdatesReceived.Remove(this, &DailyLoginController::OpenIfTutorialLooted);
-        quests->OnQuestUpdatesReceived.Add(this, &DailyLoginController::OpenIfTutorialLooted);
+        quests->OnQuestUpdatesReceived.Listen(this, &DailyLoginController::OpenIfTutorialLooted);
     }
 }
 

@@ -61,19 +61,16 @@ void ConversationQuestListener::Setup(ConversationState& state) {
     if (followed.get() == &state) return;
     if (followed) Cleanup(*followed);
     _convState = state.weak_from_this();
-    state.OnTalkToNPC.Add(this, &ConversationQuestListener::OnTalkToNPC);
-    state.OnAcceptQuestFromNPC.Add(this, &ConversationQuestListener::OnAcceptQuestFromNPC);
-    state.OnFinishQuestWithNPC.Add(this, &ConversationQuestListener::OnFinishQuestWithNPC);
+    state.OnTalkToNPC.Add(this, &ConversationQuestListener::OnTalkToNPC, following);
+    state.OnAcceptQuestFromNPC.Add(this, &ConversationQuestListener::OnAcceptQuestFromNPC, following);
+    state.OnFinishQuestWithNPC.Add(this, &ConversationQuestListener::OnFinishQuestWithNPC, following);
 }
 
 void ConversationQuestListener::Cleanup(ConversationState&) {
     // Always the state followed so far.
     const auto followed = _convState.lock();
     _convState.reset();
-    if (!followed) return;
-    followed->OnTalkToNPC.Remove(this, &ConversationQuestListener::OnTalkToNPC);
-    followed->OnAcceptQuestFromNPC.Remove(this, &ConversationQuestListener::OnAcceptQuestFromNPC);
-    followed->OnFinishQuestWithNPC.Remove(this, &ConversationQuestListener::OnFinishQuestWithNPC);
+    following.Renew();
 }
 
 void ConversationQuestListener::OnTalkToNPC(const std::string& npcID) {

@@ -6,6 +6,7 @@
 
 #include "client/root/Corvel2.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "quests/QuestListeners.h"
 
 namespace corvel {
@@ -52,6 +53,8 @@ public:
 
 private:
     std::weak_ptr<ConversationState> _convState;
+    /// The followed state's events, heard until the next Setup or Cleanup.
+    engine::Lifetime following;
 };
 
 }  // namespace corvel

@@ -88,8 +88,7 @@ void GuidedTutorialController::StartNext(GuidedTutorialType step) {
 void GuidedTutorialController::CompleteAndStartNext(GuidedTutorialType step) {
     if (GuidedTutorialTypeExtensions::IsEqualOrHigher(HighestGuidedTutorial(), step)) return;
     auto request = std::make_shared<UpdateTutorialRequest>(step);
-    auto token = std::make_shared<int>();
-    request->OnTutorialState.Add(token, [step, token](const TutorialStateData& state) {
+    request->OnTutorialState.Add([step](const TutorialStateData& state) {
         TutorialTracking::TrackGuidedTutorial(step);
         StoreReply(state);
     });
@@ -140,8 +139,7 @@ engine::Task<> TriggeredTutorialController::ShowAndComplete(TriggeredTutorialTyp
 
 void TriggeredTutorialController::CompleteTriggeredTutorial(TriggeredTutorialType kind) {
     auto request = std::make_shared<UpdateTutorialRequest>(kind);
-    auto token = std::make_shared<int>();
-    request->OnTutorialState.Add(token, [kind, token](const TutorialStateData& state) {
+    request->OnTutorialState.Add([kind](const TutorialStateData& state) {
         TutorialTracking::TrackTriggeredTutorial(kind);
         StoreReply(state);
     });

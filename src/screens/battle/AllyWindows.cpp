@@ -151,14 +151,6 @@ void BattleAllyWindow::FillFromContent(const AllyContentData& content) {
         if (auto* live = row.Get()) live->SetValues(content.baseStats.GetBaseStatValue(live->StatType()), 0);
 }
 
-AllyDefeatUIAsset::AllyDefeatUIAsset(std::shared_ptr<IInstanceController> instanceController)
-    : AbstractWindowedUIAsset(SCENE), InstanceController(std::move(instanceController)) {}
-
-std::shared_ptr<AllyDefeatUIAsset> AllyDefeatUIAsset::CreateAndShowInScene(
-    std::shared_ptr<IInstanceController> instanceController) {
-    return CreateAndShow<AllyDefeatUIAsset>(std::move(instanceController));
-}
-
 void AllyDefeatUIAsset::CallOnLeaveInstanceEvent() {
     if (InstanceController) ConfirmQuitInstanceWindowUIAsset::CreateAndShowInScene(InstanceController);
 }
@@ -182,50 +174,14 @@ void AllyDefeat::Describe(engine::Fields& fields) {
     fields("reviveButton", reviveButton);
     fields("quitButton", quitButton);
     fields.Optional("tipsText", tipsText);
+    fields.Action("Leave", OnAsset(&AllyDefeatUIAsset::CallOnLeaveInstanceEvent));
+    fields.Action("Revive", OnAsset(&AllyDefeatUIAsset::CallOnReviveAlliesEvent));
+    fields.Action("Quit", OnAsset(&AllyDefeatUIAsset::CallOnQuitInstanceEvent));
 }
 
 void AllyDefeat::OnSetup() {
     if (auto* tips = tipsText.Get()) tips->SetText(HintsAndTips::GetRandomHint());
 }
-
-void AllyDefeat::OnEnable() {
-    Listen(true);
-}
-
-void AllyDefeat::OnDisable() {
-    Listen(false);
-}
-
-void AllyDefeat::Listen(bool on) {
-    const struct {
-        StandardCorvelButtonSpawnerBehaviour* button;
-        void (AllyDefeat::*action)();
-    } bindings[] = {{leaveButton.Get(), &AllyDefeat::Leave},
-                    {reviveButton.Get(), &AllyDefeat::Revive},
-                    {quitButton.Get(), &AllyDefeat::Quit}};
-    for (const auto& [button, action] : bindings) {
-        if (!button) continue;
-        button->onClick.Remove(this, action);
-        if (on) button->onClick.Add(this, action);
-    }
-}
-
-void AllyDefeat::Leave() {
-    if (auto window = TypedAsset()) window->CallOnLeaveInstanceEvent();
-}
-
-void AllyDefeat::Revive() {
-    if (auto window = TypedAsset()) window->CallOnReviveAlliesEvent();
-}
-
-void AllyDefeat::Quit() {
-    if (auto window = TypedAsset()) window->CallOnQuitInstanceEvent();
-}
-
-AllyVictoryWindowAsset::AllyVictoryWindowAsset(corvel::InstanceRef instanceRef,
-                                               corvel::InstanceCompletionResults results,
-                                               std::optional<float> completionPercentage)
-    : InstanceResultsWindowAsset(SCENE, std::move(instanceRef), std::move(results), completionPercentage) {}
 
 std::shared_ptr<AllyVictoryWindowAsset> AllyVictoryWindowAsset::CreateAndShowInScene(
     const IInstanceController& instanceController, corvel::InstanceCompletionResults results) {
@@ -233,13 +189,6 @@ std::shared_ptr<AllyVictoryWindowAsset> AllyVictoryWindowAsset::CreateAndShowInS
     if (const auto* solo = dynamic_cast<const SoloInstanceController*>(&instanceController))
         share = solo->InstanceCompletionPercentage();
     return CreateAndShowInScene(instanceController.InstanceRef(), std::move(results), share);
-}
-
-std::shared_ptr<AllyVictoryWindowAsset> AllyVictoryWindowAsset::CreateAndShowInScene(
-    corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
-    std::optional<float> completionPercentage) {
-    return CreateAndShow<AllyVictoryWindowAsset>(std::move(instanceRef), std::move(results),
-                                                 completionPercentage);
 }
 
 }  // namespace corvel

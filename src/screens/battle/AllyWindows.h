@@ -77,13 +77,16 @@ private:
 
 /// Opens on the instance screens when the whole party has just fallen: leave the run, revive the allies,
 /// or go back to the map for now. Shows a battle tip.
-class AllyDefeatUIAsset final : public AbstractWindowedUIAsset {
+class AllyDefeatUIAsset final : public WindowUIAsset<AllyDefeatUIAsset> {
 public:
     static constexpr const char* SCENE = "AllyDefeat";
 
-    explicit AllyDefeatUIAsset(std::shared_ptr<IInstanceController> instanceController);
+    explicit AllyDefeatUIAsset(std::shared_ptr<IInstanceController> instanceController)
+        : InstanceController(std::move(instanceController)) {}
     static std::shared_ptr<AllyDefeatUIAsset> CreateAndShowInScene(
-        std::shared_ptr<IInstanceController> instanceController);
+        std::shared_ptr<IInstanceController> instanceController) {
+        return Show(std::move(instanceController));
+    }
 
     /// Asks to confirm quitting the run; this window stays beneath.
     void CallOnLeaveInstanceEvent();
@@ -101,15 +104,8 @@ public:
 
 protected:
     void OnSetup() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
-    void Leave();
-    void Revive();
-    void Quit();
-    void Listen(bool on);
-
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> leaveButton;
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> reviveButton;
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> quitButton;
@@ -118,18 +114,20 @@ private:
 
 /// The rewards of a completed run and, for a solo instance, how much of it is now complete. Callers hear
 /// OnClose to go on.
-class AllyVictoryWindowAsset final : public InstanceResultsWindowAsset {
+class AllyVictoryWindowAsset final
+    : public WindowUIAsset<AllyVictoryWindowAsset, InstanceResultsWindowAsset> {
 public:
     static constexpr const char* SCENE = "AllyVictory";
+    using WindowUIAsset::WindowUIAsset;
 
-    AllyVictoryWindowAsset(corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
-                           std::optional<float> completionPercentage);
     /// A solo run's controller gives its completion share; any other gives none.
     static std::shared_ptr<AllyVictoryWindowAsset> CreateAndShowInScene(
         const IInstanceController& instanceController, corvel::InstanceCompletionResults results);
     static std::shared_ptr<AllyVictoryWindowAsset> CreateAndShowInScene(
         corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
-        std::optional<float> completionPercentage);
+        std::optional<float> completionPercentage) {
+        return Show(std::move(instanceRef), std::move(results), completionPercentage);
+    }
 };
 
 class AllyVictoryWindow final : public InstanceResultsWindow {};

@@ -12,6 +12,7 @@
 #include "screens/world/instance/InstanceWindows.h"
 #include "screens/world/instance/LootViewController.h"
 #include "screens/world/instance/PlayerAvatarViewController.h"
+#include "screens/world/maps/MapRoads.h"
 #include "screens/world/maps/Province.h"
 #include "screens/world/maps/ScrollMapNode.h"
 #include "screens/world/maps/Territory.h"
@@ -56,6 +57,8 @@ void RegisterInstanceScreenTypes(engine::Application& app) {
 
 void RegisterWorldScreenTypes(engine::Application& app) {
     auto& types = app.Types();
+    types.Register<MapRoads>("MapRoads");
+    types.Register<ReadableMapLabel>("ReadableMapLabel");
     types.Register<ScrollMapNodeTouchHandler>("ScrollMapNodeTouchHandler");
     types.Register<ScrollMapNodeView>("ScrollMapNodeView");
     types.Register<World>("World");

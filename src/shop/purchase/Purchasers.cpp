@@ -127,17 +127,14 @@ std::shared_ptr<CurrencyPurchaser> CurrencyPurchaser::Create(std::shared_ptr<Sho
 }
 
 void CurrencyPurchaser::AttemptPurchase(std::int32_t quantity) {
-    auto once = std::make_shared<int>();
-    OnPurchaseSuccessful.Add(
-        once, [this, once, quantity](const std::string&, const std::vector<ItemQtyRef>&) {
-            OnPurchaseSuccessful.RemoveOwner(once.get());
-            const auto* cost = dynamic_cast<const CostInGameCurrency*>(shopPackageContentData->cost.get());
-            auto* tracking = TrackingController::Instance();
-            if (!cost || !tracking) return;
-            tracking->TrackVirtualPayment(trackingData.TrackingCause,
-                                          cost->item.itemID.value_or(std::string()), cost->quantity, quantity,
-                                          shopPackageContentData->title, trackingData.TrackingLocation);
-        });
+    OnPurchaseSuccessful.AddOnce([this, quantity](const std::string&, const std::vector<ItemQtyRef>&) {
+        const auto* cost = dynamic_cast<const CostInGameCurrency*>(shopPackageContentData->cost.get());
+        auto* tracking = TrackingController::Instance();
+        if (!cost || !tracking) return;
+        tracking->TrackVirtualPayment(trackingData.TrackingCause, cost->item.itemID.value_or(std::string()),
+                                      cost->quantity, quantity, shopPackageContentData->title,
+                                      trackingData.TrackingLocation);
+    });
     SendRequest(std::make_shared<PurchaseShopPackageRequest>(
         shopPackageContentData->pkgID, quantity, ItemRewardTracking::SHOP(*shopPackageContentData)));
 }

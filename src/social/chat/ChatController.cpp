@@ -119,35 +119,27 @@ void ChatController::Disconnect() {
 
 void ChatController::Subscribe() {
     auto* server = ChatServer::Instance();
-    server->OnConnected.Add(this, &ChatController::OnConnected);
-    server->OnDisconnect.Add(this, &ChatController::OnDisconnect);
-    server->OnChatStatusUpdate.Add(this, &ChatController::OnChatStatusUpdate);
-    server->OnOnlineStatusUpdate.Add(this, &ChatController::OnOnlineStatusUpdate);
-    server->OnSendFriendInvite.Add(this, &ChatController::OnSendFriendInvite);
-    server->OnAcceptFriendInvite.Add(this, &ChatController::OnAcceptFriendInvite);
-    server->OnRemoveFriend.Add(this, &ChatController::OnRemoveFriend);
+    listening.Renew();
+    server->OnConnected.Add(this, &ChatController::OnConnected, listening);
+    server->OnDisconnect.Add(this, &ChatController::OnDisconnect, listening);
+    server->OnChatStatusUpdate.Add(this, &ChatController::OnChatStatusUpdate, listening);
+    server->OnOnlineStatusUpdate.Add(this, &ChatController::OnOnlineStatusUpdate, listening);
+    server->OnSendFriendInvite.Add(this, &ChatController::OnSendFriendInvite, listening);
+    server->OnAcceptFriendInvite.Add(this, &ChatController::OnAcceptFriendInvite, listening);
+    server->OnRemoveFriend.Add(this, &ChatController::OnRemoveFriend, listening);
 }
 
 void ChatController::Unsubscribe() {
-    auto* server = ChatServer::Instance();
-    if (!server) return;
     // The connect and log-in handlers go too: a connection that never logged in must not leave one behind.
-    server->OnConnected.Remove(this, &ChatController::OnConnected);
-    server->OnLogin.Remove(this, &ChatController::OnLogin);
-    server->OnDisconnect.Remove(this, &ChatController::OnDisconnect);
-    server->OnChatStatusUpdate.Remove(this, &ChatController::OnChatStatusUpdate);
-    server->OnOnlineStatusUpdate.Remove(this, &ChatController::OnOnlineStatusUpdate);
-    server->OnSendFriendInvite.Remove(this, &ChatController::OnSendFriendInvite);
-    server->OnAcceptFriendInvite.Remove(this, &ChatController::OnAcceptFriendInvite);
-    server->OnRemoveFriend.Remove(this, &ChatController::OnRemoveFriend);
+    listening.Renew();
 }
 
 void ChatController::OnConnected(bool) {
     auto* server = ChatServer::Instance();
     if (!server) return;
+    // Each connection is heard once, and its log-in answer once.
     server->OnConnected.Remove(this, &ChatController::OnConnected);
-    server->OnLogin.Remove(this, &ChatController::OnLogin);
-    server->OnLogin.Add(this, &ChatController::OnLogin);
+    server->OnLogin.Add(this, &ChatController::OnLogin, listening);
     auto* game = Server::Instance();
     if (!game) return;
     server->Login(game->UserID(), game->AuthToken());
@@ -334,12 +326,8 @@ void ChatController::ShowChatWindow() {
         auto* server = ChatServer::Instance();
         if (!controller || !server) return;
         // The window opens with the first room histories that follow.
-        const auto token = std::make_shared<int>(0);
-        server->Response().OnJoinPublicRooms.Add(token, [token](const ChatRoomHistories&) {
-            if (auto* live = ChatServer::Instance())
-                live->Response().OnJoinPublicRooms.RemoveOwner(token.get());
-            ChatViews::Current().ShowChatWindow();
-        });
+        server->Response().OnJoinPublicRooms.AddOnce(
+            [](const ChatRoomHistories&) { ChatViews::Current().ShowChatWindow(); });
         server->Request().JoinPublicRooms();
         SaveState::SetAgreedToChatAgeAndToS(true);
     });

@@ -12,6 +12,7 @@
 #include <boost/json/object.hpp>
 
 #include "data/social/ChatRecords.h"
+#include "engine/core/Lifetime.h"
 #include "social/chat/ChatStores.h"
 
 namespace corvel {
@@ -103,6 +104,8 @@ private:
     bool repliesSubscribed = false;
     bool disconnecting = false;
     std::optional<int> reconnectAction;
+    /// What the controller hears of the chat server between a Subscribe and the next Unsubscribe.
+    engine::Lifetime listening;
 };
 
 }  // namespace corvel

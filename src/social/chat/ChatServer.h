@@ -10,6 +10,7 @@
 
 #include "data/social/ChatRecords.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "foundation/scene/Singleton.h"
 
 namespace corvel {
@@ -85,7 +86,7 @@ private:
     std::unique_ptr<ChatServerRequestHandler> request;
     std::unique_ptr<ChatServerResponseHandler> response;
     /// Ends with this object, so that handlers on a connection that outlives it are skipped.
-    std::shared_ptr<int> life = std::make_shared<int>(0);
+    engine::Lifetime life;
 };
 
 }  // namespace corvel

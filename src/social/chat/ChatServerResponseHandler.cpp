@@ -82,7 +82,7 @@ void ChatServerResponseHandler::Init(ChatServer* chatServer) {
 }
 
 void ChatServerResponseHandler::CleanUp() {
-    if (server) server->OnRequest.RemoveOwner(life.get());
+    life.Renew();
     ClearHandlers();
 }
 

@@ -11,6 +11,7 @@
 
 #include "data/social/ChatRecords.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 
 namespace corvel {
 
@@ -94,7 +95,7 @@ private:
     void Add(std::string_view request, Error& error, Handler success);
 
     ChatServer* server = nullptr;
-    std::shared_ptr<int> life = std::make_shared<int>(0);
+    engine::Lifetime life;
     std::map<std::string, Handler, std::less<>> handlers;
 };
 

@@ -110,7 +110,7 @@ void PublicMessages::ClearMessages() {
 }
 
 void PublicMessages::CleanUp() {
-    life = std::make_shared<int>(0);
+    life.Renew();
     subscribed = false;
     ClearMessages();
 }
@@ -199,7 +199,7 @@ void PrivateMessages::ClearMessages() {
 }
 
 void PrivateMessages::CleanUp() {
-    life = std::make_shared<int>(0);
+    life.Renew();
     subscribed = false;
     ClearMessages();
 }

@@ -14,6 +14,7 @@
 
 #include "data/social/ChatRecords.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 
 namespace corvel {
 
@@ -36,7 +37,7 @@ public:
 protected:
     ChatController& controller;
     /// Ends with the subscriptions.
-    std::shared_ptr<int> life = std::make_shared<int>(0);
+    engine::Lifetime life;
 };
 
 /// The recent records of each room: messages, group-instance invitations and guild adverts, oldest

@@ -42,6 +42,37 @@ protected:
     }
 };
 
+/// What every window's asset shares: the scene named by its class's SCENE, and openers that make the asset
+/// from their arguments and show it. A window's asset is then its arguments and accessors:
+///
+///     class CampWindowAsset final : public WindowUIAsset<CampWindowAsset> {
+///     public:
+///         static constexpr const char* SCENE = "Camp";
+///         static std::shared_ptr<CampWindowAsset> CreateAndShowInScene() { return Show(); }
+///     };
+template <class Self, class Base = AbstractWindowedUIAsset>
+class WindowUIAsset : public Base {
+public:
+    /// The base's own arguments follow the scene.
+    template <class... Args>
+    WindowUIAsset(Args&&... args) : Base(std::string(Self::SCENE), std::forward<Args>(args)...) {}
+
+    /// Makes the window from the arguments and shows it on top of the current scene's windows.
+    template <class... Args>
+    static std::shared_ptr<Self> Show(Args&&... args) {
+        auto window = std::make_shared<Self>(std::forward<Args>(args)...);
+        window->ShowInScene();
+        return window;
+    }
+    /// Makes the window and shows it on top of the error stack, above every scene window.
+    template <class... Args>
+    static std::shared_ptr<Self> ShowOnErrorStack(Args&&... args) {
+        auto window = std::make_shared<Self>(std::forward<Args>(args)...);
+        window->ShowAsError();
+        return window;
+    }
+};
+
 /// A window whose click blocker is chosen when it is made and whose Back raises an event.
 class GenericWindowedUIAsset final : public AbstractWindowedUIAsset {
 public:

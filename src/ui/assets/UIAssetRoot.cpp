@@ -34,6 +34,10 @@ void UIAssetRoot<>::RunSetupCallbacks(const std::shared_ptr<IUIAsset>& value) {
     for (auto& entry : waiting) entry.callback(value);
 }
 
+void UIAssetRoot<>::CloseWindow() {
+    if (auto window = std::dynamic_pointer_cast<IWindowedUIAsset>(Asset())) window->Close();
+}
+
 ClickBlocker* UIAssetRoot<>::GetClickBlocker() {
     if (auto* cached = clickBlocker.Get()) return cached;
     ClickBlocker* found = Owner().GetComponentInChildren<ClickBlocker>(engine::Search::IncludeInactive);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "ui/assets/IUIAsset.h"
@@ -50,7 +52,26 @@ public:
 
 protected:
     void RunSetupCallbacks(const std::shared_ptr<IUIAsset>& value);
+    /// Closes the window that this root shows, when it is one.
+    void CloseWindow();
+
+    /// Hears the event until the next set-up or the root's end: what a set-up subscribes to, it subscribes
+    /// through here, so that a set-up run twice leaves one handler.
+    template <class... Args, class Class, class... Params>
+    void Listen(engine::Event<Args...>& event, void (Class::*method)(Params...)) {
+        event.Add(static_cast<Class*>(this), method, setupLifetime);
+    }
+    template <class... Args, class Function>
+        requires std::is_invocable_v<Function, Args...>
+    void Listen(engine::Event<Args...>& event, Function function) {
+        event.Add(setupLifetime, [self = engine::Ref<UIAssetRoot<void>>(this), function](Args... args) {
+            if (self) function(args...);
+        });
+    }
+
     std::weak_ptr<IUIAsset> asset;
+    /// The span of the present set-up; renewed before each.
+    engine::Lifetime setupLifetime;
 
 private:
     struct Waiting {
@@ -75,6 +96,7 @@ public:
         if (!typed) return;
         typedAsset = typed;
         asset = value;
+        setupLifetime.Renew();
         OnSetup();
         RunSetupCallbacks(value);
     }
@@ -82,6 +104,15 @@ public:
 protected:
     /// Fills the screen from the asset; runs at every set-up.
     virtual void OnSetup() = 0;
+
+    /// An action that calls the asset's method while the root has its asset:
+    /// `fields.Action("Leave", OnAsset(&DefeatAsset::Leave))`.
+    template <class Method>
+    std::function<void()> OnAsset(Method method) {
+        return [this, method] {
+            if (auto typed = TypedAsset()) ((*typed).*method)();
+        };
+    }
 
 private:
     std::weak_ptr<T> typedAsset;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
@@ -106,8 +107,7 @@ public:
         rawInstance = engine::Ref<T>(spawned);
         // The clone goes by itself once its spawner is destroyed or has moved on to another clone.
         TransientSceneObject::MarkAsTransient(
-            Spawner(), clone,
-            [weak = std::weak_ptr<int>(life), this, mine = engine::Ref<engine::Node>(clone)] {
+            Spawner(), clone, [weak = life.Watch(), this, mine = engine::Ref<engine::Node>(clone)] {
                 return weak.expired() || InstanceNode() != mine.Raw();
             });
         spawnedProviders.clear();
@@ -150,7 +150,7 @@ private:
     SetupCallback onSpawnSetup;
     engine::Ref<T> rawInstance;
     std::vector<engine::Ref<engine::Component>> spawnedProviders;
-    std::shared_ptr<int> life = std::make_shared<int>(0);
+    engine::Lifetime life;
     bool failedToSpawn = false;
 };
 

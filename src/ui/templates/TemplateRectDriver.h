@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "ui/templates/Placeholders.h"
 #include "ui/templates/UIEventsBehaviour.h"
@@ -41,7 +42,7 @@ private:
     RectSource getSource;
     RectSource getTarget;
     engine::Ref<UIEventsBehaviour> behaviour;
-    std::shared_ptr<int> life = std::make_shared<int>(0);
+    engine::Lifetime life;
     // The two that last matched, and the scenes' picture revision then; 0 for never.
     const engine::RectTransform* matchedSource = nullptr;
     const engine::RectTransform* matchedTarget = nullptr;

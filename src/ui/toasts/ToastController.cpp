@@ -5,9 +5,12 @@
 #include "data/codex/Codex.h"
 #include "data/items/ItemContentData.h"
 #include "engine/core/Application.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
+#include "ui/loading/LoadingScreen.h"
 
 namespace corvel {
 
@@ -43,6 +46,16 @@ UnlockTerritoryToastData::UnlockTerritoryToastData(const std::string& territoryI
     if (auto province = Codex::ProvinceBook().Lookup(territory->provinceID))
         text += " in " + province->displayName + "!";
     FlavorText = std::move(text);
+}
+
+SettingsTroubleToastData::SettingsTroubleToastData(engine::PreferencesTrouble trouble) {
+    if (trouble == engine::PreferencesTrouble::SomeReset) {
+        TitleText = "Some settings were reset";
+        FlavorText = "The file that kept them was damaged.";
+    } else {
+        TitleText = "Settings cannot be saved";
+        FlavorText = "Changes last until the game is closed.";
+    }
 }
 
 // ---- The panel ----
@@ -156,7 +169,17 @@ void ToastController::BeginPhase(Phase next) {
     }
 }
 
+void ToastController::TellSettingsTrouble() {
+    // Told once the player can see it, not behind the loading screen.
+    auto* services = engine::Application::Current().FindService<engine::PlatformServices>();
+    if (!services || !services->preferences) return;
+    if (LoadingScreen::InstanceExists() && LoadingScreen::IsShowing()) return;
+    if (const auto trouble = services->preferences->TakeUntoldTrouble())
+        ShowToast(std::make_shared<SettingsTroubleToastData>(*trouble));
+}
+
 void ToastController::Update() {
+    TellSettingsTrouble();
     if (!current) {
         StartNext();
         return;

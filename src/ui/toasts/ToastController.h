@@ -60,6 +60,8 @@ protected:
 private:
     enum class Phase { In, Wait, Out, Pause };
 
+    /// Queues a toast for a trouble with the settings file that the player has not been told of.
+    void TellSettingsTrouble();
     void StartNext();
     void Step(float deltaTime);
     void BeginPhase(Phase next);

@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+namespace corvel::engine {
+enum class PreferencesTrouble;
+}  // namespace corvel::engine
+
 namespace corvel {
 
 class ItemContentData;
@@ -37,6 +41,11 @@ struct ItemRewardToastData final : AbstractItemToastData {
 struct UnlockTerritoryToastData final : AbstractToastData {
     static constexpr std::string_view TITLE = "<color=#FFB400>YOU HAVE UNLOCKED:</color>";
     explicit UnlockTerritoryToastData(const std::string& territoryID);
+};
+
+/// Tells the player that some settings were reset, or that settings cannot be saved.
+struct SettingsTroubleToastData final : AbstractToastData {
+    explicit SettingsTroubleToastData(engine::PreferencesTrouble trouble);
 };
 
 }  // namespace corvel

@@ -47,8 +47,7 @@ void CloseButton::OnEnable() {
     if (!instance) return;
     instance->Owner().SetActive(true);
     if (auto* button = instance->Button()) {
-        button->OnClick.Remove(this, &CloseButton::CallOnClicked);
-        button->OnClick.Add(this, &CloseButton::CallOnClicked);
+        button->OnClick.Listen(this, &CloseButton::CallOnClicked);
     }
 }
 

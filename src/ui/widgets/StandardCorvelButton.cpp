@@ -1,5 +1,6 @@
 #include "ui/widgets/StandardCorvelButton.h"
 
+#include "engine/scene/Actions.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/graphics/Image.h"
@@ -113,8 +114,7 @@ void StandardCorvelButtonTemplate::Describe(engine::Fields& fields) {
 void StandardCorvelButtonTemplate::Setup(std::function<void()> onClick, bool isFramed,
                                          bool handleClickSound) {
     if (auto* target = button.Get()) {
-        target->OnClick.RemoveOwner(clickLife.get());
-        clickLife = std::make_shared<int>(0);
+        clickLife.Renew();
         if (onClick) target->OnClick.Add(clickLife, [onClick = std::move(onClick)] { onClick(); });
         if (handleClickSound) target->OnClick.Add(clickLife, [] { AudioUtil::PlayButtonClick(); });
         framed = isFramed;
@@ -232,6 +232,7 @@ void StandardCorvelButtonTemplate::Update() {
 void StandardCorvelButtonSpawnerBehaviour::Describe(engine::Fields& fields) {
     SpawnerBehaviour::Describe(fields);
     fields.Optional("text", text);
+    fields.Optional("action", action);
     fields.Optional("icon", icon);
     fields.Optional("color", color);
     fields.Optional("onOffState", onOffState);
@@ -304,9 +305,8 @@ void StandardCorvelButtonSpawnerBehaviour::ApplyInteractable(
 }
 
 void StandardCorvelButtonSpawnerBehaviour::InstanceSetup(StandardCorvelButtonTemplate& instance) {
-    // Handlers of an earlier clone go with it: each clone's handlers share one life token.
-    if (handlersLife) OnSetInteractable.RemoveOwner(handlersLife.get());
-    handlersLife = std::make_shared<int>(0);
+    // Handlers of an earlier clone go with it.
+    handlersLife.Renew();
     const engine::Ref<StandardCorvelButtonTemplate> clone(&instance);
 
     instance.SetTextRectOverride(textRectOverride.Get());
@@ -343,7 +343,10 @@ void StandardCorvelButtonSpawnerBehaviour::InstanceSetup(StandardCorvelButtonTem
     const engine::Ref<StandardCorvelButtonSpawnerBehaviour> self(this);
     instance.Setup(
         [self] {
-            if (auto* spawner = self.Get()) spawner->onClick.Raise();
+            auto* spawner = self.Get();
+            if (!spawner) return;
+            spawner->onClick.Raise();
+            if (self) engine::RunAction(spawner->Owner(), spawner->action);
         },
         useFrame, true);
 

@@ -7,6 +7,7 @@
 
 #include "engine/async/Routine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/ui/controls/Selectable.h"
@@ -133,7 +134,8 @@ private:
     std::optional<float> pivotX = 0.5f;
     std::optional<float> pivotY = 0.5f;
     bool framed = false;
-    std::shared_ptr<int> clickLife = std::make_shared<int>(0);
+    /// The click handlers of the last Setup.
+    engine::Lifetime clickLife;
 };
 
 /// Where a screen wants a standard button. Screens set its text, colour, style and interactable flag
@@ -163,6 +165,8 @@ public:
 
     /// Raised when the button is clicked.
     engine::Event<> onClick;
+    /// Run after onClick: the action of that name that the window or row above offers.
+    engine::ActionName action;
 
     std::function<void()> OnSetMatte = [] {};
     std::function<void()> OnSetOnOffState = [] {};
@@ -190,7 +194,8 @@ private:
     float pivotX = 0.5f;
     bool useStandardHeight = true;
     float pivotY = 0.5f;
-    std::shared_ptr<int> handlersLife;
+    /// The handlers that reach the present clone.
+    engine::Lifetime handlersLife;
 };
 
 }  // namespace corvel

@@ -141,7 +141,7 @@ void StandardCorvelTabbedContent::Start() {
         if (button) {
             const engine::Ref<StandardCorvelButtonSpawnerBehaviour> buttonRef(button);
             const engine::Ref<engine::RectTransform> pageRef(page);
-            button->onClick.Add(life, [this, buttonRef, pageRef] { Show(buttonRef.Get(), pageRef.Get()); });
+            button->onClick.Add(this, [this, buttonRef, pageRef] { Show(buttonRef.Get(), pageRef.Get()); });
         }
         if (i == 0) {
             currentButton = buttons[i];

@@ -115,7 +115,6 @@ private:
     std::vector<engine::Ref<engine::RectTransform>> contents;
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> currentButton;
     engine::Ref<engine::RectTransform> currentContent;
-    std::shared_ptr<int> life = std::make_shared<int>(0);
 };
 
 /// The template of a bar of tabs: the row settings that its spawner gives the row of tab buttons.

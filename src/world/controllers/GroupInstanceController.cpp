@@ -25,9 +25,11 @@ void GroupInstanceController::Setup(std::shared_ptr<GroupInstance> model) {
     InstanceController::Setup(std::move(model));
     OnAlliesUpdated.Add(this, &GroupInstanceController::CallOnStateChange);
     PollGroupTimer::Initialize();
-    PollGroupTimer::OnPollGroupInstance().Add(this, &GroupInstanceController::PollForUpdates);
+    running.Renew();
+    polling.Renew();
+    PollGroupTimer::OnPollGroupInstance().Add(this, &GroupInstanceController::PollForUpdates, polling);
     if (auto* server = Server::Instance())
-        server->OnConnectionLostEvent.Add(this, &GroupInstanceController::OnConnectionLost);
+        server->OnConnectionLostEvent.Add(this, &GroupInstanceController::OnConnectionLost, running);
     PerformCompletionCheck();
 }
 
@@ -35,10 +37,9 @@ void GroupInstanceController::Dispose() {
     InstanceController::Dispose();
     OnAlliesUpdated.Clear();
     OnTeammateTravel.Clear();
-    PollGroupTimer::OnPollGroupInstance().Remove(this, &GroupInstanceController::PollForUpdates);
+    polling.Renew();
+    running.Renew();
     PollGroupTimer::ClearInstance();
-    if (auto* server = Server::Instance())
-        server->OnConnectionLostEvent.Remove(this, &GroupInstanceController::OnConnectionLost);
 }
 
 const IInstanceNode* GroupInstanceController::GetCurrentNodeByCharID(const std::string& charID) const {
@@ -135,7 +136,7 @@ void GroupInstanceController::CompleteInstance() {
 }
 
 void GroupInstanceController::OnInstanceComplete(const InstanceCompletionResults&) {
-    PollGroupTimer::OnPollGroupInstance().Remove(this, &GroupInstanceController::PollForUpdates);
+    polling.Renew();
     instanceComplete = true;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Lifetime.h"
 #include "world/controllers/InstanceController.h"
 #include "world/model/GroupInstance.h"
 
@@ -53,6 +54,9 @@ private:
     void OnConnectionLost(const ServerErrorCode& code);
 
     bool instanceComplete = false;
+    /// What the controller hears from its Setup to its Dispose; the poll ends sooner, with the run.
+    engine::Lifetime running;
+    engine::Lifetime polling;
     /// Polls sent and not yet answered. A poll that fails or is lost in transport counts as answered,
     /// so that the next tick polls again.
     int serverRequestsPending = 0;

@@ -22,21 +22,20 @@ std::shared_ptr<SoloInstanceController> Self(SoloInstanceController& controller)
 
 void SoloInstanceController::Setup(std::shared_ptr<SoloInstance> model) {
     InstanceController::Setup(std::move(model));
-    QuitSoloInstanceRequest::OnQuitInstance().Add(this, &SoloInstanceController::OnQuitInstance);
+    running.Renew();
+    QuitSoloInstanceRequest::OnQuitInstance().Add(this, &SoloInstanceController::OnQuitInstance, running);
     if (auto* hooks = WorldQuestHooks::Current()) hooks->SetupInstanceCompleteListener(*this);
     OnAlliesUpdated.Add(this, &SoloInstanceController::CallOnStateChange);
     // What the server made of the answers that a lost connection dropped shows only in the run it holds.
     if (auto* server = Server::Instance())
-        server->OnReconnected.Add(this, &SoloInstanceController::ReadTheRunAgain);
+        server->OnReconnected.Add(this, &SoloInstanceController::ReadTheRunAgain, running);
     PerformCompletionCheck();
 }
 
 void SoloInstanceController::Dispose() {
-    QuitSoloInstanceRequest::OnQuitInstance().Remove(this, &SoloInstanceController::OnQuitInstance);
+    running.Renew();
     if (auto* hooks = WorldQuestHooks::Current()) hooks->CleanupInstanceCompleteListener(*this);
     OnAlliesUpdated.Clear();
-    if (Server::InstanceExists())
-        Server::Instance()->OnReconnected.Remove(this, &SoloInstanceController::ReadTheRunAgain);
     InstanceController::Dispose();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Lifetime.h"
 #include "world/controllers/InstanceController.h"
 #include "world/model/SoloInstance.h"
 
@@ -43,6 +44,8 @@ private:
     void ReadTheRunAgain();
 
     bool instanceComplete = false;
+    /// What the controller hears from its Setup to its Dispose.
+    engine::Lifetime running;
 };
 
 }  // namespace corvel

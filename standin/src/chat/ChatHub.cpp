@@ -196,7 +196,9 @@ private:
     }
 
     void Queue(std::string frame) {
-        if (ended || closing) return;
+        if (ended || closing || dropped) return;
+        if (queuedBytes + frame.size() > hub->settings.maxQueuedBytes) return Drop();
+        queuedBytes += frame.size();
         outgoing.push_back(std::move(frame));
         if (!writing) WriteNext();
     }
@@ -207,6 +209,7 @@ private:
         ws.async_write(asio::buffer(outgoing.front()),
                        [self = shared_from_this()](beast::error_code error, std::size_t) {
                            self->writing = false;
+                           self->queuedBytes -= self->outgoing.front().size();
                            self->outgoing.pop_front();
                            if (error) return self->End();
                            if (!self->outgoing.empty()) return self->WriteNext();
@@ -225,6 +228,24 @@ private:
                        [self = shared_from_this()](beast::error_code) { self->End(); });
     }
 
+    /// Gives up on a client that has fallen too far behind in reading. The chat's handlers may be sending
+    /// to every client at the moment, so the client is ended from a handler of its own.
+    void Drop() {
+        dropped = true;
+        ForgetUnsent();
+        asio::post(ws.get_executor(), [self = shared_from_this()] { self->End(); });
+    }
+
+    /// A frame being written stays until its write has ended.
+    void ForgetUnsent() {
+        const std::size_t keep = writing ? 1 : 0;
+        while (outgoing.size() > keep) {
+            queuedBytes -= outgoing.back().size();
+            outgoing.pop_back();
+        }
+        outgoing.shrink_to_fit();
+    }
+
     void End() {
         if (ended) return;
         ended = true;
@@ -232,6 +253,7 @@ private:
         beast::error_code ignored;
         beast::get_lowest_layer(ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
         beast::get_lowest_layer(ws).socket().close(ignored);
+        ForgetUnsent();
         hub->Left(id, joined);
     }
 
@@ -242,8 +264,11 @@ private:
     asio::steady_timer timer;
     beast::flat_buffer buffer;
     std::deque<std::string> outgoing;
+    /// The bytes of the frames in `outgoing`.
+    std::size_t queuedBytes = 0;
     bool writing = false;
     bool closing = false;
+    bool dropped = false;
     bool ended = false;
     bool joined = false;
     bool awaitingPong = false;

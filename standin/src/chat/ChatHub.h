@@ -32,6 +32,9 @@ public:
         /// How long a ping may go unanswered before the client is dropped.
         std::chrono::milliseconds pingTimeout{20'000};
         std::size_t maxMessageBytes = std::size_t{1} << 20;
+        /// How far a client may fall behind in what it is sent before it is dropped: a client that stops
+        /// reading must not hold the server's memory.
+        std::size_t maxQueuedBytes = std::size_t{4} << 20;
     };
 
     ChatHub() : ChatHub(Settings{}) {}

@@ -169,8 +169,7 @@ TEST(AssetManager, EveryFailureFinishesItsRequestWithAClearError) {
     EXPECT_EQ(TextOf(run.LoadText("fine", "Ok")), "ok");
     EXPECT_EQ(server.CountOf("gone"), 1u);
     for (const auto& file : std::filesystem::recursive_directory_iterator(data.Path()))
-        if (file.is_regular_file())
-            EXPECT_EQ(file.path().parent_path(), data / "cache" / "archives") << file.path();
+        if (file.is_regular_file()) EXPECT_EQ(file.path().parent_path(), data / "archives") << file.path();
     EXPECT_FALSE(std::filesystem::exists(data.Path().parent_path() / "x.txt"));
 }
 

@@ -141,10 +141,12 @@ TEST(PortraitSlider, RisesByTheSmallerOfTwiceTheButtonAndThePictureAndSlidesBack
         slider.SetUp(art, *button.Rect());
         EXPECT_FLOAT_EQ(picture.Owner().Rect()->Size().y, pictureHeight);
         EXPECT_FLOAT_EQ(slider.SliderTravelDistance(), travel);
-        EXPECT_EQ(sliderNode->Rect()->AnchoredPosition().y, -pictureHeight) << "just below the edge";
+        // On a screen 720 pixels high a canvas unit travels 0.72 pixels, as the ability buttons do.
+        EXPECT_FLOAT_EQ(sliderNode->WorldPosition().y, -pictureHeight * 0.72f) << "just below the edge";
+        EXPECT_FLOAT_EQ(slider.SliderUpPosition().y - slider.SliderDownPosition().y, travel * 0.72f);
         slider.Show();
         for (int i = 0; i < 30; ++i) app.Step(1.0 / 60);
-        EXPECT_EQ(sliderNode->Rect()->AnchoredPosition(), slider.SliderUpPosition());
+        EXPECT_LT(glm::distance(sliderNode->WorldPosition(), slider.SliderUpPosition()), 0.01f);
         EXPECT_TRUE(picture.Enabled());
         slider.HideAndDestroy();
         for (int i = 0; i < 30; ++i) app.Step(1.0 / 60);

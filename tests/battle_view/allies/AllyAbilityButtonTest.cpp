@@ -13,6 +13,7 @@
 #include "battle_view/hud/AbilityButtonGroup.h"
 #include "battle_view/windows/BattleUICanvas.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
@@ -104,7 +105,14 @@ TEST_F(AllyCards, ArmingRaisesTheAllysPictureAndLoweringKeepsItUntilTheNextArmin
     ASSERT_NE(slider, nullptr) << "armed";
     EXPECT_TRUE(slider->Owner().IsChildOf(hud)) << "the picture rises on the HUD canvas";
     Frames(30);
-    EXPECT_EQ(slider->Owner().Rect()->AnchoredPosition(), slider->SliderUpPosition());
+    EXPECT_LT(glm::distance(slider->Owner().WorldPosition(), slider->SliderUpPosition()), 0.01f);
+    // Canvas heights become screen pixels at the screen's height per thousand, as the cards' own travel.
+    const float perUnit = static_cast<float>(engine::FrameRenderer::Of(app).ScreenSize().y) / 1000.f;
+    const float height = slider->Owner().Rect()->Size().y;
+    EXPECT_FLOAT_EQ(slider->SliderDownPosition().y, -height * perUnit);
+    EXPECT_FLOAT_EQ(slider->SliderUpPosition().y - slider->SliderDownPosition().y,
+                    slider->SliderTravelDistance() * perUnit);
+    EXPECT_FLOAT_EQ(slider->SliderUpPosition().x, card.Owner().WorldPosition().x) << "over its card";
     Snapshot("ally-card-armed");
     // Arming follows the drag a step late, so it takes two steps back below the line.
     Input().MovePointer(0, start + glm::vec2(0, 14));
@@ -112,7 +120,7 @@ TEST_F(AllyCards, ArmingRaisesTheAllysPictureAndLoweringKeepsItUntilTheNextArmin
     Input().MovePointer(0, start + glm::vec2(0, 13));
     Frames(30);
     EXPECT_EQ(card.DisplaySliderPortrait(), slider) << "lowered and kept";
-    EXPECT_EQ(slider->Owner().Rect()->AnchoredPosition(), slider->SliderDownPosition());
+    EXPECT_LT(glm::distance(slider->Owner().WorldPosition(), slider->SliderDownPosition()), 0.01f);
     Input().ReleasePointer(0, start + glm::vec2(0, 14));
     Frames(2);
 }

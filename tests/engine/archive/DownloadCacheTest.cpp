@@ -100,7 +100,7 @@ TEST(DownloadCache, AnArchiveIsFetchedOnceKeptByHashAndFetchedAgainWhenItsHashCh
         EXPECT_EQ(AsText(download->Result()->Read("Wolf.xml")), "<Template version=\"1\"/>");
         EXPECT_EQ(download->Progress(), 1.0f);
     }
-    const auto kept = "cache/archives/monster_wolf-" + firstHash.ToString();
+    const auto kept = "archives/monster_wolf-" + firstHash.ToString();
     EXPECT_EQ(FilesUnder(data.Path()), std::vector<std::string>{kept});
     EXPECT_EQ(testing::ModeOf(data / kept), 0600u);
     EXPECT_EQ(server.Requests(), 1u);
@@ -123,8 +123,8 @@ TEST(DownloadCache, AnArchiveIsFetchedOnceKeptByHashAndFetchedAgainWhenItsHashCh
         EXPECT_FALSE(changed->CameFromCache());
         EXPECT_EQ(AsText(changed->Result()->Read("Wolf.xml")), "<Template version=\"2\"/>");
         EXPECT_EQ(server.Requests(), 2u);
-        EXPECT_EQ(FilesUnder(data.Path()), std::vector<std::string>{"cache/archives/monster_wolf-" +
-                                                                    ArchiveHash::Of(second).ToString()})
+        EXPECT_EQ(FilesUnder(data.Path()),
+                  std::vector<std::string>{"archives/monster_wolf-" + ArchiveHash::Of(second).ToString()})
             << "the old version is removed";
     }
 }
@@ -213,7 +213,7 @@ TEST(DownloadCache, WithoutAHashAnArchiveIsAlwaysFetchedAndNeverKept) {
         EXPECT_EQ(download->Error(), "");
     }
     EXPECT_EQ(server.Requests(), 2u);
-    EXPECT_FALSE(std::filesystem::exists(data / "cache"));
+    EXPECT_FALSE(std::filesystem::exists(data / "archives"));
 }
 
 TEST(DownloadCache, APackagedArchiveIsReadFromItsFileAndADisposedDownloadIsAbandoned) {

@@ -20,7 +20,7 @@ TEST(PlatformServices, AreMadeInTheDataFolderAndKeptByTheApplication) {
         EXPECT_THROW(PlatformServices::Of(app), std::logic_error);
         auto& services = PlatformServices::Install(app, folder);
         EXPECT_EQ(&PlatformServices::Of(app), &services);
-        EXPECT_EQ(services.dataFolder->Root(), folder);
+        EXPECT_EQ(services.folders->config.Root(), folder);
         services.preferences->SetInt("VOLUME", 7);
         EXPECT_EQ(services.device->installId.size(), 32u);
         EXPECT_NE(app.System<HttpClient>(), nullptr) << "the client is polled every frame";

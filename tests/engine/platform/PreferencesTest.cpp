@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 
 #include "TemporaryFolder.h"
 #include "engine/core/Log.h"
@@ -70,35 +75,109 @@ TEST(Preferences, AMissingKeyOrAValueOfAnotherTypeReadsAsTheFallback) {
     EXPECT_EQ(preferences.GetString("MISSING"), "");
 }
 
-TEST(Preferences, ADamagedFileIsSetAsideWithAWarningAndTheStoreStartsEmpty) {
+/// Writes a preferences file of these lines, each ended as the store ends them.
+std::string Lines(std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (const auto line : lines) (text += line) += '\n';
+    return text;
+}
+
+TEST(Preferences, ADamagedFileKeepsEveryEntryThatReadsWellAndTellsOnceThatSomeWereReset) {
+    using Trouble = PreferencesTrouble;
+    const std::string header = "corvel-preferences 1";
+    const std::string music = "float MUSIC 0.25", sfx = "float SFX 0.5";
     const struct {
         const char* name;
-        std::string contents;
-    } cases[] = {{"empty", ""},
-                 {"not ours", "<xml/>\n"},
-                 {"no header", "string A b\n"},
-                 {"cut off", "corvel-preferences 1\nstring A b"},
-                 {"bad escape", "corvel-preferences 1\nstring A b\\q\n"},
-                 {"short escape", "corvel-preferences 1\nstring A b\\x4\n"},
-                 {"bad number", "corvel-preferences 1\nint A 12x\n"},
-                 {"too large a number", "corvel-preferences 1\nint A 99999999999\n"},
-                 {"unknown type", "corvel-preferences 1\nbool A true\n"},
-                 {"no value", "corvel-preferences 1\nstring A\n"},
-                 {"binary", std::string("\xff\xfe\0\x01", 4)}};
-    for (const auto& [name, contents] : cases) {
+        std::function<void(const std::filesystem::path& file)> damage;
+        std::vector<std::string> kept;
+        std::optional<Trouble> told;
+    } cases[] = {
+        {"a cut line",
+         [&](auto& file) { WriteText(file, Lines({header, music}) + "float SFX 0."); },
+         {"MUSIC"},
+         Trouble::SomeReset},
+        {"random bytes",
+         [&](auto& file) {
+             WriteText(file, Lines({header, music, std::string("\x93\xff\0\x01 \\x9 junk", 13), sfx}));
+         },
+         {"MUSIC", "SFX"},
+         Trouble::SomeReset},
+        {"one bad number",
+         [&](auto& file) { WriteText(file, Lines({header, "float MUSIC 0.2.5", sfx})); },
+         {"SFX"},
+         Trouble::SomeReset},
+        {"more than the store reads",
+         [&](auto& file) { WriteText(file, Lines({header, music, sfx}) + std::string(17 << 20, 'x')); },
+         {"MUSIC", "SFX"},
+         Trouble::SomeReset},
+        {"a folder in its place",
+         [&](auto& file) {
+             std::filesystem::create_directories(file);
+             WriteText(file / "inside", "x");
+         },
+         {},
+         Trouble::SomeReset},
+        {"an empty file", [&](auto& file) { WriteText(file, ""); }, {}, Trouble::SomeReset},
+        {"NaN and infinity",
+         [&](auto& file) {
+             WriteText(file, Lines({header, "float MUSIC nan", "float SFX -inf", "int LOW 3"}));
+         },
+         {"LOW"},
+         Trouble::SomeReset},
+        {"another version",
+         [&](auto& file) { WriteText(file, Lines({"corvel-preferences 7", music, sfx})); },
+         {"MUSIC", "SFX"},
+         std::nullopt},
+        {"no header",
+         [&](auto& file) { WriteText(file, Lines({music, "bool SFX true"})); },
+         {"MUSIC"},
+         Trouble::SomeReset},
+    };
+    for (const auto& [name, damage, kept, told] : cases) {
+        SCOPED_TRACE(name);
         TemporaryFolder folder;
         const auto file = folder / "preferences";
-        WriteText(file, contents);
+        damage(file);
         LogRecorder log;
         Preferences preferences(file);
-        EXPECT_FALSE(preferences.HasKey("A")) << name;
-        ASSERT_EQ(log.lines.size(), 1u) << name;
-        EXPECT_NE(log.lines[0].find("starting with empty preferences"), std::string::npos) << log.lines[0];
-        EXPECT_EQ(ReadText(folder / "preferences.damaged"), contents) << name << ": the old file is kept";
-        preferences.SetString("A", "fresh");
-        EXPECT_EQ(Preferences(file).GetString("A"), "fresh") << name;
-        EXPECT_EQ(ReadText(folder / "preferences.damaged"), contents) << name << ": and not overwritten";
+        for (const auto* key : {"MUSIC", "SFX", "LOW"}) {
+            const bool expected = std::find(kept.begin(), kept.end(), key) != kept.end();
+            EXPECT_EQ(preferences.HasKey(key), expected) << key;
+        }
+        if (preferences.HasKey("MUSIC")) EXPECT_EQ(preferences.GetFloat("MUSIC"), 0.25f);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("are kept, the old file is kept as"), std::string::npos) << log.lines[0];
+        EXPECT_TRUE(std::filesystem::exists(folder / "preferences.damaged")) << "for a person to look at";
+        EXPECT_EQ(preferences.TakeUntoldTrouble(), told);
+        EXPECT_EQ(preferences.TakeUntoldTrouble(), std::nullopt) << "told once";
+
+        // What was kept is written again, whole: the next run reads it without a fault.
+        LogRecorder again;
+        Preferences reread(file);
+        EXPECT_TRUE(again.lines.empty()) << again.lines.front();
+        EXPECT_EQ(reread.HasKey("MUSIC"), preferences.HasKey("MUSIC"));
+        EXPECT_EQ(reread.TakeUntoldTrouble(), std::nullopt);
     }
+}
+
+TEST(Preferences, AReadOnlyFolderKeepsChangesForThisRunAndTellsOnceThatTheyCannotBeSaved) {
+    TemporaryFolder folder;
+    const auto file = folder / "preferences";
+    Preferences(file).SetFloat("MUSIC", 0.25f);
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms(0555));
+    // The super-user writes through a folder's mode; a folder where the new file should go stops it too.
+    if (::geteuid() == 0) std::filesystem::create_directories(folder / "preferences.tmp" / "in-the-way");
+    LogRecorder log(LogLevel::Error);
+    Preferences preferences(file);
+    EXPECT_EQ(preferences.TakeUntoldTrouble(), std::nullopt) << "reading is fine";
+    preferences.SetFloat("MUSIC", 0.5f);
+    preferences.SetFloat("SFX", 0.75f);
+    EXPECT_EQ(preferences.GetFloat("MUSIC"), 0.5f) << "kept for this run";
+    EXPECT_EQ(preferences.TakeUntoldTrouble(), PreferencesTrouble::CannotSave);
+    EXPECT_EQ(preferences.TakeUntoldTrouble(), std::nullopt);
+    EXPECT_EQ(log.lines.size(), 1u) << "logged once, not at every change";
+    EXPECT_EQ(Preferences(file).GetFloat("MUSIC"), 0.25f);
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms(0700));
 }
 
 TEST(Preferences, TheWarningForADamagedFileNeverShowsItsContents) {

@@ -62,8 +62,39 @@ TEST(UrlOpener, SaysSoWhenTheLauncherIsMissing) {
     ScopedLogSink sink([&](LogLevel level, std::string_view message) {
         if (level == LogLevel::Error) errors.emplace_back(message);
     });
+    std::vector<std::string> unopened;
+    opener.OnCannotOpen.Add([&](const std::string& url) { unopened.push_back(url); });
     EXPECT_FALSE(opener.OpenUrl("https://example.org/"));
     EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(unopened, std::vector<std::string>{"https://example.org/"});
+}
+
+TEST(UrlOpener, TellsOfAnAddressThatTheLauncherFailedToOpenOnceItHasEnded) {
+    TemporaryFolder folder;
+    // As the desktop's opener does where no browser is installed.
+    const auto failing = folder / "no-browser";
+    testing::WriteText(failing, "#!/bin/sh\nexit 3\n");
+    std::filesystem::permissions(failing, std::filesystem::perms(0700));
+    const auto succeeding = MakeRecordingLauncher(folder);
+    for (const auto& [launcher, expected] :
+         {std::pair{failing, std::vector<std::string>{"https://example.org/terms"}},
+          std::pair{succeeding, std::vector<std::string>{}}}) {
+        UrlOpener opener(launcher.string());
+        std::vector<std::string> unopened;
+        opener.OnCannotOpen.Add([&](const std::string& url) { unopened.push_back(url); });
+        ScopedLogSink quiet([](LogLevel, std::string_view) {});
+        ASSERT_TRUE(opener.OpenUrl("https://example.org/terms"));
+        EXPECT_TRUE(unopened.empty()) << "the launcher is not waited for";
+        const auto giveUp = std::chrono::steady_clock::now() + 10s;
+        while (unopened.empty() && std::chrono::steady_clock::now() < giveUp &&
+               !std::filesystem::exists(launcher.string() + ".out")) {
+            opener.Poll();
+            std::this_thread::sleep_for(5ms);
+        }
+        std::this_thread::sleep_for(50ms);
+        opener.Poll();
+        EXPECT_EQ(unopened, expected) << launcher;
+    }
 }
 
 }  // namespace

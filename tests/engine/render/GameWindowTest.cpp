@@ -1,8 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
+#include <filesystem>
 
+#include "../platform/TemporaryFolder.h"
+#include "engine/core/Log.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/FrameRenderer.h"
@@ -86,6 +90,71 @@ TEST_F(GameWindowTest, PausesWhileMinimisedAndQuitsWhenClosed) {
     SDL_PushEvent(&quit);
     app.Step();
     EXPECT_TRUE(app.IsQuitting());
+}
+
+SDL_Event KeyDown(SDL_Keycode code, Uint16 modifiers = KMOD_NONE) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = code;
+    key.key.keysym.mod = modifiers;
+    return key;
+}
+
+TEST(DesktopWindow, OpensInsideTheDisplayAndRemembersFullScreenBetweenRuns) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    testing::TemporaryFolder folder;
+    const auto file = folder / "window";
+    SDL_Rect usable{};
+    {
+        Application run{Application::Options{{}, 1, true}};
+        GameWindow& window = GameWindow::OpenOnDesktop(run, {.hidden = true}, file);
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+        const auto placement = window.GetWindow().Placement();
+        EXPECT_FALSE(placement.fullScreen);
+        EXPECT_EQ(placement.rect.width * 9, placement.rect.height * 16) << "the game's shape";
+        EXPECT_TRUE(placement.rect.width == usable.w || placement.rect.height == usable.h)
+            << "as large as fits";
+        EXPECT_GE(placement.rect.x, usable.x);
+        EXPECT_LE(placement.rect.x + placement.rect.width, usable.x + usable.w);
+
+        const std::pair<SDL_Keycode, Uint16> toggles[] = {
+            {SDLK_F11, KMOD_NONE}, {SDLK_RETURN, KMOD_LALT}, {SDLK_KP_ENTER, KMOD_RALT}};
+        bool on = false;
+        for (const auto& [code, modifiers] : toggles) {
+            auto key = KeyDown(code, modifiers);
+            window.Translate(&key);
+            on = !on;
+            EXPECT_EQ(window.GetWindow().IsFullScreen(), on) << SDL_GetKeyName(code);
+        }
+        auto plainEnter = KeyDown(SDLK_RETURN);
+        window.Translate(&plainEnter);
+        EXPECT_TRUE(window.GetWindow().IsFullScreen()) << "Enter alone is the game's";
+        EXPECT_TRUE(EventSystem::Of(run).GetInput().KeyDown(Key::Return));
+        EXPECT_EQ(window.GetWindow().Placement().rect, placement.rect) << "the place kept for leaving it";
+    }
+    const auto kept = GameWindow::ReadPlacement(file);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->fullScreen);
+    {
+        Application run{Application::Options{{}, 1, true}};
+        GameWindow& window = GameWindow::OpenOnDesktop(run, {.hidden = true}, file);
+        EXPECT_TRUE(window.GetWindow().IsFullScreen());
+        window.GetWindow().SetFullScreen(false);
+        EXPECT_EQ(window.GetWindow().Placement(), (WindowPlacement{kept->rect, false}));
+    }
+}
+
+TEST(DesktopWindow, ADamagedPlacementFileOpensTheWindowAsIfForTheFirstTime) {
+    testing::TemporaryFolder folder;
+    const auto file = folder / "window";
+    testing::WriteText(file, "12 34 wide\n");
+    std::vector<std::string> warnings;
+    ScopedLogSink sink([&](LogLevel level, std::string_view message) {
+        if (level == LogLevel::Warning) warnings.emplace_back(message);
+    });
+    EXPECT_EQ(GameWindow::ReadPlacement(file), std::nullopt);
+    EXPECT_EQ(GameWindow::ReadPlacement(folder / "none"), std::nullopt);
+    EXPECT_EQ(warnings.size(), 1u) << "a missing file is the first run, not a fault";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Actions.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
@@ -62,6 +63,26 @@ public:
     std::size_t seenPartner = 0;
 };
 
+/// A window that offers two actions to the buttons below it.
+class Keep : public Component {
+public:
+    void Describe(Fields& fields) override {
+        Component::Describe(fields);
+        fields.Action("Open", [this] { opened.push_back("open"); });
+        fields.Action("Bar", [this] { opened.push_back("bar"); });
+    }
+    std::vector<std::string> opened;
+};
+
+class Lever : public Component {
+public:
+    void Describe(Fields& fields) override {
+        Component::Describe(fields);
+        fields.Optional("action", action);
+    }
+    ActionName action;
+};
+
 class SceneFiles : public ::testing::Test {
 protected:
     SceneFiles()
@@ -70,6 +91,8 @@ protected:
         std::filesystem::create_directories(folder / "Prefab");
         app = std::make_unique<Application>(Application::Options{{folder}, 3, true});
         app->Types().Register<Gate>("Gate");
+        app->Types().Register<Keep>("Keep");
+        app->Types().Register<Lever>("Lever");
     }
     ~SceneFiles() override {
         app.reset();
@@ -154,6 +177,10 @@ TEST_F(SceneFiles, ABrokenFileNamesItselfAndTheLine) {
         {"<Scene>\n<Node>\n<Gate label='x' cost='many'/>\n</Node>\n</Scene>", 3, "not a whole number"},
         {"<Scene>\n<Node use='Prefab/Missing'/>\n</Scene>", 2, "no template"},
         {"<Scene>\n<Node>\n</Scene>", 3, ""},
+        {"<Scene>\n<Node><Keep/>\n<Node>\n<Lever action='Opne'/></Node></Node>\n</Scene>", 4,
+         "nothing above offers the action \"Opne\""},
+        {"<Scene>\n<Node><Lever action='Open'/></Node>\n<Node><Keep/></Node>\n</Scene>", 2,
+         "nothing above offers the action \"Open\""},
     };
     for (const auto& [text, line, words] : cases) {
         try {
@@ -165,6 +192,27 @@ TEST_F(SceneFiles, ABrokenFileNamesItselfAndTheLine) {
             EXPECT_NE(std::string(error.what()).find(words), std::string::npos) << error.what();
         }
     }
+}
+
+TEST_F(SceneFiles, AButtonRunsTheActionOfTheNearestComponentAboveThatOffersItAlsoInAClone) {
+    auto roots = SceneLoader(app->Resources())
+                     .LoadSceneText(R"(<Scene><Node name="Window"><Keep/>
+        <Node name="Row"><Keep/><Node name="Pull"><Lever action="Open"/></Node></Node>
+        <Node name="Close"><Lever action="Bar"/></Node></Node></Scene>)",
+                                    "Window.xml");
+    Node& window = *roots.front();
+    Node& row = *window.Find("Row");
+    EXPECT_TRUE(RunAction(*row.Find("Pull"), row.Find("Pull")->GetComponent<Lever>()->action));
+    EXPECT_EQ(row.GetComponent<Keep>()->opened, (std::vector<std::string>{"open"}))
+        << "the row's own, not the window's";
+    EXPECT_TRUE(RunAction(*window.Find("Close"), window.Find("Close")->GetComponent<Lever>()->action));
+    EXPECT_EQ(window.GetComponent<Keep>()->opened, (std::vector<std::string>{"bar"}));
+
+    auto copy = Instantiate(row, &window);
+    EXPECT_TRUE(RunAction(*copy->Find("Pull"), copy->Find("Pull")->GetComponent<Lever>()->action));
+    EXPECT_EQ(copy->GetComponent<Keep>()->opened, (std::vector<std::string>{"open"}))
+        << "a copy runs its own row";
+    EXPECT_EQ(row.GetComponent<Keep>()->opened.size(), 1u);
 }
 
 TEST_F(SceneFiles, AnUnknownSceneIsAnErrorOnTheOperation) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "journeys/RoadSteps.h"
@@ -64,6 +65,21 @@ void LookAtEveryWidth(GameDriver& driver, const std::string& name, std::string_v
     EXPECT_NEAR(PictureWidthInScreens(driver, picturePath), spans, 1e-3f) << name << " back at 1280x720";
 }
 
+/// The dashes of the roads that the map lays between its places.
+int RoadDashes(GameDriver& driver, std::string_view mapPath) {
+    auto* map = driver.Find(mapPath);
+    return map ? static_cast<int>(map->GetComponentsInChildren<engine::LineRenderer>().size()) : 0;
+}
+
+/// How high a place's name banner is drawn, in canvas units.
+float NameHeightOnCanvas(GameDriver& driver, std::string_view labelPath) {
+    auto* label = driver.Find(labelPath);
+    const auto* camera = engine::CameraComponent::Main();
+    if (!label || !camera) return 0;
+    constexpr float BANNER_HEIGHT = 64, CANVAS_HEIGHT = 720;
+    return BANNER_HEIGHT * label->WorldScale().y * CANVAS_HEIGHT / (2 * camera->OrthographicSize());
+}
+
 TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
     GameDriver driver(GameLaunch());
     auto* town = WaitForScreen<Town>(driver, "Town");
@@ -74,6 +90,9 @@ TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
     ClickBack(driver);
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
     LookAtEveryWidth(driver, "territory", "Territory/Background");
+    EXPECT_GE(RoadDashes(driver, "Territory"), 9) << "three roads join the four places";
+    const float nameHeight = NameHeightOnCanvas(driver, "Territory/Node_wolfden/LabelAnchor/Label");
+    EXPECT_GE(nameHeight, 40.0f);
     PanAndZoomTheTerritory(driver, "Territory/Node_wolfden");
     ClickBack(driver);
     ASSERT_NE(WaitForScreen<Province>(driver, "Province"), nullptr);
@@ -81,6 +100,19 @@ TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
     ClickBack(driver);
     ASSERT_NE(WaitForScreen<World>(driver, "World"), nullptr);
     LookAtEveryWidth(driver, "world", "World/Background");
+    // Zoomed all the way out, the names are still drawn as large as on a territory's map.
+    for (int i = 0; i < 40; ++i) driver.Scroll("World/Node_hearthmoor", -1);
+    driver.Frames(2);
+    EXPECT_FLOAT_EQ(engine::CameraComponent::Main()->OrthographicSize(), 15);
+    EXPECT_GE(NameHeightOnCanvas(driver, "World/Node_hearthmoor/LabelAnchor/Label"), nameHeight * 0.99f);
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
+        driver.SetScreen({width, height});
+        driver.Frames(2);
+        driver.Snapshot("world-zoomed-out");
+    }
+    driver.SetScreen({1280, 720});
+    for (int i = 0; i < 40; ++i) driver.Scroll("World/Node_hearthmoor", 1);
+    driver.Frames(2);
 
     EXPECT_EQ(driver.Find("CurrencyBar/Back"), nullptr) << "the world has nothing to go back to";
     driver.Click("World/Node_hearthmoor");

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/text/Text.h"
 #include "screens/world/settings/AgreementWindow.h"
@@ -52,6 +55,29 @@ TEST(SettingsWindowsJourney, OpensTheSettingsAndTheirGraphicsWindowFromTheTownsB
     EXPECT_NE(driver.Find("SettingsWindow/Frame"), nullptr) << "the settings stay beneath";
     driver.Click("SettingsWindow/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find("SettingsWindow/Frame") == nullptr; }, "the settings to close");
+}
+
+TEST(SettingsWindowsJourney, ShowsTheAddressOfALinkThatNoBrowserOpenedAndPutsItOnTheClipboard) {
+    GameDriver driver(GameLaunch());
+    ASSERT_TRUE(InTown(driver));
+    // A desktop with no browser: the opener ends in failure.
+    engine::PlatformServices::Of(driver.App()).urls->SetLauncher("false");
+    driver.Click("CurrencyBar/Settings");
+    ASSERT_NE(driver.WaitFor("SettingsWindow/Frame/Body/Links/Forums"), nullptr);
+    driver.Frames(30);
+    driver.Click("SettingsWindow/Frame/Body/Links/Forums");
+    auto* message = driver.WaitFor("MessageBox/Frame/Body/Message");
+    ASSERT_NE(message, nullptr);
+    driver.Frames(30);
+    const std::string forum = driver.StandInUrl() + "/support";
+    auto* text = message->GetComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->GetText().find(forum), std::string::npos) << text->GetText();
+    EXPECT_EQ(driver.App().Service<engine::Clipboard>().Get(), forum);
+    LookAtEveryWidth(driver, "no-browser");
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    driver.WaitUntil([&] { return driver.Find("MessageBox/Frame/Body/Message") == nullptr; },
+                     "the box to close");
 }
 
 TEST(SettingsWindowsJourney, ShowsTheChatAgreementWithItsTextAndClosesItWithDecline) {

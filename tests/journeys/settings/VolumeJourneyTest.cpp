@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -12,6 +13,7 @@
 #include "ui/assets/GameScene.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/loading/LoadingScreen.h"
+#include "ui/toasts/ToastController.h"
 
 namespace corvel::testing {
 namespace {
@@ -73,6 +75,70 @@ TEST(VolumeJourney, VolumesSetWithTheSlidersAreThereAtTheNextLaunch) {
         EXPECT_NEAR(SliderValue(driver, MUSIC), music, 1e-6f);
         EXPECT_NEAR(SliderValue(driver, EFFECTS), effects, 1e-6f);
         driver.Snapshot("settings-after-relaunch");
+    }
+    std::filesystem::remove_all(folder);
+}
+
+/// The title of the toast on show, or empty.
+std::string ToastTitle() {
+    auto* toasts = ToastController::Instance();
+    return toasts && toasts->Current() ? toasts->Current()->TitleText : std::string();
+}
+
+TEST(VolumeJourney, ADamagedLineResetsOnlyItsOwnSettingAndTheTownToastsItOnce) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("corvel-damaged-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "data");
+    {
+        std::ofstream file(folder / "data" / "preferences", std::ios::binary);
+        file << "corvel-preferences 1\nfloat MUSIC_VOLUME 0.25\nfloat SFX_VOLUME 0.5.5\n";
+    }
+    {
+        GameDriver driver(Launch(folder));
+        ASSERT_TRUE(driver.WaitUntil([] { return !ToastTitle().empty(); }, "the toast", 2400));
+        EXPECT_EQ(ToastTitle(), "Some settings were reset");
+        driver.Frames(45);  // The toast slides in.
+        driver.Snapshot("settings-reset-toast");
+        ASSERT_TRUE(driver.WaitUntil(
+            [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400));
+        driver.Frames(300);
+        EXPECT_EQ(ToastTitle(), "") << "told once";
+        EXPECT_FLOAT_EQ(AudioManager::Instance()->MusicVolume(), 0.25f) << "the line that reads well stays";
+        EXPECT_FLOAT_EQ(AudioManager::Instance()->SFXVolume(), AudioManager::DEFAULT_SFX_VOLUME);
+    }
+    {
+        // The file was written again without the bad line: nothing more to tell.
+        GameDriver driver(Launch(folder));
+        OpenSettings(driver);
+        EXPECT_FLOAT_EQ(AudioManager::Instance()->MusicVolume(), 0.25f);
+        driver.Frames(60);
+        EXPECT_EQ(ToastTitle(), "");
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(VolumeJourney, ASettingThatCannotBeWrittenStaysForTheRunAndTheToastSaysSoOnce) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("corvel-unsaved-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    // A folder where the new file would be written stops every save, whoever runs the game.
+    std::filesystem::create_directories(folder / "data" / "preferences.tmp" / "in-the-way");
+    {
+        GameDriver driver(Launch(folder));
+        driver.ExpectError("Could not save the preferences");
+        // The start-up saves the account's name already, so the toast comes as soon as the game shows.
+        ASSERT_TRUE(
+            driver.WaitUntil([] { return ToastTitle() == "Settings cannot be saved"; }, "the toast", 2400));
+        driver.Frames(45);  // The toast slides in.
+        driver.Snapshot("settings-unsaved-toast");
+        OpenSettings(driver);
+        driver.Drag(std::string(MUSIC) + "/HandleArea/Handle",
+                    "SettingsWindow/Frame/Body/MusicRow/MusicLabel");
+        EXPECT_FLOAT_EQ(AudioManager::Instance()->MusicVolume(), AudioManager::MINIMUM_VOLUME)
+            << "for this run";
+        driver.Frames(300);
+        EXPECT_EQ(ToastTitle(), "") << "told once, not at every change";
     }
     std::filesystem::remove_all(folder);
 }

@@ -1,6 +1,6 @@
 // Backdrops of battles, raids and towns, drawn as layers of a sky, two ranges of hills with props
 // standing on the nearer, a lit ground and a vignette; and the parchment maps of the world, its
-// provinces, territories and instances, with coasts, forests, mountains and roads.
+// provinces, territories and instances, with coasts, forests and mountains.
 
 #include "Json.h"
 #include "Svg.h"
@@ -213,14 +213,6 @@ Image DrawMap(const WorldContext& context, const std::string& name, const JsonNo
         x = dice.Between(static_cast<float>(land.x), static_cast<float>(land.x + land.w));
         y = dice.Between(static_cast<float>(land.y), static_cast<float>(land.y + land.h));
     };
-    for (int i = 0, roads = recipe.Int("roads", 0); i < roads; ++i) {
-        float x0, y0, x1, y1, cx, cy;
-        spot(x0, y0), spot(x1, y1), spot(cx, cy);
-        body += DashedCurve(
-            x0, y0, cx, cy, x1, y1, 20 * fine, 12 * fine,
-            fmt::format(R"~(stroke="#8a5a2a" stroke-width="{:.1f}" stroke-linecap="round" opacity="0.8")~",
-                        6 * fine));
-    }
     for (int i = 0, mountains = recipe.Int("mountains", 0); i < mountains; ++i) {
         float x, y;
         spot(x, y);

@@ -1,5 +1,7 @@
 #include "engine/ui/controls/Selectable.h"
 
+#include "engine/scene/Actions.h"
+
 #include "engine/core/Application.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/canvas/Canvas.h"
@@ -176,9 +178,15 @@ void Button::OnPointerClick(PointerEventData& event) {
     Press();
 }
 
+void Button::Describe(Fields& fields) {
+    Selectable::Describe(fields);
+    fields.Optional("action", action);
+}
+
 void Button::Press() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
     OnClick.Raise();
+    if (!action.Empty() && !IsDestroyed()) RunAction(Owner(), action);
 }
 
 void Button::Update() {

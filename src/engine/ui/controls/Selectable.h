@@ -119,6 +119,10 @@ private:
 class Button : public Selectable, public IPointerClickHandler {
 public:
     Event<> OnClick;
+    /// Run after OnClick: the action of that name offered by the window or row above the button.
+    ActionName action;
+
+    void Describe(Fields& fields) override;
 
     void OnPointerClick(PointerEventData& event) override;
     /// Raises OnClick as a click would, when the button is active and interactable.

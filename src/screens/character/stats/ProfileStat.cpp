@@ -55,8 +55,7 @@ void ProfileStat::Refresh() {
     }
     if (auto* press = button.Get()) {
         // Removed first, so that however often the row is refreshed a press opens one pop-up.
-        press->OnClick.Remove(this, &ProfileStat::OpenDescription);
-        press->OnClick.Add(this, &ProfileStat::OpenDescription);
+        press->OnClick.Listen(this, &ProfileStat::OpenDescription);
     }
 }
 
@@ -81,10 +80,6 @@ void ProfileStat::SetValues(std::int64_t value, std::int64_t bonusValue) {
     headerText->SetText(FormatComposite(headerSyntax, ToUpperInvariant(DisplayName()), sign, bonus));
     if (auto* line = valueText.Get())
         line->SetText(FormatComposite(valueSyntax, std::to_string(value), sign, bonus));
-}
-
-void ProfileStat::OnDestroy() {
-    if (auto* press = button.Get()) press->OnClick.Remove(this, &ProfileStat::OpenDescription);
 }
 
 std::shared_ptr<engine::Object> ProfileStat::LoadStatInfo(const std::filesystem::path& file) {
@@ -148,11 +143,6 @@ void StatDescriptionWindow::Update() {
     if (auto* rect = windowTransform.Get())
         rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical,
                                         engine::LayoutUtility::GetPreferredHeight(*rect));
-}
-
-void StatDescriptionWindow::OnDestroy() {
-    if (auto* listener = clickListener.Get()) listener->OnClick.RemoveOwner(this);
-    UIAssetRoot::OnDestroy();
 }
 
 }  // namespace corvel

@@ -50,7 +50,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void Refresh();
@@ -101,7 +100,6 @@ public:
 protected:
     void OnSetup() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void OnClicked(engine::PointerEventData& event);

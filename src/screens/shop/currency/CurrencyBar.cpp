@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "assets/avatars/PlayerIconUtil.h"
 #include "data/PlayerState.h"
 #include "data/codex/Codex.h"
 #include "data/formulas/Level.h"
@@ -56,8 +57,8 @@ void CurrencyBar::HandleWake() {
     auto& player = PlayerState::Current();
     player.character.OnChanged.Add(this, &CurrencyBar::OnCharacterChanged);
     player.inventory.OnItemUpdated.Add(this, &CurrencyBar::OnItemUpdated);
-    subscribed = true;
     RefreshValues();
+    DrawPortrait();
 
     auto& links = ScreenLinks::Current();
     WireButton(*playerProfileButton,
@@ -78,13 +79,7 @@ void CurrencyBar::WireButton(engine::Button& button, std::function<void()> open)
 }
 
 void CurrencyBar::HandleDestroyed() {
-    if (subscribed) {
-        if (SecondTimer::InstanceExists())
-            SecondTimer::Instance()->OnEachSecond.Remove(this, &CurrencyBar::RefreshResources);
-        auto& player = PlayerState::Current();
-        player.character.OnChanged.Remove(this, &CurrencyBar::OnCharacterChanged);
-        player.inventory.OnItemUpdated.Remove(this, &CurrencyBar::OnItemUpdated);
-    }
+    PlayerIconUtil::TryCleanup(playerPortrait.Get());
     AbstractHUD::HandleDestroyed();
 }
 
@@ -135,6 +130,21 @@ void CurrencyBar::OnItemUpdated(const std::shared_ptr<Item>&) {
 
 void CurrencyBar::OnCharacterChanged() {
     RefreshValues();
+    DrawPortrait();
+}
+
+void CurrencyBar::DrawPortrait() {
+    const auto& character = PlayerState::Current().character;
+    auto appearance = character.GetAppearance();
+    auto equipment = character.GetEquippableSlots();
+    // The character changes with most answers of the server; a picture of the same look is kept.
+    auto* portrait = playerPortrait.Get();
+    const bool shown = portrait && portrait->Owner().Tag() == PlayerIconUtil::HEADSHOT_TAG;
+    if (!appearance ||
+        (shown && drawnLook && drawnLook->first == *appearance && drawnLook->second == equipment))
+        return;
+    drawnLook.emplace(*appearance, equipment);
+    PlayerIconUtil::TryRequestAndDrawPortrait(std::move(appearance), std::move(equipment), portrait);
 }
 
 void CurrencyBar::RefreshValues() {

@@ -3,8 +3,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "data/battle/Stats.h"
+#include "data/character/Appearance.h"
 #include "engine/core/Ref.h"
 #include "ui/assets/UIAssetRoot.h"
 #include "ui/hud/AbstractHUD.h"
@@ -61,6 +64,8 @@ private:
     void OnBackPressed();
     void OnItemUpdated(const std::shared_ptr<Item>& item);
     void OnCharacterChanged();
+    /// Shows the headshot of the character's present look and equipment in the portrait.
+    void DrawPortrait();
     void WireButton(engine::Button& button, std::function<void()> open);
 
     engine::Ref<engine::Button> playerProfileButton;
@@ -82,7 +87,8 @@ private:
     const void* backButtonOverrideOwner = nullptr;
     bool buttonsEnabled = true;
     std::vector<engine::Ref<CurrencyBarTile>> currencyBarTiles;
-    bool subscribed = false;
+    /// The look last asked for in the portrait, whether or not its picture has come.
+    std::optional<std::pair<AppearanceData, EquippableSlots>> drawnLook;
 };
 
 /// Placed in a screen's content to show the currency bar while that screen is on its stack.

@@ -152,8 +152,7 @@ void BaseInstanceUIAssetRoot<S, C, M>::SetupNodesViewController() {
     auto* nodes = instanceNodesViewController.Get();
     if (!nodes) return;
     nodes->Setup(models);
-    nodes->OnNodeClick.Remove(this, &BaseInstanceUIAssetRoot::OnInstanceNodeClick);
-    nodes->OnNodeClick.Add(this, &BaseInstanceUIAssetRoot::OnInstanceNodeClick);
+    nodes->OnNodeClick.Listen(this, &BaseInstanceUIAssetRoot::OnInstanceNodeClick);
 }
 
 template <class S, class C, class M>
@@ -236,16 +235,6 @@ void BaseInstanceUIAssetRoot<S, C, M>::CheckForAllyDefeat() {
     if (dead && !teamAlreadyDead && !instanceController->IsInstanceReadyToComplete())
         AllyDefeatUIAsset::CreateAndShowInScene(instanceController);
     teamAlreadyDead = dead;
-}
-
-template <class S, class C, class M>
-void BaseInstanceUIAssetRoot<S, C, M>::OnDestroy() {
-    if (instanceController) instanceController->Dispose();
-    if (listening && UIManager::InstanceExists())
-        UIManager::Instance()->OnChanged.Remove(this, &BaseInstanceUIAssetRoot::OnUIManagerStackChange);
-    if (Corvel2::InstanceExists())
-        Corvel2::Instance().character().OnChanged.Remove(this, &BaseInstanceUIAssetRoot::CharacterChanged);
-    UIAssetRoot<S>::OnDestroy();
 }
 
 void SoloInstanceUIAssetRoot::OnSetup() {
@@ -354,12 +343,6 @@ void GroupInstanceUIAssetRoot::RefreshAvatars() {
         }
     }
     BaseInstanceUIAssetRoot::RefreshAvatars();
-}
-
-void GroupInstanceUIAssetRoot::OnDestroy() {
-    if (instanceController)
-        instanceController->OnTeammateTravel.Remove(this, &GroupInstanceUIAssetRoot::MoveTeammates);
-    BaseInstanceUIAssetRoot::OnDestroy();
 }
 
 template class BaseInstanceUIAssetRoot<SoloInstanceScene, SoloInstanceController, SoloInstance>;

@@ -64,7 +64,6 @@ protected:
     virtual void RefreshNodeViewModel(InstanceNodeViewModel& viewModel) = 0;
     virtual void RefreshPathSegmentViewModel(InstancePathViewModel& viewModel) = 0;
     virtual void RefreshAvatars();
-    void OnDestroy() override;
 
     void RefreshNodes();
     void RefreshPathSegments();
@@ -111,7 +110,6 @@ protected:
     void RefreshNodeViewModel(InstanceNodeViewModel& viewModel) override;
     void RefreshPathSegmentViewModel(InstancePathViewModel& viewModel) override;
     void RefreshAvatars() override;
-    void OnDestroy() override;
 
 private:
     std::map<std::string, engine::Ref<PlayerAvatarViewController>> _teammateAvatars;

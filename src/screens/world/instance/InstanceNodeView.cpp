@@ -128,8 +128,7 @@ void InstanceNodeView::Setup(std::shared_ptr<const InstanceNodeViewModel> model,
     instanceNodesViewController = engine::Ref<InstanceNodesViewController>(&controller);
     FindTouchHandler();
     // A reused view must not hold the handler twice.
-    instanceNodeTouchHandler->OnClick.Remove(this, &InstanceNodeView::OnNodeClick);
-    instanceNodeTouchHandler->OnClick.Add(this, &InstanceNodeView::OnNodeClick);
+    instanceNodeTouchHandler->OnClick.Listen(this, &InstanceNodeView::OnNodeClick);
     if (auto* boss = bossIcon.Get()) boss->SetInstanceNode(node);
     if (auto* banner = costBanner.Get()) banner->SetInstanceNode(node);
     Refresh();

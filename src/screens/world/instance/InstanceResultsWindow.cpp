@@ -4,6 +4,7 @@
 
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/util/Format.h"
 #include "screens/items/RewardTile.h"
@@ -25,6 +26,8 @@ void InstanceResultsWindow::Describe(engine::Fields& fields) {
     fields("completionText", completionText);
     fields("rewardGroup", rewardGroup);
     fields("rewardTemplate", rewardTemplate);
+    fields("rewards", rewards);
+    fields.Action("Continue", [this] { CloseWindow(); });
 }
 
 void InstanceResultsWindow::OnEnable() {
@@ -41,21 +44,11 @@ void InstanceResultsWindow::OnSetup() {
         text->SetEnabled(shown);
         if (shown) text->SetText(FormatComposite("COMPLETED: {0:0%}", *fraction));
     }
-    continueButton->onClick.Remove(this, &InstanceResultsWindow::Continue);
-    continueButton->onClick.Add(this, &InstanceResultsWindow::Continue);
-    const auto& rewards = window->InstanceCompletionResults.RewardItems();
-    if (auto* group = rewardGroup.Get()) group->SetActive(!rewards.empty());
-    if (const auto* tileTemplate = rewardTemplate.Get(); tileTemplate && !rewards.empty())
-        RewardTile::FillBeside(*tileTemplate, rewards);
-}
-
-void InstanceResultsWindow::Continue() {
-    if (const auto window = TypedAsset()) window->Close();
-}
-
-void InstanceResultsWindow::OnDestroy() {
-    if (auto* button = continueButton.Get()) button->onClick.Remove(this, &InstanceResultsWindow::Continue);
-    UIAssetRoot::OnDestroy();
+    const auto& items = window->InstanceCompletionResults.RewardItems();
+    if (auto* group = rewardGroup.Get()) group->SetActive(!items.empty());
+    rewards->Show<RewardTile>(items, [](RewardTile& tile, const ItemQtyRef& item) {
+        tile.SetUpFromItemDisplay(std::make_shared<ItemQtyRef>(item));
+    });
 }
 
 }  // namespace corvel

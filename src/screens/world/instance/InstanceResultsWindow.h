@@ -11,6 +11,7 @@
 
 namespace corvel::engine {
 class Node;
+class RowList;
 class Text;
 }  // namespace corvel::engine
 
@@ -23,14 +24,13 @@ class StandardCorvelButtonSpawnerBehaviour;
 /// Callers hear OnClose to go on.
 class InstanceResultsWindowAsset : public AbstractWindowedUIAsset {
 public:
-    const corvel::InstanceRef InstanceRef;
-    const corvel::InstanceCompletionResults InstanceCompletionResults;
-    const std::optional<float> InstanceCompletionPercentage;
-
-protected:
     InstanceResultsWindowAsset(std::string sceneName, corvel::InstanceRef instanceRef,
                                corvel::InstanceCompletionResults results,
                                std::optional<float> completionPercentage);
+
+    const corvel::InstanceRef InstanceRef;
+    const corvel::InstanceCompletionResults InstanceCompletionResults;
+    const std::optional<float> InstanceCompletionPercentage;
 };
 
 /// Shows a run's results: the completion share, one tile per reward, and Continue, which closes.
@@ -41,15 +41,13 @@ public:
 protected:
     void OnEnable() override;
     void OnSetup() override;
-    void OnDestroy() override;
 
 private:
-    void Continue();
-
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> continueButton;
     engine::Ref<engine::Text> completionText;
     engine::Ref<engine::Node> rewardGroup;
     engine::Ref<RewardTile> rewardTemplate;
+    engine::Ref<engine::RowList> rewards;
 };
 
 }  // namespace corvel

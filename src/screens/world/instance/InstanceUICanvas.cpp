@@ -152,8 +152,7 @@ void InstanceUICanvas::Setup(std::shared_ptr<IInstanceController> controller) {
         alliesDisplay = engine::Ref<InstanceAlliesDisplay>(
             BehaviourExtensions::FindObjectOfType<InstanceAlliesDisplay>(false));
     if (auto* button = lootButton.Get()) {
-        button->OnClick.Remove(this, &InstanceUICanvas::OnLoot);
-        button->OnClick.Add(this, &InstanceUICanvas::OnLoot);
+        button->OnClick.Listen(this, &InstanceUICanvas::OnLoot);
     }
     UpdateAllyDisplay();
 }
@@ -163,8 +162,7 @@ void InstanceUICanvas::UpdateAllyDisplay() {
     if (!display || !instanceController) return;
     display->SetInstanceController(instanceController);
     for (auto* panel : display->GetAllyPanels()) {
-        panel->OnAllyClick.Remove(this, &InstanceUICanvas::OnAllyClick);
-        panel->OnAllyClick.Add(this, &InstanceUICanvas::OnAllyClick);
+        panel->OnAllyClick.Listen(this, &InstanceUICanvas::OnAllyClick);
     }
 }
 
@@ -185,14 +183,6 @@ void InstanceUICanvas::OnLoot() {
 void InstanceUICanvas::OnAllyClick(const std::shared_ptr<const InstanceAlly>& ally) {
     // The ally consumables window is not part of the game yet: a tap only names the ally.
     engine::Log::Info("{}: {} was tapped", Owner().Path(), ally ? ally->AllyID() : std::string("no ally"));
-}
-
-void InstanceUICanvas::OnDestroy() {
-    // The next map may already have taken the Back button over: only this canvas's own override goes.
-    if (instanceController)
-        instanceController->OnStateChange().Remove(this, &InstanceUICanvas::UpdateAllyDisplay);
-    if (overridingBack && CurrencyBar::InstanceExists())
-        CurrencyBar::Instance()->ClearBackButtonOverride(this);
 }
 
 }  // namespace corvel

@@ -87,8 +87,6 @@ public:
     engine::Button* LootButton() const { return lootButton.Get(); }
 
 protected:
-    void OnDestroy() override;
-
 private:
     void UpdateAllyDisplay();
     void OnBack();

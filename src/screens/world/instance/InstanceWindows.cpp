@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/scene/Fields.h"
+#include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
 #include "screens/items/RewardTile.h"
 #include "ui/stacks/IUIStack.h"
@@ -12,13 +13,10 @@
 
 namespace corvel {
 
-InstanceBackPopupAsset::InstanceBackPopupAsset(std::shared_ptr<IInstanceController> instanceController)
-    : AbstractWindowedUIAsset(SCENE), InstanceController(std::move(instanceController)) {}
-
 std::shared_ptr<InstanceBackPopupAsset> InstanceBackPopupAsset::CreateAndShowInScene(
     std::shared_ptr<IInstanceController> instanceController) {
     if (!instanceController) throw std::invalid_argument("Instance controller not set");
-    return CreateAndShow<InstanceBackPopupAsset>(std::move(instanceController));
+    return Show(std::move(instanceController));
 }
 
 void InstanceBackPopupAsset::OnClickPause() {
@@ -40,14 +38,14 @@ void InstanceBackPopupAsset::OnClickClose() {
 
 ConfirmQuitInstanceWindowUIAsset::ConfirmQuitInstanceWindowUIAsset(
     std::shared_ptr<IInstanceController> instanceController)
-    : AbstractWindowedUIAsset(SCENE), InstanceController(std::move(instanceController)) {
+    : InstanceController(std::move(instanceController)) {
     OnClickConfirmEvent.Add([] {});
 }
 
 std::shared_ptr<ConfirmQuitInstanceWindowUIAsset> ConfirmQuitInstanceWindowUIAsset::CreateAndShowInScene(
     std::shared_ptr<IInstanceController> instance) {
     if (!instance) throw std::invalid_argument("SoloInstanceController");
-    return CreateAndShow<ConfirmQuitInstanceWindowUIAsset>(std::move(instance));
+    return Show(std::move(instance));
 }
 
 void ConfirmQuitInstanceWindowUIAsset::CallOnClickConfirmEvent() {
@@ -58,63 +56,28 @@ void ConfirmQuitInstanceWindowUIAsset::CallOnClickConfirmEvent() {
     Close();
 }
 
-InstanceLootWindowAsset::InstanceLootWindowAsset(std::vector<ItemQtyRef> loot)
-    : AbstractWindowedUIAsset(SCENE), loot(std::move(loot)) {}
-
-std::shared_ptr<InstanceLootWindowAsset> InstanceLootWindowAsset::CreateAndShowInScene(
-    std::vector<ItemQtyRef> loot) {
-    return CreateAndShow<InstanceLootWindowAsset>(std::move(loot));
-}
-
-InstanceFailureWindowAsset::InstanceFailureWindowAsset(corvel::InstanceRef instanceRef,
-                                                       corvel::InstanceCompletionResults results,
-                                                       std::optional<float> completionPercentage)
-    : InstanceResultsWindowAsset(SCENE, std::move(instanceRef), std::move(results), completionPercentage) {}
-
-std::shared_ptr<InstanceFailureWindowAsset> InstanceFailureWindowAsset::CreateAndShowInScene(
-    corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
-    std::optional<float> completionPercentage) {
-    return CreateAndShow<InstanceFailureWindowAsset>(std::move(instanceRef), std::move(results),
-                                                     completionPercentage);
-}
-
 void InstanceBackPopup::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
     fields("pauseButton", pauseButton);
     fields("quitButton", quitButton);
     fields("closeButton", closeButton);
+    fields.Action("Pause", OnAsset(&InstanceBackPopupAsset::OnClickPause));
+    fields.Action("Quit", OnAsset(&InstanceBackPopupAsset::OnClickQuit));
 }
 
 void InstanceBackPopup::OnSetup() {
-    pauseButton->onClick.Remove(this, &InstanceBackPopup::Pause);
-    pauseButton->onClick.Add(this, &InstanceBackPopup::Pause);
-    quitButton->onClick.Remove(this, &InstanceBackPopup::Quit);
-    quitButton->onClick.Add(this, &InstanceBackPopup::Quit);
     closeButton->SetCloseBehaviourOverride([asset = std::weak_ptr<InstanceBackPopupAsset>(TypedAsset())] {
         if (const auto window = asset.lock()) window->OnClickClose();
     });
 }
 
-void InstanceBackPopup::Pause() {
-    if (const auto window = TypedAsset()) window->OnClickPause();
-}
-
-void InstanceBackPopup::Quit() {
-    if (const auto window = TypedAsset()) window->OnClickQuit();
-}
-
-void InstanceBackPopup::OnDestroy() {
-    if (auto* button = pauseButton.Get()) button->onClick.Remove(this, &InstanceBackPopup::Pause);
-    if (auto* button = quitButton.Get()) button->onClick.Remove(this, &InstanceBackPopup::Quit);
-    if (auto* button = closeButton.Get()) button->SetCloseBehaviourOverride(nullptr);
-    UIAssetRoot::OnDestroy();
-}
-
 namespace {
 
-/// One tile per item beside the template, which is hidden afterwards; with no items, the no-loot text.
-void ShowLootTiles(RewardTile* tileTemplate, engine::Text* noLootText, const std::vector<ItemQtyRef>& loot) {
-    if (tileTemplate) RewardTile::FillBeside(*tileTemplate, loot);
+/// One tile per item; with no items, the no-loot text.
+void ShowLootTiles(engine::RowList& tiles, engine::Text* noLootText, const std::vector<ItemQtyRef>& loot) {
+    tiles.Show<RewardTile>(loot, [](RewardTile& tile, const ItemQtyRef& item) {
+        tile.SetUpFromItemDisplay(std::make_shared<ItemQtyRef>(item));
+    });
     if (noLootText) noLootText->Owner().SetActive(loot.empty());
 }
 
@@ -125,25 +88,22 @@ void ConfirmQuitInstanceWindow::Describe(engine::Fields& fields) {
     fields("closeButton", closeButton);
     fields("confirmButton", confirmButton);
     fields("rewardTileTemplate", rewardTileTemplate);
+    fields("lootTiles", lootTiles);
     fields("noLootText", noLootText);
+    fields.Action("Confirm", OnAsset(&ConfirmQuitInstanceWindowUIAsset::CallOnClickConfirmEvent));
 }
 
 void ConfirmQuitInstanceWindow::Awake() {
     closeButton->SetCloseBehaviourOverride([self = engine::Ref<ConfirmQuitInstanceWindow>(this)] {
         if (auto* window = self.Get()) window->Dismiss();
     });
-    confirmButton->onClick.Add(this, &ConfirmQuitInstanceWindow::Confirm);
 }
 
 void ConfirmQuitInstanceWindow::OnSetup() {
     const auto window = TypedAsset();
     const auto loot =
         window && window->InstanceController ? window->InstanceController->Loot() : std::vector<ItemQtyRef>{};
-    ShowLootTiles(rewardTileTemplate.Get(), noLootText.Get(), loot);
-}
-
-void ConfirmQuitInstanceWindow::Confirm() {
-    if (const auto window = TypedAsset()) window->CallOnClickConfirmEvent();
+    ShowLootTiles(*lootTiles, noLootText.Get(), loot);
 }
 
 void ConfirmQuitInstanceWindow::Dismiss() {
@@ -151,23 +111,17 @@ void ConfirmQuitInstanceWindow::Dismiss() {
     if (const auto window = TypedAsset()) window->SetGoalState(UIAssetState::Disposed);
 }
 
-void ConfirmQuitInstanceWindow::OnDestroy() {
-    if (auto* button = closeButton.Get()) button->SetCloseBehaviourOverride(nullptr);
-    if (auto* button = confirmButton.Get()) button->onClick.Remove(this, &ConfirmQuitInstanceWindow::Confirm);
-    UIAssetRoot::OnDestroy();
-}
-
 void InstanceLootWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
     fields("closeButton", closeButton);
     fields("rewardTileTemplate", rewardTileTemplate);
+    fields("lootTiles", lootTiles);
     fields("noLootText", noLootText);
 }
 
 void InstanceLootWindow::OnSetup() {
     const auto window = TypedAsset();
-    ShowLootTiles(rewardTileTemplate.Get(), noLootText.Get(),
-                  window ? window->Loot() : std::vector<ItemQtyRef>{});
+    ShowLootTiles(*lootTiles, noLootText.Get(), window ? window->Loot() : std::vector<ItemQtyRef>{});
 }
 
 }  // namespace corvel

@@ -14,8 +14,9 @@
 #include "world/records/InstanceTileData.h"
 
 namespace corvel::engine {
+class RowList;
 class Text;
-}
+}  // namespace corvel::engine
 
 namespace corvel {
 
@@ -25,11 +26,12 @@ class RewardTile;
 class StandardCorvelButtonSpawnerBehaviour;
 
 /// Asks whether to pause the run (leave the map, the run goes on) or to quit it.
-class InstanceBackPopupAsset final : public AbstractWindowedUIAsset {
+class InstanceBackPopupAsset final : public WindowUIAsset<InstanceBackPopupAsset> {
 public:
     static constexpr const char* SCENE = "InstanceBackPopup";
 
-    explicit InstanceBackPopupAsset(std::shared_ptr<IInstanceController> instanceController);
+    explicit InstanceBackPopupAsset(std::shared_ptr<IInstanceController> instanceController)
+        : InstanceController(std::move(instanceController)) {}
     /// Throws std::invalid_argument ("Instance controller not set") without a controller.
     static std::shared_ptr<InstanceBackPopupAsset> CreateAndShowInScene(
         std::shared_ptr<IInstanceController> instanceController);
@@ -42,7 +44,7 @@ public:
 };
 
 /// Shows what the run has gathered and quits it on the server when confirmed.
-class ConfirmQuitInstanceWindowUIAsset final : public AbstractWindowedUIAsset {
+class ConfirmQuitInstanceWindowUIAsset final : public WindowUIAsset<ConfirmQuitInstanceWindowUIAsset> {
 public:
     static constexpr const char* SCENE = "InstanceQuitConfirmation";
 
@@ -58,12 +60,14 @@ public:
 };
 
 /// What the run has gathered so far.
-class InstanceLootWindowAsset final : public AbstractWindowedUIAsset {
+class InstanceLootWindowAsset final : public WindowUIAsset<InstanceLootWindowAsset> {
 public:
     static constexpr const char* SCENE = "InstanceLootWindow";
 
-    explicit InstanceLootWindowAsset(std::vector<ItemQtyRef> loot);
-    static std::shared_ptr<InstanceLootWindowAsset> CreateAndShowInScene(std::vector<ItemQtyRef> loot);
+    explicit InstanceLootWindowAsset(std::vector<ItemQtyRef> loot) : loot(std::move(loot)) {}
+    static std::shared_ptr<InstanceLootWindowAsset> CreateAndShowInScene(std::vector<ItemQtyRef> loot) {
+        return Show(std::move(loot));
+    }
     const std::vector<ItemQtyRef>& Loot() const { return loot; }
 
 private:
@@ -71,15 +75,17 @@ private:
 };
 
 /// A group instance that ended without victory, with what it gave.
-class InstanceFailureWindowAsset final : public InstanceResultsWindowAsset {
+class InstanceFailureWindowAsset final
+    : public WindowUIAsset<InstanceFailureWindowAsset, InstanceResultsWindowAsset> {
 public:
     static constexpr const char* SCENE = "InstanceFailure";
+    using WindowUIAsset::WindowUIAsset;
 
-    InstanceFailureWindowAsset(corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
-                               std::optional<float> completionPercentage);
     static std::shared_ptr<InstanceFailureWindowAsset> CreateAndShowInScene(
         corvel::InstanceRef instanceRef, corvel::InstanceCompletionResults results,
-        std::optional<float> completionPercentage);
+        std::optional<float> completionPercentage) {
+        return Show(std::move(instanceRef), std::move(results), completionPercentage);
+    }
 };
 
 class InstanceBackPopup final : public UIAssetRoot<InstanceBackPopupAsset> {
@@ -88,12 +94,8 @@ public:
 
 protected:
     void OnSetup() override;
-    void OnDestroy() override;
 
 private:
-    void Pause();
-    void Quit();
-
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> pauseButton;
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> quitButton;
     engine::Ref<CloseButton> closeButton;
@@ -106,15 +108,14 @@ public:
 protected:
     void Awake() override;
     void OnSetup() override;
-    void OnDestroy() override;
 
 private:
-    void Confirm();
     void Dismiss();
 
     engine::Ref<CloseButton> closeButton;
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> confirmButton;
     engine::Ref<RewardTile> rewardTileTemplate;
+    engine::Ref<engine::RowList> lootTiles;
     engine::Ref<engine::Text> noLootText;
 };
 
@@ -128,6 +129,7 @@ protected:
 private:
     engine::Ref<CloseButton> closeButton;
     engine::Ref<RewardTile> rewardTileTemplate;
+    engine::Ref<engine::RowList> lootTiles;
     engine::Ref<engine::Text> noLootText;
 };
 

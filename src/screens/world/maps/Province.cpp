@@ -80,10 +80,6 @@ const AssetBundleDefinition::PrefixedBundleName& Province::GetPrefixedBundleName
     return AssetBundleDefinitions::provinces;
 }
 
-void Province::OnDestroy() {
-    StateCaches::Instance().ProvinceCache.OnStoreData.Remove(this, &Province::Reset);
-}
-
 bool Province::Setup() {
     StateCaches::Instance().ProvinceCache.OnStoreData.Add(this, &Province::Reset);
     const auto content = ContentCaches::Instance().ProvinceCache.GetCachedData();

@@ -45,7 +45,6 @@ public:
     std::shared_ptr<ProvinceContentData> GetData() const;
 
 protected:
-    void OnDestroy() override;
     std::string_view MapName() const override { return "Province"; }
     bool Setup() override;
     void SetupNodes() override;

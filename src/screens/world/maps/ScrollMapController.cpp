@@ -16,6 +16,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "foundation/scene/SceneExtensions.h"
+#include "screens/world/maps/MapRoads.h"
 #include "screens/world/navigation/MainNavigation.h"
 #include "ui/UIManager.h"
 #include "ui/messages/MessageBoxUIAsset.h"
@@ -43,6 +44,7 @@ void ScrollMapController::Reset() {
     BehaviourExtensions::DisposeChildren(*this);
     SetupMapAsync();
     SetupNodes();
+    if (auto* roads = Owner().GetComponent<MapRoads>()) roads->Lay(MapRoot());
     if (auto* navigation = MainNavigation::Instance())
         if (auto* data = GetScrollMapData()) navigation->SetLocationText(data->displayName);
 }

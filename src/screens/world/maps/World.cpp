@@ -84,10 +84,6 @@ void World::Awake() {
         SetMapStartPosition({start->positionX, start->positionY});
 }
 
-void World::OnDestroy() {
-    Corvel2::Instance().OnMapDataUnlock.Remove(this, &World::Reset);
-}
-
 bool World::Setup() {
     Corvel2::Instance().OnMapDataUnlock.Add(this, &World::Reset);
     const auto content = Codex::WorldPage().Content();

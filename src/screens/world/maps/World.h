@@ -54,7 +54,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     std::string_view MapName() const override { return "World"; }
     bool Setup() override;
     void SetupNodes() override;

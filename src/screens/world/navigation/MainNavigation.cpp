@@ -60,14 +60,6 @@ void MainNavigation::Awake() {
     State().instance = engine::Ref<MainNavigation>(this);
 }
 
-void MainNavigation::OnDestroy() {
-    for (auto* button :
-         {homeButton.Get(), questsButton.Get(), alliesButton.Get(), formationsButton.Get(), guildButton.Get(),
-          raidsButton.Get(), trackerButton.Get(), summonButton.Get(), slideButton.Get()})
-        if (button) button->OnClick.RemoveOwner(shared_from_this().get());
-    if (engine::Application::HasCurrent() && State().instance.Raw() == this) State().instance.Reset();
-}
-
 void MainNavigation::WireButtons() {
     auto clickThen = [this](engine::Button& button, std::function<void()> action) {
         button.OnClick.Add(shared_from_this(), [action = std::move(action)] {

@@ -52,7 +52,6 @@ public:
 protected:
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void SetExpansion(float expansion);

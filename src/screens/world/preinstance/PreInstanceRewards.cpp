@@ -194,11 +194,4 @@ void PreInstanceRewardsDisplay::ShowTab(RewardTab rewardTab) {
     currentTab = rewardTab;
 }
 
-void PreInstanceRewardsDisplay::OnDestroy() {
-    for (auto [key, tab] : tabs.Entries())
-        if (auto* button = tab->button.Get())
-            button->OnClick.RemoveOwner(static_cast<const engine::Object*>(this));
-    UIAssetRoot::OnDestroy();
-}
-
 }  // namespace corvel

@@ -128,7 +128,6 @@ public:
 protected:
     void Awake() override;
     void OnSetup() override;
-    void OnDestroy() override;
 
 private:
     PreInstanceRewardsTabHolder tabs;

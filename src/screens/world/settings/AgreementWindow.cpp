@@ -7,14 +7,6 @@
 
 namespace corvel {
 
-AgreementWindowAsset::AgreementWindowAsset(std::string title, std::string message)
-    : AbstractWindowedUIAsset(SCENE), title(std::move(title)), message(std::move(message)) {}
-
-std::shared_ptr<AgreementWindowAsset> AgreementWindowAsset::CreateAndShowInScene(std::string title,
-                                                                                 std::string message) {
-    return CreateAndShow<AgreementWindowAsset>(std::move(title), std::move(message));
-}
-
 void AgreementWindowAsset::Agreed() {
     auto keep = SharedWindow();  // A handler may drop the caller's last hold.
     OnAgreed.Raise();
@@ -30,6 +22,8 @@ void AgreementWindow::Describe(engine::Fields& fields) {
     fields.Optional("closeButton", closeButton);
     fields("agreedButton", agreedButton);
     fields("declineButton", declineButton);
+    fields.Action("Agree", OnAsset(&AgreementWindowAsset::Agreed));
+    fields.Action("Decline", [this] { CloseWindow(); });
 }
 
 void AgreementWindow::OnSetup() {
@@ -39,24 +33,6 @@ void AgreementWindow::OnSetup() {
     message = window->Message();
     titleText->SetText(title);
     agreementText->SetText(message);
-    agreedButton->onClick.Remove(this, &AgreementWindow::Agree);
-    declineButton->onClick.Remove(this, &AgreementWindow::Decline);
-    agreedButton->onClick.Add(this, &AgreementWindow::Agree);
-    declineButton->onClick.Add(this, &AgreementWindow::Decline);
-}
-
-void AgreementWindow::Agree() {
-    if (auto window = TypedAsset()) window->Agreed();
-}
-
-void AgreementWindow::Decline() {
-    if (auto window = TypedAsset()) window->Close();
-}
-
-void AgreementWindow::OnDestroy() {
-    if (auto* button = agreedButton.Get()) button->onClick.Remove(this, &AgreementWindow::Agree);
-    if (auto* button = declineButton.Get()) button->onClick.Remove(this, &AgreementWindow::Decline);
-    UIAssetRoot::OnDestroy();
 }
 
 }  // namespace corvel

@@ -19,12 +19,16 @@ class StandardCorvelButtonSpawnerBehaviour;
 
 /// A title and a long text to agree to or decline. It knows nothing of what is agreed: the caller hears
 /// OnAgreed, and OnClose however the window closes (agreeing, declining or the close button).
-class AgreementWindowAsset final : public AbstractWindowedUIAsset {
+class AgreementWindowAsset final : public WindowUIAsset<AgreementWindowAsset> {
 public:
     static constexpr const char* SCENE = "AgreementWindow";
 
-    AgreementWindowAsset(std::string title, std::string message);
-    static std::shared_ptr<AgreementWindowAsset> CreateAndShowInScene(std::string title, std::string message);
+    AgreementWindowAsset(std::string title, std::string message)
+        : title(std::move(title)), message(std::move(message)) {}
+    static std::shared_ptr<AgreementWindowAsset> CreateAndShowInScene(std::string title,
+                                                                      std::string message) {
+        return Show(std::move(title), std::move(message));
+    }
 
     /// Raises OnAgreed, then closes.
     void Agreed();
@@ -45,12 +49,8 @@ public:
 
 protected:
     void OnSetup() override;
-    void OnDestroy() override;
 
 private:
-    void Agree();
-    void Decline();
-
     std::string title;
     std::string message;
     engine::Ref<engine::Text> agreementText;

@@ -25,12 +25,6 @@ engine::GraphicsQuality& Quality() {
 }
 }  // namespace
 
-SettingsWindowUIAsset::SettingsWindowUIAsset() : AbstractWindowedUIAsset(SCENE) {}
-
-std::shared_ptr<SettingsWindowUIAsset> SettingsWindowUIAsset::CreateAndShowInScene() {
-    return CreateAndShow<SettingsWindowUIAsset>();
-}
-
 void SettingsWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
     fields("graphicsButton", graphicsButton);
@@ -42,51 +36,27 @@ void SettingsWindow::Describe(engine::Fields& fields) {
     fields("musicSlider", musicSlider);
     fields("sfxSlider", sfxSlider);
     fields("playerIDText", playerIDText);
+    fields.Action("Graphics", [] { GraphicsSettingsUIAsset::CreateAndShowInScene(); });
+    fields.Action("Forums", [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().forumURL); });
+    fields.Action("Terms", [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().TOS_URL()); });
+    fields.Action("Support", [] { SupportWindowUIAsset::CreateAndShowInScene(); });
+    fields.Action("Community", [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().discordURL); });
+    fields.Action("Restore", [] {
+        ScreenLinks::Open(ScreenLinks::Current().openPurchaseRestore, "purchase restore window");
+    });
 }
 
 void SettingsWindow::OnSetup() {
-    auto wire = [this](StandardCorvelButtonSpawnerBehaviour& button, std::function<void()> action) {
-        button.onClick.RemoveOwner(this);
-        button.onClick.Add(shared_from_this(), std::move(action));
-    };
-    auto& links = ScreenLinks::Current();
-    wire(*graphicsButton, [] { GraphicsSettingsUIAsset::CreateAndShowInScene(); });
-    wire(*forumsButton, [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().forumURL); });
-    wire(*tosButton, [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().TOS_URL()); });
-    wire(*supportButton, [] { SupportWindowUIAsset::CreateAndShowInScene(); });
-    wire(*discordButton, [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().discordURL); });
-    wire(*restoreButton,
-         [&links] { ScreenLinks::Open(links.openPurchaseRestore, "purchase restore window"); });
     restoreButton->Owner().SetActive(!PlayerPlatform::IsWeb() && !PlayerPlatform::IsDesktop());
 
     // Listening first: setting the sliders stores the present volumes once more.
-    musicSlider->OnValueChanged.RemoveOwner(this);
-    sfxSlider->OnValueChanged.RemoveOwner(this);
-    musicSlider->OnValueChanged.Add(shared_from_this(),
-                                    [](float value) { AudioManager::Instance()->SetMusicVolume(value); });
-    sfxSlider->OnValueChanged.Add(shared_from_this(),
-                                  [](float value) { AudioManager::Instance()->SetSFXVolume(value); });
+    Listen(musicSlider->OnValueChanged, [](float value) { AudioManager::Instance()->SetMusicVolume(value); });
+    Listen(sfxSlider->OnValueChanged, [](float value) { AudioManager::Instance()->SetSFXVolume(value); });
     musicSlider->SetValue(AudioManager::Instance()->MusicVolume());
     sfxSlider->SetValue(AudioManager::Instance()->SFXVolume());
 
     playerIDText->SetRichTextEnabled(false);
     playerIDText->SetText("Player ID: " + PlayerState::Current().character.PlayerID.value_or(""));
-}
-
-void SettingsWindow::OnDestroy() {
-    const auto* owner = shared_from_this().get();
-    for (auto* button : {graphicsButton.Get(), forumsButton.Get(), tosButton.Get(), supportButton.Get(),
-                         discordButton.Get(), restoreButton.Get()})
-        if (button) button->onClick.RemoveOwner(owner);
-    for (auto* slider : {musicSlider.Get(), sfxSlider.Get()})
-        if (slider) slider->OnValueChanged.RemoveOwner(owner);
-    UIAssetRoot::OnDestroy();
-}
-
-GraphicsSettingsUIAsset::GraphicsSettingsUIAsset() : AbstractWindowedUIAsset(SCENE) {}
-
-std::shared_ptr<GraphicsSettingsUIAsset> GraphicsSettingsUIAsset::CreateAndShowInScene() {
-    return CreateAndShow<GraphicsSettingsUIAsset>();
 }
 
 void GraphicsSettingsWindow::Describe(engine::Fields& fields) {
@@ -95,18 +65,16 @@ void GraphicsSettingsWindow::Describe(engine::Fields& fields) {
     fields.Optional("resolutionDropdown", resolutionDropdown);
     fields("qualitySlider", qualitySlider);
     fields("applyButton", applyButton);
+    fields.Action("Apply", [this] { Apply(); });
 }
 
 void GraphicsSettingsWindow::OnSetup() {
-    applyButton->onClick.Remove(this, &GraphicsSettingsWindow::Apply);
-    applyButton->onClick.Add(this, &GraphicsSettingsWindow::Apply);
     if (auto* group = resolutionGroup.Get()) group->SetActive(false);
     auto& quality = Quality();
     qualitySlider->SetWholeNumbers(true);
     qualitySlider->SetMaxValue(static_cast<float>(std::max(0, quality.Count() - 1)));
     qualitySlider->SetValueWithoutNotify(static_cast<float>(quality.Current()));
-    qualitySlider->OnValueChanged.Remove(this, &GraphicsSettingsWindow::OnQualityMoved);
-    qualitySlider->OnValueChanged.Add(this, &GraphicsSettingsWindow::OnQualityMoved);
+    Listen(qualitySlider->OnValueChanged, &GraphicsSettingsWindow::OnQualityMoved);
     applyButton->Owner().SetActive(false);
 }
 
@@ -116,13 +84,6 @@ void GraphicsSettingsWindow::OnQualityMoved(float) {
 
 void GraphicsSettingsWindow::Apply() {
     Quality().Set(static_cast<int>(qualitySlider->Value()));
-}
-
-void GraphicsSettingsWindow::OnDestroy() {
-    if (auto* button = applyButton.Get()) button->onClick.Remove(this, &GraphicsSettingsWindow::Apply);
-    if (auto* slider = qualitySlider.Get())
-        slider->OnValueChanged.Remove(this, &GraphicsSettingsWindow::OnQualityMoved);
-    UIAssetRoot::OnDestroy();
 }
 
 }  // namespace corvel

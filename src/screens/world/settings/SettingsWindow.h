@@ -19,11 +19,10 @@ class StandardCorvelButtonSpawnerBehaviour;
 
 /// The settings window: the two volumes, the player's id, the forum, terms, support and community
 /// links, the purchase restore and the graphics settings.
-class SettingsWindowUIAsset final : public AbstractWindowedUIAsset {
+class SettingsWindowUIAsset final : public WindowUIAsset<SettingsWindowUIAsset> {
 public:
     static constexpr const char* SCENE = "SettingsWindow";
-    SettingsWindowUIAsset();
-    static std::shared_ptr<SettingsWindowUIAsset> CreateAndShowInScene();
+    static std::shared_ptr<SettingsWindowUIAsset> CreateAndShowInScene() { return Show(); }
 };
 
 class SettingsWindow final : public UIAssetRoot<SettingsWindowUIAsset> {
@@ -32,7 +31,6 @@ public:
 
 protected:
     void OnSetup() override;
-    void OnDestroy() override;
 
 private:
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> graphicsButton, forumsButton, tosButton, supportButton,
@@ -43,11 +41,10 @@ private:
 };
 
 /// The graphics quality, chosen on a slider and taken into use with Apply.
-class GraphicsSettingsUIAsset final : public AbstractWindowedUIAsset {
+class GraphicsSettingsUIAsset final : public WindowUIAsset<GraphicsSettingsUIAsset> {
 public:
     static constexpr const char* SCENE = "GraphicsSettingsWindow";
-    GraphicsSettingsUIAsset();
-    static std::shared_ptr<GraphicsSettingsUIAsset> CreateAndShowInScene();
+    static std::shared_ptr<GraphicsSettingsUIAsset> CreateAndShowInScene() { return Show(); }
 };
 
 class GraphicsSettingsWindow final : public UIAssetRoot<GraphicsSettingsUIAsset> {
@@ -56,7 +53,6 @@ public:
 
 protected:
     void OnSetup() override;
-    void OnDestroy() override;
 
 private:
     void Apply();

@@ -38,18 +38,6 @@ std::optional<std::pair<bool, std::string>> ReadAnswer(std::string_view text) {
 
 }  // namespace
 
-SupportWindowUIAsset::SupportWindowUIAsset() : AbstractWindowedUIAsset(SCENE) {}
-
-std::shared_ptr<SupportWindowUIAsset> SupportWindowUIAsset::CreateAndShowInScene() {
-    return CreateAndShow<SupportWindowUIAsset>();
-}
-
-std::shared_ptr<SupportWindowUIAsset> SupportWindowUIAsset::CreateAndShowAsError() {
-    auto window = std::make_shared<SupportWindowUIAsset>();
-    window->ShowAsError();
-    return window;
-}
-
 void SupportWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
     fields("yourNameText", yourNameText);
@@ -58,24 +46,14 @@ void SupportWindow::Describe(engine::Fields& fields) {
     fields("playerIDText", playerIDText);
     fields("descriptionText", descriptionText);
     fields("submitButton", submitButton);
+    fields.Action("Submit", [this] { AsyncUtil::RunAsynchronously(SendSupportTicket()); });
 }
 
 void SupportWindow::OnSetup() {
     const auto& character = PlayerState::Current().character;
     playerNameText->SetText(character.Name.value_or(""));
     playerIDText->SetText(character.PlayerID.value_or(""));
-    submitButton->onClick.Remove(this, &SupportWindow::Submit);
-    submitButton->onClick.Add(this, &SupportWindow::Submit);
     yourNameText->ActivateInputField();
-}
-
-void SupportWindow::OnDestroy() {
-    if (auto* button = submitButton.Get()) button->onClick.Remove(this, &SupportWindow::Submit);
-    UIAssetRoot::OnDestroy();
-}
-
-void SupportWindow::Submit() {
-    AsyncUtil::RunAsynchronously(SendSupportTicket());
 }
 
 std::shared_ptr<MessageBoxUIAsset> SupportWindow::ShowOnStackOf(const SupportWindowUIAsset& window,

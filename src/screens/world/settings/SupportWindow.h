@@ -17,13 +17,12 @@ class MessageBoxUIAsset;
 class StandardCorvelButtonSpawnerBehaviour;
 
 /// The support ticket form, posted to the web site's support page with the character's name and id.
-class SupportWindowUIAsset final : public AbstractWindowedUIAsset {
+class SupportWindowUIAsset final : public WindowUIAsset<SupportWindowUIAsset> {
 public:
     static constexpr const char* SCENE = "SupportWindow";
-    SupportWindowUIAsset();
-    static std::shared_ptr<SupportWindowUIAsset> CreateAndShowInScene();
+    static std::shared_ptr<SupportWindowUIAsset> CreateAndShowInScene() { return Show(); }
     /// Above every scene window, from the severe-error box.
-    static std::shared_ptr<SupportWindowUIAsset> CreateAndShowAsError();
+    static std::shared_ptr<SupportWindowUIAsset> CreateAndShowAsError() { return ShowOnErrorStack(); }
 };
 
 class SupportWindow final : public UIAssetRoot<SupportWindowUIAsset> {
@@ -34,10 +33,8 @@ public:
 
 protected:
     void OnSetup() override;
-    void OnDestroy() override;
 
 private:
-    void Submit();
     /// On the window's own stack, so that it comes above the window's click blocker.
     static std::shared_ptr<MessageBoxUIAsset> ShowOnStackOf(const SupportWindowUIAsset& window,
                                                             std::string title, std::string message);

@@ -21,10 +21,6 @@ void LandingPage::Awake() {
     statusText->SetText("");
 }
 
-void LandingPage::OnDestroy() {
-    if (Server::InstanceExists()) Server::Instance()->OnLoginEvent.Remove(this, &LandingPage::OnServerLogin);
-}
-
 void LandingPage::UpdateStatus(const std::string& status) {
     statusText->SetText(status);
 }

@@ -43,12 +43,6 @@ void Town::OnSetup() {
     if (auto* navigation = MainNavigation::Instance()) navigation->SetLocationText(data->displayName);
 }
 
-void Town::OnDestroy() {
-    if (!listeningToQuests) return;
-    if (const auto controller = QuestController::Current())
-        controller->questStorage().OnQuestPhaseChanged.Remove(this, &Town::UpdateTownButtons);
-}
-
 void Town::SetData(std::shared_ptr<TownContentData> newData) {
     data = std::move(newData);
     if (data) Reset();
@@ -116,12 +110,8 @@ void Town::SetupButtons() {
         button.SetUp(record);
         townButtons.emplace_back(&button);
     }
-    if (!listeningToQuests) {
-        if (const auto controller = QuestController::Current()) {
-            controller->questStorage().OnQuestPhaseChanged.Add(this, &Town::UpdateTownButtons);
-            listeningToQuests = true;
-        }
-    }
+    if (const auto controller = QuestController::Current())
+        controller->questStorage().OnQuestPhaseChanged.Listen(this, &Town::UpdateTownButtons);
 }
 
 void Town::UpdateTownButtons(const std::shared_ptr<Quest>&, bool) {

@@ -39,7 +39,6 @@ public:
 
 protected:
     void OnSetup() override;
-    void OnDestroy() override;
     void LateUpdate() override;
 
 private:
@@ -54,7 +53,6 @@ private:
     std::vector<engine::Ref<TownButton>> townButtons;
     std::uint64_t backgroundLoads = 0;
     bool loadingBackground = false;
-    bool listeningToQuests = false;
     MapPictureFit pictureFit;
 };
 
