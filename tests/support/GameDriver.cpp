@@ -503,6 +503,7 @@ std::vector<std::string> GameDriver::Problems() const {
                                            rect->max.y));
     }
     for (auto& problem : Overlaps()) problems.push_back(std::move(problem));
+    for (auto& problem : CoveredBars()) problems.push_back(std::move(problem));
     return problems;
 }
 

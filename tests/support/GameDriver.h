@@ -120,8 +120,8 @@ public:
     void SetScreen(glm::ivec2 size);
     /// Draws the present frame and saves it as build/screens/<test>/<name>.png. Fails the test on what a
     /// player would see as broken: text that overflows its box, a picture whose sprite is missing, a
-    /// control outside the screen, a place holder such as {0} left in a text, or controls or texts drawn
-    /// over one another. Returns the problems.
+    /// control outside the screen, a place holder such as {0} left in a text, controls or texts drawn over
+    /// one another, or a window over the heads-up bars. Returns the problems.
     std::vector<std::string> Snapshot(std::string_view name);
     /// The file that the last Snapshot wrote.
     const std::filesystem::path& LastSnapshot() const { return lastSnapshot; }
@@ -137,8 +137,7 @@ public:
     /// Controls and texts of one canvas that overlap, where neither is inside the other and no overlay
     /// mark puts one over the other.
     std::vector<std::string> Overlaps() const;
-    /// Framed windows drawn over what the currency bar or the nav bar shows. Not yet part of Problems: the
-    /// equipment window is still taller than the room between the bars.
+    /// Framed windows drawn over what the currency bar or the nav bar shows.
     std::vector<std::string> CoveredBars() const;
 
 private:
