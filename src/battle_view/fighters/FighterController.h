@@ -6,6 +6,7 @@
 
 #include "battle/fighters/EnemyFighter.h"
 #include "engine/async/Routine.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "foundation/scene/Controller.h"
 
@@ -55,6 +56,8 @@ private:
     engine::Ref<FighterRenderer> renderer;
     engine::Ref<FighterMovement> movement;
     engine::Ref<engine::Node> namePlate;
+    /// While the present model is set: what the view hears of it.
+    engine::Lifetime modelSpan;
     int sortingOrder = 0;
 };
 
@@ -77,7 +80,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void OnFighterControllerSetupComplete();
