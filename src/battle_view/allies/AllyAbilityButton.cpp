@@ -49,7 +49,7 @@ void AllyAbilityButton::SetAbility(corvel::Ability* ability) {
     PlayerAbilityButton::SetAbility(ability);
     if (auto* rows = abilityEffectIconRows.Get())
         ShowEffectIcons(*rows, ability ? EffectIconsOf(*ability) : std::vector<IconData>{},
-                        abilityEffectIcons);
+                        &abilityEffectIcons);
 }
 
 BattleUICanvas* AllyAbilityButton::Canvas() {

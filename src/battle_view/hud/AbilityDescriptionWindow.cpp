@@ -38,12 +38,13 @@ std::vector<IconData> EffectIconsOf(corvel::Ability& ability) {
 }
 
 void ShowEffectIcons(engine::RowList& rows, std::vector<IconData> icons,
-                     std::vector<engine::Ref<AbilityEffectIcon>>& shown) {
+                     std::vector<engine::Ref<AbilityEffectIcon>>* shown) {
     const std::size_t count = icons.size();
     rows.Show<AbilityEffectIcon>(std::move(icons),
                                  [](AbilityEffectIcon& icon, const IconData& data) { icon.Setup(data); });
-    shown.clear();
-    for (std::size_t i = 0; i < count; ++i) shown.emplace_back(rows.RowAt<AbilityEffectIcon>(i));
+    if (!shown) return;
+    shown->clear();
+    for (std::size_t i = 0; i < count; ++i) shown->emplace_back(rows.RowAt<AbilityEffectIcon>(i));
 }
 
 void AbilityEffectIcon::Describe(engine::Fields& fields) {
@@ -101,7 +102,7 @@ void AbilityDescriptionWindow::OnSetup() {
 void AbilityDescriptionWindow::BuildEffectIcons(corvel::Ability* ability) {
     if (auto* rows = effectIconRows.Get())
         ShowEffectIcons(*rows, ability ? EffectIconsOf(*ability) : std::vector<IconData>{},
-                        abilityEffectIcons);
+                        &abilityEffectIcons);
 }
 
 void AbilityDescriptionWindow::ClickToClose(engine::PointerEventData&) {

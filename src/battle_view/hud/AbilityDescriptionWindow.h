@@ -82,9 +82,9 @@ private:
 /// the stats of the ability's owner; an effect without an icon gives none.
 std::vector<IconData> EffectIconsOf(corvel::Ability& ability);
 
-/// Shows one effect icon per entry in the rows and lists the icons made, in order.
+/// Shows one effect icon per entry in the rows and, when asked, lists the icons shown, in order.
 void ShowEffectIcons(engine::RowList& rows, std::vector<IconData> icons,
-                     std::vector<engine::Ref<AbilityEffectIcon>>& shown);
+                     std::vector<engine::Ref<AbilityEffectIcon>>* shown = nullptr);
 
 /// Fills the description window's content from its asset and closes it when its catcher is tapped.
 class AbilityDescriptionWindow final : public UIAssetRoot<AbilityDescriptionWindowAsset> {
