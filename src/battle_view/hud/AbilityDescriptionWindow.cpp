@@ -94,7 +94,7 @@ void AbilityDescriptionWindow::OnSetup() {
         title->SetText(window->Title().value_or(""));
         description->SetText(window->Description().value_or(""));
     }
-    clickListener->OnClick.Listen(this, &AbilityDescriptionWindow::ClickToClose);
+    Listen(clickListener->OnClick, &AbilityDescriptionWindow::ClickToClose);
     if (auto* keeper = windowTransform->Owner().GetComponent<KeepOnCanvas>())
         keeper->Setup(glm::vec2(window->WorldPosition()), window->Anchoring());
 }
