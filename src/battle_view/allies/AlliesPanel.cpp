@@ -35,15 +35,14 @@ void AllyPanel::Describe(engine::Fields& fields) {
 void AllyPanel::Setup(const std::shared_ptr<AllyFighter>& value,
                       const std::shared_ptr<AllyAsset>& allyAsset) {
     if (!value) return;
-    if (auto previous = ally.lock())
-        previous->OnFighterHealthChanged.Remove(this, &AllyPanel::OnFighterHealthChanged);
+    following.Renew();
     ally = value;
     if (auto* bar = healthBar.Get()) bar->Setup(value.get());
     allyName->SetText(value->DisplayName);
     if (allyAsset) {
         if (auto headshot = allyAsset->GetHeadshot()) allyPortrait->SetSprite(std::move(headshot));
     }
-    value->OnFighterHealthChanged.Add(this, &AllyPanel::OnFighterHealthChanged);
+    value->OnFighterHealthChanged.Add(this, &AllyPanel::OnFighterHealthChanged, following);
     OnFighterHealthChanged(value.get(), nullptr);
 }
 

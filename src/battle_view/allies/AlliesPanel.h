@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <glm/glm.hpp>
+#include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
@@ -54,6 +55,8 @@ private:
     engine::Ref<engine::RectTransform> shakeTransform;
     engine::Ref<FighterHealthBar> healthBar;
     std::weak_ptr<AllyFighter> ally;
+    /// While the panel shows that ally: its health changes.
+    engine::Lifetime following;
     /// What is left of the running shake, from 1 down to 0.
     std::optional<float> shake;
     glm::vec2 restingPosition{0};

@@ -14,7 +14,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/graphics/Image.h"
-#include "foundation/scene/SceneExtensions.h"
+#include "engine/ui/layout/RowList.h"
 
 namespace corvel {
 
@@ -33,6 +33,7 @@ void AllyAbilityButton::Describe(engine::Fields& fields) {
     fields.Optional("skullImage", skullImage);
     fields.Optional("abilityEffectIconParent", abilityEffectIconParent);
     fields.Optional("abilityEffectIconTemplate", abilityEffectIconTemplate);
+    fields.Optional("abilityEffectIconRows", abilityEffectIconRows);
 }
 
 void AllyAbilityButton::Update() {
@@ -46,26 +47,9 @@ void AllyAbilityButton::Update() {
 
 void AllyAbilityButton::SetAbility(corvel::Ability* ability) {
     PlayerAbilityButton::SetAbility(ability);
-    for (const auto& icon : abilityEffectIcons)
-        if (auto* live = icon.Get()) SceneObjectExtensions::Dispose(live->Owner());
-    abilityEffectIcons.clear();
-    const auto* iconTemplate = abilityEffectIconTemplate.Get();
-    auto* parent = abilityEffectIconParent.Get();
-    if (!ability || !iconTemplate || !parent) return;
-    auto* stats = dynamic_cast<IFighterStats*>(ability->Source());
-    for (const auto& component : ability->Components()) {
-        const auto* effects = dynamic_cast<const TargetedEffects*>(component.get());
-        if (!effects) continue;
-        for (const auto& effect : effects->effects) {
-            if (!effect) continue;
-            const auto iconData = effect->GetIconData(stats);
-            if (!iconData) continue;
-            auto& icon = engine::Instantiate(*iconTemplate, parent, false);
-            icon.Owner().SetActive(true);
-            icon.Setup(iconData);
-            abilityEffectIcons.emplace_back(&icon);
-        }
-    }
+    if (auto* rows = abilityEffectIconRows.Get())
+        ShowEffectIcons(*rows, ability ? EffectIconsOf(*ability) : std::vector<IconData>{},
+                        &abilityEffectIcons);
 }
 
 BattleUICanvas* AllyAbilityButton::Canvas() {

@@ -8,6 +8,7 @@
 namespace corvel::engine {
 class Image;
 class Node;
+class RowList;
 }  // namespace corvel::engine
 
 namespace corvel {
@@ -53,6 +54,7 @@ private:
     engine::Ref<engine::Image> skullImage;
     engine::Ref<engine::Node> abilityEffectIconParent;
     engine::Ref<AbilityEffectIcon> abilityEffectIconTemplate;
+    engine::Ref<engine::RowList> abilityEffectIconRows;
     std::vector<engine::Ref<AbilityEffectIcon>> abilityEffectIcons;
 };
 

@@ -51,13 +51,7 @@ void BattleEffectsRenderer::Setup() {
 
 void BattleEffectsRenderer::OnBattleControllerSetupComplete() {
     const std::weak_ptr<Battle> battle = battleController->Model();
-    if (auto live = battle.lock()) {
-        live->OnEnterPhase().Add(this, &BattleEffectsRenderer::OnEnterPhase);
-        OnFinalCleanup.Add([this, battle] {
-            if (auto still = battle.lock())
-                still->OnEnterPhase().Remove(this, &BattleEffectsRenderer::OnEnterPhase);
-        });
-    }
+    if (auto live = battle.lock()) live->OnEnterPhase().Add(this, &BattleEffectsRenderer::OnEnterPhase);
 }
 
 void BattleEffectsRenderer::OnEnterPhase(const std::shared_ptr<AbstractBattlePhase>& phase) {
@@ -202,6 +196,7 @@ BattleRoutine BattleEffectsRenderer::WaitUntilAttacksAreDone() {
 }
 
 void BattleEffectsRenderer::OnDestroy() {
+    // For whoever hears the renderer's end; its own subscriptions ended with it.
     OnFinalCleanup.Raise();
 }
 

@@ -79,27 +79,19 @@ void FighterController::OnModelSet() {
             lookup->OnSetupComplete.Add(
                 this, &FighterController::OnMonsterAvatarAssetCollectionControllerSetupComplete);
     }
-    Model()->OnFighterHealthChanged.Add(this, &FighterController::OnFighterHealthChanged);
-    Model()->OnUseAbility.Add(this, &FighterController::OnUseAbility);
+    Model()->OnFighterHealthChanged.Add(this, &FighterController::OnFighterHealthChanged, modelSpan);
+    Model()->OnUseAbility.Add(this, &FighterController::OnUseAbility, modelSpan);
 }
 
 void FighterController::OnModelUnset() {
-    if (!Model()) return;
-    Model()->OnFighterHealthChanged.Remove(this, &FighterController::OnFighterHealthChanged);
-    Model()->OnUseAbility.Remove(this, &FighterController::OnUseAbility);
+    modelSpan.Renew();
 }
 
 void FighterController::OnMonsterAssetCollectionControllerSetupComplete() {
-    if (auto* lookup = monsterAssetCollectionController.Get())
-        lookup->OnSetupComplete.Remove(this,
-                                       &FighterController::OnMonsterAssetCollectionControllerSetupComplete);
     if (Model()) LoadVisuals(Model()->AssetID);
 }
 
 void FighterController::OnMonsterAvatarAssetCollectionControllerSetupComplete() {
-    if (auto* lookup = monsterAssetCollectionController.Get())
-        lookup->OnSetupComplete.Remove(
-            this, &FighterController::OnMonsterAvatarAssetCollectionControllerSetupComplete);
     if (Model() && Model()->AvatarID) LoadVisuals(*Model()->AvatarID);
 }
 
@@ -210,19 +202,11 @@ void FighterMovement::Setup(FighterController& view) {
 void FighterMovement::OnFighterControllerSetupComplete() {
     auto* view = fighterController.Get();
     if (!view) return;
-    view->OnSetupComplete.Remove(this, &FighterMovement::OnFighterControllerSetupComplete);
     if (subscribed || !view->Model()) return;
     subscribed = view->Model();
     subscribed->OnMoveTo.Add(this, &FighterMovement::QueueMove);
     subscribed->OnFailedMoveTo.Add(this, &FighterMovement::QueueFailedMove);
     PutFighterAtPosition(subscribed->Position);
-}
-
-void FighterMovement::OnDestroy() {
-    if (!subscribed) return;
-    subscribed->OnMoveTo.Remove(this, &FighterMovement::QueueMove);
-    subscribed->OnFailedMoveTo.Remove(this, &FighterMovement::QueueFailedMove);
-    subscribed.reset();
 }
 
 void FighterMovement::QueueMove(Index2 destination) {

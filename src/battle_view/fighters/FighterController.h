@@ -7,6 +7,7 @@
 
 #include "battle/fighters/EnemyFighter.h"
 #include "engine/async/Routine.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "foundation/scene/Controller.h"
 
@@ -72,6 +73,8 @@ private:
     engine::Ref<FighterMovement> movement;
     engine::Ref<engine::Node> namePlate;
     float plateLift = 0;
+    /// While the present model is set: what the view hears of it.
+    engine::Lifetime modelSpan;
     int sortingOrder = 0;
 };
 
@@ -94,7 +97,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void OnFighterControllerSetupComplete();

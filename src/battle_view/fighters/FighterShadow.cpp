@@ -29,6 +29,7 @@ void FighterShadow::SortingOrder(int order) {
 }
 
 void FighterShadow::OnDeath() {
+    // The shadow goes with the first death; a figure that plays its death again leaves it gone.
     if (auto* renderer = render.Get())
         renderer->OnDeathAnimationComplete.Remove(this, &FighterShadow::OnDeath);
     Owner().SetActive(false);

@@ -33,10 +33,6 @@ void FloatingMessageController::Setup(const std::shared_ptr<EnemyFighter>& enemy
     if (!enemy) return;
     fighter = enemy;
     enemy->OnFighterHealthChanged.Add(this, &FloatingMessageController::OnFighterHealthChanged);
-    OnCleanup.Add([this, watched = std::weak_ptr<EnemyFighter>(enemy)] {
-        if (const auto alive = watched.lock())
-            alive->OnFighterHealthChanged.Remove(this, &FloatingMessageController::OnFighterHealthChanged);
-    });
 }
 
 std::string FloatingMessageController::MessageFor(const DamageValues& damageValues) {
@@ -106,6 +102,7 @@ engine::Routine FloatingMessageController::MessageAnimator(glm::vec3 startPositi
 }
 
 void FloatingMessageController::OnDestroy() {
+    // For whoever hears the end of the floating messages; the controller's own subscription ended with it.
     OnCleanup.Raise();
 }
 

@@ -5,13 +5,13 @@
 #include "battle_view/hud/HudSprites.h"
 #include "battle_view/hud/ShapeIcon.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/layout/LayoutUtility.h"
+#include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/scene/SceneExtensions.h"
 #include "ui/widgets/ScrollWidgets.h"
@@ -19,26 +19,32 @@
 
 namespace corvel {
 
-AbilityDescriptionWindowAsset::AbilityDescriptionWindowAsset(std::shared_ptr<corvel::Ability> ability,
-                                                             glm::vec3 worldPosition, glm::vec2 anchoring,
-                                                             std::optional<std::string> title,
-                                                             std::optional<std::string> description)
-    : AbstractWindowedUIAsset("AbilityDescriptionWindow"),
-      ability(std::move(ability)),
-      worldPosition(worldPosition),
-      anchoring(anchoring),
-      title(std::move(title)),
-      description(std::move(description)) {}
-
 std::shared_ptr<AbilityDescriptionWindowAsset> AbilityDescriptionWindowAsset::CreateAndShowInScene(
     corvel::Ability* ability, glm::vec3 worldPosition, glm::vec2 anchoring, std::optional<std::string> title,
     std::optional<std::string> description) {
-    auto window = std::make_shared<AbilityDescriptionWindowAsset>(
-        ability ? ability->shared_from_this() : nullptr, worldPosition, anchoring, std::move(title),
-        std::move(description));
-    window->SetGoalState(UIAssetState::Ready);
-    window->ShowInScene();
-    return window;
+    return Show(ability ? ability->shared_from_this() : nullptr, worldPosition, anchoring, std::move(title),
+                std::move(description));
+}
+
+std::vector<IconData> EffectIconsOf(corvel::Ability& ability) {
+    auto* stats = dynamic_cast<IFighterStats*>(ability.Source());
+    std::vector<IconData> icons;
+    for (const auto& component : ability.Components())
+        if (const auto* targeted = dynamic_cast<const TargetedEffects*>(component.get()))
+            for (const auto& effect : targeted->effects)
+                if (auto iconData = effect ? effect->GetIconData(stats) : std::nullopt)
+                    icons.push_back(std::move(*iconData));
+    return icons;
+}
+
+void ShowEffectIcons(engine::RowList& rows, std::vector<IconData> icons,
+                     std::vector<engine::Ref<AbilityEffectIcon>>* shown) {
+    const std::size_t count = icons.size();
+    rows.Show<AbilityEffectIcon>(std::move(icons),
+                                 [](AbilityEffectIcon& icon, const IconData& data) { icon.Setup(data); });
+    if (!shown) return;
+    shown->clear();
+    for (std::size_t i = 0; i < count; ++i) shown->emplace_back(rows.RowAt<AbilityEffectIcon>(i));
 }
 
 void AbilityEffectIcon::Describe(engine::Fields& fields) {
@@ -68,6 +74,7 @@ void AbilityDescriptionWindow::Describe(engine::Fields& fields) {
     fields("windowTransform", windowTransform);
     fields.Optional("shapeIcon", shapeIcon);
     fields.Optional("abilityEffectIconTemplate", abilityEffectIconTemplate);
+    fields.Optional("effectIconRows", effectIconRows);
     fields("title", title);
     fields("description", description);
     fields("clickListener", clickListener);
@@ -87,32 +94,15 @@ void AbilityDescriptionWindow::OnSetup() {
         title->SetText(window->Title().value_or(""));
         description->SetText(window->Description().value_or(""));
     }
-    clickListener->OnClick.Listen(this, &AbilityDescriptionWindow::ClickToClose);
+    Listen(clickListener->OnClick, &AbilityDescriptionWindow::ClickToClose);
     if (auto* keeper = windowTransform->Owner().GetComponent<KeepOnCanvas>())
         keeper->Setup(glm::vec2(window->WorldPosition()), window->Anchoring());
 }
 
 void AbilityDescriptionWindow::BuildEffectIcons(corvel::Ability* ability) {
-    for (auto& icon : abilityEffectIcons)
-        if (auto* live = icon.Get()) SceneObjectExtensions::Dispose(live->Owner());
-    const auto* effectTemplate = abilityEffectIconTemplate.Get();
-    if (!effectTemplate) return;
-    abilityEffectIcons.clear();
-    effectTemplate->Owner().SetActive(false);
-    if (!ability) return;
-    auto* stats = dynamic_cast<IFighterStats*>(ability->Source());
-    for (const auto& component : ability->Components()) {
-        const auto* targeted = dynamic_cast<const TargetedEffects*>(component.get());
-        if (!targeted) continue;
-        for (const auto& effect : targeted->effects) {
-            auto iconData = effect ? effect->GetIconData(stats) : std::nullopt;
-            if (!iconData) continue;
-            auto& icon = engine::Instantiate(*effectTemplate, effectTemplate->Owner().Parent());
-            icon.Setup(iconData);
-            icon.Owner().SetActive(true);
-            abilityEffectIcons.emplace_back(&icon);
-        }
-    }
+    if (auto* rows = effectIconRows.Get())
+        ShowEffectIcons(*rows, ability ? EffectIconsOf(*ability) : std::vector<IconData>{},
+                        &abilityEffectIcons);
 }
 
 void AbilityDescriptionWindow::ClickToClose(engine::PointerEventData&) {

@@ -16,6 +16,7 @@
 namespace corvel::engine {
 class Image;
 class RectTransform;
+class RowList;
 class Text;
 }  // namespace corvel::engine
 
@@ -28,11 +29,18 @@ struct IconData;
 
 /// The pop-up that explains one ability where it was tapped: its name, description, board shape and
 /// one small icon per effect. Without an ability it shows a title and a text of its own.
-class AbilityDescriptionWindowAsset final : public AbstractWindowedUIAsset {
+class AbilityDescriptionWindowAsset final : public WindowUIAsset<AbilityDescriptionWindowAsset> {
 public:
+    static constexpr const char* SCENE = "AbilityDescriptionWindow";
+
     AbilityDescriptionWindowAsset(std::shared_ptr<corvel::Ability> ability, glm::vec3 worldPosition,
                                   glm::vec2 anchoring, std::optional<std::string> title,
-                                  std::optional<std::string> description);
+                                  std::optional<std::string> description)
+        : ability(std::move(ability)),
+          worldPosition(worldPosition),
+          anchoring(anchoring),
+          title(std::move(title)),
+          description(std::move(description)) {}
 
     /// Makes the window and shows it on top of the current scene's windows.
     static std::shared_ptr<AbilityDescriptionWindowAsset> CreateAndShowInScene(
@@ -70,6 +78,14 @@ private:
     engine::Ref<engine::Text> text;
 };
 
+/// The icons of the ability's effects, for its targeted effects in component and effect order, read with
+/// the stats of the ability's owner; an effect without an icon gives none.
+std::vector<IconData> EffectIconsOf(corvel::Ability& ability);
+
+/// Shows one effect icon per entry in the rows and, when asked, lists the icons shown, in order.
+void ShowEffectIcons(engine::RowList& rows, std::vector<IconData> icons,
+                     std::vector<engine::Ref<AbilityEffectIcon>>* shown = nullptr);
+
 /// Fills the description window's content from its asset and closes it when its catcher is tapped.
 class AbilityDescriptionWindow final : public UIAssetRoot<AbilityDescriptionWindowAsset> {
 public:
@@ -88,6 +104,7 @@ private:
     engine::Ref<engine::RectTransform> windowTransform;
     engine::Ref<corvel::ShapeIcon> shapeIcon;
     engine::Ref<AbilityEffectIcon> abilityEffectIconTemplate;
+    engine::Ref<engine::RowList> effectIconRows;
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Text> description;
     engine::Ref<ClickListener> clickListener;

@@ -65,6 +65,7 @@ void BaseAbilityButton::CleanupAbility() {
     OnAbilityCleanupEvent.Raise();
     OnAbilityCleanupEvent.Clear();
     OnAbilityCleanupEvent.Add([] {});
+    abilitySpan.Renew();
     ability.reset();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/async/Scheduler.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
@@ -110,6 +111,8 @@ protected:
     engine::Routine TweenButton(glm::vec3 destination);
     engine::Routine WaitAndTweenButton(float wait, glm::vec3 destination);
     engine::Routine PressedStateMovementStrategy();
+    /// The span of the ability held now: what follows that ability ends when the button lets go of it.
+    const engine::Lifetime& AbilitySpan() const { return abilitySpan; }
 
 private:
     /// The point of the drag body's plane under a screen point, in world space.
@@ -124,6 +127,7 @@ private:
     float tweenSpeed = 2400;
 
     std::weak_ptr<corvel::Ability> ability;
+    engine::Lifetime abilitySpan;
     AbilityButtonState state = AbilityButtonState::Unpressed;
     engine::RoutineHandle movement;
     std::optional<glm::vec3> startPosition;

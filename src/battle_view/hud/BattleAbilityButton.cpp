@@ -51,14 +51,6 @@ void BattleAbilityButton::OnBattleControllerSetupComplete() {
     running->OnEnterPhase().Add(this, &BattleAbilityButton::OnPhaseChanged);
     running->OnExitPhase().Add(this, &BattleAbilityButton::OnPhaseChanged);
     OnClickEvent.Add(this, &BattleAbilityButton::HandlePointerClick);
-    const std::weak_ptr<corvel::Battle> weak = running;
-    OnFinalCleanupEvent.Add([this, weak] {
-        if (const auto held = weak.lock()) {
-            held->OnEnterPhase().Remove(this, &BattleAbilityButton::OnPhaseChanged);
-            held->OnExitPhase().Remove(this, &BattleAbilityButton::OnPhaseChanged);
-        }
-        OnClickEvent.Remove(this, &BattleAbilityButton::HandlePointerClick);
-    });
     UpdateLock();
 }
 
@@ -90,12 +82,7 @@ void BattleAbilityButton::SetAbility(corvel::Ability* value) {
     BaseAbilityButton::SetAbility(value);
     const auto running = battle.lock();
     if (!Ability() || !running) return;
-    running->OnFighterDeath.Add(this, &BattleAbilityButton::OnFighterDeath);
-    const std::weak_ptr<corvel::Battle> weak = running;
-    OnAbilityCleanupEvent.Add([this, weak] {
-        if (const auto held = weak.lock())
-            held->OnFighterDeath.Remove(this, &BattleAbilityButton::OnFighterDeath);
-    });
+    running->OnFighterDeath.Add(this, &BattleAbilityButton::OnFighterDeath, AbilitySpan());
 }
 
 void BattleAbilityButton::OnFighterDeath(AbstractFighter* fighter) {
@@ -131,12 +118,7 @@ void PlayerAbilityButton::SetAbility(corvel::Ability* value) {
     if (auto* shown = Ability()) {
         if (auto* label = NameText()) label->SetText(shown->DisplayName());
         if (auto* shape = icon.Get()) shape->SetShapeFromAbility(*shown);
-        shown->OnUseEvent.Add(this, &PlayerAbilityButton::OnAbilityExecuted);
-        const std::weak_ptr<corvel::Ability> weak = shown->weak_from_this();
-        OnAbilityCleanupEvent.Add([this, weak] {
-            if (const auto held = weak.lock())
-                held->OnUseEvent.Remove(this, &PlayerAbilityButton::OnAbilityExecuted);
-        });
+        shown->OnUseEvent.Add(this, &PlayerAbilityButton::OnAbilityExecuted, AbilitySpan());
     } else {
         if (auto* label = NameText()) label->SetText("");
         if (auto* shape = icon.Get()) shape->SetShape(nullptr, std::nullopt, std::nullopt);

@@ -43,12 +43,8 @@ void CoolDownCounter::Setup(corvel::Ability* value) {
     OnCleanup.Raise();
     ability = value ? value->weak_from_this() : std::weak_ptr<corvel::Ability>();
     if (!value) return;
-    value->OnCooldownChanged.Add(this, &CoolDownCounter::OnCooldownChanged);
-    const std::weak_ptr<corvel::Ability> weak = ability;
-    OnCleanup.Add([this, weak] {
-        if (const auto held = weak.lock())
-            held->OnCooldownChanged.Remove(this, &CoolDownCounter::OnCooldownChanged);
-    });
+    value->OnCooldownChanged.Add(this, &CoolDownCounter::OnCooldownChanged, following);
+    OnCleanup.Add([this] { following.Renew(); });
 }
 
 void CoolDownCounter::OnCooldownChanged(corvel::Ability*) {
@@ -78,12 +74,8 @@ void CoolDownCountersPanel::OnFighterControllerSetupComplete() {
     auto* controller = fighterController.Get();
     const std::shared_ptr<EnemyFighter> enemy = controller ? controller->Model() : nullptr;
     if (!enemy) return;
-    enemy->OnAbilityCooldownChanged.Add(this, &CoolDownCountersPanel::OnAbilityCooldownChanged);
-    const std::weak_ptr<EnemyFighter> weak = enemy;
-    OnCleanup.Add([this, weak] {
-        if (const auto held = weak.lock())
-            held->OnAbilityCooldownChanged.Remove(this, &CoolDownCountersPanel::OnAbilityCooldownChanged);
-    });
+    enemy->OnAbilityCooldownChanged.Add(this, &CoolDownCountersPanel::OnAbilityCooldownChanged, following);
+    OnCleanup.Add([this] { following.Renew(); });
     if (const auto* counterTemplate = coolDownCounterTemplate.Get()) {
         for (const auto& ability : enemy->Abilities) {
             if (!ability) continue;
@@ -146,6 +138,7 @@ void BuffIcon::SetBuff(std::shared_ptr<corvel::Buff> value) {
 }
 
 void BuffIcon::OnIconSheetsLoaded() {
+    // The sheets load once: the icon stops waiting for them.
     SystemAssets::Instance().OnAllAssetsLoaded.Remove(this, &BuffIcon::OnIconSheetsLoaded);
     waitingForSheets = false;
     ShowIcon();
@@ -167,26 +160,17 @@ void BuffIconsPanel::Setup(AbstractFighter& target, bool includeFormationBuffs) 
     ResetCleanupEvent(OnCleanup);
     fighter = target.weak_from_this();
     formationIncluded = false;
-    const std::weak_ptr<AbstractFighter> weak = fighter;
     if (auto* ally = dynamic_cast<AllyFighter*>(&target); ally && includeFormationBuffs) {
         formationIncluded = true;
         // The formation group is only read: it is the ally's own, and changes only its adds.
         auto& formation = const_cast<BuffGroup&>(ally->FormationBuffs());
-        formation.OnBuffAdded.Add(this, &BuffIconsPanel::OnBuffAdded);
-        OnCleanup.Add([this, weak, &formation] {
-            if (weak.lock()) formation.OnBuffAdded.Remove(this, &BuffIconsPanel::OnBuffAdded);
-        });
+        formation.OnBuffAdded.Add(this, &BuffIconsPanel::OnBuffAdded, following);
         const auto existing = formation.Buffs();
         for (const auto& buff : existing) OnBuffAdded(buff);
     }
-    target.Buffs.OnBuffAdded.Add(this, &BuffIconsPanel::OnBuffAdded);
-    target.Buffs.OnBuffRemoved.Add(this, &BuffIconsPanel::OnBuffRemoved);
-    OnCleanup.Add([this, weak] {
-        if (const auto held = weak.lock()) {
-            held->Buffs.OnBuffAdded.Remove(this, &BuffIconsPanel::OnBuffAdded);
-            held->Buffs.OnBuffRemoved.Remove(this, &BuffIconsPanel::OnBuffRemoved);
-        }
-    });
+    target.Buffs.OnBuffAdded.Add(this, &BuffIconsPanel::OnBuffAdded, following);
+    target.Buffs.OnBuffRemoved.Add(this, &BuffIconsPanel::OnBuffRemoved, following);
+    OnCleanup.Add([this] { following.Renew(); });
     const auto existing = target.Buffs.Buffs();
     for (const auto& buff : existing) OnBuffAdded(buff);
     if (auto* iconTemplate = buffIconTemplate.Get(); iconTemplate && iconTemplate->Owner().Parent())
@@ -265,11 +249,6 @@ std::vector<BuffIcon*> BuffIconsPanel::Icons() const {
     for (const auto& icon : buffIcons)
         if (auto* found = icon.Get()) live.push_back(found);
     return live;
-}
-
-void BuffIconsPanel::OnDestroy() {
-    OnCleanup.Raise();
-    OnCleanup.Clear();
 }
 
 }  // namespace corvel

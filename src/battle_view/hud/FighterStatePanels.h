@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
@@ -37,12 +38,11 @@ public:
     void UpdateCounter();
     engine::Text* Number() const { return number.Get(); }
 
-protected:
-    void OnDestroy() override { OnCleanup.Raise(); }
-
 private:
     void OnCooldownChanged(corvel::Ability* changed);
 
+    /// What the counter follows now; OnCleanup renews it.
+    engine::Lifetime following;
     std::weak_ptr<corvel::Ability> ability;
     engine::Ref<engine::Text> number;
     /// Fades a ready ability's counter (0 turns) to readyAlpha, so that those still waiting stand out.
@@ -68,13 +68,11 @@ public:
 
     std::vector<CoolDownCounter*> Counters() const;
 
-protected:
-    void OnDestroy() override { OnCleanup.Raise(); }
-
 private:
     void OnFighterControllerSetupComplete();
-    void ResetCleanup();
 
+    /// What the panel follows now; OnCleanup renews it.
+    engine::Lifetime following;
     std::unordered_map<const corvel::Ability*, engine::Ref<CoolDownCounter>> coolDownCounters;
     std::vector<engine::Ref<CoolDownCounter>> ordered;
     engine::Ref<CoolDownCounter> coolDownCounterTemplate;
@@ -116,15 +114,13 @@ public:
 
     std::vector<BuffIcon*> Icons() const;
 
-protected:
-    void OnDestroy() override;
-
 private:
-    void ResetCleanup();
     BuffIcon& Spawn(const std::shared_ptr<corvel::Buff>& buff);
     /// The newest buff of the type still active in the followed groups, other than the one going.
     std::shared_ptr<corvel::Buff> Successor(const corvel::Buff& leaving) const;
 
+    /// What the panel follows now; OnCleanup renews it.
+    engine::Lifetime following;
     std::vector<engine::Ref<BuffIcon>> buffIcons;
     engine::Ref<BuffIcon> buffIconTemplate;
     std::weak_ptr<AbstractFighter> fighter;

@@ -157,17 +157,10 @@ void FighterHealthBar::Setup(AbstractFighter* value) {
     }
     HealthBar::Setup(static_cast<float>(value->Health()), static_cast<float>(value->TotalHealth()));
     fighter = value->weak_from_this();
-    value->OnFighterHealthChanged.Add(this, &FighterHealthBar::OnFighterHealthChanged);
-    value->OnBossHealthChanged.Add(this, &FighterHealthBar::OnBossHealthChanged);
-    value->OnHeal.Add(this, &FighterHealthBar::OnFighterHealed);
-    const std::weak_ptr<AbstractFighter> weak = fighter;
-    OnCleanup.Add([this, weak] {
-        if (const auto held = weak.lock()) {
-            held->OnFighterHealthChanged.Remove(this, &FighterHealthBar::OnFighterHealthChanged);
-            held->OnBossHealthChanged.Remove(this, &FighterHealthBar::OnBossHealthChanged);
-            held->OnHeal.Remove(this, &FighterHealthBar::OnFighterHealed);
-        }
-    });
+    value->OnFighterHealthChanged.Add(this, &FighterHealthBar::OnFighterHealthChanged, following);
+    value->OnBossHealthChanged.Add(this, &FighterHealthBar::OnBossHealthChanged, following);
+    value->OnHeal.Add(this, &FighterHealthBar::OnFighterHealed, following);
+    OnCleanup.Add([this] { following.Renew(); });
 }
 
 void FighterHealthBar::ShowFighterHealth(bool animate) {
@@ -193,10 +186,6 @@ void FighterHealthBar::Update() {
         ShowFighterHealth(true);
     }
     HealthBar::Update();
-}
-
-void FighterHealthBar::OnDestroy() {
-    OnCleanup.Raise();
 }
 
 void HealthBarTextureController::OnEnable() {

@@ -9,6 +9,7 @@
 #include "engine/async/CoroutineRules.h"
 #include "engine/async/Routine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
@@ -92,12 +93,13 @@ public:
 
 protected:
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void OnFighterHealed(IAbilitySource* source, AbstractFighter* target, std::int32_t amount);
     void ShowFighterHealth(bool animate);
 
+    /// What the bar follows now; OnCleanup renews it.
+    engine::Lifetime following;
     std::weak_ptr<AbstractFighter> fighter;
     /// A heal is announced before it is applied, so the bar reads the new health at its next update.
     bool healPending = false;

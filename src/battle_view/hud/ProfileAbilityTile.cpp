@@ -4,12 +4,12 @@
 #include "battle/effects/Effect.h"
 #include "battle_view/hud/AbilityDescriptionWindow.h"
 #include "battle_view/hud/ShapeIcon.h"
-#include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/controls/Selectable.h"
+#include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/scene/SceneExtensions.h"
 
@@ -31,8 +31,7 @@ void ProfileAbilityTile::Describe(engine::Fields& fields) {
     fields.Optional("icon", icon);
     fields.Optional("title", title);
     fields.Optional("description", description);
-    fields.Optional("effectIconPrefab", effectIconPrefab);
-    fields.Optional("effectIconsParent", effectIconsParent);
+    fields.Optional("effectIconRows", effectIconRows);
 }
 
 void ProfileAbilityTile::Awake() {
@@ -52,24 +51,8 @@ void ProfileAbilityTile::SetAbilityData(std::shared_ptr<IFighterStats> stats,
         auto info = ability->FindAbilityInfoForIcon(false);
         shape->SetShape(std::move(info.shape), std::move(info.moves), std::move(info.shapeIconData));
     }
-    auto* parent = effectIconsParent.Get();
-    if (!parent) return;
-    std::vector<IconData> icons;
-    for (const auto& component : ability->Components())
-        if (const auto* targeted = dynamic_cast<const TargetedEffects*>(component.get()))
-            for (const auto& effect : targeted->effects)
-                if (auto iconData = effect ? effect->GetIconData(stats.get()) : std::nullopt)
-                    icons.push_back(std::move(*iconData));
-    for (auto* child : TransformExtensions::GetChildren(parent->Owner()))
-        if (!effectIconPrefab || child != &effectIconPrefab->Owner()) SceneObjectExtensions::Dispose(*child);
-    const auto* prefab = effectIconPrefab.Get();
-    if (!prefab) return;
-    prefab->Owner().SetActive(false);
-    for (const auto& iconData : icons) {
-        auto& made = engine::Instantiate(*prefab, &parent->Owner());
-        made.Owner().SetActive(true);
-        made.Setup(iconData);
-    }
+    // The tile's own source passes the stats on.
+    if (auto* rows = effectIconRows.Get()) ShowEffectIcons(*rows, EffectIconsOf(*ability));
 }
 
 void ProfileAbilityTile::OnPressed() {

@@ -9,14 +9,13 @@
 
 namespace corvel::engine {
 class Button;
-class RectTransform;
+class RowList;
 class Text;
 }  // namespace corvel::engine
 
 namespace corvel {
 
 class Ability;
-class AbilityEffectIcon;
 class ShapeIcon;
 struct AbilityContentData;
 
@@ -55,8 +54,7 @@ private:
     engine::Ref<ShapeIcon> icon;
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Text> description;
-    engine::Ref<AbilityEffectIcon> effectIconPrefab;
-    engine::Ref<engine::RectTransform> effectIconsParent;
+    engine::Ref<engine::RowList> effectIconRows;
     std::shared_ptr<MockAbilitySource> source;
     std::shared_ptr<corvel::Ability> ability;
 };

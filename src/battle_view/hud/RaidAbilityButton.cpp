@@ -36,15 +36,6 @@ void RaidAbilityButton::Awake() {
     }
 }
 
-void RaidAbilityButton::OnDestroy() {
-    BaseAbilityButton::OnDestroy();
-    if (auto* raid = controller.Get()) {
-        raid->OnRaidDamageCalled.Remove(this, &RaidAbilityButton::LockOnRaidAttack);
-        raid->OnRaidDamageComplete.Remove(this, &RaidAbilityButton::UnlockFromRaidAttack);
-        raid->OnRaidDamageComplete.Remove(this, &RaidAbilityButton::OnRaidAbilityExecuted);
-    }
-}
-
 bool RaidAbilityButton::CannotPay() const {
     const auto* raid = controller.Get();
     const auto* attack = dynamic_cast<const RaidAbility*>(Ability());
@@ -99,6 +90,7 @@ void RaidAbilityButton::OnUseAbility() {
 }
 
 void RaidAbilityButton::OnRaidAbilityExecuted(const std::shared_ptr<RaidAbility>& ability) {
+    // Heard for the one attack this button sent: the next damage report is another's.
     if (auto* raid = controller.Get())
         raid->OnRaidDamageComplete.Remove(this, &RaidAbilityButton::OnRaidAbilityExecuted);
     OnAbilityExecuted(ability.get());

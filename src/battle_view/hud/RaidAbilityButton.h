@@ -28,7 +28,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void OnUseAbility() override;
     void OnReadyToDiscard() override {}
     void OnDiscardAbility() override;

@@ -51,11 +51,6 @@ void ShapeIconDragHandler::Awake() {
 }
 
 void ShapeIconDragHandler::OnDestroy() {
-    if (auto* button = parentButton.Get()) {
-        button->OnBeginDragEvent.Remove(this, &ShapeIconDragHandler::OnBeginDrag);
-        button->OnDragEvent.Remove(this, &ShapeIconDragHandler::OnDrag);
-        button->OnEndDragEvent.Remove(this, &ShapeIconDragHandler::OnEndDrag);
-    }
     if (auto* dragged = bigIconTransform.Get()) SceneObjectExtensions::Dispose(dragged->Owner());
 }
 

@@ -141,25 +141,19 @@ void BattleScene::WithAllyAssetDo(const AllyFighter& ally,
 
 void BattleScene::OnPushed() {
     GameScene::OnPushed();
-    battle->OnBattleWon.Add(this, &BattleScene::OnBattleWon);
-    battle->OnBattleLost.Add(this, &BattleScene::OnBattleLost);
-    battle->OnBattleAbort.Add(this, &BattleScene::OnBattleAbort);
+    pushed.Renew();
+    battle->OnBattleWon.Add(this, &BattleScene::OnBattleWon, pushed);
+    battle->OnBattleLost.Add(this, &BattleScene::OnBattleLost, pushed);
+    battle->OnBattleAbort.Add(this, &BattleScene::OnBattleAbort, pushed);
     if (auto* server = Server::Instance()) {
-        server->OnConnectionLostEvent.Add(this, &BattleScene::OnConnectionLost);
-        server->OnReconnected.Add(this, &BattleScene::OnReconnected);
+        server->OnConnectionLostEvent.Add(this, &BattleScene::OnConnectionLost, pushed);
+        server->OnReconnected.Add(this, &BattleScene::OnReconnected, pushed);
     }
 }
 
 void BattleScene::OnPopped() {
     GameScene::OnPopped();
-    battle->OnBattleWon.Remove(this, &BattleScene::OnBattleWon);
-    battle->OnBattleLost.Remove(this, &BattleScene::OnBattleLost);
-    battle->OnBattleAbort.Remove(this, &BattleScene::OnBattleAbort);
-    if (Server::InstanceExists()) {
-        auto* server = Server::Instance();
-        server->OnConnectionLostEvent.Remove(this, &BattleScene::OnConnectionLost);
-        server->OnReconnected.Remove(this, &BattleScene::OnReconnected);
-    }
+    pushed.Renew();
 }
 
 void BattleScene::OnConnectionLost(const ServerErrorCode&) {

@@ -9,6 +9,7 @@
 #include "battle/requests/GroupBattleRequests.h"
 #include "client/requests/ClientRequestWithResponseHandler.h"
 #include "data/battle/BattleRecords.h"
+#include "engine/core/Lifetime.h"
 #include "ui/assets/GameScene.h"
 #include "ui/assets/IUIAssetStateTransitionHandler.h"
 
@@ -98,6 +99,8 @@ private:
     void OnReconnected();
 
     std::shared_ptr<corvel::Battle> battle;
+    /// From the push to the pop: what the scene hears of the battle and the server.
+    engine::Lifetime pushed;
     std::shared_ptr<IBattleControllerUpdateStrategy> updateStrategy;
     std::optional<BossValues> bossHealths;
     std::shared_ptr<BattleAssetCollection> assetCollection;

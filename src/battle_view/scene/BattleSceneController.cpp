@@ -231,23 +231,14 @@ void BattleSceneController::OnDoDamage(const std::optional<BossValues>& healths)
 }
 
 void BattleSceneController::StopBossDamageSync() {
-    for (const auto& enemy : followedEnemies)
-        enemy->OnFighterHealthChanged.Remove(this, &BattleSceneController::OnEnemyHealthChanged);
+    // What the sync heard ended with the controller.
     followedEnemies.clear();
-    for (const auto& wave : battle->Waves())
-        wave->OnWaveStart.Remove(this, &BattleSceneController::OnWaveStart);
     if (!battle->ServerConfirmedBossDead) SendGroupBossBattleDamage();
     currentWaveEnemies.reset();
 }
 
 void BattleSceneController::Cleanup() {
-    if (SecondTimer::InstanceExists())
-        if (auto* timer = SecondTimer::Instance())
-            timer->OnEachSecond.Remove(this, &BattleSceneController::OnEachSecond);
-    battle->OnRequestDelays.Remove(this, &BattleSceneController::ProvideBattleDelays);
-    battle->OnEnterPhase().Remove(this, &BattleSceneController::OnEnterPhase);
-    for (const auto& ally : *battle->Player().Allies())
-        if (ally) ally->OnFighterHealthChanged.Remove(this, &BattleSceneController::OnAllyHealthChanged);
+    // The controller's subscriptions ended with it; what is left is to report and to let go of the art.
     if (bossHealths) StopBossDamageSync();
     assetCollection->Cleanup();
 }

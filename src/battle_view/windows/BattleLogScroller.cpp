@@ -27,9 +27,9 @@ void BattleLogScroller::Start() {
 
 void BattleLogScroller::Setup(const std::shared_ptr<BattleLogger>& battleLogger) {
     if (!battleLogger) return;
-    if (auto previous = logger.lock()) previous->OnLog.Remove(this, &BattleLogScroller::OnLog);
+    following.Renew();
     logger = battleLogger;
-    battleLogger->OnLog.Add(this, &BattleLogScroller::OnLog);
+    battleLogger->OnLog.Add(this, &BattleLogScroller::OnLog, following);
     const auto& logs = battleLogger->Logs();
     for (std::size_t i = static_cast<std::size_t>(lastLog + 1); i < logs.size(); ++i) Append(*logs[i]);
     lastLog = static_cast<int>(logs.size()) - 1;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
@@ -37,6 +38,8 @@ private:
     engine::Ref<engine::Text> contentText;
     engine::Ref<engine::ScrollRect> scrollRect;
     std::weak_ptr<BattleLogger> logger;
+    /// While the view follows that logger.
+    engine::Lifetime following;
 };
 
 }  // namespace corvel

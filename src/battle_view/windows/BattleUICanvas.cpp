@@ -74,9 +74,9 @@ void BattleUICanvas::Setup(BattleSceneController* sceneController) {
     battle = sceneBattle;
     backButton->OnClick.Add(this, &BattleUICanvas::QuitBattle);
     discardButton->OnClick.Add(this, &BattleUICanvas::DisplayDiscardDescription);
-    settingsButton->OnClick.Add(this, &BattleUICanvas::OpenOptions);
-    sceneBattle->BattleLogger().OnLog.Add(this, &BattleUICanvas::AddBattleLog);
-    sceneBattle->BattleLogger().OnLogDiscard.Add(this, &BattleUICanvas::AddDiscardLog);
+    settingsButton->OnClick.Add(this, &BattleUICanvas::OpenOptions, untilTheEnd);
+    sceneBattle->BattleLogger().OnLog.Add(this, &BattleUICanvas::AddBattleLog, untilTheEnd);
+    sceneBattle->BattleLogger().OnLogDiscard.Add(this, &BattleUICanvas::AddDiscardLog, untilTheEnd);
     if (TutorialController::InstanceExists() &&
         !TutorialController::Instance()->GuidedTutorial().IsComplete())
         EnableChatBar(false);
@@ -167,22 +167,8 @@ void BattleUICanvas::OnBattleLost(BattleResultType) {
 }
 
 void BattleUICanvas::RemoveListeners() {
-    if (auto* button = settingsButton.Get()) button->OnClick.RemoveOwner(this);
-    if (!battleSceneController.Get()) return;
-    if (auto live = battle.lock()) {
-        live->BattleLogger().OnLog.Remove(this, &BattleUICanvas::AddBattleLog);
-        live->BattleLogger().OnLogDiscard.Remove(this, &BattleUICanvas::AddDiscardLog);
-    }
-}
-
-void BattleUICanvas::OnDestroy() {
-    if (auto model = battleModel.lock()) {
-        model->OnBattleWon.Remove(this, &BattleUICanvas::OnBattleWon);
-        model->OnBattleLost.Remove(this, &BattleUICanvas::OnBattleLost);
-    }
-    RemoveListeners();
-    if (auto* controller = battleController.Get())
-        controller->OnSetupComplete.Remove(this, &BattleUICanvas::OnBattleControllerSetupComplete);
+    // The settings button and the log stop here; the back and discard buttons keep their listeners.
+    untilTheEnd.Renew();
 }
 
 }  // namespace corvel

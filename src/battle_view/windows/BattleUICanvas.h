@@ -6,6 +6,7 @@
 
 #include "data/battle/BattleRecords.h"
 #include "engine/async/Routine.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
@@ -73,7 +74,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void OnBattleControllerSetupComplete();
@@ -93,6 +93,8 @@ private:
     engine::Ref<BattleSceneController> battleSceneController;
     std::weak_ptr<Battle> battle;
     std::weak_ptr<Battle> battleModel;
+    /// From the set-up to the battle's end: the settings button and the log.
+    engine::Lifetime untilTheEnd;
 };
 
 }  // namespace corvel

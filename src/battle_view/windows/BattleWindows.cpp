@@ -14,14 +14,6 @@ bool BattleHasEnded(const Battle& battle) {
            battle.GetPhaseIsActive<CheatBattlePhase>();
 }
 
-BattleOptionsWindowAsset::BattleOptionsWindowAsset(std::shared_ptr<corvel::Battle> battle)
-    : AbstractWindowedUIAsset(SCENE), battle(std::move(battle)) {}
-
-std::shared_ptr<BattleOptionsWindowAsset> BattleOptionsWindowAsset::CreateAndShowInScene(
-    std::shared_ptr<corvel::Battle> battle) {
-    return CreateAndShow<BattleOptionsWindowAsset>(std::move(battle));
-}
-
 void BattleOptionsWindowAsset::OnQuit() {
     ConfirmQuitBattleUIWindowAsset::CreateAndShowInScene(battle);
 }
@@ -30,6 +22,7 @@ void BattleOptionsWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
     fields("closeButton", closeButton);
     fields("quitButton", quitButton);
+    fields.Action("Quit", OnAsset(&BattleOptionsWindowAsset::OnQuit));
 }
 
 void BattleOptionsWindow::OnSetup() {
@@ -37,25 +30,6 @@ void BattleOptionsWindow::OnSetup() {
     closeButton->SetCloseBehaviourOverride([window] {
         if (auto live = window.lock()) live->Close();
     });
-    quitButton->onClick.Listen(this, &BattleOptionsWindow::Quit);
-}
-
-void BattleOptionsWindow::Quit() {
-    if (auto window = TypedAsset()) window->OnQuit();
-}
-
-void BattleOptionsWindow::OnDestroy() {
-    if (auto* button = quitButton.Get()) button->onClick.Remove(this, &BattleOptionsWindow::Quit);
-    if (auto* button = closeButton.Get()) button->SetCloseBehaviourOverride(nullptr);
-    UIAssetRoot::OnDestroy();
-}
-
-ConfirmQuitBattleUIWindowAsset::ConfirmQuitBattleUIWindowAsset(std::shared_ptr<corvel::Battle> battle)
-    : AbstractWindowedUIAsset(SCENE), battle(std::move(battle)) {}
-
-std::shared_ptr<ConfirmQuitBattleUIWindowAsset> ConfirmQuitBattleUIWindowAsset::CreateAndShowInScene(
-    std::shared_ptr<corvel::Battle> battle) {
-    return CreateAndShow<ConfirmQuitBattleUIWindowAsset>(std::move(battle));
 }
 
 bool ConfirmQuitBattleUIWindowAsset::Concede() {
@@ -70,13 +44,13 @@ void ConfirmQuitBattle::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
     fields("closeButton", closeButton);
     fields("confirmButton", confirmButton);
+    fields.Action("Confirm", [this] { OnClickConfirm(); });
 }
 
 void ConfirmQuitBattle::OnSetup() {
     closeButton->SetCloseBehaviourOverride([this, life = engine::Ref<ConfirmQuitBattle>(this)] {
         if (life.Get()) OnClickClose();
     });
-    confirmButton->onClick.Listen(this, &ConfirmQuitBattle::OnClickConfirm);
 }
 
 void ConfirmQuitBattle::OnClickClose() {
@@ -87,12 +61,6 @@ void ConfirmQuitBattle::OnClickConfirm() {
     auto window = TypedAsset();
     if (!window || !window->Concede()) return;
     if (auto* button = confirmButton.Get()) button->SetInteractable(false);
-}
-
-void ConfirmQuitBattle::OnDestroy() {
-    if (auto* button = closeButton.Get()) button->SetCloseBehaviourOverride(nullptr);
-    if (auto* button = confirmButton.Get()) button->onClick.Remove(this, &ConfirmQuitBattle::OnClickConfirm);
-    UIAssetRoot::OnDestroy();
 }
 
 }  // namespace corvel

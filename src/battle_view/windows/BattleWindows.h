@@ -20,13 +20,15 @@ class StandardCorvelButtonSpawnerBehaviour;
 bool BattleHasEnded(const Battle& battle);
 
 /// The battle's options: one button that asks to give the battle up.
-class BattleOptionsWindowAsset final : public AbstractWindowedUIAsset {
+class BattleOptionsWindowAsset final : public WindowUIAsset<BattleOptionsWindowAsset> {
 public:
     static constexpr const char* SCENE = "BattleOptions";
 
-    explicit BattleOptionsWindowAsset(std::shared_ptr<corvel::Battle> battle);
+    explicit BattleOptionsWindowAsset(std::shared_ptr<corvel::Battle> battle) : battle(std::move(battle)) {}
     static std::shared_ptr<BattleOptionsWindowAsset> CreateAndShowInScene(
-        std::shared_ptr<corvel::Battle> battle);
+        std::shared_ptr<corvel::Battle> battle) {
+        return Show(std::move(battle));
+    }
 
     const std::shared_ptr<corvel::Battle>& Battle() const { return battle; }
     /// Opens the quit confirmation on top; this window stays beneath it.
@@ -42,23 +44,23 @@ public:
 
 protected:
     void OnSetup() override;
-    void OnDestroy() override;
 
 private:
-    void Quit();
-
     engine::Ref<CloseButton> closeButton;
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> quitButton;
 };
 
 /// Asks whether to give the battle up; the confirm concedes it once, and the battle scene then leaves.
-class ConfirmQuitBattleUIWindowAsset final : public AbstractWindowedUIAsset {
+class ConfirmQuitBattleUIWindowAsset final : public WindowUIAsset<ConfirmQuitBattleUIWindowAsset> {
 public:
     static constexpr const char* SCENE = "BattleQuitConfirmation";
 
-    explicit ConfirmQuitBattleUIWindowAsset(std::shared_ptr<corvel::Battle> battle);
+    explicit ConfirmQuitBattleUIWindowAsset(std::shared_ptr<corvel::Battle> battle)
+        : battle(std::move(battle)) {}
     static std::shared_ptr<ConfirmQuitBattleUIWindowAsset> CreateAndShowInScene(
-        std::shared_ptr<corvel::Battle> battle);
+        std::shared_ptr<corvel::Battle> battle) {
+        return Show(std::move(battle));
+    }
 
     const std::shared_ptr<corvel::Battle>& Battle() const { return battle; }
     /// Concedes the battle, unless this window already did or the battle has ended; true when it did.
@@ -76,7 +78,6 @@ public:
 
 protected:
     void OnSetup() override;
-    void OnDestroy() override;
 
 private:
     void OnClickClose();

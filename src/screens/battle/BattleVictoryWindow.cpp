@@ -9,27 +9,12 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/graphics/Image.h"
+#include "engine/ui/layout/RowList.h"
 #include "screens/items/RewardTile.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
 namespace corvel {
-
-BattleVictoryWindowAsset::BattleVictoryWindowAsset(std::shared_ptr<corvel::Battle> battle,
-                                                   std::vector<ItemQtyRef> loot,
-                                                   std::vector<ItemQtyRef> rewards)
-    : AbstractWindowedUIAsset(SCENE),
-      battle(std::move(battle)),
-      loot(std::move(loot)),
-      rewards(std::move(rewards)) {}
-
-std::shared_ptr<BattleVictoryWindowAsset> BattleVictoryWindowAsset::CreateAndShowInScene(
-    std::shared_ptr<corvel::Battle> battle, std::vector<ItemQtyRef> loot, std::vector<ItemQtyRef> rewards) {
-    auto window =
-        std::make_shared<BattleVictoryWindowAsset>(std::move(battle), std::move(loot), std::move(rewards));
-    window->ShowInScene();
-    return window;
-}
 
 void BattleVictoryWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
@@ -38,6 +23,9 @@ void BattleVictoryWindow::Describe(engine::Fields& fields) {
     fields("lootGroup", lootGroup);
     fields("rewardTemplate", rewardTemplate);
     fields("lootTemplate", lootTemplate);
+    fields("rewardTiles", rewardTiles);
+    fields("lootTiles", lootTiles);
+    fields.Action("Continue", [this] { OnGoToInstance(); });
 }
 
 void BattleVictoryWindow::Awake() {
@@ -48,7 +36,6 @@ void BattleVictoryWindow::Awake() {
         });
         closeButtons.emplace_back(close);
     }
-    continueButton->onClick.Add(this, &BattleVictoryWindow::OnGoToInstance);
     rewardGroup->SetActive(false);
 }
 
@@ -58,15 +45,18 @@ void BattleVictoryWindow::OnSetup() {
     if (auto* hud = app.FindObjectOfType<BattleUICanvas>())
         engine::Scheduler::Of(app).Start(*this, hud->DimUnderWindow());
     const auto window = TypedAsset();
+    const auto fill = [](RewardTile& tile, const ItemQtyRef& item) {
+        tile.SetUpFromItemDisplay(std::make_shared<ItemQtyRef>(item));
+    };
     rewardGroup->SetActive(!window->Rewards().empty());
-    if (!window->Rewards().empty()) RewardTile::FillBeside(*rewardTemplate, window->Rewards());
+    if (!window->Rewards().empty()) rewardTiles->Show<RewardTile>(window->Rewards(), fill);
     lootGroup->SetActive(!window->Loot().empty());
-    if (!window->Loot().empty()) RewardTile::FillBeside(*lootTemplate, window->Loot());
+    if (!window->Loot().empty()) lootTiles->Show<RewardTile>(window->Loot(), fill);
 }
 
 void BattleVictoryWindow::OnGoToInstance() {
     const auto window = TypedAsset();
-    if (!window) return;
+    if (!window || left) return;
     window->Close();
     if (const auto& battle = window->Battle()) BattleScene::ReopenInstance(*battle);
     Cleanup();
@@ -76,12 +66,8 @@ void BattleVictoryWindow::Cleanup() {
     for (const auto& close : closeButtons)
         if (auto* button = close.Get()) button->SetCloseBehaviourOverride(nullptr);
     closeButtons.clear();
-    if (auto* button = continueButton.Get())
-        button->onClick.Remove(this, &BattleVictoryWindow::OnGoToInstance);
-}
-
-void BattleVictoryWindow::OnDestroy() {
-    Cleanup();
+    // The continue button's action goes with it: a second press leads nowhere.
+    left = true;
 }
 
 void VictoryLightingEffect::Describe(engine::Fields& fields) {

@@ -14,6 +14,7 @@ namespace engine {
 class Application;
 class Node;
 class RawImage;
+class RowList;
 }  // namespace engine
 
 class Battle;
@@ -23,15 +24,18 @@ class StandardCorvelButtonSpawnerBehaviour;
 
 /// The window that a won battle opens when it brought loot or rewards; leaving it in any way goes back
 /// to the battle's instance.
-class BattleVictoryWindowAsset final : public AbstractWindowedUIAsset {
+class BattleVictoryWindowAsset final : public WindowUIAsset<BattleVictoryWindowAsset> {
 public:
     static constexpr const char* SCENE = "BattleVictory";
 
     BattleVictoryWindowAsset(std::shared_ptr<corvel::Battle> battle, std::vector<ItemQtyRef> loot,
-                             std::vector<ItemQtyRef> rewards);
+                             std::vector<ItemQtyRef> rewards)
+        : battle(std::move(battle)), loot(std::move(loot)), rewards(std::move(rewards)) {}
     static std::shared_ptr<BattleVictoryWindowAsset> CreateAndShowInScene(
         std::shared_ptr<corvel::Battle> battle, std::vector<ItemQtyRef> loot,
-        std::vector<ItemQtyRef> rewards);
+        std::vector<ItemQtyRef> rewards) {
+        return Show(std::move(battle), std::move(loot), std::move(rewards));
+    }
 
     const std::shared_ptr<corvel::Battle>& Battle() const { return battle; }
     const std::vector<ItemQtyRef>& Loot() const { return loot; }
@@ -54,7 +58,6 @@ public:
 protected:
     void Awake() override;
     void OnSetup() override;
-    void OnDestroy() override;
 
 private:
     void Cleanup();
@@ -62,7 +65,9 @@ private:
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> continueButton;
     engine::Ref<engine::Node> rewardGroup, lootGroup;
     engine::Ref<RewardTile> rewardTemplate, lootTemplate;
+    engine::Ref<engine::RowList> rewardTiles, lootTiles;
     std::vector<engine::Ref<CloseButton>> closeButtons;
+    bool left = false;
 };
 
 /// Light behind the victory banner: two layers of one picture drift in opposite directions.

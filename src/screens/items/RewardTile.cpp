@@ -3,7 +3,6 @@
 #include "assets/icons/ItemAssetUtil.h"
 #include "data/items/ItemDisplay.h"
 #include "data/items/ItemQtyRef.h"
-#include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
@@ -27,16 +26,6 @@ void RewardTile::SetUpFromItemDisplay(std::shared_ptr<const IItemDisplay> value)
     itemNameText->SetText(item->Name());
     button->OnClick.Add(this, &RewardTile::ShowItemWindow);
     ItemAssetUtil::TryRequestAndDrawIcon(item->BundleID(), item->AssetID(), itemImage.Get());
-}
-
-void RewardTile::FillBeside(const RewardTile& tileTemplate, const std::vector<ItemQtyRef>& items) {
-    auto& original = tileTemplate.Owner();
-    for (const auto& item : items) {
-        auto& tile = engine::Instantiate(tileTemplate, original.Parent(), false);
-        tile.Owner().SetActive(true);
-        tile.SetUpFromItemDisplay(std::make_shared<ItemQtyRef>(item));
-    }
-    original.SetActive(false);
 }
 
 void RewardTile::ShowItemWindow() {

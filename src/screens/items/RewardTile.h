@@ -23,9 +23,6 @@ public:
     void SetUpFromItemDisplay(std::shared_ptr<const IItemDisplay> item);
     void ShowItemWindow();
 
-    /// One tile per item, cloned beside the template in order; the template itself ends hidden.
-    static void FillBeside(const RewardTile& tileTemplate, const std::vector<ItemQtyRef>& items);
-
     const std::shared_ptr<const IItemDisplay>& Item() const { return item; }
 
 protected:

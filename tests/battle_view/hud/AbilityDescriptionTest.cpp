@@ -82,10 +82,11 @@ TEST_F(AbilityDescription, AProfileTileDescribesTheAbilityForTheFightersStats) {
     };
     auto& tile = *Load(R"(<Scene><Node name="Canvas"><Canvas/>
       <Node name="Tile" size="300 120">
-        <ProfileAbilityTile title="#Title" description="#Text" effectIconPrefab="#Effect" effectIconsParent="#Effects"/>
+        <ProfileAbilityTile title="#Title" description="#Text" effectIconRows="#Effects"/>
         <Node name="Title"><Text/></Node>
         <Node name="Text"><Text/></Node>
         <Node name="Effects" size="300 40">
+          <RowList rowTemplate="#Effect"/>
           <Node name="Effect"><AbilityEffectIcon image="#Effect"/><Image/></Node>
         </Node>
       </Node></Node></Scene>)")
