@@ -44,6 +44,7 @@ void MainNavigation::Describe(engine::Fields& fields) {
     fields("slideBar", slideBar);
     fields("slideBarBGDecor", slideBarBGDecor);
     fields.Optional("slideDuration", slideDuration);
+    DescribeActions(fields);
 }
 
 MainNavigation* MainNavigation::Instance() {
@@ -56,33 +57,32 @@ void MainNavigation::Awake() {
     navButtonExpandedCellSize = slideBar->CellSize();
     slideOutExpandedXPos = slideBarRect->AnchoredPosition().x;
     SetExpansion(slideOut ? 1.0f : 0.0f);
-    WireButtons();
     State().instance = engine::Ref<MainNavigation>(this);
 }
 
-void MainNavigation::WireButtons() {
-    auto clickThen = [this](engine::Button& button, std::function<void()> action) {
-        button.OnClick.Add(shared_from_this(), [action = std::move(action)] {
+void MainNavigation::DescribeActions(engine::Fields& fields) {
+    auto clickThen = [&fields](std::string_view name, std::function<void()> action) {
+        fields.Action(name, [action = std::move(action)] {
             AudioUtil::PlayButtonClick();
             action();
         });
     };
-    auto& links = ScreenLinks::Current();
-    clickThen(*slideButton, [this] { ToggleSlideBar(); });
-    clickThen(*homeButton, [] { HomeUtil::GoHome(); });
-    clickThen(*questsButton, [&links] { ScreenLinks::Open(links.openQuestLog, "quest log"); });
-    clickThen(*alliesButton, [&links] { ScreenLinks::Open(links.openAllySelect, "ally roster"); });
-    clickThen(*formationsButton, [&links] { ScreenLinks::Open(links.openFormations, "formation editor"); });
-    clickThen(*guildButton, [&links] {
+    clickThen("Slide", [this] { ToggleSlideBar(); });
+    clickThen("Home", [] { HomeUtil::GoHome(); });
+    clickThen("Quests", [] { ScreenLinks::Open(ScreenLinks::Current().openQuestLog, "quest log"); });
+    clickThen("Allies", [] { ScreenLinks::Open(ScreenLinks::Current().openAllySelect, "ally roster"); });
+    clickThen("Formations",
+              [] { ScreenLinks::Open(ScreenLinks::Current().openFormations, "formation editor"); });
+    clickThen("Guild", [] {
         WorldViews::Current().LoadGuildSceneIfInGuild(
-            [&links] { ScreenLinks::Open(links.openGuildList, "guild list"); });
+            [] { ScreenLinks::Open(ScreenLinks::Current().openGuildList, "guild list"); });
     });
     // The raid list is the one destination that opens without a click.
-    raidsButton->OnClick.Add(shared_from_this(), [&links] {
-        ScreenLinks::Open(links.openRaidList, "raid list", RaidType::Public);
+    fields.Action("Raids", [] {
+        ScreenLinks::Open(ScreenLinks::Current().openRaidList, "raid list", RaidType::Public);
     });
-    clickThen(*trackerButton, [] { WorldViews::Current().ShowInstancesWindow(InstanceType::None); });
-    clickThen(*summonButton, [] { WorldViews::Current().ShowInstancesWindow(InstanceType::Group); });
+    clickThen("Instances", [] { WorldViews::Current().ShowInstancesWindow(InstanceType::None); });
+    clickThen("Summon", [] { WorldViews::Current().ShowInstancesWindow(InstanceType::Group); });
 }
 
 void MainNavigation::SetLocationText(const std::string& text) {
