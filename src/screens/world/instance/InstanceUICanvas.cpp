@@ -144,10 +144,8 @@ void InstanceUICanvas::Setup(std::shared_ptr<IInstanceController> controller) {
             this);
         overridingBack = true;
     }
-    if (instanceController)
-        instanceController->OnStateChange().Remove(this, &InstanceUICanvas::UpdateAllyDisplay);
     instanceController = std::move(controller);
-    instanceController->OnStateChange().Add(this, &InstanceUICanvas::UpdateAllyDisplay);
+    instanceController->OnStateChange().Listen(this, &InstanceUICanvas::UpdateAllyDisplay);
     if (!alliesDisplay)
         alliesDisplay = engine::Ref<InstanceAlliesDisplay>(
             BehaviourExtensions::FindObjectOfType<InstanceAlliesDisplay>(false));
