@@ -183,4 +183,10 @@ void InstanceUICanvas::OnAllyClick(const std::shared_ptr<const InstanceAlly>& al
     engine::Log::Info("{}: {} was tapped", Owner().Path(), ally ? ally->AllyID() : std::string("no ally"));
 }
 
+void InstanceUICanvas::OnDestroy() {
+    // Back does its usual work again once the map is gone; the next map may already have taken it over.
+    if (overridingBack && CurrencyBar::InstanceExists())
+        CurrencyBar::Instance()->ClearBackButtonOverride(this);
+}
+
 }  // namespace corvel
