@@ -166,6 +166,7 @@ void UIManager::HookWindowStack(GameScene& scene) {
 }
 
 void UIManager::UnhookWindowStack(GameScene& scene) {
+    // The manager outlives the scenes: a scene that leaves stops reporting to it now, not at its end.
     auto& windows = scene.WindowStack();
     windows.OnRemoval.Remove(this, &UIManager::OnWindowRemoved);
     windows.LinkedHashedStack::OnChanged.Remove(this, &UIManager::CallOnChanged);

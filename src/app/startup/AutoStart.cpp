@@ -70,7 +70,6 @@ void AutoStart::ShowLandingPage() {
 
 void AutoStart::OnDestroy() {
     if (serverConnection) {
-        serverConnection->OnServerConnectionComplete.Remove(this, &AutoStart::OnAutoConnect);
         if (ServerConnectionFlow::InstanceExists() &&
             ServerConnectionFlow::Instance() == serverConnection.get())
             ServerConnectionFlow::ClearInstance();
@@ -164,6 +163,7 @@ engine::Task<> AutoStart::LoadNavigation() {
 }
 
 void AutoStart::OnAutoConnect(bool success) {
+    // Heard once: a later connection of the same flow is not this start's.
     if (serverConnection)
         serverConnection->OnServerConnectionComplete.Remove(this, &AutoStart::OnAutoConnect);
     if (!success) {

@@ -51,14 +51,6 @@ std::string EquipmentDetails::FormatStats(const BaseStatData& stats) const {
     return text;
 }
 
-EquipmentItemInfoWindowAsset::EquipmentItemInfoWindowAsset(std::shared_ptr<const corvel::EquipmentItem> item)
-    : AbstractWindowedUIAsset(SCENE), EquipmentItem(std::move(item)) {}
-
-std::shared_ptr<EquipmentItemInfoWindowAsset> EquipmentItemInfoWindowAsset::CreateAndShowInScene(
-    std::shared_ptr<const corvel::EquipmentItem> item) {
-    return CreateAndShow<EquipmentItemInfoWindowAsset>(std::move(item));
-}
-
 void EquipmentItemInfoWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
     fields("equipmentDetails", equipmentDetails);

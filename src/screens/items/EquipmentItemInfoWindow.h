@@ -45,13 +45,16 @@ private:
     engine::Ref<engine::Text> nameText, powerLvlText, statsText, setBonusText;
 };
 
-class EquipmentItemInfoWindowAsset final : public AbstractWindowedUIAsset {
+class EquipmentItemInfoWindowAsset final : public WindowUIAsset<EquipmentItemInfoWindowAsset> {
 public:
     static constexpr const char* SCENE = "EquipmentItemInfo";
 
-    explicit EquipmentItemInfoWindowAsset(std::shared_ptr<const corvel::EquipmentItem> item);
+    explicit EquipmentItemInfoWindowAsset(std::shared_ptr<const corvel::EquipmentItem> item)
+        : EquipmentItem(std::move(item)) {}
     static std::shared_ptr<EquipmentItemInfoWindowAsset> CreateAndShowInScene(
-        std::shared_ptr<const corvel::EquipmentItem> item);
+        std::shared_ptr<const corvel::EquipmentItem> item) {
+        return Show(std::move(item));
+    }
 
     std::shared_ptr<const corvel::EquipmentItem> EquipmentItem;
 };

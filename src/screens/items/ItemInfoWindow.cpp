@@ -9,14 +9,6 @@
 
 namespace corvel {
 
-ItemInfoWindowAsset::ItemInfoWindowAsset(std::shared_ptr<const IItemDisplay> item)
-    : AbstractWindowedUIAsset(SCENE), Item(std::move(item)) {}
-
-std::shared_ptr<ItemInfoWindowAsset> ItemInfoWindowAsset::CreateAndShowInScene(
-    std::shared_ptr<const IItemDisplay> item) {
-    return CreateAndShow<ItemInfoWindowAsset>(std::move(item));
-}
-
 void ItemInfoWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
     fields("icon", icon);

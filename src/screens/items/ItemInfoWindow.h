@@ -13,13 +13,15 @@ namespace corvel {
 class IItemDisplay;
 
 /// The general item pop-up: an item's icon and name.
-class ItemInfoWindowAsset final : public AbstractWindowedUIAsset {
+class ItemInfoWindowAsset final : public WindowUIAsset<ItemInfoWindowAsset> {
 public:
     static constexpr const char* SCENE = "ItemInfo";
 
-    explicit ItemInfoWindowAsset(std::shared_ptr<const IItemDisplay> item);
+    explicit ItemInfoWindowAsset(std::shared_ptr<const IItemDisplay> item) : Item(std::move(item)) {}
     static std::shared_ptr<ItemInfoWindowAsset> CreateAndShowInScene(
-        std::shared_ptr<const IItemDisplay> item);
+        std::shared_ptr<const IItemDisplay> item) {
+        return Show(std::move(item));
+    }
 
     std::shared_ptr<const IItemDisplay> Item;
 };

@@ -24,17 +24,13 @@ void RewardTile::SetUpFromItemDisplay(std::shared_ptr<const IItemDisplay> value)
     if (!item) return;
     quantityText->SetText("x" + std::to_string(item->Quantity()));
     itemNameText->SetText(item->Name());
-    button->OnClick.Add(this, &RewardTile::ShowItemWindow);
+    // A tile filled again, as a list's rows are, still opens one window a press.
+    button->OnClick.Listen(this, &RewardTile::ShowItemWindow);
     ItemAssetUtil::TryRequestAndDrawIcon(item->BundleID(), item->AssetID(), itemImage.Get());
 }
 
 void RewardTile::ShowItemWindow() {
     ItemInfoUtil::ShowItemInfoWindow(item);
-}
-
-void RewardTile::OnDestroy() {
-    if (auto* pressed = button.Get()) pressed->OnClick.Clear();
-    Component::OnDestroy();
 }
 
 }  // namespace corvel

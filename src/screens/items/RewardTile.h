@@ -25,9 +25,6 @@ public:
 
     const std::shared_ptr<const IItemDisplay>& Item() const { return item; }
 
-protected:
-    void OnDestroy() override;
-
 private:
     engine::Ref<engine::Image> itemImage;
     engine::Ref<engine::Text> quantityText, itemNameText;

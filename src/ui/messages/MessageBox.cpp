@@ -10,22 +10,22 @@ void MessageBox::Describe(engine::Fields& fields) {
     fields("message", message);
     fields("okButton", okButton);
     fields("cancelButton", cancelButton);
+    fields.Action("Okay", [this] { Okay(); });
+    fields.Action("Cancel", [this] { Cancel(); });
 }
 
 void MessageBox::OnSetup() {
     auto box = TypedAsset();
     if (!box) return;
     if (auto* frame = windowFrame.Get()) frame->SetTitle(box->TitleText());
-    auto wire = [](StandardCorvelButtonSpawnerBehaviour* button, const std::optional<std::string>& text,
-                   MessageBox* self, void (MessageBox::*action)()) {
+    // The buttons run Okay and Cancel through their actions in the scene file.
+    auto label = [](StandardCorvelButtonSpawnerBehaviour* button, const std::optional<std::string>& text) {
         if (!button) return;
-        button->onClick.Clear();
-        button->onClick.Add(self, action);
         button->SetText(text);
         button->Owner().SetActive(text.has_value());
     };
-    wire(okButton.Get(), box->Button(), this, &MessageBox::Okay);
-    wire(cancelButton.Get(), box->CancelButton(), this, &MessageBox::Cancel);
+    label(okButton.Get(), box->Button());
+    label(cancelButton.Get(), box->CancelButton());
     if (auto* label = message.Get()) label->SetText(box->MessageText());
     box->BindMessageBox(this);
 }
@@ -43,11 +43,6 @@ void MessageBox::Cancel() {
         box->CallOnCancelEvent();
         box->Close();
     }
-}
-
-void MessageBox::OnDestroy() {
-    if (auto* button = okButton.Get()) button->onClick.Clear();
-    UIAssetRoot::OnDestroy();
 }
 
 }  // namespace corvel

@@ -24,7 +24,6 @@ public:
 
 protected:
     void OnSetup() override;
-    void OnDestroy() override;
 
 private:
     engine::Ref<WindowFrameSpawner> windowFrame;

@@ -15,8 +15,6 @@ struct SupportWindowOpener {
 
 }  // namespace
 
-MessageBoxUIAsset::MessageBoxUIAsset() : AbstractWindowedUIAsset("MessageBox") {}
-
 std::shared_ptr<MessageBoxUIAsset> MessageBoxUIAsset::Make(std::string title, std::string message,
                                                            std::optional<std::string> button,
                                                            std::optional<std::string> cancelButton) {

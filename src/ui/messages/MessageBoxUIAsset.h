@@ -18,11 +18,10 @@ namespace corvel {
 /// reused, and a caller tests CurrentState() == Disposed to learn that it is gone.
 class MessageBox;
 
-class MessageBoxUIAsset final : public AbstractWindowedUIAsset {
+class MessageBoxUIAsset final : public WindowUIAsset<MessageBoxUIAsset> {
 public:
+    static constexpr const char* SCENE = "MessageBox";
     static constexpr std::string_view ERROR_TITLE = "Error";
-
-    MessageBoxUIAsset();
 
     // The message is mark-up; callers escape outside text in it (engine::RichText::Escape).
     static std::shared_ptr<MessageBoxUIAsset> ShowAsError(std::string title, std::string message,

@@ -77,14 +77,11 @@ TabGroup::TabGroup(std::vector<std::shared_ptr<Tab>> tabList, std::shared_ptr<Ta
     std::erase(tabs, nullptr);
     for (const auto& tab : tabs) {
         tab->tabGroup = this;
-        // Removed first, so that a tab bound by an earlier group still answers a click once.
-        if (auto* button = tab->plainTabButton.Get()) {
-            button->OnClick.Remove(tab.get(), &Tab::OnClicked);
-            button->OnClick.Add(tab.get(), &Tab::OnClicked);
-        } else if (auto* spawner = tab->standardTabButtonSpawner.Get()) {
-            spawner->onClick.Remove(tab.get(), &Tab::OnClicked);
-            spawner->onClick.Add(tab.get(), &Tab::OnClicked);
-        }
+        // A tab bound by an earlier group still answers a click once.
+        if (auto* button = tab->plainTabButton.Get())
+            button->OnClick.Listen(tab.get(), &Tab::OnClicked);
+        else if (auto* spawner = tab->standardTabButtonSpawner.Get())
+            spawner->onClick.Listen(tab.get(), &Tab::OnClicked);
     }
     if (tabs.empty()) return;
     if (!activeTab && !allowNoneActive) activeTab = tabs.front();

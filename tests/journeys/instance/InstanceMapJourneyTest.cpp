@@ -132,6 +132,11 @@ TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWas
     driver->Press(engine::Key::Escape);
     driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory", 1800);
     EXPECT_EQ(driver->Find("Buttons/Pause"), nullptr);
+
+    // With the map gone the bar's Back is the territory's own again, and leads up to the province.
+    WaitUntilSettled(*driver, "the territory");
+    driver->Click("CurrencyBar/Back");
+    EXPECT_TRUE(driver->WaitUntil([&] { return CurrentSceneName() == "Province"; }, "the province", 1800));
 }
 
 }  // namespace

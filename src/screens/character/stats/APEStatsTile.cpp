@@ -2,12 +2,11 @@
 
 #include "data/formulas/Numbers.h"
 #include "data/inventory/AllyItem.h"
-#include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/layout/LayoutGroup.h"
-#include "foundation/scene/SceneExtensions.h"
+#include "engine/ui/layout/RowList.h"
 #include "screens/character/stats/ProfileStat.h"
 
 namespace corvel {
@@ -17,6 +16,7 @@ void APEStatsTile::Describe(engine::Fields& fields) {
     fields("statPrefab", statPrefab);
     fields("listParent", listParent);
     fields.Optional("gridLayout", gridLayout);
+    fields("rows", rows);
 }
 
 void APEStatsTile::Awake() {
@@ -31,20 +31,15 @@ std::int32_t APEStatsTile::StatIncrease(float fraction, std::int32_t currentLeve
 
 void APEStatsTile::Setup(const std::vector<std::shared_ptr<AllyProgressionEffects::Stat>>& statIncreases,
                          const AllyItem& allyItem) {
-    auto* parent = listParent.Get();
-    const auto* rowTemplate = statPrefab.Get();
-    if (!parent || !rowTemplate) return;
-    const auto children = parent->Owner().Children();
-    for (const auto& child : children)
-        if (child.get() != &rowTemplate->Owner()) SceneObjectExtensions::Dispose(*child);
-    for (const auto& effect : statIncreases) {
-        if (!effect) continue;
-        auto& row = engine::Instantiate(*rowTemplate, &parent->Owner(), false);
-        row.Owner().SetActive(true);
+    if (!listParent || !statPrefab) return;
+    std::vector<std::shared_ptr<AllyProgressionEffects::Stat>> effects;
+    for (const auto& effect : statIncreases)
+        if (effect) effects.push_back(effect);
+    rows->Show<ProfileStat>(std::move(effects), [&allyItem](ProfileStat& row, const auto& effect) {
         row.SetStatType(effect->statType);
         row.SetHeaderSyntax(ProfileStat::DEFAULT_HEADER_SYNTAX);
         row.SetValues(0, StatIncrease(effect->value, allyItem.GetCurrentLevelStatValue(effect->statType)));
-    }
+    });
     SizeCells();
 }
 

@@ -11,6 +11,7 @@
 namespace corvel::engine {
 class GridLayoutGroup;
 class RectTransform;
+class RowList;
 }  // namespace corvel::engine
 
 namespace corvel {
@@ -39,6 +40,8 @@ private:
     engine::Ref<ProfileStat> statPrefab;
     engine::Ref<engine::RectTransform> listParent;
     engine::Ref<engine::GridLayoutGroup> gridLayout;
+    /// The rows under listParent, copies of statPrefab.
+    engine::Ref<engine::RowList> rows;
 };
 
 }  // namespace corvel

@@ -54,7 +54,7 @@ void ProfileStat::Refresh() {
         if (sprite) icon->SetSprite(std::move(sprite));
     }
     if (auto* press = button.Get()) {
-        // Removed first, so that however often the row is refreshed a press opens one pop-up.
+        // However often the row is refreshed, a press opens one pop-up.
         press->OnClick.Listen(this, &ProfileStat::OpenDescription);
     }
 }
@@ -97,15 +97,6 @@ std::shared_ptr<engine::Object> ProfileStat::LoadStatInfo(const std::filesystem:
     return table;
 }
 
-StatDescriptionWindowAsset::StatDescriptionWindowAsset(corvel::StatType stat, glm::vec3 worldPosition,
-                                                       glm::vec2 anchoring)
-    : AbstractWindowedUIAsset(SCENE), stat(stat), worldPosition(worldPosition), anchoring(anchoring) {}
-
-std::shared_ptr<StatDescriptionWindowAsset> StatDescriptionWindowAsset::CreateAndShowInScene(
-    corvel::StatType stat, glm::vec3 worldPosition, glm::vec2 anchoring) {
-    return CreateAndShow<StatDescriptionWindowAsset>(stat, worldPosition, anchoring);
-}
-
 void StatDescriptionWindow::StatDescription::Describe(engine::Fields& fields) {
     fields("statType", statType);
     fields("description", description);
@@ -129,8 +120,7 @@ void StatDescriptionWindow::OnSetup() {
     auto window = TypedAsset();
     if (!window) return;
     description->SetText(GetStatDescription(window->Stat()));
-    clickListener->OnClick.RemoveOwner(this);
-    clickListener->OnClick.Add(this, &StatDescriptionWindow::OnClicked);
+    Listen(clickListener->OnClick, &StatDescriptionWindow::OnClicked);
     if (auto* keep = windowTransform->Owner().GetComponent<KeepOnCanvas>())
         keep->Setup(glm::vec2(window->WorldPosition()), window->Anchoring());
 }

@@ -66,14 +66,17 @@ private:
 };
 
 /// The pop-up that explains one stat, placed beside the row that opened it; a tap closes it.
-class StatDescriptionWindowAsset final : public AbstractWindowedUIAsset {
+class StatDescriptionWindowAsset final : public WindowUIAsset<StatDescriptionWindowAsset> {
 public:
     static constexpr const char* SCENE = "StatDescriptionWindow";
 
-    StatDescriptionWindowAsset(corvel::StatType stat, glm::vec3 worldPosition, glm::vec2 anchoring);
+    StatDescriptionWindowAsset(corvel::StatType stat, glm::vec3 worldPosition, glm::vec2 anchoring)
+        : stat(stat), worldPosition(worldPosition), anchoring(anchoring) {}
     static std::shared_ptr<StatDescriptionWindowAsset> CreateAndShowInScene(corvel::StatType stat,
                                                                             glm::vec3 worldPosition,
-                                                                            glm::vec2 anchoring);
+                                                                            glm::vec2 anchoring) {
+        return Show(stat, worldPosition, anchoring);
+    }
     bool NeedsClickBlocker() const override { return false; }
 
     corvel::StatType Stat() const { return stat; }

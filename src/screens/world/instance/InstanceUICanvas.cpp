@@ -144,10 +144,8 @@ void InstanceUICanvas::Setup(std::shared_ptr<IInstanceController> controller) {
             this);
         overridingBack = true;
     }
-    if (instanceController)
-        instanceController->OnStateChange().Remove(this, &InstanceUICanvas::UpdateAllyDisplay);
     instanceController = std::move(controller);
-    instanceController->OnStateChange().Add(this, &InstanceUICanvas::UpdateAllyDisplay);
+    instanceController->OnStateChange().Listen(this, &InstanceUICanvas::UpdateAllyDisplay);
     if (!alliesDisplay)
         alliesDisplay = engine::Ref<InstanceAlliesDisplay>(
             BehaviourExtensions::FindObjectOfType<InstanceAlliesDisplay>(false));
@@ -183,6 +181,12 @@ void InstanceUICanvas::OnLoot() {
 void InstanceUICanvas::OnAllyClick(const std::shared_ptr<const InstanceAlly>& ally) {
     // The ally consumables window is not part of the game yet: a tap only names the ally.
     engine::Log::Info("{}: {} was tapped", Owner().Path(), ally ? ally->AllyID() : std::string("no ally"));
+}
+
+void InstanceUICanvas::OnDestroy() {
+    // Back does its usual work again once the map is gone; the next map may already have taken it over.
+    if (overridingBack && CurrencyBar::InstanceExists())
+        CurrencyBar::Instance()->ClearBackButtonOverride(this);
 }
 
 }  // namespace corvel

@@ -87,6 +87,8 @@ public:
     engine::Button* LootButton() const { return lootButton.Get(); }
 
 protected:
+    void OnDestroy() override;
+
 private:
     void UpdateAllyDisplay();
     void OnBack();

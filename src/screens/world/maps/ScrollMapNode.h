@@ -40,9 +40,6 @@ public:
 
     engine::Event<> OnClick;
 
-protected:
-    void OnDestroy() override { OnClick.Clear(); }
-
 private:
     bool isDragging = false;
 };

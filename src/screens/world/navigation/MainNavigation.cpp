@@ -45,6 +45,7 @@ void MainNavigation::Describe(engine::Fields& fields) {
     fields("slideBar", slideBar);
     fields("slideBarBGDecor", slideBarBGDecor);
     fields.Optional("slideDuration", slideDuration);
+    DescribeActions(fields);
 }
 
 MainNavigation* MainNavigation::Instance() {
@@ -57,30 +58,28 @@ void MainNavigation::Awake() {
     navButtonExpandedCellSize = slideBar->CellSize();
     slideOutExpandedXPos = slideBarRect->AnchoredPosition().x;
     SetExpansion(slideOut ? 1.0f : 0.0f);
-    WireButtons();
     State().instance = engine::Ref<MainNavigation>(this);
 }
 
-void MainNavigation::WireButtons() {
-    auto clickThen = [this](engine::Button& button, std::function<void()> action) {
-        button.OnClick.Add(shared_from_this(), [action = std::move(action)] {
+void MainNavigation::DescribeActions(engine::Fields& fields) {
+    auto clickThen = [&fields](std::string_view name, std::function<void()> action) {
+        fields.Action(name, [action = std::move(action)] {
             AudioUtil::PlayButtonClick();
             action();
         });
     };
-    clickThen(*slideButton, [this] { ToggleSlideBar(); });
-    clickThen(*homeButton, [] { HomeUtil::GoHome(); });
-    clickThen(*questsButton, [] { Windows::Open(ScreenWindows::QUEST_LOG); });
-    clickThen(*alliesButton, [] { Windows::Open(ScreenWindows::ALLY_ROSTER); });
-    clickThen(*formationsButton, [] { Windows::Open(ScreenWindows::FORMATIONS); });
-    clickThen(*guildButton, [] {
+    clickThen("Slide", [this] { ToggleSlideBar(); });
+    clickThen("Home", [] { HomeUtil::GoHome(); });
+    clickThen("Quests", [] { Windows::Open(ScreenWindows::QUEST_LOG); });
+    clickThen("Allies", [] { Windows::Open(ScreenWindows::ALLY_ROSTER); });
+    clickThen("Formations", [] { Windows::Open(ScreenWindows::FORMATIONS); });
+    clickThen("Guild", [] {
         WorldViews::Current().LoadGuildSceneIfInGuild([] { Windows::Open(ScreenWindows::GUILD_LIST); });
     });
     // The raid list is the one destination that opens without a click.
-    raidsButton->OnClick.Add(shared_from_this(),
-                             [] { Windows::Open(ScreenWindows::RAID_LIST, RaidType::Public); });
-    clickThen(*trackerButton, [] { Windows::Open(WorldWindows::INSTANCES, InstanceType::None); });
-    clickThen(*summonButton, [] { Windows::Open(WorldWindows::INSTANCES, InstanceType::Group); });
+    fields.Action("Raids", [] { Windows::Open(ScreenWindows::RAID_LIST, RaidType::Public); });
+    clickThen("Instances", [] { Windows::Open(WorldWindows::INSTANCES, InstanceType::None); });
+    clickThen("Summon", [] { Windows::Open(WorldWindows::INSTANCES, InstanceType::Group); });
 }
 
 void MainNavigation::SetLocationText(const std::string& text) {

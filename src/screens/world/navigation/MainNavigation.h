@@ -55,7 +55,8 @@ protected:
 
 private:
     void SetExpansion(float expansion);
-    void WireButtons();
+    /// What each button of the strip runs, named by the scene file.
+    void DescribeActions(engine::Fields& fields);
 
     engine::Ref<engine::Button> homeButton, questsButton, alliesButton, formationsButton, guildButton,
         raidsButton, trackerButton, summonButton;

@@ -8,12 +8,12 @@
 
 #include "data/world/InstanceContentData.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Selectable.h"
+#include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
 #include "screens/items/LootPoolUtil.h"
 #include "screens/items/RewardTile.h"
@@ -35,6 +35,7 @@ void PreInstanceRewardsDisplayTab::Describe(engine::Fields& fields) {
     fields("button", button);
     fields("scrollRect", scrollRect);
     fields("rewardsContent", rewardsContent);
+    fields("tiles", tiles);
 }
 
 void PreInstanceRewardsDisplayTab::Setup(const ItemDisplayList& rewards, const RewardTile& rewardTileSource) {
@@ -42,6 +43,7 @@ void PreInstanceRewardsDisplayTab::Setup(const ItemDisplayList& rewards, const R
     startPos = glm::vec3(at, 0);
     // One tile per name: a later entry of the same name is dropped, its quantity not added.
     std::set<std::string> names;
+    ItemDisplayList shown;
     for (const auto& reward : rewards) {
         std::string name;
         try {
@@ -50,9 +52,12 @@ void PreInstanceRewardsDisplayTab::Setup(const ItemDisplayList& rewards, const R
             engine::Log::Warning("A reward is left out: {}", error.what());
             continue;
         }
-        if (!names.insert(name).second) continue;
-        engine::Instantiate(rewardTileSource, &rewardsContent->Owner()).SetUpFromItemDisplay(reward);
+        if (names.insert(name).second) shown.push_back(reward);
     }
+    tiles->SetTemplate(rewardTileSource.Owner());
+    tiles->Show<RewardTile>(shown, [](RewardTile& tile, const std::shared_ptr<const IItemDisplay>& reward) {
+        tile.SetUpFromItemDisplay(reward);
+    });
 }
 
 void PreInstanceRewardsDisplayTab::Show(bool show) {
@@ -155,12 +160,7 @@ std::shared_ptr<AbstractInstanceRewardsDisplayInfo> DisplayInfoFor(
 
 PreInstanceRewardsWindowAsset::PreInstanceRewardsWindowAsset(
     const std::shared_ptr<const BaseInstanceContentData>& instanceContentData)
-    : AbstractWindowedUIAsset(SCENE), RewardsDisplayInfo(DisplayInfoFor(instanceContentData)) {}
-
-std::shared_ptr<PreInstanceRewardsWindowAsset> PreInstanceRewardsWindowAsset::CreateAndShowInScene(
-    const std::shared_ptr<const BaseInstanceContentData>& instanceContentData) {
-    return CreateAndShow<PreInstanceRewardsWindowAsset>(instanceContentData);
-}
+    : RewardsDisplayInfo(DisplayInfoFor(instanceContentData)) {}
 
 void PreInstanceRewardsDisplay::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);

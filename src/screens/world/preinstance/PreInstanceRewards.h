@@ -18,6 +18,10 @@
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
+namespace corvel::engine {
+class RowList;
+}
+
 namespace corvel {
 
 class BaseGroupInstanceContentData;
@@ -35,6 +39,8 @@ struct PreInstanceRewardsDisplayTab {
     engine::Ref<engine::Button> button;
     engine::Ref<engine::ScrollRect> scrollRect;
     engine::Ref<engine::RectTransform> rewardsContent;
+    /// The tiles under the content, copies of the window's tile source.
+    engine::Ref<engine::RowList> tiles;
     glm::vec3 startPos{0};
 
     void Describe(engine::Fields& fields);
@@ -103,7 +109,7 @@ private:
 };
 
 /// What an instance can give, in three tabs of reward tiles, before the player goes in.
-class PreInstanceRewardsWindowAsset final : public AbstractWindowedUIAsset {
+class PreInstanceRewardsWindowAsset final : public WindowUIAsset<PreInstanceRewardsWindowAsset> {
 public:
     static constexpr const char* SCENE = "PreInstanceRewards";
 
@@ -111,7 +117,9 @@ public:
     explicit PreInstanceRewardsWindowAsset(
         const std::shared_ptr<const BaseInstanceContentData>& instanceContentData);
     static std::shared_ptr<PreInstanceRewardsWindowAsset> CreateAndShowInScene(
-        const std::shared_ptr<const BaseInstanceContentData>& instanceContentData);
+        const std::shared_ptr<const BaseInstanceContentData>& instanceContentData) {
+        return Show(instanceContentData);
+    }
 
     std::shared_ptr<AbstractInstanceRewardsDisplayInfo> RewardsDisplayInfo;
 };

@@ -53,21 +53,10 @@ void ShowRequestError(std::int16_t code, const ClientRequestWithResponseHandler:
 PreInstanceSelectDisplayAsset::PreInstanceSelectDisplayAsset(
     std::shared_ptr<const IInstanceStateData> stateData,
     std::shared_ptr<const BaseInstanceContentData> contentData)
-    : AbstractWindowedUIAsset(UIAssetState::Ready),
-      InstanceStateData(std::move(stateData)),
-      InstanceContentData(std::move(contentData)) {
+    : InstanceStateData(std::move(stateData)), InstanceContentData(std::move(contentData)) {
     SetTransitionHandler(std::make_shared<LoadingScreenTransitionHandlerWrapper>(
         std::make_shared<SceneTransitionHandler>(SCENE)));
     OnFormationsChanged.Add([] {});
-}
-
-std::shared_ptr<PreInstanceSelectDisplayAsset> PreInstanceSelectDisplayAsset::CreateAndShowInScene(
-    std::shared_ptr<const IInstanceStateData> stateData,
-    std::shared_ptr<const BaseInstanceContentData> contentData) {
-    auto window =
-        std::make_shared<PreInstanceSelectDisplayAsset>(std::move(stateData), std::move(contentData));
-    window->ShowInScene();
-    return window;
 }
 
 bool PreInstanceSelectDisplayAsset::ValidateFormationForBattle() {
@@ -130,42 +119,22 @@ void PreInstanceSelectDisplay::Describe(engine::Fields& fields) {
     fields("bossNameText", bossNameText);
     fields("bossRaceText", bossRaceText);
     fields("enemiesText", enemiesText);
+    fields.Action("Rewards", [this] { OpenRewards(); });
+    fields.Action("EditLoadout", [this] { EditLoadout(); });
+    fields.Action("EditFormation", [this] { EditFormation(); });
+    fields.Action("Enter", [this] { Enter(); });
 }
 
 void PreInstanceSelectDisplay::OnSetup() {
     auto asset = TypedAsset();
     if (!asset || !asset->InstanceContentData) return;
-    Unsubscribe();
     windowFrame->SetTitle(asset->InstanceContentData->instanceMapData.displayName);
     SetUpFromInstanceContentData(*asset);
-    rewardsButton->onClick.Add(this, &PreInstanceSelectDisplay::OpenRewards);
     RequestLoadouts();
-    editLoadoutButton->onClick.Add(this, &PreInstanceSelectDisplay::EditLoadout);
     AddFormationOptions();
-    editFormationButton->onClick.Add(this, &PreInstanceSelectDisplay::EditFormation);
-    enterButton->onClick.Add(this, &PreInstanceSelectDisplay::Enter);
-    if (Corvel2::InstanceExists()) {
-        Corvel2::Instance().character().OnActiveLoadoutChanged.Add(
-            this, &PreInstanceSelectDisplay::SetActiveLoadout);
-        subscribedToCharacter = true;
-    }
-}
-
-void PreInstanceSelectDisplay::OnDestroy() {
-    Unsubscribe();
-    UIAssetRoot::OnDestroy();
-}
-
-void PreInstanceSelectDisplay::Unsubscribe() {
-    if (auto* dropdown = loadOutDropdown.Get()) dropdown->OnValueChanged.RemoveOwner(this);
-    if (auto* dropdown = formationsDropdown.Get()) dropdown->OnValueChanged.RemoveOwner(this);
-    for (auto* button :
-         {rewardsButton.Get(), editLoadoutButton.Get(), editFormationButton.Get(), enterButton.Get()})
-        if (button) button->onClick.RemoveOwner(this);
-    if (subscribedToCharacter && Corvel2::InstanceExists())
-        Corvel2::Instance().character().OnActiveLoadoutChanged.Remove(
-            this, &PreInstanceSelectDisplay::SetActiveLoadout);
-    subscribedToCharacter = false;
+    if (Corvel2::InstanceExists())
+        Listen(Corvel2::Instance().character().OnActiveLoadoutChanged,
+               &PreInstanceSelectDisplay::SetActiveLoadout);
 }
 
 int PreInstanceSelectDisplay::GetInstancePercentageCompletion(std::size_t completedNodes,
@@ -240,7 +209,6 @@ void PreInstanceSelectDisplay::OnLoadouts(const std::optional<CharacterLoadoutLi
 }
 
 void PreInstanceSelectDisplay::AddLoadOutOptions(const CharacterLoadoutListData& loadoutListData) {
-    loadOutDropdown->OnValueChanged.RemoveOwner(this);
     loadOutDropdown->ClearOptions();
     loadoutIndexes.clear();
     std::vector<std::string> names;
@@ -249,7 +217,7 @@ void PreInstanceSelectDisplay::AddLoadOutOptions(const CharacterLoadoutListData&
         loadoutIndexes.push_back(loadout.index);
     }
     loadOutDropdown->AddOptions(names);
-    loadOutDropdown->OnValueChanged.Add(this, &PreInstanceSelectDisplay::OnLoadOutOptionChanged);
+    loadOutDropdown->OnValueChanged.Listen(this, &PreInstanceSelectDisplay::OnLoadOutOptionChanged);
     SetActiveLoadout(loadoutListData.activeLoadoutIndex);
 }
 
@@ -276,7 +244,6 @@ void PreInstanceSelectDisplay::OnLoadOutOptionChanged(int position) {
 
 void PreInstanceSelectDisplay::AddFormationOptions() {
     auto asset = TypedAsset();
-    formationsDropdown->OnValueChanged.RemoveOwner(this);
     formationsDropdown->ClearOptions();
     std::vector<std::shared_ptr<FormationItem>> favorites;
     if (Corvel2::InstanceExists())
@@ -286,7 +253,7 @@ void PreInstanceSelectDisplay::AddFormationOptions() {
     for (const auto& formation : favorites)
         options.push_back(std::make_shared<PreInstanceSelectFormationData>(formation));
     formationsDropdown->AddOptions(std::move(options));
-    formationsDropdown->OnValueChanged.Add(this, &PreInstanceSelectDisplay::OnFormationOptionChanged);
+    formationsDropdown->OnValueChanged.Listen(this, &PreInstanceSelectDisplay::OnFormationOptionChanged);
 
     // A formation chosen before the rebuild may no longer be a favourite, or free: Enter must not take it.
     if (asset) asset->SetFormation(nullptr);
@@ -325,6 +292,7 @@ bool PreInstanceSelectDisplay::IsFormationLocked(int index) const {
 }
 
 void PreInstanceSelectDisplay::OnFormationsChanged() {
+    // The handler hears one close of the editor: the next Edit subscribes it again.
     if (auto asset = TypedAsset())
         asset->OnFormationsChanged.Remove(this, &PreInstanceSelectDisplay::OnFormationsChanged);
     AddFormationOptions();

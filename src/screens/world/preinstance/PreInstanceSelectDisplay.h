@@ -27,15 +27,18 @@ struct InstanceMapData;
 
 /// The last stop before a run: the instance's name, power level, completion, boss and enemies, the worn
 /// loadout and the favourite formation to take in. Enter starts the run with that formation.
-class PreInstanceSelectDisplayAsset final : public AbstractWindowedUIAsset {
+class PreInstanceSelectDisplayAsset final : public WindowUIAsset<PreInstanceSelectDisplayAsset> {
 public:
     static constexpr const char* SCENE = "PreInstanceSelect";
 
+    /// The scene loads behind the loading screen.
     PreInstanceSelectDisplayAsset(std::shared_ptr<const IInstanceStateData> stateData,
                                   std::shared_ptr<const BaseInstanceContentData> contentData);
     static std::shared_ptr<PreInstanceSelectDisplayAsset> CreateAndShowInScene(
         std::shared_ptr<const IInstanceStateData> stateData,
-        std::shared_ptr<const BaseInstanceContentData> contentData);
+        std::shared_ptr<const BaseInstanceContentData> contentData) {
+        return Show(std::move(stateData), std::move(contentData));
+    }
 
     /// Checks the formation and starts a solo, group or guild run with it; the window stays open.
     void StartInstance();
@@ -86,7 +89,6 @@ public:
 
 protected:
     void OnSetup() override;
-    void OnDestroy() override;
 
 private:
     void SetUpFromInstanceContentData(const PreInstanceSelectDisplayAsset& asset);
@@ -101,7 +103,6 @@ private:
     void EditLoadout();
     void EditFormation();
     void Enter();
-    void Unsubscribe();
 
     engine::Ref<WindowFrameSpawner> windowFrame;
     engine::Ref<CloseButton> closeButton;
@@ -119,7 +120,6 @@ private:
 
     /// The loadout index behind each option of the loadout list: positions and indexes may differ.
     std::vector<std::int32_t> loadoutIndexes;
-    bool subscribedToCharacter = false;
 };
 
 /// On the formation list's entry template: an entry whose formation is committed elsewhere is listed but

@@ -29,10 +29,10 @@ void CreateLogin::Describe(engine::Fields& fields) {
     fields("password", password);
     fields("reenterPassword", reenterPassword);
     fields("adminPassword", adminPassword);
+    fields.Action("Create", [this] { Create(); });
 }
 
 void CreateLogin::Start() {
-    createButton->onClick.Add(this, &CreateLogin::Create);
     controls.Set({[this] { return static_cast<engine::Selectable*>(username.Get()); },
                   [this] { return static_cast<engine::Selectable*>(password.Get()); },
                   [this] { return static_cast<engine::Selectable*>(reenterPassword.Get()); },
@@ -56,6 +56,7 @@ void CreateLogin::Create() {
 
 void CreateLogin::OnConnected(bool success, const std::string&) {
     auto* server = Server::Instance();
+    // Heard once: a later connection is not this press's.
     server->OnConnectionEvent.Remove(this, &CreateLogin::OnConnected);
     busy = false;
     if (!success) return ShowError("Unable to connect to the server.");
@@ -101,6 +102,7 @@ void CreateLogin::OnTransportFailed(const ServerErrorCode&) {
 
 void CreateLogin::StopWaitingForAnswer() {
     busy = false;
+    // The next default answer is this account's; the ones after it are not.
     if (auto* server = Server::Instance()) {
         server->OnDefaultResponse.Remove(this, &CreateLogin::OnCreated);
         server->OnConnectionLostEvent.Remove(this, &CreateLogin::OnTransportFailed);
@@ -116,11 +118,7 @@ void CreateLogin::SetFormEnabled(bool enabled) {
 }
 
 void CreateLogin::OnDestroy() {
-    if (auto* button = createButton.Get()) button->onClick.RemoveOwner(this);
-    if (Server::InstanceExists()) {
-        auto* server = Server::Instance();
-        server->OnConnectionEvent.Remove(this, &CreateLogin::OnConnected);
-    }
+    // A form gone while the server answers gives the loading screen back.
     StopWaitingForAnswer();
 }
 

@@ -30,15 +30,13 @@ void LocalLogin::Describe(engine::Fields& fields) {
     fields("username", username);
     fields("password", password);
     fields("createLogin", createLogin);
+    fields.Action("Login", [this] { Login(); });
+    fields.Action("ShowCreateLogin", [this] { ShowCreateLogin(); });
 }
 
 void LocalLogin::OnSetup() {
     auto scene = TypedAsset();
     if (!scene) return;
-    loginButton->onClick.RemoveOwner(this);
-    createButton->onClick.RemoveOwner(this);
-    loginButton->onClick.Add(this, &LocalLogin::Login);
-    createButton->onClick.Add(this, &LocalLogin::ShowCreateLogin);
     username->SetText(scene->Username());
     // The stored password is a digest, itself the secret: it is never shown, nor digested again.
     password->SetText("");
@@ -80,8 +78,7 @@ void LocalLogin::SetFormEnabled(bool enabled) {
 }
 
 void LocalLogin::OnDestroy() {
-    if (auto* button = loginButton.Get()) button->onClick.RemoveOwner(this);
-    if (auto* button = createButton.Get()) button->onClick.RemoveOwner(this);
+    // The scene outlives its form: a log-in can no longer come from here.
     if (auto scene = TypedAsset()) scene->OnLogin = [](const std::string&, const std::string&) {};
     UIAssetRoot::OnDestroy();
 }
