@@ -214,9 +214,13 @@ void BM_BinaryEncode(benchmark::State& state) {
     Label(state, fixture.binary.Bytes().size());
 }
 
+// Parsed into a monotonic resource, Boost.JSON's quickest way, which frees the whole tree at once.
 void BM_JsonParse(benchmark::State& state) {
     const auto& fixture = FixtureAt(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(boost::json::parse(fixture.jsonText));
+    for (auto _ : state) {
+        boost::json::monotonic_resource memory;
+        benchmark::DoNotOptimize(boost::json::parse(fixture.jsonText, &memory));
+    }
     Label(state, fixture.jsonText.size());
 }
 

@@ -1,10 +1,13 @@
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <numeric>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "../../tests/battle/BattleBuilder.h"
 #include "../support/ServedArchives.h"
@@ -26,7 +29,6 @@
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/input/EventSystem.h"
-#include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldRenderer.h"
@@ -136,26 +138,29 @@ struct FullBoard {
     }
 };
 
+/// The processor time of this thread, so that a frame's figure leaves out the time that other programs on
+/// the machine took from it.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // One frame of a battle with every cell of the board taken and its effects running, before rasterising:
-// the battle's step, the views' animations, particles, numbers and bars, and the drawing list of the
-// scene. A frame must stay within 2 ms of CPU in the release build.
+// the battle's step, the views' animations, particles, numbers and bars, the layout and the drawing list
+// of the scene, which the frame builds itself. A frame must stay within 2 ms of CPU in the release build,
+// in the mean and in all but the slowest hundredth of the frames.
 void BM_BattleFrameWithAFullBoardAndItsEffects(benchmark::State& state) {
     bench::Cached();  // Filled by an application of its own, before the board's.
     FullBoard board;
-    engine::DrawList list;
     FullBoard::Running seen;
     std::int64_t frames = 0, framesWithEffects = 0;
-    double worst = 0, total = 0;
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         board.Step();
-        list.Clear();
-        engine::WorldRenderer::Of(board.app).Collect(list, {1280, 720});
-        list.Finish();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        worst = std::max(worst, seconds);
-        total += seconds;
+        times.push_back(ThreadSeconds() - start);
         state.PauseTiming();
         const auto running = board.Count();
         seen.effects += running.effects;
@@ -167,6 +172,10 @@ void BM_BattleFrameWithAFullBoardAndItsEffects(benchmark::State& state) {
         ++frames;
         state.ResumeTiming();
     }
+    const double total = std::accumulate(times.begin(), times.end(), 0.0);
+    std::sort(times.begin(), times.end());
+    const double worst = times.empty() ? 0 : times.back();
+    const double p99 = times.empty() ? 0 : times[times.size() * 99 / 100];
     const auto perFrame = [&](std::size_t sum) { return static_cast<double>(sum) / double(frames); };
     state.counters["effects"] = perFrame(seen.effects);
     state.counters["numbers"] = perFrame(seen.numbers);
@@ -175,6 +184,7 @@ void BM_BattleFrameWithAFullBoardAndItsEffects(benchmark::State& state) {
     state.counters["lunges"] = perFrame(seen.lunges);
     state.counters["withEffects"] = perFrame(static_cast<std::size_t>(framesWithEffects));
     state.counters["mean_us"] = total / double(frames) * 1e6;
+    state.counters["p99_us"] = p99 * 1e6;
     state.counters["worst_us"] = worst * 1e6;
     state.counters["drawn"] = double(engine::WorldRenderer::Of(board.app).DrawnCount());
     if (engine::WorldRenderer::Of(board.app).DrawnCount() < 24)
@@ -193,8 +203,11 @@ void BM_BattleFrameWithAFullBoardAndItsEffects(benchmark::State& state) {
     }
 #ifdef NDEBUG
     static std::string tooSlow;
-    if (const double mean = total / double(frames); mean > 0.002) {
-        tooSlow = "a frame took " + std::to_string(static_cast<int>(mean * 1e6)) + " us, over 2 ms";
+    if (const double mean = total / double(frames); mean > 0.002 || p99 > 0.002) {
+        tooSlow = fmt::format(
+            "frames took {:.0f} us in the mean, {:.0f} us at the 99th percentile and {:.0f} us "
+            "at worst: over 2 ms",
+            mean * 1e6, p99 * 1e6, worst * 1e6);
         state.SkipWithError(tooSlow.c_str());
     }
 #endif

@@ -5,11 +5,13 @@
 
 namespace corvel {
 
-/// The one application of the data benchmarks, on a virtual clock, with the data model registered.
-inline engine::Application& DataBenchApplication() {
-    static engine::Application app(engine::Application::Options{{}, 1, true});
-    [[maybe_unused]] static const bool registered = (RegisterDataTypes(app), true);
-    return app;
-}
+/// The application of one data benchmark, on a virtual clock, with the data model registered. Only one
+/// application may exist at a time, so each benchmark makes its own and lets it go when it ends, before
+/// the next benchmark makes another.
+struct DataBenchApplication {
+    DataBenchApplication() { RegisterDataTypes(app); }
+
+    engine::Application app{engine::Application::Options{{}, 1, true}};
+};
 
 }  // namespace corvel

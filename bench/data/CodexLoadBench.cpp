@@ -70,7 +70,6 @@ std::string Solo(int i) {
 
 struct CodexFixture {
     CodexFixture() {
-        DataBenchApplication();
         for (const auto name : BookConstants::All) {
             std::string json = "{}";
             if (name == BookConstants::EquipmentBook) json = Book(8500, Equipment);
@@ -116,6 +115,7 @@ CodexFixture& Fixture() {
 }
 
 void BM_CodexLoadAgainstInflateAndParse(benchmark::State& state) {
+    const DataBenchApplication application;
     auto& fixture = Fixture();
     using Clock = std::chrono::steady_clock;
     double codexSeconds = 0;

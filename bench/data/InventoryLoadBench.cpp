@@ -54,7 +54,7 @@ std::string ItemList(int count) {
 
 void BM_LoadFullItemList(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    DataBenchApplication();
+    const DataBenchApplication application;
     FillBook<EquipmentContentData>(Codex::EquipmentBook(), ItemType::Equipment, "equipment", count);
     FillBook<AllyContentData>(Codex::AllyBook(), ItemType::Ally, "ally", count);
     FillBook<SealContentData>(Codex::SealBook(), ItemType::Seal, "seal", count);

@@ -297,6 +297,7 @@ void Application::DestroyNodeNow(Node& node) {
     node.FinishDestroy();
     node.children.clear();
     node.components.clear();
+    node.rectangle = nullptr;
 }
 
 void Application::DestroyComponentNow(Component& component) {

@@ -263,6 +263,7 @@ Component& Node::Attach(std::shared_ptr<Component> component) {
     if (component->node) throw std::logic_error("the component already belongs to a node");
     component->node = this;
     components.push_back(component);
+    if (!rectangle) rectangle = dynamic_cast<RectTransform*>(component.get());
     SceneChanges::Structure();
     // Found by searches before its wake runs: a service's wake may look for itself.
     if (IsLive() && ActiveInHierarchy()) component->BecameActive();
@@ -274,6 +275,11 @@ void Node::RemoveComponent(Component& component) {
                            [&](const auto& c) { return c.get() == &component; });
     if (it == components.end()) return;
     components.erase(it);
+    if (&component == rectangle) {
+        rectangle = nullptr;
+        for (const auto& other : components)
+            if ((rectangle = dynamic_cast<RectTransform*>(other.get()))) break;
+    }
     SceneChanges::Structure();
 }
 
@@ -370,6 +376,9 @@ void Node::LookAt(const glm::vec3& worldTarget, const glm::vec3& up) {
 }
 
 RectTransform* Node::Rect() const {
+    // Rectangles after the first are found only by a search, which is what it would find while the first
+    // is destroyed but still listed.
+    if (rectangle && CountsInSearch(rectangle)) return rectangle;
     return GetComponent<RectTransform>();
 }
 

@@ -201,6 +201,9 @@ private:
     Scene* ownerScene = nullptr;
     std::vector<std::shared_ptr<Node>> children;
     std::vector<std::shared_ptr<Component>> components;
+    // The first rectangle among the components, destroyed or not, kept so that the layout's many questions
+    // about sizes need not search the components each time.
+    RectTransform* rectangle = nullptr;
     glm::vec3 localPosition{0};
     glm::quat localRotation{1, 0, 0, 0};
     glm::vec3 localScale{1};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/render/Texture.h"
@@ -19,6 +20,24 @@ constexpr float FIT_TOLERANCE = 0.01f;
 
 bool IsBlank(char32_t c) {
     return c == ' ' || c == '\t' || c == 0x3000;
+}
+
+/// The line-break rules, opened once for each thread and given each text in turn: opening them reads
+/// the rule tables anew, which cost more than shaping a label.
+UBreakIterator* LineBreaker() {
+    struct Closer {
+        void operator()(UBreakIterator* iterator) const { ubrk_close(iterator); }
+    };
+    thread_local const std::unique_ptr<UBreakIterator, Closer> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UBreakIterator* opened = ubrk_open(UBRK_LINE, "", nullptr, 0, &status);
+        if (U_FAILURE(status) && opened) {
+            ubrk_close(opened);
+            opened = nullptr;
+        }
+        return std::unique_ptr<UBreakIterator, Closer>(opened);
+    }();
+    return iterator.get();
 }
 
 /// Where a line may start, by the language's rules: breakBefore[i] for each character and the end.
@@ -41,8 +60,10 @@ std::vector<bool> LineBreakOpportunities(const std::u32string& text) {
     }
     characterOf.push_back(text.size());
     UErrorCode status = U_ZERO_ERROR;
-    UBreakIterator* iterator = ubrk_open(UBRK_LINE, "", reinterpret_cast<const UChar*>(units.data()),
-                                         std::int32_t(units.size()), &status);
+    UBreakIterator* iterator = LineBreaker();
+    if (iterator)
+        ubrk_setText(iterator, reinterpret_cast<const UChar*>(units.data()), std::int32_t(units.size()),
+                     &status);
     if (U_FAILURE(status) || !iterator) {
         // Without the rules, break after blanks.
         for (std::size_t i = 1; i < text.size(); ++i) breaks[i] = IsBlank(text[i - 1]) && !IsBlank(text[i]);
@@ -51,7 +72,6 @@ std::vector<bool> LineBreakOpportunities(const std::u32string& text) {
     for (auto position = ubrk_first(iterator); position != UBRK_DONE; position = ubrk_next(iterator)) {
         if (position >= 0 && std::size_t(position) < characterOf.size()) breaks[characterOf[position]] = true;
     }
-    ubrk_close(iterator);
     return breaks;
 }
 

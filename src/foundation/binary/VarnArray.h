@@ -46,6 +46,8 @@ public:
 
     int Size() const { return static_cast<int>(data.size()); }
     void Add(VarnDataWrapper value) { data.push_back(std::move(value)); }
+    /// Appends a Null element and gives it for filling in place.
+    VarnDataWrapper& Append() { return data.emplace_back(); }
     /// Wraps and appends; neither the value nor the type id is tested.
     void AddObject(VarnValue value, VarnDataType type) { data.emplace_back(type, std::move(value)); }
     void AddByteArray(Bytes value) { AddObject(std::move(value), VarnDataType::ByteArray); }

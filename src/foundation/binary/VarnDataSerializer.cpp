@@ -8,6 +8,7 @@
 #include "foundation/binary/VarnArray.h"
 #include "foundation/binary/VarnCodecError.h"
 #include "foundation/binary/VarnObject.h"
+#include "foundation/util/Utf8.h"
 
 namespace corvel {
 namespace {
@@ -191,11 +192,8 @@ public:
             throw VarnCodecError(fmt::format("Can't decode VarnArray. Size is negative: {}", count));
         bytes.Require(static_cast<std::size_t>(count));
         array.Reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            VarnDataWrapper element;
-            Value(element, depth);
-            array.Add(std::move(element));
-        }
+        // Read in place, as the object's values are.
+        for (int i = 0; i < count; ++i) Value(array.Append(), depth);
     }
 
     void Value(VarnDataWrapper& value, int depth) {
@@ -228,7 +226,7 @@ public:
                 data.emplace<double>(bytes.ReadDouble());
                 break;
             case VarnDataType::UtfString:
-                data.emplace<std::string>(bytes.ReadUTF());
+                Text(data);
                 break;
             case VarnDataType::BoolArray:
                 Elements<bool>(data, 1, &ByteArray::ReadBool);
@@ -286,6 +284,17 @@ private:
         auto& values = data.emplace<std::vector<T>>();
         values.reserve(count);
         for (std::size_t i = 0; i < count; ++i) values.push_back((bytes.*read)());
+    }
+
+    /// A text made once, straight from the buffer, rather than read and then moved into place.
+    void Text(VarnValue& data) {
+        const std::uint16_t count = bytes.ReadUShort();
+        const auto text = bytes.ReadSpan(count);
+        const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
+        if (IsValidUtf8(view))
+            data.emplace<std::string>(view);
+        else
+            data.emplace<std::string>(SanitizeUtf8(view));
     }
 
     void ByteArrayPayload(VarnValue& data) {

@@ -22,6 +22,16 @@ std::uint32_t HashOf(std::string_view key) {
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
+/// Key equality without a library call for the short keys of the messages, which mostly differ in their
+/// last characters ("itm00", "itm01").
+bool SameKey(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() > 16) return a == b;
+    for (std::size_t i = a.size(); i-- > 0;)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 VarnObject VarnObject::FromByteArray(Bytes bytes) {
@@ -56,7 +66,7 @@ void VarnObject::Put(std::string key, VarnDataWrapper value) {
 VarnDataWrapper& VarnObject::ValueFor(std::string key) {
     if (slots.empty()) {
         for (auto& entry : entries) {
-            if (entry.key == key) return entry.value;
+            if (SameKey(entry.key, key)) return entry.value;
         }
         entries.emplace_back(std::move(key), VarnDataWrapper());
         if (entries.size() > SEARCH_IN_TURN_UP_TO) ResizeIndex(entries.size());
@@ -178,7 +188,7 @@ std::string VarnObject::ToString() const {
 std::size_t VarnObject::IndexOf(std::string_view key) const {
     if (!slots.empty()) return Probe(key, HashOf(key));
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].key == key) return i;
+        if (SameKey(entries[i].key, key)) return i;
     }
     return NOT_FOUND;
 }

@@ -1,5 +1,7 @@
 #include "foundation/json/JsonUtilFacade.h"
 
+#include <boost/json/monotonic_resource.hpp>
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -33,7 +35,10 @@ std::string JsonUtilFacade::WriteWith(const Visit& visit, bool indented) {
 }
 
 void JsonUtilFacade::ReadWith(std::string_view text, const Visit& visit, const JsonReadOptions& options) {
-    const auto root = JsonValue::Parse(text);
+    // The tree lives only while it is read, so it takes its memory in blocks and gives it back at once:
+    // allocating and freeing each of ten thousand items' values one by one cost more than reading them.
+    boost::json::monotonic_resource memory;
+    const auto root = JsonValue::Parse(text, &memory);
     JsonReader reader(root, options);
     visit(reader);
 }

@@ -26,7 +26,7 @@ public:
 
     using error_code = boost::system::error_code;
 
-    ValueBuilder() { values.reset(); }
+    explicit ValueBuilder(json::storage_ptr storage) { values.reset(std::move(storage)); }
     json::value Release() { return values.release(); }
 
     bool on_document_begin(error_code&) { return true; }
@@ -154,12 +154,12 @@ void WriteValue(std::string& out, const json::value& value, bool indented, int d
 
 }  // namespace
 
-json::value Parse(std::string_view text) {
+json::value Parse(std::string_view text, json::storage_ptr storage) {
     json::parse_options options;
     options.max_depth = JsonUtilFacade::MAX_DEPTH;
     // Texts are read with bad bytes replaced rather than refusing the whole document.
     options.allow_invalid_utf8 = true;
-    json::basic_parser<ValueBuilder> parser(options);
+    json::basic_parser<ValueBuilder> parser(options, std::move(storage));
     boost::system::error_code error;
     const auto used = parser.write_some(false, text.data(), text.size(), error);
     if (!error && used < text.size()) error = json::error::extra_data;

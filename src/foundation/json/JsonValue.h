@@ -12,8 +12,9 @@
 namespace corvel::JsonValue {
 
 /// Parses with the depth cap; malformed UTF-8 inside texts is kept for the readers to replace.
-/// Throws JsonError with the byte offset of the fault.
-boost::json::value Parse(std::string_view text);
+/// Throws JsonError with the byte offset of the fault. The value's memory comes from `storage`, the
+/// default resource unless another is given.
+boost::json::value Parse(std::string_view text, boost::json::storage_ptr storage = {});
 
 /// Compact (or indented) text with members in their stored order and numbers in their shortest form.
 std::string Write(const boost::json::value& value, bool indented = false);

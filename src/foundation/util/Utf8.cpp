@@ -67,6 +67,11 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
 }
 
 bool IsValidUtf8(std::string_view text) {
+    // Nearly every text is ASCII, which is valid as it stands; a look at every byte at once for one above
+    // 0x7F costs a fraction of reading the sequences one by one.
+    unsigned char high = 0;
+    for (const char c : text) high |= static_cast<unsigned char>(c);
+    if (high < 0x80) return true;
     for (std::size_t at = 0; at < text.size();) {
         const auto point = DecodeUtf8(text, at);
         if (!point.valid) return false;

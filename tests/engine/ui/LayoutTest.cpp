@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UIFixture.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
@@ -143,6 +144,36 @@ TEST_F(Layouts, AFitterGrowsALabelWithItsTextOnceItsWidthIsKnown) {
     label.SetText("short");
     Frame();
     EXPECT_LT(column.Rect()->Size().y, tall) << "a new text marks the layout";
+}
+
+TEST_F(Layouts, AColumnOfLabelsIsLaidOutOnceForEachChangeAndNotAgainForTheSizesItGave) {
+    Node& canvas = MakeCanvas();
+    Node& column = Child(canvas, "Column", {200, 600});
+    auto& group = column.AddComponent<VerticalLayoutGroup>();
+    group.SetChildForceExpand(true, false);
+    group.SetChildControl(true, true);
+    column.AddComponent<ContentSizeFitter>().SetFit(FitMode::Unconstrained, FitMode::PreferredSize);
+    auto addLabel = [&] {
+        Child(column, "Label", {10, 10}).AddComponent<Text>().SetText("one two three four five six seven");
+    };
+    for (int i = 0; i < 3; ++i) addLabel();
+    const auto& layouts = UISystem::Of(app).Layouts();
+    Frame();
+    const auto first = layouts.RebuildCount();
+    Frame();
+    EXPECT_EQ(layouts.RebuildCount(), first) << "the sizes the column gave its labels mark nothing more";
+    addLabel();
+    Frame();
+    Frame();
+    EXPECT_EQ(layouts.RebuildCount(), first + 1);
+    EXPECT_FLOAT_EQ(column.Rect()->Size().y, 4 * column.Children().front()->Rect()->Size().y);
+    const float wide = column.Children().front()->Rect()->Size().y;
+    column.Rect()->SetSizeDelta({100, 0});
+    Frame();
+    Frame();
+    EXPECT_GT(column.Children().front()->Rect()->Size().y, wide)
+        << "a narrower column wraps its labels again";
+    EXPECT_FLOAT_EQ(column.Rect()->Size().y, 4 * column.Children().front()->Rect()->Size().y);
 }
 
 TEST_F(Layouts, AnAspectFitterFitsInItsParent) {

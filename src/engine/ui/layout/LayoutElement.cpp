@@ -82,6 +82,13 @@ void ContentSizeFitter::SetFit(FitMode horizontal, FitMode vertical) {
     SetDirty();
 }
 
+void ContentSizeFitter::OnRectSizeChanged() {
+    // Resized by the pass of its own tree, by itself or by a group above it that runs before it on each
+    // axis, it has fitted or fits again in that same pass.
+    auto* rect = Owner().Rect();
+    if (!rect || !LayoutRebuilder::IsBeingLaidOut(*rect)) SetDirty();
+}
+
 void ContentSizeFitter::SetDirty() {
     if (IsActiveAndEnabled() || HasAwoken()) MarkParent(*this);
 }

@@ -68,7 +68,7 @@ public:
 protected:
     void OnEnable() override { SetDirty(); }
     void OnDisable() override { SetDirty(); }
-    void OnRectSizeChanged() override { SetDirty(); }
+    void OnRectSizeChanged() override;
 
 private:
     void Fit(int axis);

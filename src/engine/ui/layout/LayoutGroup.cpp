@@ -67,16 +67,15 @@ void LayoutGroup::SetDirty() {
 }
 
 void LayoutGroup::OnRectSizeChanged() {
-    if (IsRootLayoutGroup()) SetDirty();
+    // Resized while its own tree is laid out, by a fitter of its own node that runs before it on each axis,
+    // the group places its children in the new size in that same pass.
+    if (IsRootLayoutGroup() && !LayoutRebuilder::IsBeingLaidOut(TargetRect())) SetDirty();
 }
 
 bool LayoutGroup::IsRootLayoutGroup() const {
     const Node* parent = Owner().Parent();
     if (!parent) return true;
-    for (const auto& component : parent->Components())
-        if (component->IsActiveAndEnabled() && dynamic_cast<const ILayoutGroup*>(component.get()))
-            return false;
-    return true;
+    return !LayoutUtility::HasEnabledGroup(*parent);
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {

@@ -6,24 +6,34 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/layout/LayoutInterfaces.h"
+#include "engine/ui/layout/LayoutUtility.h"
 
 namespace corvel::engine {
 namespace {
 
-template <class T>
-bool HasEnabled(const Node& node) {
-    for (const auto& component : node.Components())
-        if (component->IsActiveAndEnabled() && dynamic_cast<const T*>(component.get())) return true;
-    return false;
+/// The node's components that take part in the layout pass now, with their parts.
+struct Taking {
+    std::shared_ptr<Component> component;
+    LayoutUtility::LayoutRoles roles;
+};
+
+std::vector<Taking> TakingPart(const Node& node) {
+    std::vector<Taking> found;
+    if (!LayoutUtility::IsLaidOut(node)) return found;
+    for (const auto& component : node.Components()) {
+        if (!LayoutUtility::TakesPart(*component)) continue;
+        const auto roles = LayoutUtility::RolesOf(*component);
+        if (roles.element || roles.controller) found.push_back({component, roles});
+    }
+    return found;
 }
 
-template <class T>
-std::vector<std::shared_ptr<Component>> Enabled(const Node& node) {
-    std::vector<std::shared_ptr<Component>> found;
+bool HasEnabledController(const Node& node) {
+    if (!LayoutUtility::IsLaidOut(node)) return false;
     for (const auto& component : node.Components())
-        if (component->IsActiveAndEnabled() && dynamic_cast<const T*>(component.get()))
-            found.push_back(component);
-    return found;
+        if (LayoutUtility::TakesPart(*component) && LayoutUtility::RolesOf(*component).controller)
+            return true;
+    return false;
 }
 
 void Guarded(const std::shared_ptr<Component>& component, const char* hook,
@@ -35,12 +45,15 @@ void Guarded(const std::shared_ptr<Component>& component, const char* hook,
 /// is laid out as trees of its own.
 void Calculate(Node& node, bool horizontal) {
     if (!node.Rect()) return;
-    const auto elements = Enabled<ILayoutElement>(node);
-    if (elements.empty() && !HasEnabled<ILayoutGroup>(node)) return;
+    const auto taking = TakingPart(node);
+    const bool laysOut =
+        std::ranges::any_of(taking, [](const auto& t) { return t.roles.element || t.roles.group; });
+    if (!laysOut) return;
     const auto children = node.Children();
     for (const auto& child : children) Calculate(*child, horizontal);
-    for (const auto& component : elements) {
-        auto* element = dynamic_cast<ILayoutElement*>(component.get());
+    for (const auto& [component, roles] : taking) {
+        auto* element = roles.element;
+        if (!element) continue;
         Guarded(component, "a layout pass", [&] {
             if (horizontal)
                 element->CalculateLayoutInputHorizontal();
@@ -53,13 +66,13 @@ void Calculate(Node& node, bool horizontal) {
 /// Parents before children; on a node its own fitters before the groups that place its children.
 void Control(Node& node, bool horizontal) {
     if (!node.Rect()) return;
-    auto controllers = Enabled<ILayoutController>(node);
+    auto controllers = TakingPart(node);
+    std::erase_if(controllers, [](const auto& t) { return !t.roles.controller; });
     if (controllers.empty()) return;
-    std::stable_partition(controllers.begin(), controllers.end(), [](const auto& component) {
-        return dynamic_cast<const ILayoutSelfController*>(component.get()) != nullptr;
-    });
-    for (const auto& component : controllers) {
-        auto* controller = dynamic_cast<ILayoutController*>(component.get());
+    std::stable_partition(controllers.begin(), controllers.end(),
+                          [](const auto& t) { return t.roles.selfController; });
+    for (const auto& [component, roles] : controllers) {
+        auto* controller = roles.controller;
         Guarded(component, "a layout pass", [&] {
             if (horizontal)
                 controller->SetLayoutHorizontal();
@@ -79,14 +92,18 @@ int Depth(const Node& node) {
 
 }  // namespace
 
-void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
-    if (!Application::HasCurrent() || rect.IsDestroyed() || !rect.OwnerOrNull()) return;
+RectTransform* LayoutRebuilder::RootOf(RectTransform& rect) {
     Node* root = &rect.Owner();
-    for (Node* parent = root->Parent(); parent && parent->Rect() && HasEnabled<ILayoutGroup>(*parent);
+    for (Node* parent = root->Parent(); parent && parent->Rect() && LayoutUtility::HasEnabledGroup(*parent);
          parent = parent->Parent())
         root = parent;
-    if (root == &rect.Owner() && !HasEnabled<ILayoutController>(*root)) return;
-    UISystem::Of(Application::Current()).Layouts().Mark(*root->Rect());
+    if (root == &rect.Owner() && !HasEnabledController(*root)) return nullptr;
+    return root->Rect();
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
+    if (!Application::HasCurrent() || rect.IsDestroyed() || !rect.OwnerOrNull()) return;
+    if (auto* root = RootOf(rect)) UISystem::Of(Application::Current()).Layouts().Mark(*root);
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
@@ -98,6 +115,12 @@ bool LayoutRebuilder::IsRebuilding() {
     if (!Application::HasCurrent()) return false;
     auto* system = Application::Current().System<UISystem>();
     return system && system->Layouts().rebuilding;
+}
+
+bool LayoutRebuilder::IsBeingLaidOut(RectTransform& rect) {
+    if (!Application::HasCurrent() || rect.IsDestroyed() || !rect.OwnerOrNull()) return false;
+    auto* system = Application::Current().System<UISystem>();
+    return system && system->Layouts().current && system->Layouts().current == RootOf(rect);
 }
 
 void LayoutRebuilder::Mark(RectTransform& root) {
@@ -127,7 +150,9 @@ void LayoutRebuilder::RebuildMarked() {
 
 void LayoutRebuilder::Rebuild(RectTransform& root) {
     const bool wasRebuilding = rebuilding;
+    const RectTransform* wasCurrent = current;
     rebuilding = true;
+    current = &root;
     ++rebuilds;
     auto keep = root.Owner().shared_from_this();
     Node& node = root.Owner();
@@ -138,10 +163,12 @@ void LayoutRebuilder::Rebuild(RectTransform& root) {
         Control(node, false);
     } catch (...) {
         rebuilding = wasRebuilding;
+        current = wasCurrent;
         throw;
     }
     root.ClearLayoutDirty();
     rebuilding = wasRebuilding;
+    current = wasCurrent;
 }
 
 }  // namespace corvel::engine

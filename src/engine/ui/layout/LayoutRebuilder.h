@@ -22,6 +22,9 @@ public:
     /// Lays the rectangle's tree out now.
     static void ForceRebuildLayoutImmediate(RectTransform& rect);
     static bool IsRebuilding();
+    /// Whether the tree that lays this rectangle out is being laid out now: a size that the pass gives a
+    /// rectangle of its own tree is seen by the rest of that pass, and needs no mark for the next frame.
+    static bool IsBeingLaidOut(RectTransform& rect);
 
     /// Lays out every marked tree; the UI system calls this at the layout step.
     void RebuildMarked();
@@ -30,12 +33,14 @@ public:
     std::uint64_t RebuildCount() const { return rebuilds; }
 
 private:
+    static RectTransform* RootOf(RectTransform& rect);
     void Mark(RectTransform& root);
     void Rebuild(RectTransform& root);
 
     std::vector<Ref<RectTransform>> marked;
     std::vector<Ref<RectTransform>> deferred;
     bool rebuilding = false;
+    const RectTransform* current = nullptr;
     std::uint64_t rebuilds = 0;
 };
 

@@ -1,18 +1,72 @@
 #include "engine/ui/layout/LayoutUtility.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <typeinfo>
 
 #include "engine/scene/RectTransform.h"
 
 namespace corvel::engine::LayoutUtility {
+namespace {
 
-float GetLayoutProperty(const RectTransform& rect,
-                        const std::function<float(const ILayoutElement&)>& property, float fallback) {
+constexpr std::ptrdiff_t NONE = std::numeric_limits<std::ptrdiff_t>::min();
+
+/// Where a type's interfaces sit from its Component part. An object's layout is fixed by its most
+/// derived type, so the distances found by casting one component hold for every component of that type.
+struct TypeRoles {
+    std::ptrdiff_t element = NONE;
+    std::ptrdiff_t controller = NONE;
+    std::ptrdiff_t ignorer = NONE;
+    bool group = false;
+    bool selfController = false;
+};
+
+template <class T>
+std::ptrdiff_t OffsetOf(Component& component) {
+    auto* cast = dynamic_cast<T*>(&component);
+    if (!cast) return NONE;
+    return reinterpret_cast<const std::byte*>(cast) - reinterpret_cast<const std::byte*>(&component);
+}
+
+template <class T>
+T* At(Component& component, std::ptrdiff_t offset) {
+    if (offset == NONE) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<std::byte*>(&component) + offset);
+}
+
+const TypeRoles& TypeRolesOf(Component& component) {
+    // Facts about the program's types, the same for every application, remembered in a small table for
+    // each thread (each runs frames of its own). Two types that share a slot take turns in it.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        TypeRoles roles;
+    };
+    constexpr std::size_t SLOTS = 256;
+    thread_local std::array<Slot, SLOTS> known;
+    const std::type_info* type = &typeid(component);
+    Slot& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % SLOTS];
+    if (slot.type == type) return slot.roles;
+    slot.type = type;
+    slot.roles.element = OffsetOf<ILayoutElement>(component);
+    slot.roles.controller = OffsetOf<ILayoutController>(component);
+    slot.roles.ignorer = OffsetOf<ILayoutIgnorer>(component);
+    slot.roles.group = dynamic_cast<ILayoutGroup*>(&component) != nullptr;
+    slot.roles.selfController = dynamic_cast<ILayoutSelfController*>(&component) != nullptr;
+    return slot.roles;
+}
+
+template <class Property>
+float Winning(const RectTransform& rect, const Property& property, float fallback) {
     float value = fallback;
+    const Node& node = rect.Owner();
+    if (!IsLaidOut(node)) return value;
     int priority = std::numeric_limits<int>::min();
-    for (const auto& component : rect.Owner().Components()) {
-        if (!component->IsActiveAndEnabled()) continue;
-        const auto* element = dynamic_cast<const ILayoutElement*>(component.get());
+    for (const auto& component : node.Components()) {
+        if (!TakesPart(*component)) continue;
+        const auto* element = RolesOf(*component).element;
         if (!element) continue;
         const int elementPriority = element->LayoutPriority();
         if (elementPriority < priority) continue;
@@ -28,31 +82,60 @@ float GetLayoutProperty(const RectTransform& rect,
     return value;
 }
 
+}  // namespace
+
+LayoutRoles RolesOf(Component& component) {
+    const auto& roles = TypeRolesOf(component);
+    return {At<ILayoutElement>(component, roles.element), At<ILayoutController>(component, roles.controller),
+            At<const ILayoutIgnorer>(component, roles.ignorer), roles.group, roles.selfController};
+}
+
+bool TakesPart(const Component& component) {
+    return component.Enabled() && component.HasAwoken() && !component.IsDestroyed();
+}
+
+bool IsLaidOut(const Node& node) {
+    return node.IsLive() && node.ActiveInHierarchy();
+}
+
+bool HasEnabledGroup(const Node& node) {
+    if (!IsLaidOut(node)) return false;
+    for (const auto& component : node.Components())
+        if (TakesPart(*component) && RolesOf(*component).group) return true;
+    return false;
+}
+
+float GetLayoutProperty(const RectTransform& rect,
+                        const std::function<float(const ILayoutElement&)>& property, float fallback) {
+    return Winning(rect, property, fallback);
+}
+
 float GetMinSize(const RectTransform& rect, int axis) {
-    return axis == 0 ? GetLayoutProperty(
-                           rect, [](const auto& e) { return e.MinWidth(); }, 0)
-                     : GetLayoutProperty(rect, [](const auto& e) { return e.MinHeight(); }, 0);
+    return axis == 0 ? Winning(
+                           rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0)
+                     : Winning(rect, [](const ILayoutElement& e) { return e.MinHeight(); }, 0);
 }
 
 float GetPreferredSize(const RectTransform& rect, int axis) {
     const float preferred =
-        axis == 0 ? GetLayoutProperty(
-                        rect, [](const auto& e) { return e.PreferredWidth(); }, 0)
-                  : GetLayoutProperty(rect, [](const auto& e) { return e.PreferredHeight(); }, 0);
+        axis == 0 ? Winning(
+                        rect, [](const ILayoutElement& e) { return e.PreferredWidth(); }, 0)
+                  : Winning(rect, [](const ILayoutElement& e) { return e.PreferredHeight(); }, 0);
     return std::max(GetMinSize(rect, axis), preferred);
 }
 
 float GetFlexibleSize(const RectTransform& rect, int axis) {
-    return axis == 0 ? GetLayoutProperty(
-                           rect, [](const auto& e) { return e.FlexibleWidth(); }, 0)
-                     : GetLayoutProperty(rect, [](const auto& e) { return e.FlexibleHeight(); }, 0);
+    return axis == 0 ? Winning(
+                           rect, [](const ILayoutElement& e) { return e.FlexibleWidth(); }, 0)
+                     : Winning(rect, [](const ILayoutElement& e) { return e.FlexibleHeight(); }, 0);
 }
 
 bool IsIgnored(const Node& node) {
+    if (!IsLaidOut(node)) return false;
     bool any = false;
     for (const auto& component : node.Components()) {
-        if (!component->IsActiveAndEnabled()) continue;
-        if (const auto* ignorer = dynamic_cast<const ILayoutIgnorer*>(component.get())) {
+        if (!TakesPart(*component)) continue;
+        if (const auto* ignorer = RolesOf(*component).ignorer) {
             if (!ignorer->IgnoreLayout()) return false;
             any = true;
         }

@@ -6,6 +6,7 @@
 
 namespace corvel::engine {
 
+class Component;
 class RectTransform;
 class Node;
 
@@ -43,6 +44,27 @@ float GetLayoutProperty(const RectTransform& rect,
 
 /// Whether the node's ignorers all ask to be left out (a node with none is laid out).
 bool IsIgnored(const Node& node);
+
+/// The parts that a component plays in the layout pass, null or false for those its type has not.
+struct LayoutRoles {
+    ILayoutElement* element = nullptr;
+    ILayoutController* controller = nullptr;
+    const ILayoutIgnorer* ignorer = nullptr;
+    bool group = false;
+    bool selfController = false;
+};
+
+/// The component's parts, which depend on its type alone and are looked up once for each type: casting
+/// every component of every node in turn was most of the cost of a layout pass.
+LayoutRoles RolesOf(Component& component);
+
+/// Whether the component takes part in layout now: enabled, awake and not destroyed, on a node that is
+/// live and active (which the caller has found, once for all the node's components).
+bool TakesPart(const Component& component);
+/// Whether a layout group on the node takes part now.
+bool HasEnabledGroup(const Node& node);
+/// Whether the node's components may take part at all: it is live and active in the hierarchy.
+bool IsLaidOut(const Node& node);
 
 }  // namespace LayoutUtility
 

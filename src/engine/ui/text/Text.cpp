@@ -146,7 +146,13 @@ void Text::SetColor(const Color& value) {
 void Text::OnRectSizeChanged() {
     layoutValid = false;
     cacheValid = false;
-    Graphic::OnRectSizeChanged();
+    SetVerticesDirty();
+    // The sizes that the layout reads change with the rectangle only through the width that wrapped text
+    // was measured at. Marking the layout for any other change would have a group lay its whole tree out
+    // again in the next frame each time it gives its labels their sizes, with nothing to change; a height
+    // not yet measured is read fresh by whoever asks.
+    const float width = Owner().Rect() ? Owner().Rect()->Size().x : 0;
+    if (wrap && preferredHeight && preferredHeight->first != width) SetLayoutDirty();
 }
 
 const RichText& Text::Parsed() {
