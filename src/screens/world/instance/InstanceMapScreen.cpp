@@ -237,6 +237,12 @@ void BaseInstanceUIAssetRoot<S, C, M>::CheckForAllyDefeat() {
     teamAlreadyDead = dead;
 }
 
+template <class S, class C, class M>
+void BaseInstanceUIAssetRoot<S, C, M>::OnDestroy() {
+    if (instanceController) instanceController->Dispose();
+    UIAssetRoot<S>::OnDestroy();
+}
+
 void SoloInstanceUIAssetRoot::OnSetup() {
     BaseInstanceUIAssetRoot::OnSetup();
     const auto scene = TypedAsset();

@@ -64,6 +64,8 @@ protected:
     virtual void RefreshNodeViewModel(InstanceNodeViewModel& viewModel) = 0;
     virtual void RefreshPathSegmentViewModel(InstancePathViewModel& viewModel) = 0;
     virtual void RefreshAvatars();
+    /// The run's controller is disposed with the map that made it.
+    void OnDestroy() override;
 
     void RefreshNodes();
     void RefreshPathSegments();
