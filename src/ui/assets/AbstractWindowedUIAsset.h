@@ -16,14 +16,6 @@ public:
     /// A window whose content is the scene file of that name, ready as soon as it is loaded.
     explicit AbstractWindowedUIAsset(std::string sceneName);
 
-    /// Makes a window and shows it on top of the current scene's windows.
-    template <class T, class... Args>
-    static std::shared_ptr<T> CreateAndShow(Args&&... args) {
-        auto window = std::make_shared<T>(std::forward<Args>(args)...);
-        window->ShowInScene();
-        return window;
-    }
-
     /// On top of the goal scene's windows while a scene change runs, else of the current scene's.
     void ShowInScene();
     /// On top of the error stack.
