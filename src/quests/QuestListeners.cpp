@@ -34,6 +34,9 @@ template class BaseQuestListener<Inventory>;
 template class BaseQuestListener<SoloInstanceController>;
 template class BaseQuestListener<ConversationState>;
 
+// Each Cleanup lets go of the one target it is given, when the controller says so: a listener can follow a
+// new battle or flow before the old one is gone.
+
 void StartupQuestListener::Setup(ServerConnectionFlow& flow) {
     flow.OnServerConnectionComplete.Add(this, &StartupQuestListener::OnServerConnectionComplete);
 }

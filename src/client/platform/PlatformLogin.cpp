@@ -76,21 +76,23 @@ std::shared_ptr<PlatformSpindrel> PlatformSpindrel::Create() {
     auto login = std::make_shared<PlatformSpindrel>();
     auto* monitor = SpindrelMonitor::Instance();
     if (!monitor) return login;
-    monitor->OnUserIDChanged.Add(login.get(), &PlatformSpindrel::OnUserIDChanged);
-    monitor->OnAuthTokenChanged.Add(login.get(), &PlatformSpindrel::OnAuthTokenChanged);
+    // Each value is taken once, the first time the monitor tells it.
+    const std::weak_ptr<PlatformSpindrel> weak = login;
+    monitor->OnUserIDChanged.AddOnce([weak](std::int64_t id) {
+        if (const auto live = weak.lock()) live->OnUserIDChanged(id);
+    });
+    monitor->OnAuthTokenChanged.AddOnce([weak](const std::string& token) {
+        if (const auto live = weak.lock()) live->OnAuthTokenChanged(token);
+    });
     return login;
 }
 
 void PlatformSpindrel::OnUserIDChanged(std::int64_t id) {
-    if (auto* monitor = SpindrelMonitor::Instance())
-        monitor->OnUserIDChanged.Remove(this, &PlatformSpindrel::OnUserIDChanged);
     userID = std::to_string(id);
     CompleteWhenBothKnown();
 }
 
 void PlatformSpindrel::OnAuthTokenChanged(const std::string& token) {
-    if (auto* monitor = SpindrelMonitor::Instance())
-        monitor->OnAuthTokenChanged.Remove(this, &PlatformSpindrel::OnAuthTokenChanged);
     authToken = token;
     CompleteWhenBothKnown();
 }

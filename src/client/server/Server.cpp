@@ -388,14 +388,11 @@ void Server::ForceLogin() {
     auto* flow = ServerConnectionFlow::Instance();
     // A flow that has ended is the start-up's, which runs again by itself once its box is answered.
     if (!flow || flow->HasEnded()) return;
-    auto completed = std::make_shared<int>();
-    flow->OnServerConnectionComplete.Add(completed, [flow, completed](bool succeeded) mutable {
-        flow->OnServerConnectionComplete.RemoveOwner(completed.get());
+    flow->OnServerConnectionComplete.AddOnce([flow](bool succeeded) {
         flow->DisplayPendingUIResponses();
         ServerConnectionFlow::ClearInstance();
         ClientViews::Current().HideLoadingScreen();
         if (auto* server = Server::Instance(); server && !server->currentRequest) server->StartNext();
-        completed.reset();
         if (auto* server = Server::Instance(); server && succeeded) server->OnReconnected.Raise();
     });
     AsyncUtil::RunAsynchronously(flow->Run());

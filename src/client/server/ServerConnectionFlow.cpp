@@ -11,6 +11,7 @@
 #include "client/server/ServerRequestHandler.h"
 #include "client/server/ServerResponseHandler.h"
 #include "engine/core/Application.h"
+#include "engine/core/Lifetime.h"
 #include "foundation/async/AsyncUtil.h"
 
 namespace corvel {
@@ -87,35 +88,28 @@ engine::Task<> ServerConnectionFlow::ConnectLogInAndStart() {
     // The flow ends with the bundle, or fails when the bundle cannot be unpacked or the connection is
     // lost before it comes.
     auto outcome = std::make_shared<Outcome>();
-    auto owner = std::make_shared<int>();
+    // What the flow hears while it waits, for as long as this step runs.
+    engine::Lifetime waiting;
     auto* table = server->Response();
     if (!table) throw std::runtime_error("The game-server client is gone.");
-    table->OnStartup.Add(owner, [outcome] { outcome->done = true; });
-    table->OnStartupRefused.Add(owner,
+    table->OnStartup.Add(waiting, [outcome] { outcome->done = true; });
+    table->OnStartupRefused.Add(waiting,
                                 [this](std::int16_t code, const ServerResponseHandler::Reason& reason) {
                                     failure = Failure::StartRefused;
                                     refusal = {code, reason.value_or("")};
                                 });
-    table->OnStartupFailed.Add(owner, [this, outcome](const std::string& reason) {
+    table->OnStartupFailed.Add(waiting, [this, outcome](const std::string& reason) {
         if (failure == Failure::None) failure = Failure::BadStartBundle;
         outcome->done = true;
         outcome->failure = reason;
     });
-    server->OnConnectionLostEvent.Add(owner, [this, outcome](const ServerErrorCode& code) {
+    server->OnConnectionLostEvent.Add(waiting, [this, outcome](const ServerErrorCode& code) {
         failure = Failure::ConnectionLost;
         outcome->done = true;
         outcome->failure = code.errorMessage;
     });
     if (auto* builder = server->Request()) builder->StartUp();
     co_await AsyncUtil::WhenTrue([outcome] { return outcome->done; });
-    if (Server::InstanceExists()) {
-        if (auto* response = Server::Instance()->Response()) {
-            response->OnStartup.RemoveOwner(owner.get());
-            response->OnStartupRefused.RemoveOwner(owner.get());
-            response->OnStartupFailed.RemoveOwner(owner.get());
-        }
-        Server::Instance()->OnConnectionLostEvent.RemoveOwner(owner.get());
-    }
     if (outcome->failure) throw std::runtime_error(*outcome->failure);
 }
 
@@ -154,14 +148,13 @@ engine::Task<> ServerConnectionFlow::LogIn(Server* server) {
     auto& root = Corvel2::Instance();
     if (!root.loginConfig) throw std::runtime_error("Error logging in: no account to log in with.");
     auto outcome = std::make_shared<Outcome>();
-    auto owner = std::make_shared<int>();
-    server->OnLoginEvent.Add(owner, [outcome](bool success, const std::string& reason) {
+    engine::Lifetime waiting;
+    server->OnLoginEvent.Add(waiting, [outcome](bool success, const std::string& reason) {
         outcome->done = true;
         if (!success) outcome->failure = "Error logging in: " + reason;
     });
     server->Login(&*root.loginConfig);
     co_await AsyncUtil::WhenTrue([outcome] { return outcome->done; });
-    if (Server::InstanceExists()) Server::Instance()->OnLoginEvent.RemoveOwner(owner.get());
     if (outcome->failure) throw std::runtime_error(*outcome->failure);
 }
 

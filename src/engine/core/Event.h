@@ -68,7 +68,7 @@ public:
         auto handler = std::make_shared<Handler>();
         handler->owner = owner;
         handler->life = LifeOf(owner);
-        handler->tracked = true;
+        handler->tracked = !handler->life.expired();
         if constexpr (std::is_base_of_v<Object, Owner>) handler->object = owner;
         handler->function = std::move(function);
         Append(std::move(handler));
@@ -144,15 +144,16 @@ public:
         return handlers.size();
     }
 
-    /// Raises the event. An exception from a handler leaves the raise, as with any call.
+    /// Raises the event. An exception from a handler leaves the raise, as with any call. The ended handlers
+    /// are dropped first: a handler may destroy the event itself, so nothing here touches it afterwards.
     void Raise(Args... args) const {
         if (handlers.empty()) return;
+        DropEnded();
         const auto snapshot = handlers;
-        bool ended = false;
         for (const auto& handler : snapshot) {
             if (handler->once) {
                 if (handler->ran) continue;
-                handler->ran = ended = true;
+                handler->ran = true;
                 handler->function(args...);
                 continue;
             }
@@ -160,14 +161,11 @@ public:
                 handler->function(args...);
                 continue;
             }
+            // Held for the call, so that the owner cannot go while its handler runs.
             const auto alive = handler->life.lock();
-            if (!handler->Live()) {
-                ended = true;
-                continue;
-            }
+            if (!handler->Live()) continue;
             handler->function(args...);
         }
-        if (ended) DropEnded();
     }
     void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
 

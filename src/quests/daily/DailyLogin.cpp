@@ -94,6 +94,7 @@ void DailyLoginController::OpenIfTutorialLooted(const std::vector<QuestStateData
     for (const auto& state : quests) {
         if (state.phase != QuestProgressionPhase::Looted || state.questID != TUTORIAL_QUEST_ID) continue;
         OpenDailyLoginWindow();
+        // Heard only until the tutorial's quest is looted.
         if (const auto controller = QuestController::Current())
             controller->OnQuestUpdatesReceived.Remove(this, &DailyLoginController::OpenIfTutorialLooted);
         return;

@@ -148,7 +148,7 @@ void ChatController::OnConnected(bool) {
 void ChatController::OnLogin(const ChatLoginResult& result) {
     auto* server = ChatServer::Instance();
     if (!server) return;
-    server->OnLogin.Remove(this, &ChatController::OnLogin);
+    server->OnLogin.Remove(this, &ChatController::OnLogin);  // One answer for each log-in.
     if (!result.success || !result.user) {
         status = Status::NotConnected;
         ShowError(result.error);

@@ -76,17 +76,14 @@ RectTransform& ScrollRect::ViewRect() const {
 void ScrollRect::OnEnable() {
     hasPrevious = false;
     if (auto* bar = horizontalScrollbar.Get())
-        bar->OnValueChanged.Add(this, &ScrollRect::ScrollToHorizontalBar);
-    if (auto* bar = verticalScrollbar.Get()) bar->OnValueChanged.Add(this, &ScrollRect::ScrollToVerticalBar);
+        bar->OnValueChanged.Add(this, &ScrollRect::ScrollToHorizontalBar, whileEnabled);
+    if (auto* bar = verticalScrollbar.Get()) bar->OnValueChanged.Add(this, &ScrollRect::ScrollToVerticalBar, whileEnabled);
 }
 
 void ScrollRect::OnDisable() {
     dragging = false;
     velocity = glm::vec2(0);
-    if (auto* bar = horizontalScrollbar.Get())
-        bar->OnValueChanged.Remove(this, &ScrollRect::ScrollToHorizontalBar);
-    if (auto* bar = verticalScrollbar.Get())
-        bar->OnValueChanged.Remove(this, &ScrollRect::ScrollToVerticalBar);
+    whileEnabled.Renew();
 }
 
 void ScrollRect::ScrollToHorizontalBar(float value) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Enum.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
 
@@ -120,6 +121,8 @@ private:
     Bounds2D previousView, previousContent;
     glm::vec2 previousPosition{0};
     bool hasPrevious = false;
+    /// The bars are heard while the view is enabled.
+    Lifetime whileEnabled;
 };
 
 }  // namespace corvel::engine

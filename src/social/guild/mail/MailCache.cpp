@@ -117,9 +117,9 @@ void DeleteMailRequest::HandleSuccessfulResponse(const VarnObject&) {
 std::shared_ptr<MailCache> MailCache::Create() {
     std::shared_ptr<MailCache> cache(new MailCache());
     auto& events = MailEvents::Current();
-    events.OnGetMailStatic.Add(cache.get(), &MailCache::OnMailReceived);
-    events.OnGetMailItemsStatic.Add(cache.get(), &MailCache::OnItemsClaimed);
-    events.OnDeleteMailStatic.Add(cache.get(), &MailCache::OnMailDeleted);
+    events.OnGetMailStatic.Add(cache.get(), &MailCache::OnMailReceived, cache->listening);
+    events.OnGetMailItemsStatic.Add(cache.get(), &MailCache::OnItemsClaimed, cache->listening);
+    events.OnDeleteMailStatic.Add(cache.get(), &MailCache::OnMailDeleted, cache->listening);
     return cache;
 }
 
@@ -128,9 +128,7 @@ void MailCache::Dispose() {
     mailLastUpdated = DateTime::MinValue();
     auto& events = MailEvents::Current();
     events.OnMailChanged.Raise();
-    events.OnGetMailStatic.Remove(this, &MailCache::OnMailReceived);
-    events.OnGetMailItemsStatic.Remove(this, &MailCache::OnItemsClaimed);
-    events.OnDeleteMailStatic.Remove(this, &MailCache::OnMailDeleted);
+    listening.Renew();
 }
 
 std::shared_ptr<MailCache> MailCache::Current() {

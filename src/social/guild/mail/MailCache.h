@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "foundation/scene/Singleton.h"
 #include "foundation/util/DateTime.h"
+#include "engine/core/Lifetime.h"
 
 namespace corvel {
 
@@ -128,6 +129,8 @@ private:
 
     std::vector<std::shared_ptr<Mail>> cachedMail;
     DateTime mailLastUpdated;
+    /// The mail requests' answers, heard from Create to Dispose.
+    engine::Lifetime listening;
 };
 
 /// Fetches the mailbox once the server clock is known, then a minute after each list; a fetch left
