@@ -34,15 +34,13 @@ template class BaseQuestListener<Inventory>;
 template class BaseQuestListener<SoloInstanceController>;
 template class BaseQuestListener<ConversationState>;
 
-// Each Cleanup lets go of the one target it is given, when the controller says so: a listener can follow a
-// new battle or flow before the old one is gone.
-
 void StartupQuestListener::Setup(ServerConnectionFlow& flow) {
-    flow.OnServerConnectionComplete.Add(this, &StartupQuestListener::OnServerConnectionComplete);
+    following.Renew();
+    flow.OnServerConnectionComplete.Add(this, &StartupQuestListener::OnServerConnectionComplete, following);
 }
 
 void StartupQuestListener::Cleanup(ServerConnectionFlow& flow) {
-    flow.OnServerConnectionComplete.Remove(this, &StartupQuestListener::OnServerConnectionComplete);
+    following.Renew();
 }
 
 void StartupQuestListener::OnServerConnectionComplete(bool) {
@@ -57,11 +55,12 @@ void PurchaseQuestListener::OnPurchaseSuccessful(const std::string& packageID) {
 }
 
 void BattleWonQuestListener::Setup(Battle& battle) {
-    battle.OnBattleWon.Add(this, &BattleWonQuestListener::OnBattleWon);
+    following.Renew();
+    battle.OnBattleWon.Add(this, &BattleWonQuestListener::OnBattleWon, following);
 }
 
 void BattleWonQuestListener::Cleanup(Battle& battle) {
-    battle.OnBattleWon.Remove(this, &BattleWonQuestListener::OnBattleWon);
+    following.Renew();
 }
 
 void BattleWonQuestListener::Follow(const std::shared_ptr<Battle>& battle) {
@@ -87,11 +86,13 @@ std::shared_ptr<IQuestActionData> KillCompletionQuestListener::ActionFor(const B
 }
 
 void InstanceCompleteQuestListener::Setup(SoloInstanceController& instances) {
-    instances.onInstanceCompleteQuest.Listen(this, &InstanceCompleteQuestListener::OnInstanceCompleteQuest);
+    following.Renew();
+    instances.onInstanceCompleteQuest.Add(this, &InstanceCompleteQuestListener::OnInstanceCompleteQuest,
+                                          following);
 }
 
 void InstanceCompleteQuestListener::Cleanup(SoloInstanceController& instances) {
-    instances.onInstanceCompleteQuest.Remove(this, &InstanceCompleteQuestListener::OnInstanceCompleteQuest);
+    following.Renew();
 }
 
 void InstanceCompleteQuestListener::OnInstanceCompleteQuest(const std::string& instanceID,
@@ -106,11 +107,12 @@ void InstanceCompleteQuestListener::OnInstanceCompleteQuest(const std::string& i
 }
 
 void UnlockOnQuestListener::Setup(QuestStorage& storage) {
-    storage.OnQuestPhaseChanged.Add(this, &UnlockOnQuestListener::OnQuestPhaseChanged);
+    following.Renew();
+    storage.OnQuestPhaseChanged.Add(this, &UnlockOnQuestListener::OnQuestPhaseChanged, following);
 }
 
 void UnlockOnQuestListener::Cleanup(QuestStorage& storage) {
-    storage.OnQuestPhaseChanged.Remove(this, &UnlockOnQuestListener::OnQuestPhaseChanged);
+    following.Renew();
 }
 
 void UnlockOnQuestListener::OnQuestPhaseChanged(const std::shared_ptr<Quest>& quest, bool) {
@@ -121,11 +123,12 @@ void UnlockOnQuestListener::OnQuestPhaseChanged(const std::shared_ptr<Quest>& qu
 }
 
 void CollectItemQuestListener::Setup(Inventory& inventory) {
-    inventory.OnItemUpdated.Listen(this, &CollectItemQuestListener::OnItemUpdated);
+    following.Renew();
+    inventory.OnItemUpdated.Add(this, &CollectItemQuestListener::OnItemUpdated, following);
 }
 
 void CollectItemQuestListener::Cleanup(Inventory& inventory) {
-    inventory.OnItemUpdated.Remove(this, &CollectItemQuestListener::OnItemUpdated);
+    following.Renew();
 }
 
 void CollectItemQuestListener::OnItemUpdated(const std::shared_ptr<Item>& item) {

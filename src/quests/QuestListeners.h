@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/quests/QuestRecords.h"
+#include "engine/core/Lifetime.h"
 
 namespace corvel {
 
@@ -34,6 +35,8 @@ protected:
     std::shared_ptr<QuestController> Controller() const { return controller.lock(); }
 
     std::weak_ptr<QuestController> controller;
+    /// A listener follows one target at a time: what it hears of it, from Setup to Cleanup.
+    engine::Lifetime following;
 };
 
 /// The end of every connection flow, successful or not.

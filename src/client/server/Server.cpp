@@ -316,6 +316,7 @@ void Server::ParseClientResponse(ClientRequestWithResponseHandler& request, cons
 void Server::ParseLogoutResponse() {
     if (connectionLostArmed) {
         connectionLostArmed = false;
+        // Logged out on purpose: a lost connection from now on is no fault to show.
         OnConnectionLostEvent.Remove(this, &Server::OnConnectionLostShowDialog);
     }
     authToken.clear();

@@ -43,12 +43,6 @@ void ServerConnectionFlow::Awake() {
 }
 
 void ServerConnectionFlow::HandleDestroyed() {
-    if (Server::InstanceExists()) {
-        auto* server = Server::Instance();
-        server->OnLoginEvent.Remove(this, &ServerConnectionFlow::OnServerLogin);
-        if (auto* table = server->Response())
-            table->OnFoundIncompleteBattle.Remove(this, &ServerConnectionFlow::OnFoundIncompleteBattle);
-    }
     if (Corvel2::InstanceExists())
         if (const auto& quests = Corvel2::Instance().questEvents) quests->ConnectionFlowDestroyed(*this);
     Singleton<ServerConnectionFlow>::HandleDestroyed();

@@ -72,8 +72,9 @@ void CreateLogin::OnConnected(bool success, const std::string&) {
     auto request = std::make_shared<UserCreateRequest>(name, LoginConfig::CreatePasswordHash(name, secret),
                                                        LoginConfig::CreatePasswordHash(name, admin));
     busy = true;
-    server->OnDefaultResponse.Add(this, &CreateLogin::OnCreated);
-    server->OnConnectionLostEvent.Add(this, &CreateLogin::OnTransportFailed);
+    waiting.Renew();
+    server->OnDefaultResponse.Add(this, &CreateLogin::OnCreated, waiting);
+    server->OnConnectionLostEvent.Add(this, &CreateLogin::OnTransportFailed, waiting);
     server->SendRequest(request);
     SetFormEnabled(false);
     sent = request;
@@ -103,10 +104,7 @@ void CreateLogin::OnTransportFailed(const ServerErrorCode&) {
 void CreateLogin::StopWaitingForAnswer() {
     busy = false;
     // The next default answer is this account's; the ones after it are not.
-    if (auto* server = Server::Instance()) {
-        server->OnDefaultResponse.Remove(this, &CreateLogin::OnCreated);
-        server->OnConnectionLostEvent.Remove(this, &CreateLogin::OnTransportFailed);
-    }
+    waiting.Renew();
     if (sent && LoadingScreen::InstanceExists()) LoadingScreen::Release(sent);
     sent.reset();
 }

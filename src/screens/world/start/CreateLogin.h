@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/server/Server.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "screens/world/start/FocusOrder.h"
@@ -49,6 +50,8 @@ private:
     bool busy = false;
     /// The request in flight, which holds the loading screen until its answer or the failure.
     std::shared_ptr<UserCreateRequest> sent;
+    /// The server's answer to the account just sent, and the loss of the connection meanwhile.
+    engine::Lifetime waiting;
 };
 
 }  // namespace corvel
