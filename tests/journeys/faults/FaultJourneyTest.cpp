@@ -89,7 +89,7 @@ constexpr RoadRequest ROAD[] = {
     {"shp_cal", Leg::Town},
     {"mal_gt", Leg::Town},
     {"trk_up", Leg::Town},
-    {"lgn_rw_get", Leg::Town},
+    {"lgn_rw_get", Leg::Town, "the day's log-in reward, which the server gave"},
     {"update_quests", Leg::Maps},
     {"ter_get", Leg::Maps},
     {"pro_get", Leg::Maps},
