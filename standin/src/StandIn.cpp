@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <chrono>
 #include <fstream>
@@ -26,6 +27,19 @@ bool IsPlainName(std::string_view name) {
     for (char c : name)
         if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
     return true;
+}
+
+/// The name of a served picture: letters, digits, '_', '-' and '.', never leading with '.' nor holding
+/// "..", so that it names one file of its folder and nothing else.
+bool IsPictureName(std::string_view name) {
+    constexpr std::size_t MAX_NAME_LENGTH = 128;
+    if (name.empty() || name.size() > MAX_NAME_LENGTH || name.front() == '.' ||
+        name.find("..") != std::string_view::npos)
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == '.';
+    });
 }
 
 std::string JsonText(std::string_view text) {
@@ -66,6 +80,10 @@ std::string StandIn::BaseUrl() const {
     return fmt::format("http://{}:{}", options.host, options.port);
 }
 
+std::filesystem::path StandIn::ArchiveFolder() const {
+    return options.archiveFolder.empty() ? options.contentFolder / "archives" : options.archiveFolder;
+}
+
 std::filesystem::path StandIn::WorldFolder() const {
     return options.worldFolder.empty() ? options.contentFolder / "content" : options.worldFolder;
 }
@@ -94,6 +112,8 @@ HttpAnswer StandIn::Route(const HttpRequest& request) {
         if (path == "/server-config") return ServerConfiguration();
         if (path == "/content/version.json") return VersionList();
         if (path == "/support") return SupportPage();
+        constexpr std::string_view SCROLL_PICTURES = "/content/images/scroll/";
+        if (path.starts_with(SCROLL_PICTURES)) return ScrollPicture(path.substr(SCROLL_PICTURES.size()));
         constexpr std::string_view ARCHIVES = "/content/AssetBundles/";
         if (path.starts_with(ARCHIVES)) {
             const auto rest = path.substr(ARCHIVES.size());
@@ -130,14 +150,24 @@ HttpAnswer StandIn::VersionList() const {
 
 HttpAnswer StandIn::Archive(std::string_view platform, std::string_view name) const {
     if (!IsPlainName(platform) || !IsPlainName(name)) return HttpAnswer::Text(400, "not an archive name");
-    const auto folder =
-        options.archiveFolder.empty() ? options.contentFolder / "archives" : options.archiveFolder;
-    const auto file = folder / std::string(platform) / std::string(name);
+    const auto file = ArchiveFolder() / std::string(platform) / std::string(name);
     std::ifstream in(file, std::ios::binary);
     if (!in) return HttpAnswer::NotFound();
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return HttpAnswer{200, "application/octet-stream", bytes.str()};
+}
+
+HttpAnswer StandIn::ScrollPicture(std::string_view name) const {
+    if (!IsPictureName(name)) return HttpAnswer::Text(400, "not a picture name");
+    const auto file = ArchiveFolder() / "images" / "scroll" / std::string(name);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return HttpAnswer::NotFound();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return HttpAnswer::NotFound();
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return HttpAnswer{200, name.ends_with(".png") ? "image/png" : "application/octet-stream", bytes.str()};
 }
 
 HttpAnswer StandIn::SupportPage() const {

@@ -29,7 +29,8 @@ struct StandInOptions {
     std::filesystem::path contentFolder;
     /// The sample world's books and new-player file; contentFolder/content when empty.
     std::filesystem::path worldFolder;
-    /// The archives, in a folder per platform; contentFolder/archives when empty. The build packs them.
+    /// The archives, in a folder per platform, and the pictures that mail shows, in images/scroll; both
+    /// contentFolder/archives when empty. The build packs them.
     std::filesystem::path archiveFolder;
     /// The client version that the version list names.
     std::string clientVersion;
@@ -72,8 +73,10 @@ private:
     HttpAnswer ServerConfiguration() const;
     HttpAnswer VersionList() const;
     HttpAnswer Archive(std::string_view platform, std::string_view name) const;
+    HttpAnswer ScrollPicture(std::string_view name) const;
     HttpAnswer SupportPage() const;
     std::filesystem::path WorldFolder() const;
+    std::filesystem::path ArchiveFolder() const;
     void ReloadWorldIfAsked();
 
     StandInOptions options;

@@ -137,6 +137,7 @@ TEST_F(GameServer, UnreadableRequestsAndUnknownCommandsAreRefusedWithoutHarm) {
     request.headers["authorization"] = "Basic, " + client.token;
     request.body = "not a binary object";
     EXPECT_EQ(standIn->Handle(request).status, 503);
+    EXPECT_FALSE(client.Send("lgn_rw_get").IsError());
     EXPECT_EQ(client.Send("lgn_rw_get").ErrorCode(), 20) << "the one error the client takes quietly";
     const auto unknown = client.Send("fly_to_moon");
     EXPECT_TRUE(unknown.IsError());

@@ -34,6 +34,7 @@ protected:
         for (const auto& entry : world.Entries())
             Walk(entry.json, [&](const object& record) { visit(entry.name, record); });
         Walk(world.NewPlayer(), [&](const object& record) { visit("new-player", record); });
+        Walk(world.DailyLogin(), [&](const object& record) { visit("daily-login", record); });
     }
     static std::string Text(const object& record, std::string_view key) {
         const auto* member = record.if_contains(key);

@@ -85,6 +85,28 @@ TEST_F(StandInFolder, ServesItsOwnAddressesVersionsAndArchivesOverHttp) {
     thread.join();
 }
 
+TEST_F(StandInFolder, ServesMailPicturesByPlainNameOnlyOverHttp) {
+    const auto scroll = folder / "content" / "archives" / "images" / "scroll";
+    std::filesystem::create_directories(scroll / "nested");
+    std::ofstream(scroll / "lantern_fair.png") << "png bytes";
+    std::ofstream(scroll / "nested" / "inner.png") << "inner";
+    std::unique_ptr<StandIn> standIn;
+    HttpServer server(0, [&](const HttpRequest& request) { return standIn->Handle(request); });
+    standIn = std::make_unique<StandIn>(Options(server.Port()));
+    std::thread thread([&server] { server.Run(); });
+
+    EXPECT_EQ(Get(server.Port(), "/content/images/scroll/lantern_fair.png").body, "png bytes");
+    EXPECT_EQ(Get(server.Port(), "/content/images/scroll/missing.png").status, 404);
+    EXPECT_EQ(Get(server.Port(), "/content/images/scroll/nested").status, 404) << "a folder is no picture";
+    for (const char* name :
+         {"..", "%2e%2e", "..%2fLinux%2fbattleicons", "nested/inner.png", "nested%2finner.png", "a%3fb.png",
+          "a%23b.png", "a%25b.png", "a%5cb.png", ".hidden", "a..png", "a%20b.png", ""})
+        EXPECT_EQ(Get(server.Port(), std::string("/content/images/scroll/") + name).status, 400) << name;
+
+    server.Stop();
+    thread.join();
+}
+
 TEST_F(StandInFolder, PlayersSurviveReopeningTheSaveFile) {
     {
         PlayerStore store(folder / "data");

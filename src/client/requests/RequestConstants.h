@@ -23,6 +23,7 @@ struct RequestConstants {
     static constexpr std::string_view GET_ITEMS = "inv_getlist";
     static constexpr std::string_view GET_SHOP_CALENDAR = "shp_cal";
     static constexpr std::string_view SPEND_STAT_POINTS = "char_spn_stats";
+    static constexpr std::string_view CUSTOMIZE_CHARACTER = "char_custom";
     static constexpr std::string_view GET_CONVERSATION_STATE = "get_conv_state";
     static constexpr std::string_view TRACK_TALKING_TO_NPC = "track_talk_to_npc";
     static constexpr std::string_view GET_QUESTS = "get_quests";

@@ -1,5 +1,7 @@
-// The hero: the profile, spending gained experience, stat points and consumables.
+// The hero: the profile, the name and look chosen at the start, spending gained experience, stat points and
+// consumables.
 #include <boost/json.hpp>
+#include <cctype>
 
 #include "commands/Commands.h"
 #include "commands/Guilds.h"
@@ -45,6 +47,111 @@ std::int64_t CostToRaise(std::int64_t from, std::int64_t to, std::int64_t level)
 VarnObject Profile(CommandContext& context, const VarnObject&) {
     VarnObject answer;
     PutJson(answer, "char", context.player.Character());
+    return answer;
+}
+
+/// The limits of a hero's name, as the client checks them before it sends one.
+constexpr std::size_t NAME_MIN_LENGTH = 3;
+constexpr std::size_t NAME_MAX_LENGTH = 20;
+/// The body types and pronouns a hero may have, by their JSON names; the first of each, None, is no choice.
+constexpr std::string_view GENDER_NAMES[] = {"None", "Male", "Female", "Neutral"};
+constexpr std::string_view PRONOUN_NAMES[] = {"None", "He", "She", "They"};
+/// The sizes of the appearance tables that a look's ids index: skins, heads, hair colours, hair styles.
+constexpr std::pair<std::string_view, std::int64_t> APPEARANCE_IDS[] = {
+    {"skinID", 11}, {"headID", 5}, {"hairColorID", 12}, {"hairID", 9}};
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+/// The JSON name of an enumeration written as its name in any case or as its number; empty when it is
+/// neither.
+template <std::size_t N>
+std::string_view EnumName(const boost::json::value& value, const std::string_view (&names)[N]) {
+    if (value.is_string()) {
+        const auto lower = Lower(value.as_string());
+        for (const auto name : names)
+            if (Lower(name) == lower) return name;
+    } else if (value.is_int64() && value.as_int64() >= 0 && value.as_int64() < std::int64_t(N)) {
+        return names[value.as_int64()];
+    }
+    return {};
+}
+
+/// Whether the name holds a word of the world's profanity list and none of its allowed words, compared in
+/// lower case as the client compares them.
+bool HasBannedWord(const World& world, std::string_view name) {
+    const auto* filter = world.Book("ProfanityFilter");
+    if (!filter) return false;
+    const auto lower = Lower(name);
+    const auto containsAny = [&](std::string_view key) {
+        const auto* words = filter->if_contains(key);
+        if (!words || !words->is_array()) return false;
+        for (const auto& word : words->as_array())
+            if (word.is_string() && !word.as_string().empty() &&
+                lower.find(std::string_view(word.as_string())) != std::string::npos)
+                return true;
+        return false;
+    };
+    return !containsAny("allowed") && containsAny("words");
+}
+
+void CheckName(const World& world, const std::string& name) {
+    const auto refuse = [](const std::string& reason) {
+        throw CommandError(ErrorCodes::BAD_REQUEST, reason);
+    };
+    if (name.empty()) refuse("You need to enter a name.");
+    if (name.size() > NAME_MAX_LENGTH)
+        refuse("Name cannot be longer than " + std::to_string(NAME_MAX_LENGTH) + " characters.");
+    if (name.size() < NAME_MIN_LENGTH)
+        refuse("Name cannot be shorter than " + std::to_string(NAME_MIN_LENGTH) + " characters.");
+    if (!std::all_of(name.begin(), name.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        }))
+        refuse("Name can only contain letters and numbers.");
+    if (HasBannedWord(world, name)) refuse("Invalid name entered.");
+}
+
+/// The look in the stand-in's own form, once its body type and every id are checked against the tables.
+boost::json::object CheckedAppearance(const std::optional<boost::json::value>& sent) {
+    if (!sent || !sent->is_object()) throw CommandError(ErrorCodes::BAD_REQUEST, "No appearance.");
+    const auto& look = sent->as_object();
+    const auto* gender = look.if_contains("gender");
+    const auto genderName = gender ? EnumName(*gender, GENDER_NAMES) : std::string_view();
+    if (genderName.empty() || genderName == GENDER_NAMES[0])
+        throw CommandError(ErrorCodes::BAD_REQUEST, "Select a body type.");
+    boost::json::object appearance{{"gender", genderName}};
+    for (const auto& [key, count] : APPEARANCE_IDS) {
+        const auto* id = look.if_contains(key);
+        if (!id || !id->is_int64() || id->as_int64() < 0 || id->as_int64() >= count)
+            throw CommandError(ErrorCodes::BAD_REQUEST,
+                               "The appearance's " + std::string(key) + " is not one.");
+        appearance[key] = id->as_int64();
+    }
+    return appearance;
+}
+
+VarnObject CustomizeCharacter(CommandContext& context, const VarnObject& parameters) {
+    const auto* sentName = parameters.Find("char03");
+    const auto name = sentName && sentName->HeldType() == VarnDataType::UtfString
+                          ? parameters.GetUtfString("char03").value_or("")
+                          : std::string();
+    CheckName(context.player.Content(), name);
+    const auto pronoun = GetJson(parameters, "char05");
+    const auto pronounName = pronoun ? EnumName(*pronoun, PRONOUN_NAMES) : std::string_view();
+    if (pronounName.empty() || pronounName == PRONOUN_NAMES[0])
+        throw CommandError(ErrorCodes::BAD_REQUEST, "Select a pronoun.");
+    auto appearance = CheckedAppearance(GetJson(parameters, "char02"));
+
+    auto& character = context.player.Character();
+    character["name"] = name;
+    character["pronoun"] = pronounName;
+    character["appearance"] = std::move(appearance);
+    context.player.MarkChanged();
+    VarnObject answer;
+    PutJson(answer, "char", character);
     return answer;
 }
 
@@ -134,6 +241,7 @@ VarnObject UseConsumable(CommandContext& context, const VarnObject& parameters) 
 
 void AddCharacterCommands(CommandTable& table) {
     table.Add("profile", Profile);
+    table.Add("char_custom", CustomizeCharacter);
     table.Add("char_use_exp", UseExperience);
     table.Add("char_spn_stats", SpendStatPoints);
     table.Add("char_use_con", UseConsumable);

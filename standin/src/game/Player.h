@@ -32,8 +32,8 @@ inline constexpr std::int16_t OUT_OF_LOGIN_REWARDS = 20;
 
 /// One player's saved state, and the item rules that every command family applies to it. The state is
 /// the stand-in's own JSON: {"character", "items", "tutorial", "tracking", "conversation", "quests",
-/// "loadouts", "map", "developer"}; items are kept in the form in which the client reads them, so that
-/// what is saved is what is sent.
+/// "loadouts", "map", "developer", "dailyLogin"}; items are kept in the form in which the client reads them,
+/// so that what is saved is what is sent.
 class Player {
 public:
     Player(boost::json::object& state, const World& world, std::int64_t nowMs);

@@ -83,6 +83,11 @@ World::World(const std::filesystem::path& contentFolder) {
         if (!guildList.is_object()) throw std::runtime_error("guilds.json is not a JSON object");
         guilds = std::move(guildList.as_object());
     }
+    if (std::filesystem::exists(contentFolder / "daily-login.json")) {
+        auto calendar = ReadJsonFile(contentFolder / "daily-login.json");
+        if (!calendar.is_object()) throw std::runtime_error("daily-login.json is not a JSON object");
+        dailyLogin = std::move(calendar.as_object());
+    }
 }
 
 const boost::json::object* World::Battle(std::string_view battleID) const {

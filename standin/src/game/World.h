@@ -50,12 +50,17 @@ public:
     /// The guilds of the sample world, by id, from guilds.json: each {"name", "level", "entryProcess",
     /// "recruitmentMessage", "announcementMessage", "members": [{"charID", "name", "level", "rank"}]}.
     const boost::json::object& SampleGuilds() const { return guilds; }
+    /// The daily log-in rewards, from daily-login.json: {"days": [{"dayNumber", "items": [{"item",
+    /// "quantity"}], "lootPoolID"}], "eventRewards": [{"item", "quantity"}]}, the days in calendar order and
+    /// the event rewards given with each day's; empty when the world gives none.
+    const boost::json::object& DailyLogin() const { return dailyLogin; }
 
 private:
     std::vector<Entry> entries;
     boost::json::object newPlayer;
     boost::json::object battles;
     boost::json::object guilds;
+    boost::json::object dailyLogin;
 };
 
 }  // namespace corvel::standin

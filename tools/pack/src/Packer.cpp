@@ -143,7 +143,9 @@ PackResult Pack(const PackOptions& options) {
     }
 
     for (const PackedPicture& picture : result.pictures) {
-        const fs::path png = options.out / picture.recipe.folder / (picture.recipe.name + ".png");
+        const fs::path& root =
+            picture.recipe.served && !options.archives.empty() ? options.archives : options.out;
+        const fs::path png = root / picture.recipe.folder / (picture.recipe.name + ".png");
         picture.painted.image.Save(png);
         result.written.push_back(png);
         if (picture.recipe.border) {

@@ -128,8 +128,9 @@ Backing ReadBacking(const JsonNode& node) {
 std::vector<PictureRecipe> ReadPictureRecipes(const std::filesystem::path& path, const Palette& palette) {
     const boost::json::value document = JsonNode::ParseFile(path);
     const JsonNode root(document, path.filename().string());
-    root.AllowOnly({"folder", "pixelsPerUnit", "pictures"});
+    root.AllowOnly({"folder", "served", "pixelsPerUnit", "pictures"});
     const std::string folder = ReadFolder(root);
+    const bool served = root.Bool("served", false);
     const int pixelsPerUnit = root.Int("pixelsPerUnit", 1);
     if (pixelsPerUnit < 1 || pixelsPerUnit > 8) root["pixelsPerUnit"].Fail("runs from 1 to 8");
     std::vector<PictureRecipe> recipes;
@@ -139,6 +140,7 @@ std::vector<PictureRecipe> ReadPictureRecipes(const std::filesystem::path& path,
         base.name = item["name"].String();
         CheckName(item, base.name);
         base.folder = folder;
+        base.served = served;
         base.where = item.Where();
         base.pixelsPerUnit = pixelsPerUnit;
         ReadPictureFields(item, palette, base);

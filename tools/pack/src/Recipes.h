@@ -34,6 +34,9 @@ struct PictureLayer {
 struct PictureRecipe {
     std::string name;
     std::string folder;
+    /// Written beside the content server's archives rather than into the package: a picture that the
+    /// game downloads.
+    bool served = false;
     std::string where;
     int width = 0, height = 0;
     int pixelsPerUnit = 1;

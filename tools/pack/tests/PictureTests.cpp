@@ -176,6 +176,18 @@ TEST_F(PackFixture, WritesPicturesTheirSlicesIconsAndSounds) {
     EXPECT_GT(icon.At(32, 32).a, 0.99f);
 }
 
+TEST_F(PackFixture, WritesServedPicturesBesideTheArchivesAndNotIntoThePackage) {
+    Write("art/pictures/scroll.json",
+          R"({"folder": "images/scroll", "served": true, "pictures": [{"name": "notice", "size": [32, 16],)"
+          R"( "layers": [{"svg": "frames/box.svg"}], "values": {"face": "ink"}}]})");
+    PackOptions options = Options();
+    options.archives = root / "archives";
+    Pack(options);
+    EXPECT_TRUE(fs::is_regular_file(root / "archives" / "images" / "scroll" / "notice.png"));
+    EXPECT_FALSE(fs::exists(root / "package" / "images"));
+    EXPECT_TRUE(fs::is_regular_file(root / "package" / "Icons" / "block.png")) << "the rest ships as before";
+}
+
 TEST_F(PackFixture, ABadSourceWritesNothing) {
     const struct {
         const char* file;
