@@ -43,9 +43,9 @@ void SetIcon(SDL_Window* window, const std::filesystem::path& file) {
         return;
     }
     const auto pixels = picture->Pixels();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(pixels.data()), picture->Width(), picture->Height(), 32,
-        picture->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()),
+                                                              picture->Width(), picture->Height(), 32,
+                                                              picture->Width() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Warning("The window has no icon: {}", SDL_GetError());
         return;

@@ -77,7 +77,8 @@ void ScrollRect::OnEnable() {
     hasPrevious = false;
     if (auto* bar = horizontalScrollbar.Get())
         bar->OnValueChanged.Add(this, &ScrollRect::ScrollToHorizontalBar, whileEnabled);
-    if (auto* bar = verticalScrollbar.Get()) bar->OnValueChanged.Add(this, &ScrollRect::ScrollToVerticalBar, whileEnabled);
+    if (auto* bar = verticalScrollbar.Get())
+        bar->OnValueChanged.Add(this, &ScrollRect::ScrollToVerticalBar, whileEnabled);
 }
 
 void ScrollRect::OnDisable() {

@@ -11,9 +11,9 @@
 #include "data/items/ItemQtyRef.h"
 #include "data/social/MailRecords.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "foundation/scene/Singleton.h"
 #include "foundation/util/DateTime.h"
-#include "engine/core/Lifetime.h"
 
 namespace corvel {
 
