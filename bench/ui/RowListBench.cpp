@@ -105,5 +105,19 @@ void RebuildingAListOfFiveHundredRows(benchmark::State& state) {
 }
 BENCHMARK(RebuildingAListOfFiveHundredRows)->Unit(benchmark::kMillisecond);
 
+/// The same list in a scroll view that makes only the rows in view, as a long list does.
+void RebuildingAVirtualListOfFiveHundredRows(benchmark::State& state) {
+    RowScreen screen(500, true);
+    int round = 0;
+    for (auto _ : state) {
+        for (auto& model : screen.models) model.back() = static_cast<char>('a' + round % 26);
+        ++round;
+        screen.Show();
+        screen.app.Step();
+    }
+    state.counters["rows alive"] = static_cast<double>(screen.list->MadeRows());
+}
+BENCHMARK(RebuildingAVirtualListOfFiveHundredRows)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace corvel::engine
