@@ -91,23 +91,10 @@ void ScrollingAVirtualListOfTenThousandRows(benchmark::State& state) {
 }
 BENCHMARK(ScrollingAVirtualListOfTenThousandRows)->Unit(benchmark::kMillisecond);
 
-/// Showing a 500-row list again with other text: every row is reused.
+/// Showing a 500-row list again with other text: every row is reused. The argument puts the list in a scroll
+/// view that makes only the rows in view, as a long list does (1), or lays all 500 out in a column (0).
 void RebuildingAListOfFiveHundredRows(benchmark::State& state) {
-    RowScreen screen(500, false);
-    int round = 0;
-    for (auto _ : state) {
-        for (auto& model : screen.models) model.back() = static_cast<char>('a' + round % 26);
-        ++round;
-        screen.Show();
-        screen.app.Step();
-    }
-    state.counters["rows"] = static_cast<double>(screen.list->MadeRows());
-}
-BENCHMARK(RebuildingAListOfFiveHundredRows)->Unit(benchmark::kMillisecond);
-
-/// The same list in a scroll view that makes only the rows in view, as a long list does.
-void RebuildingAVirtualListOfFiveHundredRows(benchmark::State& state) {
-    RowScreen screen(500, true);
+    RowScreen screen(500, state.range(0) != 0);
     int round = 0;
     for (auto _ : state) {
         for (auto& model : screen.models) model.back() = static_cast<char>('a' + round % 26);
@@ -117,7 +104,11 @@ void RebuildingAVirtualListOfFiveHundredRows(benchmark::State& state) {
     }
     state.counters["rows alive"] = static_cast<double>(screen.list->MadeRows());
 }
-BENCHMARK(RebuildingAVirtualListOfFiveHundredRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(RebuildingAListOfFiveHundredRows)
+    ->ArgName("virtual")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvel::engine

@@ -23,21 +23,11 @@
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/Rect.h"
 #include "engine/scene/RectTransform.h"
+#include "support/JsonFiles.h"
 #include "support/StandInServer.h"
 
 namespace corvel::testing {
 namespace {
-
-boost::json::value ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return boost::json::parse(text.str());
-}
-
-void WriteJson(const std::filesystem::path& file, const boost::json::value& json) {
-    std::ofstream(file, std::ios::trunc) << boost::json::serialize(json);
-}
 
 /// The sample world, but the Wolfden's first battle brings every enemy of the sample instances, two a
 /// wave on the two cells where the sample battles put them, each felled by one blow.

@@ -14,23 +14,13 @@
 #include "screens/world/maps/Territory.h"
 #include "screens/world/town/Town.h"
 #include "support/GameLaunch.h"
+#include "support/JsonFiles.h"
 #include "support/StandInServer.h"
 
 namespace corvel::testing {
 namespace {
 
 using namespace road;
-
-boost::json::value ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return boost::json::parse(text.str());
-}
-
-void WriteJson(const std::filesystem::path& file, const boost::json::value& json) {
-    std::ofstream(file, std::ios::trunc) << boost::json::serialize(json);
-}
 
 /// The sample world, but with a beast in the Wolfden's first battle that no party of the new player
 /// outlasts: the server builds the battle as it builds any other.
