@@ -15,6 +15,7 @@
 #include "engine/ui/text/Text.h"
 #include "journeys/RoadSteps.h"
 #include "screens/world/town/Town.h"
+#include "screens/world/town/TownButton.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
 #include "support/StandInServer.h"
@@ -70,6 +71,15 @@ void CloseTheProfile(GameDriver& driver) {
     driver.Click("PlayerProfile/Frame/CloseButton");
     ASSERT_TRUE(driver.WaitUntil([&] { return driver.Find("PlayerProfile/Frame") == nullptr; },
                                  "the profile to close"));
+}
+
+/// The town's place whose name the player reads, among the places shown.
+engine::Node* TownPlace(GameDriver& driver, std::string_view displayName) {
+    for (auto* button : driver.App().FindObjectsOfType<TownButton>())
+        if (button->Data() && button->Data()->displayName == displayName &&
+            button->Owner().ActiveInHierarchy())
+            return &button->Owner();
+    return nullptr;
 }
 
 std::string StatRow(GameDriver& driver, const std::string& stat) {
@@ -173,14 +183,37 @@ TEST(HeroProfileJourney, ShowsTheHeroAndKeepsTheStatPointsSpentOnHealthAfterANew
         CloseTheProfile(driver);
     }
     {
-        // Both programs start again from what they saved.
+        // Both programs start again from what they saved. The pre-instance window's loadout button opens
+        // the profile on its Equipment tab.
         GameDriver driver(Launch(folder));
         ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
         EXPECT_EQ(Corvel2::Instance().character().Stats.at(StatType::Health), health + 2);
         EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("sp"), pointsLeft);
-        OpenTheProfile(driver);
+        auto* wolfden = TownPlace(driver, "The Wolfden");
+        ASSERT_NE(wolfden, nullptr);
+        driver.ClickAt(driver.ScreenPointOf(*wolfden));
+        ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", 1800), nullptr);
+        driver.Frames(30);
+        driver.Click("PreInstanceSelect/Frame/Details/Loadout/LoadoutRow/EditLoadout");
+        ASSERT_NE(driver.WaitFor("PlayerProfile/Frame/Pages/EquipmentTab"), nullptr);
+        driver.Frames(30);
+        EXPECT_EQ(driver.Find(INFO), nullptr) << "the Info tab is shown";
+        EXPECT_EQ(driver.Find("PlayerProfile/Frame/Pages/BagTab"), nullptr);
+        LookAtEveryWidth(driver, "profile-equipment");
+
+        driver.Click("PlayerProfile/Frame/Pages/Tabs/TabBag");
+        ASSERT_NE(driver.WaitFor("PlayerProfile/Frame/Pages/BagTab"), nullptr);
+        EXPECT_EQ(driver.Find("PlayerProfile/Frame/Pages/EquipmentTab"), nullptr);
+        driver.Frames(10);
+        LookAtEveryWidth(driver, "profile-bag");
+
+        driver.Click("PlayerProfile/Frame/Pages/Tabs/TabInfo");
+        ASSERT_NE(driver.WaitFor(INFO), nullptr);
+        driver.Frames(10);
         EXPECT_EQ(StatRow(driver, "Health").rfind(std::to_string(health + 2) + " ", 0), 0u)
             << StatRow(driver, "Health");
+        CloseTheProfile(driver);
+        EXPECT_NE(driver.Find("PreInstanceSelect/Frame"), nullptr) << "the pre-instance window stays beneath";
     }
     std::filesystem::remove_all(folder);
 }
