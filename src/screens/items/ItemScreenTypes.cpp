@@ -9,6 +9,7 @@
 #include "screens/items/ItemOverflowWindow.h"
 #include "screens/items/ItemTile.h"
 #include "screens/items/ItemsReceivedWindow.h"
+#include "screens/items/PlayerProfileInventory.h"
 #include "screens/items/RewardTile.h"
 #include "screens/items/VerticalItemsList.h"
 
@@ -29,6 +30,7 @@ void RegisterItemScreenTypes(engine::Application& app) {
     types.Register<ItemsReceivedWindow>("ItemsReceivedWindow");
     types.Register<ItemOverflowWindow>("ItemOverflowWindow");
     types.Register<ItemOverflowListItem>("ItemOverflowListItem");
+    types.Register<PlayerProfileInventory>("PlayerProfileInventory");
     Windows::Register(app, ClientWindows::ITEMS_RECEIVED, [](std::vector<ItemQtyRef> items) {
         ItemsReceivedWindowAsset::CreateAndShowInScene(std::move(items));
     });
