@@ -98,6 +98,9 @@ TEST_F(GameServer, AnUnknownDeviceLogsInAsANewPlayerAndGetsTheWholeStartBundle) 
     EXPECT_EQ(formation->at("allies").as_array().size(), 3u);
     EXPECT_EQ(FindState(items, "Equipment", "ringmail_vest")->at("equippedIDs").at(0).as_string(), client.id);
     EXPECT_EQ(FindState(items, "Currency", "gold")->at("__serializedType").as_string(), "ItemStateData");
+    // The sample's units above the limit end a set time after the player is made.
+    const auto& overflow = FindState(items, "InstanceConsumable", "phoenix_feather")->at("quantityOverflow");
+    EXPECT_EQ(overflow, (boost::json::array{NOON + 5'400'000, NOON + 1'800'000}));
 
     const auto map = start.payload->GetVarnObject("terr_open");
     EXPECT_EQ(map->GetUtfString("ter01"), "hollowfen");
