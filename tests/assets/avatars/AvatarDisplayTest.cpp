@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "../../battle_view/References.h"
 #include "../archives/ClientRun.h"
 #include "DollFixture.h"
 #include "assets/avatars/AvatarDisplay.h"
 #include "assets/avatars/AvatarUtil.h"
 #include "assets/avatars/IAvatar.h"
+#include "assets/avatars/PlayerProfileDisplay.h"
 #include "assets/avatars/SpriteCanvasRender.h"
 #include "data/codex/Codex.h"
 #include "data/items/ItemContentRecords.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/graphics/Image.h"
+#include "ui/assets/UIAssetRoot.h"
 
 namespace corvel {
 namespace {
@@ -209,5 +212,52 @@ TEST(SpriteCanvasRender, SizesAMirrorFromItsPictureAtFiveHundredPixelsAUnit) {
     EXPECT_EQ(SpriteCanvasRender::DivideVector3({2, 6, 1}, {2, 3, 4}), glm::vec3(1, 2, 0.25f));
 }
 
+TEST_F(AvatarDisplayTest,
+       AProfileDisplayDressesOneCopyOfItsTemplateInItsPlaceAndAppliesEachEarlyUpdateOnceReady) {
+    // A window's root holds the figure's template, switched off beside the well, and the well the display.
+    const auto window = engine::Node::Create("Window");
+    window->AddComponent<GenericUIAssetRoot>();
+    run.app.ActiveScene().AddRoot(window);
+    const auto figureTemplate = engine::Node::Create("FigureTemplate");
+    figureTemplate->SetParent(window.get(), false);
+    figureTemplate->SetLocalPosition({-300, 20, 0});
+    figureTemplate->SetActive(false);
+    engine::Node::Create("Figure")->SetParent(figureTemplate.get(), false);
+    figureTemplate->Find("Figure")->AddComponent<AvatarDisplay>();
+    const auto well = engine::Node::Create("Well");
+    well->SetParent(window.get(), false);
+    auto& display = well->AddComponent<PlayerProfileDisplay>();
+    testing::References::Set(display, {{"avatarRenderer", figureTemplate}});
+
+    display.Setup(LookOf(Gender::Male, {{EquipmentSlotType::Head, "helm_01"}}));
+    ASSERT_TRUE(display.Display());
+    auto& copy = *display.Display()->Owner().Parent();
+    EXPECT_NE(&copy, figureTemplate.get());
+    EXPECT_EQ(copy.Parent(), window.get());
+    EXPECT_TRUE(copy.ActiveSelf());
+    EXPECT_EQ(copy.WorldPosition(), figureTemplate->WorldPosition());
+    // Two updates asked for before the figure is dressed each dress it once it is.
+    int readies = 0;
+    display.Display()->OnReady.Add([&] { ++readies; });
+    display.UpdateDisplay();
+    display.UpdateDisplay();
+    ASSERT_TRUE(run.StepUntil([&] { return readies == 3; }));
+    run.Steps(5);
+    EXPECT_EQ(readies, 3);
+    EXPECT_TRUE(
+        display.Display()->Figure()->Find("EquipHead")->GetComponent<engine::SpriteRenderer>()->Sprite());
+
+    display.Setup(LookOf(Gender::Male));
+    EXPECT_EQ(display.Display()->Owner().Parent(), &copy) << "a second set-up keeps the copy";
+    display.Reset();
+    EXPECT_FALSE(display.Display());
+    run.Steps(1);
+    std::size_t figures = 0;
+    for (const auto& child : window->Children())
+        figures += child->GetComponentInChildren<AvatarDisplay>(engine::Search::IncludeInactive) != nullptr;
+    EXPECT_EQ(figures, 1u) << "only the template is left";
+}
+
 }  // namespace
+
 }  // namespace corvel
