@@ -45,6 +45,8 @@ void PlayerProfileDisplay::Setup(std::shared_ptr<const ICharacterVisualData> sho
         if (!display) throw std::logic_error("the profile display's figure template holds no avatar display");
         avatarDisplay = engine::Ref<AvatarDisplay>(display);
     }
+    // The display places a new figure for each showing: the one shown so far goes.
+    if (auto* shownBefore = avatarDisplay->Figure()) engine::Application::Current().Destroy(*shownBefore);
     if (character) avatarDisplay->ShowAvatar(character, true);
 }
 

@@ -249,6 +249,10 @@ TEST_F(AvatarDisplayTest,
 
     display.Setup(LookOf(Gender::Male));
     EXPECT_EQ(display.Display()->Owner().Parent(), &copy) << "a second set-up keeps the copy";
+    run.Steps(2);
+    EXPECT_EQ(display.Display()->Owner().Children().size(), 1u) << "and shows one figure in it";
+    EXPECT_FALSE(
+        display.Display()->Figure()->Find("EquipHead")->GetComponent<engine::SpriteRenderer>()->Sprite());
     display.Reset();
     EXPECT_FALSE(display.Display());
     run.Steps(1);
