@@ -212,6 +212,14 @@ TEST(HeroProfileJourney, ShowsTheHeroAndKeepsTheStatPointsSpentOnHealthAfterANew
         driver.Frames(10);
         EXPECT_EQ(StatRow(driver, "Health").rfind(std::to_string(health + 2) + " ", 0), 0u)
             << StatRow(driver, "Health");
+        // A confirmation with nothing chosen still goes to the server, which answers it, closing the window.
+        driver.Click(std::string(INFO) + "/Facts/SpendPoints");
+        ASSERT_NE(driver.WaitFor(std::string(SPEND) + "/Foot/Confirm"), nullptr);
+        driver.Frames(10);
+        driver.Click(std::string(SPEND) + "/Foot/Confirm");
+        ASSERT_TRUE(driver.WaitUntil([&] { return driver.Find(SPEND) == nullptr; },
+                                     "the answer to close the window"));
+        EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("sp"), pointsLeft);
         CloseTheProfile(driver);
         EXPECT_NE(driver.Find("PreInstanceSelect/Frame"), nullptr) << "the pre-instance window stays beneath";
     }
