@@ -14,15 +14,10 @@
 namespace corvel {
 namespace {
 
-/// The outermost node that carries a screen's root component, or the node's own top.
+/// The nearest node at or above this one that carries a screen's root component; else the node's top.
 engine::Node& RootOf(engine::Node& node) {
-    engine::Node* root = nullptr;
     for (auto* at = &node; at; at = at->Parent())
-        if (at->GetComponent<UIAssetRoot<void>>()) {
-            root = at;
-            break;
-        }
-    if (root) return *root;
+        if (at->GetComponent<UIAssetRoot<void>>()) return *at;
     auto* top = &node;
     while (top->Parent()) top = top->Parent();
     return *top;
