@@ -76,6 +76,12 @@ TEST(HeroBagJourney, PagesFiltersSortsAndSearchesTheBagAndCountsTheOverflowDown)
     EXPECT_EQ(TextAt(driver, At("Footer/Pages/Number")), "1");
     LookAtEveryWidth(driver, "bag");
 
+    driver.Click(At("Items/Grid/Tile"));
+    ASSERT_NE(driver.WaitFor("EquipmentItemInfo/Frame/CloseButton"), nullptr) << "a tile opens its item";
+    driver.Frames(30);
+    driver.Click("EquipmentItemInfo/Frame/CloseButton");
+    driver.WaitUntil([&] { return driver.Find("EquipmentItemInfo/Frame") == nullptr; }, "the item to close");
+
     driver.Click(At("Footer/Pages/Next"));
     driver.Frames(5);
     EXPECT_EQ(TextAt(driver, At("Footer/Pages/Number")), "2");
