@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "data/PlayerState.h"
+#include "data/inventory/Inventory.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
@@ -46,7 +48,7 @@ std::string TextAt(GameDriver& driver, const std::string& path) {
 
 /// The items on the bag's tiles, in order.
 std::vector<ItemQtyRef> Tiles(GameDriver& driver) {
-    auto* grid = driver.Find(At("Grid"));
+    auto* grid = driver.Find(At("Items/Grid"));
     if (!grid) return {};
     auto& rows = *grid->GetComponent<engine::RowList>();
     std::vector<ItemQtyRef> shown;
@@ -57,7 +59,7 @@ std::vector<ItemQtyRef> Tiles(GameDriver& driver) {
 void Choose(GameDriver& driver, const std::string& dropdown, const std::string& entry) {
     driver.Click(At("Controls/" + dropdown));
     driver.Frames(10);
-    driver.Click("Dropdown List/Content/" + entry);
+    driver.Click("Dropdown List/Viewport/Content/" + entry);
     driver.Frames(10);
 }
 
@@ -66,40 +68,52 @@ TEST(HeroBagJourney, PagesFiltersSortsAndSearchesTheBagAndCountsTheOverflowDown)
     ASSERT_TRUE(InTown(driver));
     driver.Click("CurrencyBar/Portrait");
     driver.Click("PlayerProfile/Frame/Pages/Tabs/TabBag");
-    ASSERT_NE(driver.WaitFor(At("Grid/Tile")), nullptr);
+    ASSERT_NE(driver.WaitFor(At("Items/Grid/Tile")), nullptr);
     driver.Frames(30);
 
     const auto firstPage = Tiles(driver);
     ASSERT_EQ(firstPage.size(), 20u) << "the sample bag holds more than a page";
-    EXPECT_EQ(TextAt(driver, At("Controls/Pages/Number")), "1");
+    EXPECT_EQ(TextAt(driver, At("Footer/Pages/Number")), "1");
     LookAtEveryWidth(driver, "bag");
 
-    driver.Click(At("Controls/Pages/Next"));
+    driver.Click(At("Items/Grid/Tile"));
+    ASSERT_NE(driver.WaitFor("EquipmentItemInfo/Frame/CloseButton"), nullptr) << "a tile opens its item";
+    driver.Frames(30);
+    driver.Click("EquipmentItemInfo/Frame/CloseButton");
+    driver.WaitUntil([&] { return driver.Find("EquipmentItemInfo/Frame") == nullptr; }, "the item to close");
+
+    driver.Click(At("Footer/Pages/Next"));
     driver.Frames(5);
-    EXPECT_EQ(TextAt(driver, At("Controls/Pages/Number")), "2");
+    EXPECT_EQ(TextAt(driver, At("Footer/Pages/Number")), "2");
     const auto secondPage = Tiles(driver);
     ASSERT_FALSE(secondPage.empty());
     EXPECT_NE(secondPage.front(), firstPage.front());
 
     Choose(driver, "Filter", "Item 2: Other");
-    EXPECT_EQ(TextAt(driver, At("Controls/Pages/Number")), "1") << "a new filter starts on the first page";
+    EXPECT_EQ(TextAt(driver, At("Footer/Pages/Number")), "1") << "a new filter starts on the first page";
     const auto others = Tiles(driver);
     ASSERT_FALSE(others.empty());
     for (const auto& item : others) EXPECT_NE(item.Item.itemType, ItemType::Equipment) << item.ToString();
 
     Choose(driver, "Sort", "Item 1: Newest");
-    EXPECT_EQ(Tiles(driver).front().Item.itemID, "honey_cake")
-        << "all came with the new player; the last of them comes first";
+    const auto newest = Tiles(driver);
+    ASSERT_EQ(newest.size(), others.size());
+    const auto& inventory = PlayerState::Current().inventory;
+    for (std::size_t i = 1; i < newest.size(); ++i)
+        EXPECT_GE(inventory.GetItem(newest[i - 1].Item)->DateAdded(),
+                  inventory.GetItem(newest[i].Item)->DateAdded())
+            << newest[i].ToString();
+    EXPECT_NE(newest.front(), others.front()) << "the day's login reward came last and stands first";
     LookAtEveryWidth(driver, "bag-other-newest");
 
     Choose(driver, "Filter", "Item 0: All");
-    driver.Click(At("Controls/Search"));
+    driver.Click(At("Footer/Search"));
     driver.Type("FEATHER");
     driver.Frames(5);
     const auto found = Tiles(driver);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found.front().Item.itemID, "phoenix_feather");
-    EXPECT_EQ(TextAt(driver, At("Grid/Tile/Quantity")), "3 + 2") << "held, and held above the limit";
+    EXPECT_EQ(TextAt(driver, At("Items/Grid/Tile/Quantity")), "3 + 2") << "held, and held above the limit";
     LookAtEveryWidth(driver, "bag-search");
 
     driver.Click(At("Controls/Overflow"));
@@ -111,7 +125,8 @@ TEST(HeroBagJourney, PagesFiltersSortsAndSearchesTheBagAndCountsTheOverflowDown)
     EXPECT_NE(TextAt(driver, "ItemOverflow/Frame/List/Content/Row/Expires"), first) << "it counts down";
     LookAtEveryWidth(driver, "bag-overflow");
     driver.Click("ItemOverflow/Frame/CloseButton");
-    driver.WaitUntil([&] { return driver.Find("ItemOverflow/Frame") == nullptr; }, "the overflow window to close");
+    driver.WaitUntil([&] { return driver.Find("ItemOverflow/Frame") == nullptr; },
+                     "the overflow window to close");
 }
 
 }  // namespace

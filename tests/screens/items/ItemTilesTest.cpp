@@ -129,7 +129,8 @@ TEST_F(ItemTiles, AGridShowsExactlyItsItemsAndKeepsItsTiles) {
 }
 
 TEST_F(ItemTiles, ARowOfTilesWidensItsContentBy170ATileLess160) {
-    auto& ui = LoadOnCanvas(R"(<Node name="Strip" use="Prefab/UI/HorizontalItemsList" anchor="center" size="600 200"/>)");
+    auto& ui = LoadOnCanvas(
+        R"(<Node name="Strip" use="Prefab/UI/HorizontalItemsList" anchor="center" size="600 200"/>)");
     auto& strip = *ui.Find("Strip")->GetComponent<HorizontalItemsList>();
     auto& content = *ui.Find("Strip/Content")->Rect();
     const float base = content.SizeDelta().x;

@@ -70,7 +70,7 @@ protected:
 
     engine::Node& Open() {
         auto& ui = Load(R"(<Scene><Node name="UI" anchor="stretch"><Canvas/>
-                             <Node name="Page" size="832 296"><Node name="Bag" use="Prefab/UI/ProfileBag"/></Node>
+                             <Node name="Page" size="576 296"><Node name="Bag" use="Prefab/UI/ProfileBag"/></Node>
                            </Node></Scene>)");
         Frames(2);
         bag = ui.FindInSubtree("Bag");
@@ -110,6 +110,12 @@ TEST_F(ProfileBag, ShowsTwentyAPageAndTheSpinnerCountsThePages) {
     EXPECT_FALSE(bag->FindInSubtree("Hourglass")->ActiveSelf());
     EXPECT_TRUE(problems.empty()) << problems.front();
     Snapshot("profile-bag");
+}
+
+TEST_F(ProfileBag, ADropdownOpensItsListWhenPressed) {
+    Open();
+    Click(*bag->FindInSubtree("Filter"));
+    EXPECT_TRUE(Part<engine::Dropdown>("Filter").IsExpanded());
 }
 
 TEST_F(ProfileBag, AnEmptyBagShowsNothingOnOnePage) {
