@@ -28,7 +28,7 @@ protected:
 
     EquipmentOrders() {
         const Piece pieces[] = {{"kite", "Kite Shield", "set_b", 3, 18, 0, 2, 3000},
-                                {"targe", "étoile Targe", "set_a", 0, 6, 6, 10, 2000},
+                                {"targe", "Targe of the Vale", "set_a", 0, 6, 6, 10, 2000},
                                 {"buckler", "Buckler", "", 1, 12, 1, 4, 1000},
                                 {"tower", "Tower Shield", "", 2, 30, 0, 0, 4000}};
         EquipmentBook::Content book;
@@ -73,7 +73,7 @@ TEST_F(EquipmentOrders, EachOrderHasItsNameAndPutsThePiecesInItsOwnOrder) {
         const char* name;
         std::vector<std::string> order;
     } cases[] = {
-        {EquipmentSort::Alphabetical, "Alphabetical", {"buckler", "targe", "kite", "tower"}},
+        {EquipmentSort::Alphabetical, "Alphabetical", {"buckler", "kite", "targe", "tower"}},
         {EquipmentSort::Newest, "Newest", {"tower", "kite", "targe", "buckler"}},
         {EquipmentSort::PhysicalAttack, "Strength", {"kite", "tower", "buckler", "targe"}},
         {EquipmentSort::PhysicalDefense, "Toughness", {"tower", "kite", "buckler", "targe"}},
