@@ -1,15 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
 #include <string>
 #include <vector>
 
+#include "PlayerStore.h"
+#include "StandIn.h"
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
 #include "data/inventory/ItemClasses.h"
+#include "engine/scene/Cloner.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ResourceStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/RichText.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/controls/InputField.h"
 #include "engine/ui/text/Text.h"
 #include "journeys/RoadSteps.h"
 #include "screens/character/equipment/EquipmentSelectionWindow.h"
+#include "screens/character/equipment/EquipmentSlotButton.h"
+#include "screens/character/equipment/EquippableTarget.h"
+#include "screens/character/equipment/ProfileEquipmentContent.h"
+#include "ui/messages/MessageBoxUIAsset.h"
 #include "screens/world/town/Town.h"
 #include "support/GameLaunch.h"
 
@@ -68,6 +81,96 @@ void ChooseSort(GameDriver& driver, int index, const std::string& name) {
 bool Wears(EquipmentSlotType slot, const std::string& id) {
     const auto* worn = Corvel2::Instance().character().EquipmentSlots().GetEquipmentID(slot);
     return worn ? *worn == id : id.empty();
+}
+
+
+/// Takes every copy of a piece from the player on the server's side, as if it had been spent elsewhere.
+void TakeFromThePlayer(GameDriver& driver, std::string_view equipmentID) {
+    auto& players = driver.StandIn()->Players();
+    const auto ids = players.Ids();
+    ASSERT_EQ(ids.size(), 1u);
+    auto record = players.FindById(ids.front());
+    ASSERT_TRUE(record);
+    auto state = boost::json::parse(record->state);
+    for (auto& item : state.at("items").as_array()) {
+        auto& held = item.as_object();
+        if (held.at("itemRef").at("itemID").as_string() != equipmentID) continue;
+        held["quantity"] = 0;
+        held["equippedIDs"] = boost::json::array();
+    }
+    record->state = boost::json::serialize(state);
+    players.Save(*record);
+}
+
+/// The message of the topmost box that is shown, or empty.
+std::string ShownMessage(GameDriver& driver) {
+    auto* node = driver.Find("MessageBox/Frame/Body/Message");
+    return node ? node->GetComponent<engine::Text>()->GetText() : std::string();
+}
+
+/// The hero's equipment page on a canvas of its own over the town.
+PlayerProfileEquipmentContent* OpenEquipmentPage(GameDriver& driver) {
+    auto roots = engine::SceneLoader(driver.App().Resources())
+                     .LoadSceneText(R"(<Scene><Node name="EquipmentPageHost" anchor="stretch"><Canvas/>
+                         <Node name="Pages" size="576 296" position="120 0">
+                           <Node name="Page" use="Prefab/UI/ProfileEquipment"/></Node></Node></Scene>)",
+                                    "host.xml");
+    for (auto& root : roots) driver.App().ActiveScene().AddRoot(root);
+    driver.Frames(5);
+    auto* page = roots.front()->GetComponentInChildren<PlayerProfileEquipmentContent>();
+    if (page) page->SetEquippableTarget(std::make_shared<PlayerEquippableTarget>());
+    return page;
+}
+
+/// On the hero's equipment page: renames the active item set and saves what the hero wears in it, moves to
+/// an empty set and back once a piece of the first is gone, and is told which piece stayed off.
+void SaveAndPickAnItemSet(GameDriver& driver, PlayerProfileEquipmentContent& page) {
+    ASSERT_TRUE(driver.WaitUntil([&] { return page.Loadouts().has_value(); }, "the item sets"));
+    WaitUntilSettled(driver, "the item sets to come");
+    auto* field = page.Owner().FindInSubtree("SetName")->GetComponent<engine::InputField>();
+    EXPECT_EQ(field->GetText(), "Loadout 1");
+    driver.Click("SetRow/SetName");
+    driver.Press(engine::Key::End);
+    for (int i = 0; i < 12; ++i) driver.Press(engine::Key::Backspace);
+    driver.Type("Shield <b>Wall</b>");
+    driver.Click("SetRow/Save");
+    WaitUntilSettled(driver, "the set to be saved");
+    const auto* saved = page.Loadouts()->ActiveLoadout();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->name, "Shield <b>Wall</b>");
+    EXPECT_EQ(saved->equipmentSlots.at(EquipmentSlotType::OffHand), "iron_kite_shield");
+
+    // The selector lists the sets by name, literally, with none chosen; the second one goes on.
+    driver.Click("SetRow/Sets");
+    ASSERT_NE(driver.WaitFor("ItemSetSelector/Frame/Select"), nullptr);
+    driver.Frames(30);
+    SnapshotAtEverySize(driver, "item-sets");
+    auto* first = driver.Find("ItemSetSelector/Frame/List/Viewport/Options");
+    ASSERT_NE(first, nullptr);
+    const auto rows = first->Children();
+    ASSERT_EQ(rows.size(), 3u);
+    driver.ClickAt(driver.ScreenPointOf(*rows[1]->FindInSubtree("Name")));
+    driver.Click("ItemSetSelector/Frame/Select");
+    WaitUntilSettled(driver, "the second set to go on");
+    EXPECT_EQ(Corvel2::Instance().character().EquipmentSlots().EquipmentSlots().size(), 0u) << "an empty set";
+    EXPECT_EQ(field->GetText(), "Loadout 2");
+    EXPECT_EQ(ShownMessage(driver), "") << "everything of an empty set is worn";
+
+    // The shield is spent elsewhere; the first set goes on without it, and the page says so.
+    TakeFromThePlayer(driver, "iron_kite_shield");
+    driver.Click("SetRow/Sets");
+    ASSERT_NE(driver.WaitFor("ItemSetSelector/Frame/Select"), nullptr);
+    driver.Frames(30);
+    driver.ClickAt(driver.ScreenPointOf(*driver.Find("Options")->Children()[0]->FindInSubtree("Name")));
+    driver.Click("ItemSetSelector/Frame/Select");
+    ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message"), nullptr);
+    driver.Frames(30);
+    EXPECT_EQ(ShownMessage(driver),
+              "Some items could not be equipped:\n" + engine::RichText::Escape("Iron Kite Shield"));
+    EXPECT_TRUE(Wears(EquipmentSlotType::Head, "wanderers_hood"));
+    EXPECT_TRUE(Wears(EquipmentSlotType::OffHand, ""));
+    EXPECT_EQ(field->GetText(), "Shield <b>Wall</b>");
+    SnapshotAtEverySize(driver, "could-not-equip");
 }
 
 TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceAndRemovesIt) {
@@ -140,6 +243,27 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceAndRem
     driver.Click("EquipmentSelection/Frame/Actions/Remove");
     ASSERT_TRUE(driver.WaitUntil([&] { return SelectionWindow(driver) == nullptr; }, "the window to close"));
     EXPECT_TRUE(Wears(EquipmentSlotType::OffHand, ""));
+
+    // The page's Off Hand slot shows the empty slot; a press there opens the selection, whose Equip puts the
+    // kite shield on again and the slot shows it.
+    auto* page = OpenEquipmentPage(driver);
+    ASSERT_NE(page, nullptr);
+    WaitUntilSettled(driver, "the item sets to come");
+    auto* offHand = page->Owner().FindInSubtree("OffHand")->GetComponent<EquipmentSlotButton>();
+    EXPECT_FALSE(offHand->EquippedID().has_value());
+    EXPECT_TRUE(driver.Find("Slots/OffHand/Unequipped") != nullptr);
+    driver.Snapshot("equipment-page");
+    driver.Click("Slots/OffHand");
+    ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Equip"), nullptr);
+    driver.Frames(30);
+    ChooseSort(driver, 3, "Strength");
+    driver.Click("EquipmentSelection/Frame/Actions/Equip");
+    ASSERT_TRUE(driver.WaitUntil([&] { return SelectionWindow(driver) == nullptr; }, "the window to close"));
+    EXPECT_EQ(offHand->EquippedID(), "iron_kite_shield");
+    EXPECT_EQ(driver.Find("Slots/OffHand/Unequipped"), nullptr);
+    EXPECT_EQ(TextAt(driver, "Slots/OffHand/PowerLevel"), "PL: 13");
+
+    SaveAndPickAnItemSet(driver, *page);
 }
 
 }  // namespace
