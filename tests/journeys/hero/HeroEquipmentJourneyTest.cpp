@@ -13,8 +13,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/Scene.h"
-#include "engine/text/RichText.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/text/RichText.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/text/Text.h"
 #include "journeys/RoadSteps.h"
@@ -22,9 +22,9 @@
 #include "screens/character/equipment/EquipmentSlotButton.h"
 #include "screens/character/equipment/EquippableTarget.h"
 #include "screens/character/equipment/ProfileEquipmentContent.h"
-#include "ui/messages/MessageBoxUIAsset.h"
 #include "screens/world/town/Town.h"
 #include "support/GameLaunch.h"
+#include "ui/messages/MessageBoxUIAsset.h"
 
 namespace corvel::testing {
 namespace {
@@ -40,6 +40,14 @@ EquipmentSelectionWindow* SelectionWindow(GameDriver& driver) {
 std::string TextAt(GameDriver& driver, std::string_view path) {
     auto* node = driver.WaitFor(path);
     return node ? node->GetComponent<engine::Text>()->GetText() : std::string();
+}
+
+/// The title on the frame of the window shown by that scene.
+std::string TitleOf(GameDriver& driver, std::string_view scene) {
+    auto* window = driver.WaitFor(scene);
+    auto* plate = window ? window->FindInSubtree("TitlePlate") : nullptr;
+    auto* title = plate ? plate->FindInSubtree("Title") : nullptr;
+    return title ? title->GetComponent<engine::Text>()->GetText() : std::string();
 }
 
 /// The content ids of the listed pieces, in the order shown.
@@ -83,7 +91,6 @@ bool Wears(EquipmentSlotType slot, const std::string& id) {
     return worn ? *worn == id : id.empty();
 }
 
-
 /// Takes every copy of a piece from the player on the server's side, as if it had been spent elsewhere.
 void TakeFromThePlayer(GameDriver& driver, std::string_view equipmentID) {
     auto& players = driver.StandIn()->Players();
@@ -108,18 +115,10 @@ std::string ShownMessage(GameDriver& driver) {
     return node ? node->GetComponent<engine::Text>()->GetText() : std::string();
 }
 
-/// The hero's equipment page on a canvas of its own over the town.
-PlayerProfileEquipmentContent* OpenEquipmentPage(GameDriver& driver) {
-    auto roots = engine::SceneLoader(driver.App().Resources())
-                     .LoadSceneText(R"(<Scene><Node name="EquipmentPageHost" anchor="stretch"><Canvas/>
-                         <Node name="Pages" size="576 296" position="120 0">
-                           <Node name="Page" use="Prefab/UI/ProfileEquipment"/></Node></Node></Scene>)",
-                                    "host.xml");
-    for (auto& root : roots) driver.App().ActiveScene().AddRoot(root);
-    driver.Frames(5);
-    auto* page = roots.front()->GetComponentInChildren<PlayerProfileEquipmentContent>();
-    if (page) page->SetEquippableTarget(std::make_shared<PlayerEquippableTarget>());
-    return page;
+constexpr const char* PAGE = "PlayerProfile/Frame/Pages/EquipmentTab";
+
+std::string InPage(std::string_view path) {
+    return std::string(PAGE) + "/" + std::string(path);
 }
 
 /// On the hero's equipment page: renames the active item set and saves what the hero wears in it, moves to
@@ -129,11 +128,11 @@ void SaveAndPickAnItemSet(GameDriver& driver, PlayerProfileEquipmentContent& pag
     WaitUntilSettled(driver, "the item sets to come");
     auto* field = page.Owner().FindInSubtree("SetName")->GetComponent<engine::InputField>();
     EXPECT_EQ(field->GetText(), "Loadout 1");
-    driver.Click("SetRow/SetName");
+    driver.Click(InPage("SetRow/SetName"));
     driver.Press(engine::Key::End);
     for (int i = 0; i < 12; ++i) driver.Press(engine::Key::Backspace);
     driver.Type("Shield <b>Wall</b>");
-    driver.Click("SetRow/Save");
+    driver.Click(InPage("SetRow/Save"));
     WaitUntilSettled(driver, "the set to be saved");
     const auto* saved = page.Loadouts()->ActiveLoadout();
     ASSERT_NE(saved, nullptr);
@@ -141,7 +140,7 @@ void SaveAndPickAnItemSet(GameDriver& driver, PlayerProfileEquipmentContent& pag
     EXPECT_EQ(saved->equipmentSlots.at(EquipmentSlotType::OffHand), "iron_kite_shield");
 
     // The selector lists the sets by name, literally, with none chosen; the second one goes on.
-    driver.Click("SetRow/Sets");
+    driver.Click(InPage("SetRow/Sets"));
     ASSERT_NE(driver.WaitFor("ItemSetSelector/Frame/Select"), nullptr);
     driver.Frames(30);
     SnapshotAtEverySize(driver, "item-sets");
@@ -158,7 +157,7 @@ void SaveAndPickAnItemSet(GameDriver& driver, PlayerProfileEquipmentContent& pag
 
     // The shield is spent elsewhere; the first set goes on without it, and the page says so.
     TakeFromThePlayer(driver, "iron_kite_shield");
-    driver.Click("SetRow/Sets");
+    driver.Click(InPage("SetRow/Sets"));
     ASSERT_NE(driver.WaitFor("ItemSetSelector/Frame/Select"), nullptr);
     driver.Frames(30);
     driver.ClickAt(driver.ScreenPointOf(*driver.Find("Options")->Children()[0]->FindInSubtree("Name")));
@@ -173,24 +172,41 @@ void SaveAndPickAnItemSet(GameDriver& driver, PlayerProfileEquipmentContent& pag
     SnapshotAtEverySize(driver, "could-not-equip");
 }
 
-TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceAndRemovesIt) {
+TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceRemovesItAndItemSetsAreKept) {
     GameDriver driver(GameLaunch());
     driver.SetScreen({1280, 720});
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
 
-    EquipmentSelectionWindowAsset::CreateAndShowInSceneForPlayer(EquipmentSlotType::OffHand);
+    // Town, portrait, the Equipment tab: every slot with what the hero wears, or "Unequipped".
+    driver.Click("CurrencyBar/Portrait");
+    ASSERT_NE(driver.WaitFor("PlayerProfile/Frame/Pages/Tabs/TabEquipment"), nullptr);
+    driver.Click("PlayerProfile/Frame/Pages/Tabs/TabEquipment");
+    ASSERT_NE(driver.WaitFor(InPage("Slots/OffHand")), nullptr);
+    auto* page = driver.App().FindObjectOfType<PlayerProfileEquipmentContent>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(driver.WaitUntil([&] { return page->Loadouts().has_value(); }, "the item sets"));
+    WaitUntilSettled(driver, "the item sets to come");
+    auto* offHand = page->Owner().FindInSubtree("OffHand")->GetComponent<EquipmentSlotButton>();
+    EXPECT_FALSE(offHand->EquippedID().has_value());
+    EXPECT_NE(driver.Find(InPage("Slots/OffHand/Unequipped")), nullptr);
+    EXPECT_EQ(TextAt(driver, InPage("Slots/MainHand/PowerLevel")), "PL: 20");
+    SnapshotAtEverySize(driver, "equipment-tab");
+
+    // The Off Hand lists the three shields, by power level first.
+    driver.Click(InPage("Slots/OffHand"));
     ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Equip"), nullptr);
     driver.Frames(30);
     auto* window = SelectionWindow(driver);
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(TitleOf(driver, "EquipmentSelection"), "Equipment: Off Hand");
     EXPECT_EQ(TextAt(driver, "EquipmentSelection/Frame/Actions/Sort/Caption"), "Power Level");
     EXPECT_EQ(driver.Find("EquipmentSelection/Frame/List/NoEquipment"), nullptr) << "three shields fit";
     SnapshotAtEverySize(driver, "off-hand");
-
-    // Power level, highest first; then each other order names its own first piece.
     const auto levels = ListedPowerLevels(*window);
     ASSERT_EQ(levels.size(), 3u);
     EXPECT_TRUE(std::is_sorted(levels.rbegin(), levels.rend())) << "highest first";
+
+    // Each other order puts its own piece first; with nothing worn, the first piece is the chosen one.
     const struct {
         int index;
         const char* name;
@@ -203,12 +219,14 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceAndRem
         {5, "Will", {"bronze_targe"}},
         {6, "Spirit", {"bronze_targe", "oak_buckler", "iron_kite_shield"}},
         {7, "Equipment Set", {"bronze_targe", "iron_kite_shield", "oak_buckler"}},
+        {0, "Power Level", {}},
     };
     for (const auto& [index, name, order] : orders) {
         ChooseSort(driver, index, name);
         window = SelectionWindow(driver);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->Sort(), static_cast<EquipmentSort>(index)) << name;
+        EXPECT_EQ(TextAt(driver, "EquipmentSelection/Frame/Actions/Sort/Caption"), name);
         const auto listed = ListedIDs(*window);
         ASSERT_EQ(listed.size(), 3u) << name;
         EXPECT_EQ(std::vector(listed.begin(), listed.begin() + static_cast<long>(order.size())), order)
@@ -217,9 +235,8 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceAndRem
         EXPECT_EQ(window->SelectedTile(), window->Tiles().front().Get())
             << "nothing worn: the first is chosen";
     }
-    driver.Snapshot("off-hand-by-set");
 
-    // The kite shield, chosen by a press, goes on.
+    // The kite shield, chosen by a press, goes on: the slot and the figure show it.
     ChooseSort(driver, 1, "Alphabetical");
     window = SelectionWindow(driver);
     auto* kite = window->Tiles()[1].Get();
@@ -230,9 +247,15 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceAndRem
     driver.Click("EquipmentSelection/Frame/Actions/Equip");
     ASSERT_TRUE(driver.WaitUntil([&] { return SelectionWindow(driver) == nullptr; }, "the window to close"));
     EXPECT_TRUE(Wears(EquipmentSlotType::OffHand, "iron_kite_shield"));
+    EXPECT_EQ(offHand->EquippedID(), "iron_kite_shield");
+    EXPECT_EQ(driver.Find(InPage("Slots/OffHand/Unequipped")), nullptr);
+    EXPECT_EQ(TextAt(driver, InPage("Slots/OffHand/PowerLevel")), "PL: 13");
+    driver.Frames(60);
+    SnapshotAtEverySize(driver, "kite-shield-worn");
 
-    // Opened again, the worn piece is chosen and Remove is offered in place of Equip.
-    EquipmentSelectionWindowAsset::CreateAndShowInSceneForPlayer(EquipmentSlotType::OffHand);
+    // Opened again, the worn piece is chosen and Remove is offered in place of Equip; Remove empties the
+    // slot.
+    driver.Click(InPage("Slots/OffHand"));
     ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Remove"), nullptr);
     driver.Frames(30);
     window = SelectionWindow(driver);
@@ -243,26 +266,18 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceAndRem
     driver.Click("EquipmentSelection/Frame/Actions/Remove");
     ASSERT_TRUE(driver.WaitUntil([&] { return SelectionWindow(driver) == nullptr; }, "the window to close"));
     EXPECT_TRUE(Wears(EquipmentSlotType::OffHand, ""));
+    EXPECT_NE(driver.Find(InPage("Slots/OffHand/Unequipped")), nullptr);
 
-    // The page's Off Hand slot shows the empty slot; a press there opens the selection, whose Equip puts the
-    // kite shield on again and the slot shows it.
-    auto* page = OpenEquipmentPage(driver);
-    ASSERT_NE(page, nullptr);
-    WaitUntilSettled(driver, "the item sets to come");
-    auto* offHand = page->Owner().FindInSubtree("OffHand")->GetComponent<EquipmentSlotButton>();
-    EXPECT_FALSE(offHand->EquippedID().has_value());
-    EXPECT_TRUE(driver.Find("Slots/OffHand/Unequipped") != nullptr);
-    driver.Snapshot("equipment-page");
-    driver.Click("Slots/OffHand");
+    // Worn once more, the shield goes into a named item set.
+    driver.Click(InPage("Slots/OffHand"));
     ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Equip"), nullptr);
     driver.Frames(30);
     ChooseSort(driver, 3, "Strength");
     driver.Click("EquipmentSelection/Frame/Actions/Equip");
     ASSERT_TRUE(driver.WaitUntil([&] { return SelectionWindow(driver) == nullptr; }, "the window to close"));
     EXPECT_EQ(offHand->EquippedID(), "iron_kite_shield");
-    EXPECT_EQ(driver.Find("Slots/OffHand/Unequipped"), nullptr);
-    EXPECT_EQ(TextAt(driver, "Slots/OffHand/PowerLevel"), "PL: 13");
-
+    page = driver.App().FindObjectOfType<PlayerProfileEquipmentContent>();
+    ASSERT_NE(page, nullptr);
     SaveAndPickAnItemSet(driver, *page);
 }
 
