@@ -24,6 +24,7 @@
 #include "screens/character/equipment/ProfileEquipmentContent.h"
 #include "screens/world/town/Town.h"
 #include "support/GameLaunch.h"
+#include "support/StandInServer.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 
 namespace corvel::testing {
@@ -109,6 +110,12 @@ void TakeFromThePlayer(GameDriver& driver, std::string_view equipmentID) {
     players.Save(*record);
 }
 
+/// Presses the box's OK and waits until it has gone.
+void DismissTheBox(GameDriver& driver) {
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    driver.WaitUntil([&] { return driver.Find("MessageBox/Frame") == nullptr; }, "the box to close");
+}
+
 /// The message of the topmost box that is shown, or empty.
 std::string ShownMessage(GameDriver& driver) {
     auto* node = driver.Find("MessageBox/Frame/Body/Message");
@@ -132,6 +139,16 @@ void SaveAndPickAnItemSet(GameDriver& driver, PlayerProfileEquipmentContent& pag
     driver.Press(engine::Key::End);
     for (int i = 0; i < 12; ++i) driver.Press(engine::Key::Backspace);
     driver.Type("Shield <b>Wall</b>");
+
+    // A refused save keeps the page's copy as the server has it.
+    driver.Server()->InjectFault("loadout_up: error 4, once");
+    driver.Click(InPage("SetRow/Save"));
+    ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message"), nullptr);
+    EXPECT_NE(ShownMessage(driver).find("(code: 4)"), std::string::npos) << ShownMessage(driver);
+    DismissTheBox(driver);
+    EXPECT_EQ(page.Loadouts()->ActiveLoadout()->name, "Loadout 1");
+    EXPECT_TRUE(page.Loadouts()->ActiveLoadout()->equipmentSlots.empty());
+
     driver.Click(InPage("SetRow/Save"));
     WaitUntilSettled(driver, "the set to be saved");
     const auto* saved = page.Loadouts()->ActiveLoadout();
@@ -149,6 +166,8 @@ void SaveAndPickAnItemSet(GameDriver& driver, PlayerProfileEquipmentContent& pag
     const auto rows = first->Children();
     ASSERT_EQ(rows.size(), 3u);
     driver.ClickAt(driver.ScreenPointOf(*rows[1]->FindInSubtree("Name")));
+    driver.Frames(20);
+    driver.Snapshot("item-set-chosen");
     driver.Click("ItemSetSelector/Frame/Select");
     WaitUntilSettled(driver, "the second set to go on");
     EXPECT_EQ(Corvel2::Instance().character().EquipmentSlots().EquipmentSlots().size(), 0u) << "an empty set";
@@ -170,6 +189,22 @@ void SaveAndPickAnItemSet(GameDriver& driver, PlayerProfileEquipmentContent& pag
     EXPECT_TRUE(Wears(EquipmentSlotType::OffHand, ""));
     EXPECT_EQ(field->GetText(), "Shield <b>Wall</b>");
     SnapshotAtEverySize(driver, "could-not-equip");
+    DismissTheBox(driver);
+
+    // Clear asks first, then empties the active set and keeps its name.
+    driver.Click(InPage("SetRow/Clear"));
+    ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message"), nullptr);
+    EXPECT_EQ(ShownMessage(driver), "Are you sure you want to clear your item set?");
+    EXPECT_EQ(TitleOf(driver, "MessageBox"), "Clear");
+    driver.Snapshot("clear-item-set");
+    DismissTheBox(driver);
+    WaitUntilSettled(driver, "the set to be cleared");
+    const auto* cleared = page.Loadouts()->ActiveLoadout();
+    ASSERT_NE(cleared, nullptr);
+    EXPECT_TRUE(cleared->equipmentSlots.empty());
+    EXPECT_EQ(cleared->name, "Shield <b>Wall</b>");
+    EXPECT_EQ(Corvel2::Instance().character().EquipmentSlots().EquipmentSlots().size(), 0u)
+        << "the active set is worn as saved";
 }
 
 TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceRemovesItAndItemSetsAreKept) {
@@ -267,6 +302,19 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceRemove
     ASSERT_TRUE(driver.WaitUntil([&] { return SelectionWindow(driver) == nullptr; }, "the window to close"));
     EXPECT_TRUE(Wears(EquipmentSlotType::OffHand, ""));
     EXPECT_NE(driver.Find(InPage("Slots/OffHand/Unequipped")), nullptr);
+
+    // A refusal closes the window and gives the server's code and reason.
+    driver.Click(InPage("Slots/OffHand"));
+    ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Equip"), nullptr);
+    driver.Frames(30);
+    driver.Server()->InjectFault("equip: error 4, once");
+    driver.Click("EquipmentSelection/Frame/Actions/Equip");
+    ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message"), nullptr);
+    EXPECT_EQ(SelectionWindow(driver), nullptr);
+    EXPECT_EQ(ShownMessage(driver).rfind("Code 4: ", 0), 0u) << ShownMessage(driver);
+    EXPECT_EQ(TitleOf(driver, "MessageBox"), "Error");
+    DismissTheBox(driver);
+    EXPECT_TRUE(Wears(EquipmentSlotType::OffHand, ""));
 
     // Worn once more, the shield goes into a named item set.
     driver.Click(InPage("Slots/OffHand"));
