@@ -327,6 +327,44 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceRemove
     page = driver.App().FindObjectOfType<PlayerProfileEquipmentContent>();
     ASSERT_NE(page, nullptr);
     SaveAndPickAnItemSet(driver, *page);
+    driver.Click("PlayerProfile/Frame/CloseButton");
+    driver.WaitUntil([&] { return driver.Find("PlayerProfile/Frame") == nullptr; }, "the profile to close");
+
+    // An ally wears what its race may: Sefa, a gnome, takes the goggles and gives them back; Brannoc, a
+    // dwarf, is refused them with the server's reason.
+    const auto sefa = std::make_shared<AllyEquippableTarget>("sefa");
+    EXPECT_EQ(sefa->TargetDebugString(), "AllyID=sefa");
+    EquipmentSelectionWindowAsset::CreateAndShowInScene(EquipmentSlotType::Head, sefa);
+    ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Equip"), nullptr);
+    driver.Frames(30);
+    EXPECT_EQ(TitleOf(driver, "EquipmentSelection"), "Equipment: Helm");
+    ChooseSort(driver, 1, "Alphabetical");
+    EXPECT_EQ(ListedIDs(*SelectionWindow(driver)),
+              (std::vector<std::string>{"gnomish_goggles", "wanderers_hood"}));
+    driver.Click("EquipmentSelection/Frame/Actions/Equip");
+    ASSERT_TRUE(driver.WaitUntil([&] { return SelectionWindow(driver) == nullptr; }, "the window to close"));
+    EXPECT_EQ(sefa->GetEquippedItemID(EquipmentSlotType::Head), "gnomish_goggles");
+    EXPECT_EQ(sefa->GetEquipmentAtSlot(EquipmentSlotType::Head)->ItemRef().itemID, "gnomish_goggles");
+
+    EquipmentSelectionWindowAsset::CreateAndShowInScene(EquipmentSlotType::Head, std::string("sefa"));
+    ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Remove"), nullptr);
+    driver.Frames(30);
+    driver.Click("EquipmentSelection/Frame/Actions/Remove");
+    ASSERT_TRUE(driver.WaitUntil([&] { return SelectionWindow(driver) == nullptr; }, "the window to close"));
+    EXPECT_EQ(sefa->GetEquippedItemID(EquipmentSlotType::Head), std::nullopt);
+
+    const auto brannoc = std::make_shared<AllyEquippableTarget>("brannoc");
+    EquipmentSelectionWindowAsset::CreateAndShowInScene(EquipmentSlotType::Head, brannoc);
+    ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Equip"), nullptr);
+    driver.Frames(30);
+    ChooseSort(driver, 1, "Alphabetical");
+    driver.Click("EquipmentSelection/Frame/Actions/Equip");
+    ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message"), nullptr);
+    EXPECT_EQ(ShownMessage(driver).rfind("Code ", 0), 0u) << ShownMessage(driver);
+    EXPECT_NE(ShownMessage(driver).find("That ally cannot wear it."), std::string::npos)
+        << ShownMessage(driver);
+    DismissTheBox(driver);
+    EXPECT_EQ(brannoc->GetEquippedItemID(EquipmentSlotType::Head), std::nullopt);
 }
 
 }  // namespace
