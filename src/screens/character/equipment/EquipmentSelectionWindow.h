@@ -49,7 +49,6 @@ public:
 
     EquipmentSlotType SlotType() const { return slotType; }
     const std::optional<std::string>& EquippedItemID() const { return equippedItemID; }
-    const std::shared_ptr<EquippableTarget>& Target() const { return equippableTarget; }
 
     void Equip(const std::string& itemId);
     void Unequip(const std::string& itemId);

@@ -33,7 +33,6 @@ public:
     EquipmentSlotType Slot() const { return slot; }
     /// The content id of the piece shown; none for an empty slot.
     std::optional<std::string> EquippedID() const;
-    const std::shared_ptr<EquippableTarget>& Target() const { return equippableTarget; }
 
 protected:
     void Awake() override;

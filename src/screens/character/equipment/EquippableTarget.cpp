@@ -7,6 +7,7 @@
 #include "data/inventory/AllyItem.h"
 #include "data/inventory/ItemClasses.h"
 #include "data/items/ItemContentRef.h"
+#include "engine/core/Log.h"
 
 namespace corvel {
 
@@ -29,10 +30,6 @@ std::shared_ptr<EquipmentItem> EquippableTarget::GetEquipmentAtSlot(EquipmentSlo
     return PlayerState::Current().inventory.GetItem<EquipmentItem>(*id);
 }
 
-void EquippableTarget::Unequip(EquipmentSlotType slot) {
-    if (const auto id = GetEquippedItemID(slot); id && !id->empty()) Unequip(*id);
-}
-
 void EquippableTarget::ChangeSucceeded() {
     CleanupServerListeners();
     OnServerEquipmentChangeSuccess.Raise();
@@ -40,6 +37,7 @@ void EquippableTarget::ChangeSucceeded() {
 
 void EquippableTarget::ChangeFailed(std::int16_t code, const std::optional<std::string>& reason) {
     CleanupServerListeners();
+    engine::Log::Info("The server refused an equipment change of {}: code {}", TargetDebugString(), code);
     OnServerEquipmentChangeFailure.Raise(code, reason);
 }
 

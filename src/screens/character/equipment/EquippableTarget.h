@@ -31,8 +31,6 @@ public:
 
     /// The held piece in the slot; none for an empty slot or a piece no longer held.
     std::shared_ptr<EquipmentItem> GetEquipmentAtSlot(EquipmentSlotType slot) const;
-    /// Takes off whatever the slot holds.
-    void Unequip(EquipmentSlotType slot);
 
     engine::Event<> OnServerEquipmentChangeSuccess;
     engine::Event<std::int16_t, const std::optional<std::string>&> OnServerEquipmentChangeFailure;
@@ -61,7 +59,6 @@ class PlayerEquippableTarget final : public EquippableTarget {
 public:
     void Equip(const std::string& itemID) override;
     void Unequip(const std::string& itemID) override;
-    using EquippableTarget::Unequip;
     std::optional<std::string> GetEquippedItemID(EquipmentSlotType slot) const override;
     std::string TargetDebugString() const override { return "Player"; }
 };
@@ -73,11 +70,8 @@ public:
 
     void Equip(const std::string& itemID) override;
     void Unequip(const std::string& itemID) override;
-    using EquippableTarget::Unequip;
     std::optional<std::string> GetEquippedItemID(EquipmentSlotType slot) const override;
     std::string TargetDebugString() const override { return "AllyID=" + allyId; }
-
-    const std::string& AllyID() const { return allyId; }
 
 private:
     std::string allyId;

@@ -22,10 +22,6 @@ void ItemSetOption::Describe(engine::Fields& fields) {
     fields("toggle", toggle);
 }
 
-engine::ToggleGroup* ItemSetOption::ToggleGroup() const {
-    return toggle->Group();
-}
-
 void ItemSetOption::SetToggleGroup(engine::ToggleGroup* group) {
     toggle->SetGroup(group);
 }
@@ -36,10 +32,6 @@ void ItemSetOption::SetLoadoutData(corvel::LoadoutData loadout) {
     itemSetButton->SetText(engine::RichText::Escape(loadoutData->name));
     itemSetButton->onClick.Listen(this, &ItemSetOption::ButtonPressed);
     toggle->OnValueChanged.Listen(this, &ItemSetOption::ToggleChanged);
-}
-
-bool ItemSetOption::ToggleOn() const {
-    return toggle->IsOn();
 }
 
 void ItemSetOption::SetToggleOn(bool on) {

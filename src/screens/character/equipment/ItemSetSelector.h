@@ -25,12 +25,9 @@ class ItemSetOption final : public engine::Component {
 public:
     void Describe(engine::Fields& fields) override;
 
-    engine::ToggleGroup* ToggleGroup() const;
     void SetToggleGroup(engine::ToggleGroup* group);
-    const std::optional<corvel::LoadoutData>& LoadoutData() const { return loadoutData; }
     /// Shows the set; a press of its button, or its toggle turning on, raises OnLoadoutSelected.
     void SetLoadoutData(corvel::LoadoutData loadout);
-    bool ToggleOn() const;
     void SetToggleOn(bool on);
     std::int32_t LoadoutIndex() const { return loadoutData ? loadoutData->index : -1; }
 
@@ -59,7 +56,6 @@ public:
     /// Sends nothing while no set is chosen.
     void RequestUpdateActiveLoadout();
     void ToggleActiveLoadout(std::int32_t index) { activeIndex = index; }
-    std::int32_t ActiveIndex() const { return activeIndex; }
 
     std::optional<CharacterLoadoutListData> Loadouts;
     engine::Ref<ItemSetOption> OptionTemplate;

@@ -28,10 +28,8 @@ public:
 
     /// Shows the wearer in every slot button.
     void SetEquippableTarget(std::shared_ptr<EquippableTarget> target);
-    const std::shared_ptr<EquippableTarget>& Target() const { return equippableTarget; }
     /// The id worn in each filled slot, in slot order, None included.
     OrderedMap<EquipmentSlotType, std::string> TilesAsEquipmentSlots() const;
-    const std::vector<engine::Ref<EquipmentSlotButton>>& Tiles() const { return tiles; }
 
 protected:
     std::vector<engine::Ref<EquipmentSlotButton>> tiles;
