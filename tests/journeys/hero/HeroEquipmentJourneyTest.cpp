@@ -77,10 +77,14 @@ void SnapshotAtEverySize(GameDriver& driver, const std::string& name) {
 }
 
 /// Picks the order by its entry in the drop-down, scrolling the list to it when it is out of view.
-void ChooseSort(GameDriver& driver, int index, const std::string& name) {
+void ChooseSort(GameDriver& driver, int index, const std::string& name, const char* snapshot = nullptr) {
     driver.Click("Actions/Sort");
     const std::string entry = "Item " + std::to_string(index) + ": " + name;
     ASSERT_NE(driver.WaitFor("Dropdown List"), nullptr);
+    if (snapshot) {
+        driver.Frames(20);
+        driver.Snapshot(snapshot);
+    }
     if (index >= 5) driver.Scroll("Dropdown List", -4);
     driver.Frames(10);
     driver.Click(entry);
@@ -257,7 +261,7 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceRemove
         {0, "Power Level", {}},
     };
     for (const auto& [index, name, order] : orders) {
-        ChooseSort(driver, index, name);
+        ChooseSort(driver, index, name, index == 1 ? "sort-orders" : nullptr);
         window = SelectionWindow(driver);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->Sort(), static_cast<EquipmentSort>(index)) << name;
