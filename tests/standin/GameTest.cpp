@@ -245,6 +245,28 @@ TEST_F(GameServer, EquippingChangesTheHerosSlotsAndTheWearersOfEachPieceAndSurvi
     EXPECT_FALSE(slots.contains("MainHand"));
 }
 
+TEST_F(GameServer, ALoadoutGoesOnWithoutThePiecesThePlayerNoLongerHoldsFree) {
+    auto client = Player();
+    VarnObject save;
+    save.PutUtfString("ldut", R"({"index":1,"name":"Shields","equipmentSlots":{"OffHand":"oak_buckler",)"
+                              R"("Ring":"silver_signet"}})");
+    ASSERT_FALSE(client.Send("loadout_up", save).IsError());
+    auto onSefa = Equipment("oak_buckler");
+    auto sefa = std::make_shared<VarnObject>();
+    sefa->PutUtfString("itm00", "sefa");
+    onSefa.PutVarnObject("ally", sefa);
+    ASSERT_FALSE(client.Send("equip01", onSefa).IsError()) << "the one buckler goes to Sefa";
+
+    VarnObject use;
+    use.PutInt("ldut00", 1);
+    const auto worn = client.Send("loadout_up_cur", use);
+    ASSERT_FALSE(worn.IsError());
+    const auto slots = worn.Json("slots").as_object();
+    EXPECT_EQ(slots.at("Ring").as_string(), "silver_signet");
+    EXPECT_FALSE(slots.contains("OffHand")) << "Sefa keeps it";
+    EXPECT_EQ(worn.payload->GetInt("ldut00"), 1);
+}
+
 TEST_F(GameServer, AlliesWearOnlyWhatTheirRaceMayAndOneCopyCannotBeWornTwice) {
     auto client = Player();
     auto onAlly = [&](const std::string& command, const std::string& equipment, const std::string& ally) {

@@ -5,6 +5,10 @@
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
 #include "screens/ScreenWindows.h"
+#include "screens/character/equipment/EquipmentSelectionWindow.h"
+#include "screens/character/equipment/EquipmentSlotButton.h"
+#include "screens/character/equipment/ItemSetSelector.h"
+#include "screens/character/equipment/ProfileEquipmentContent.h"
 #include "screens/character/profile/PlayerProfileInfo.h"
 #include "screens/character/profile/PlayerProfileSubWindows.h"
 #include "screens/character/profile/PlayerProfileWindow.h"
@@ -21,6 +25,13 @@ void RegisterCharacterScreenTypes(engine::Application& app) {
     types.Register<APEStatsTile>("APEStatsTile");
     types.Register<ProfileStatLayout>("ProfileStatLayout");
     types.Register<StatDescriptionWindow>("StatDescriptionWindow");
+    types.Register<EquippableTile>("EquippableTile");
+    types.Register<EquipmentSelectionWindow>("EquipmentSelectionWindow");
+    types.Register<EquipmentSlotButton>("EquipmentSlotButton");
+    types.Register<ProfileEquipmentContent>("ProfileEquipmentContent");
+    types.Register<PlayerProfileEquipmentContent>("PlayerProfileEquipmentContent");
+    types.Register<ItemSetOption>("ItemSetOption");
+    types.Register<ItemSetSelector>("ItemSetSelector");
     types.Register<PlayerProfileWindow>("PlayerProfileWindow");
     types.Register<PlayerProfileInfo>("PlayerProfileInfo");
     types.Register<PlayerProfileAllStats>("PlayerProfileAllStats");

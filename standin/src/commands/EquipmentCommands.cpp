@@ -201,7 +201,18 @@ boost::json::object& LoadoutAt(boost::json::object& loadouts, std::int64_t index
     throw CommandError(ErrorCodes::NOT_FOUND, "There is no such loadout.");
 }
 
-/// Dresses the hero in the loadout: everything worn comes off, then the loadout's pieces go on.
+/// Whether a copy of the equipment is held and not worn by anyone.
+bool HasFreeCopy(Player& player, std::string_view equipmentID) {
+    auto* equipment = player.FindItem("Equipment", equipmentID);
+    if (!equipment) return false;
+    const auto* wearers = equipment->if_contains("equippedIDs");
+    const auto worn =
+        wearers && wearers->is_array() ? static_cast<std::int64_t>(wearers->as_array().size()) : 0;
+    return JsonInt(*equipment, "quantity") > worn;
+}
+
+/// Dresses the hero in the loadout: everything worn comes off, then the loadout's pieces go on. A piece
+/// that the player no longer holds free stays off, and its slot empty; the client names it.
 void WearLoadout(Player& player, const boost::json::object& slots) {
     auto& hero = player.Character();
     const std::string heroID(JsonText(hero, "_id"));
@@ -211,6 +222,7 @@ void WearLoadout(Player& player, const boost::json::object& slots) {
     for (const auto& [slot, id] : slots) {
         if (!id.is_string() || SlotOf(player, id.as_string()) != slot)
             throw CommandError(ErrorCodes::NOT_POSSIBLE, "A piece of the loadout does not fit its slot.");
+        if (!HasFreeCopy(player, id.as_string())) continue;
         PutOn(player, id.as_string(), heroID);
         Slots(hero)[slot] = id;
     }

@@ -6,6 +6,8 @@
 #include "engine/scene/Fields.h"
 #include "engine/text/RichText.h"
 #include "quests/tutorial/TutorialController.h"
+#include "screens/character/equipment/EquippableTarget.h"
+#include "screens/character/equipment/ProfileEquipmentContent.h"
 #include "ui/widgets/Tabs.h"
 #include "ui/widgets/WindowFrame.h"
 
@@ -21,6 +23,7 @@ void PlayerProfileWindow::Describe(engine::Fields& fields) {
     TrackedPageUIAssetRoot::Describe(fields);
     fields("windowFrame", windowFrame);
     fields("playerProfileDisplay", playerProfileDisplay);
+    fields("profileEquipmentContent", profileEquipmentContent);
     fields("tabbedContent", tabbedContent);
 }
 
@@ -45,6 +48,7 @@ void PlayerProfileWindow::OnSetup() {
 
 void PlayerProfileWindow::RefreshWindow() {
     playerProfileDisplay->UpdateDisplay();
+    profileEquipmentContent->SetEquippableTarget(std::make_shared<PlayerEquippableTarget>());
 }
 
 }  // namespace corvel

@@ -13,6 +13,7 @@ namespace corvel {
 class Character;
 class ICharacterVisualData;
 class PlayerProfileDisplay;
+class ProfileEquipmentContent;
 class StandardCorvelTabbedContent;
 class WindowFrameSpawner;
 
@@ -39,7 +40,7 @@ private:
 class PlayerProfileWindow final : public TrackedPageUIAssetRoot<PlayerProfileWindowAsset> {
 public:
     void Describe(engine::Fields& fields) override;
-    /// Dresses the figure in the hero's present equipment.
+    /// Dresses the figure in the hero's present equipment and shows it on the equipment page.
     void RefreshWindow();
 
     /// The player's hero, shown live: it outlives every window.
@@ -52,6 +53,7 @@ protected:
 private:
     engine::Ref<WindowFrameSpawner> windowFrame;
     engine::Ref<PlayerProfileDisplay> playerProfileDisplay;
+    engine::Ref<ProfileEquipmentContent> profileEquipmentContent;
     engine::Ref<StandardCorvelTabbedContent> tabbedContent;
 };
 
