@@ -111,6 +111,28 @@ TEST_F(AvatarDisplayTest, ShowsNothingWithoutABodyShapeOrWhenDestroyedWhileLoadi
     EXPECT_EQ(readies, 0);
 }
 
+TEST_F(AvatarDisplayTest, StopsDressingWhenTheFigureOrTheDisplayGoesWhileTheEquipmentLoads) {
+    ASSERT_TRUE(Finish(NewDisplay().ShowAvatar(LookOf(Gender::Male), true))) << "the template is cached";
+    for (const bool wholeDisplay : {false, true}) {
+        auto& display = NewDisplay();
+        auto* holder = &display.Owner();
+        int readies = 0;
+        display.OnReady.Add([&] { ++readies; });
+        const auto shown =
+            display.ShowAvatar(LookOf(Gender::Male, {{EquipmentSlotType::Head, "helm_01"}}), true);
+        ASSERT_FALSE(shown.IsDone()) << "the helm is on its way";
+        // A new body type in the customisation window destroys the figure, display and all.
+        if (wholeDisplay)
+            run.app.DestroyImmediate(*holder);
+        else
+            run.app.DestroyImmediate(*display.Figure());
+        ASSERT_TRUE(Finish(shown));
+        EXPECT_TRUE(shown.IsSucceeded()) << wholeDisplay;
+        EXPECT_EQ(readies, 0) << wholeDisplay;
+        if (!wholeDisplay) EXPECT_FALSE(display.Ready());
+    }
+}
+
 TEST_F(AvatarDisplayTest, NewEquipmentClearsReadyUntilTheFigureWearsOnlyTheNewSlots) {
     auto& display = NewDisplay();
     ASSERT_TRUE(
