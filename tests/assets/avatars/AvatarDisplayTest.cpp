@@ -2,6 +2,7 @@
 
 #include "../archives/ClientRun.h"
 #include "DollFixture.h"
+#include "assets/avatars/AvatarAppearance.h"
 #include "assets/avatars/AvatarDisplay.h"
 #include "assets/avatars/AvatarUtil.h"
 #include "assets/avatars/IAvatar.h"
@@ -180,6 +181,15 @@ TEST_F(AvatarDisplayTest, APaperDollInALayoutIsMirroredAsUIImagesInSortingOrder)
     EXPECT_EQ(shown, (std::vector<std::string>{"Hair1Back", "Head1", "Hair1Front"}))
         << "in sorting order, lowest first";
     const auto imageCount = mirror->Images().size();
+    // The look's colours are the layers' tints, and a new look reaches the images in the next pass.
+    auto* look = holder->GetComponentInChildren<AvatarAppearance>();
+    ASSERT_TRUE(look);
+    look->SetHairColorID(7);
+    run.Steps(1);
+    for (const auto& image : mirror->Images())
+        if (image->Owner().ActiveSelf() && image->GetSprite()->Name().starts_with("Hair"))
+            EXPECT_EQ(image->GetColor(), AvatarAppearance::HairColor::Colors[7].Color)
+                << image->GetSprite()->Name();
 
     holder->Find("Doll/HairFront")->SetActive(false);
     run.Steps(1);
