@@ -5,6 +5,8 @@
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
 #include "screens/ScreenWindows.h"
+#include "screens/character/customize/ColorSelectItem.h"
+#include "screens/character/customize/CustomizeAppearanceWindow.h"
 #include "screens/character/profile/PlayerProfileInfo.h"
 #include "screens/character/profile/PlayerProfileSubWindows.h"
 #include "screens/character/profile/PlayerProfileWindow.h"
@@ -28,6 +30,8 @@ void RegisterCharacterScreenTypes(engine::Application& app) {
     types.Register<PlayerProfileBonuses>("PlayerProfileBonuses");
     types.Register<StatPointDistributor>("StatPointDistributor");
     types.Register<StatPointDistributorIndividualStat>("StatPointDistributorIndividualStat");
+    types.Register<CustomizeAppearanceWindow>("CustomizeAppearanceWindow");
+    types.Register<ColorSelectItem>("ColorSelectItem");
     app.Resources().AddLoader(".stats", &ProfileStat::LoadStatInfo);
     Windows::Register(app, ScreenWindows::PLAYER_PROFILE,
                       [] { PlayerProfileWindowAsset::CreateAndShowInScene(PlayerProfileTab::Info); });
