@@ -100,12 +100,13 @@ long CountOf(const std::vector<std::string>& names, std::string_view name) {
     return std::ranges::count(names, name);
 }
 
-/// Presses Continue and reads the error box it brings up, then closes the box.
-std::string ContinueAndReadTheRefusal(GameDriver& driver) {
+/// Presses Continue and reads the error box it brings up, looked at when a name is given, then closes it.
+std::string ContinueAndReadTheRefusal(GameDriver& driver, const std::string& look = {}) {
     driver.Click(std::string(WINDOW) + "/Continue");
     auto* message = driver.WaitFor("MessageBox/Frame/Body/Message");
     if (!message) return "<no box>";
     driver.Frames(20);
+    if (!look.empty()) LookAtEveryWidth(driver, look);
     const auto text = message->GetComponent<engine::Text>()->GetText();
     driver.Click("MessageBox/Frame/Body/Buttons/Okay");
     driver.WaitUntil([&] { return driver.Find("MessageBox/Frame/Body/Message") == nullptr; },
@@ -200,7 +201,8 @@ TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerR
     // The name and the pronoun are checked before anything is sent.
     driver.Click(std::string(CHOICES) + "/NameRow/NameInput");
     driver.Type("Ab");
-    EXPECT_EQ(ContinueAndReadTheRefusal(driver), "Name cannot be shorter than 3 characters.");
+    EXPECT_EQ(ContinueAndReadTheRefusal(driver, "customize-appearance-short-name"),
+              "Name cannot be shorter than 3 characters.");
     driver.Click(std::string(CHOICES) + "/NameRow/NameInput");
     driver.Type("er wyn!");  // The space and the mark are refused as they are typed.
     EXPECT_EQ(ContinueAndReadTheRefusal(driver), "Select a pronoun.");
