@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <boost/json.hpp>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
@@ -23,6 +27,8 @@
 #include "screens/character/customize/CustomizeAppearanceWindow.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
+#include "support/JsonFiles.h"
+#include "support/StandInServer.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
@@ -256,6 +262,27 @@ TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerR
     EXPECT_TRUE(refused.has_value());
     EXPECT_FALSE(accepted);
     EXPECT_EQ(Corvel2::Instance().character().GetName(), "Aberwyn");
+}
+
+TEST(HeroCustomizeJourney, APlayerAtAGuidedStepNotBuiltYetStartsInTheHomeTown) {
+    // A start of the test's own: a new player who has not even played the tutorial's first battle.
+    const auto world =
+        std::filesystem::temp_directory_path() / ("corvel-first-step-world-" + std::to_string(getpid()));
+    std::filesystem::remove_all(world);
+    std::filesystem::copy(StandInServer::SampleWorld(), world, std::filesystem::copy_options::recursive);
+    WriteJson(world / "starts" / "first-battle.json",
+              boost::json::object{{"tutorial", boost::json::object{{"highestGuidedTutorial", "None"}}}});
+    {
+        auto options = GameLaunch();
+        options.standInWorld = world;
+        options.standInStart = "first-battle";
+        GameDriver driver(options);
+        EXPECT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the home town", 2400));
+        EXPECT_FALSE(TutorialController::Instance()->GuidedTutorial().IsComplete());
+        EXPECT_EQ(driver.Find(WINDOW), nullptr) << "only the character step opens the window";
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(world, ignored);
 }
 
 }  // namespace
