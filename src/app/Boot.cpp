@@ -45,6 +45,7 @@
 #include "quests/QuestTypes.h"
 #include "quests/QuestViews.h"
 #include "quests/daily/DailyLogin.h"
+#include "quests/tutorial/TutorialController.h"
 #include "screens/ScreenTypes.h"
 #include "screens/world/settings/SupportWindow.h"
 #include "shop/ShopCalendar.h"
@@ -148,6 +149,19 @@ void WireDailyLogin() {
     };
 }
 
+/// A character still in the guided tutorial plays its next step on entering the game, instead of going
+/// home; the tutorial's end then connects chat and asks for the daily rewards.
+void WireGuidedTutorial() {
+    auto& services = StartupServices::Current();
+    services.guidedTutorialComplete = [] {
+        auto* tutorial = TutorialController::Instance();
+        return !tutorial || tutorial->GuidedTutorial().IsComplete();
+    };
+    services.startGuidedTutorial = [](std::function<void()> onComplete) {
+        TutorialController::Instance()->GuidedTutorial().TryAndStart(std::move(onComplete));
+    };
+}
+
 /// A battle scene that must be left leads to the home town.
 class HomeBattleNavigation final : public BattleNavigation {
 public:
@@ -195,6 +209,7 @@ void Boot(engine::Application& app, const BootOptions& options) {
     AppContentUpdates::Install(app);
     WireShopAndMail();
     WireDailyLogin();
+    WireGuidedTutorial();
     InstallRuleViews(app);
     InstanceNameLookup::Current() = InstanceNames::Lookup;
     IdentityServices::Current().localLogin = std::make_shared<AppLocalLogin>();

@@ -57,7 +57,7 @@ std::int64_t SystemClockMs() {
 StandIn::StandIn(StandInOptions options)
     : options(std::move(options)),
       players(std::make_unique<PlayerStore>(this->options.dataFolder)),
-      world(std::make_unique<corvel::standin::World>(WorldFolder())),
+      world(std::make_unique<corvel::standin::World>(WorldFolder(), this->options.start)),
       chat(std::make_unique<ChatHub>()) {
     if (!this->options.clock) this->options.clock = SystemClockMs;
     game = std::make_unique<GameEndpoints>(*players, *world, this->options.settings, this->options.clock);
@@ -92,7 +92,7 @@ void StandIn::ReloadWorldIfAsked() {
     if (!reloadWorld.exchange(false)) return;
     try {
         // The world is replaced in place: the game commands hold it by reference.
-        *world = corvel::standin::World(WorldFolder());
+        *world = corvel::standin::World(WorldFolder(), options.start);
     } catch (const std::exception& error) {
         std::cerr << "standin: the world was not reloaded: " << error.what() << "\n";
     }

@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
     cli.add_option("--content-dir", contentFolder, "the sample world")->capture_default_str();
     cli.add_option("--archive-dir", archiveFolder, "the packed archives, a folder per platform")
         ->capture_default_str();
+    std::string start;
+    cli.add_option("--start", start,
+                   "where new players start: a file of the world's starts/ folder, without \".json\", "
+                   "laid over its new player (\"character-step\": the hero is still to be shaped)");
     std::string settingsFile;
     cli.add_option("--settings", settingsFile,
                    "a JSON file of granted rights: {\"developers\": [user names], \"adminPassword\": text}");
@@ -43,6 +47,7 @@ int main(int argc, char** argv) {
         options.dataFolder = dataFolder;
         options.contentFolder = contentFolder;
         options.archiveFolder = archiveFolder;
+        options.start = start;
         options.clientVersion = corvel::build::VERSION;
         if (!settingsFile.empty()) options.settings = corvel::standin::Settings::FromFile(settingsFile);
         corvel::standin::StandIn standIn(options);

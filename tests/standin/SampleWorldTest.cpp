@@ -270,5 +270,22 @@ TEST_F(SampleWorld, ANewPlayerOwnsAFullFavouriteFormationAndWearsWhatItHolds) {
     EXPECT_EQ(world.NewPlayer().at("tutorial").at("highestGuidedTutorial").as_string(), "Instance");
 }
 
+TEST_F(SampleWorld, TheCharacterStepStartKeepsTheNewPlayerButLeavesTheHeroToBeShaped) {
+    const World shaped(testing::SampleWorld(), "character-step");
+    const auto& player = shaped.NewPlayer();
+    EXPECT_EQ(player.at("tutorial").at("highestGuidedTutorial").as_string(), "Battle");
+    EXPECT_EQ(player.at("character").at("pronoun").as_string(), "None");
+    // What the start does not name stays as the new-player file has it, inside objects too.
+    EXPECT_EQ(player.at("items"), world.NewPlayer().at("items"));
+    EXPECT_EQ(player.at("character").at("equipmentSlots"),
+              world.NewPlayer().at("character").at("equipmentSlots"));
+    EXPECT_EQ(player.at("character").at("level"), world.NewPlayer().at("character").at("level"));
+}
+
+TEST_F(SampleWorld, RefusesAStartThatIsMissingOrWhoseNameCouldLeaveTheStartsFolder) {
+    for (const auto* start : {"no-such-start", "../new-player", "/etc/passwd", "Character-Step", ".hidden"})
+        EXPECT_THROW(World(testing::SampleWorld(), start), std::runtime_error) << start;
+}
+
 }  // namespace
 }  // namespace corvel::standin

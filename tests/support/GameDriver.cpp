@@ -293,6 +293,7 @@ std::unique_ptr<StandInServer> GameDriver::MakeStandIn(standin::Settings setting
     StandInServer::Setup setup;
     setup.port = port;
     setup.worldFolder = options.standInWorld;
+    setup.start = options.standInStart;
     if (options.standInFollowsGameClock) setup.clock = [this] { return serverClockMs.load(); };
     return std::make_unique<StandInServer>(scratch / "standin", std::move(settings), std::move(setup));
 }

@@ -52,6 +52,9 @@ public:
         std::optional<std::int64_t> standInClockStartMs;
         /// The folder of the stand-in's world (its books and new player); the sample world when empty.
         std::filesystem::path standInWorld;
+        /// Where the stand-in's new players start (a file of the world's starts/ folder, such as
+        /// "character-step"); its new-player file when empty.
+        std::string standInStart;
         /// A folder that a later launch in the same test reuses (its saves and the stand-in's); kept
         /// when the driver ends. By default each driver has a fresh folder of its own, removed at the end.
         std::filesystem::path scratch;

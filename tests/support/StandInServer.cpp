@@ -10,7 +10,7 @@ namespace corvel::testing {
 
 StandInServer::StandInServer(std::filesystem::path dataFolder, standin::Settings settings,
                              std::uint16_t listenPort)
-    : StandInServer(std::move(dataFolder), std::move(settings), Setup{listenPort, {}, {}}) {}
+    : StandInServer(std::move(dataFolder), std::move(settings), Setup{listenPort, {}, {}, {}}) {}
 
 StandInServer::StandInServer(std::filesystem::path dataFolder, standin::Settings settings, Setup setup) {
     // The listener comes first, so that the stand-in can be told the port it was given.
@@ -26,6 +26,7 @@ StandInServer::StandInServer(std::filesystem::path dataFolder, standin::Settings
     options.settings = std::move(settings);
     options.clock = std::move(setup.clock);
     options.worldFolder = std::move(setup.worldFolder);
+    options.start = std::move(setup.start);
     standIn = std::make_unique<standin::StandIn>(options);
     server->ServeSockets("/chat/", standIn->Chat());
     thread = std::thread([this] { server->Run(); });

@@ -34,6 +34,8 @@ public:
         std::function<std::int64_t()> clock;
         /// The world's books and new player; the source tree's sample world when empty.
         std::filesystem::path worldFolder;
+        /// Where new players start (a file of the world's starts/ folder); the new-player file when empty.
+        std::string start;
     };
 
     explicit StandInServer(std::filesystem::path dataFolder, standin::Settings settings = {},

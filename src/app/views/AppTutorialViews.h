@@ -4,8 +4,8 @@
 
 namespace corvel {
 
-/// Plays the tutorials' steps and pop-ups with their scenes once they are built; until then each says
-/// that it is not available.
+/// Plays the tutorials' steps and pop-ups with their scenes: the character step opens the first town and
+/// the customisation window over it; a step or pop-up not built yet says that it is not available.
 class AppTutorialViews final : public TutorialViews {
 public:
     void StartGuidedStep(GuidedTutorialType step) override;

@@ -15,7 +15,7 @@ class SpriteRenderer;
 namespace corvel {
 
 /// Draws a paper doll inside a UI layout: every frame it mirrors each visible sprite layer of the figure
-/// below it as a UI image with the same picture, placement and stacking. Its images are reused from
+/// below it as a UI image with the same picture, tint, placement and stacking. Its images are reused from
 /// frame to frame and hidden, not removed, when layers go away.
 class SpriteCanvasRender final : public engine::Component {
 public:

@@ -1,10 +1,12 @@
-#include "screens/character/CharacterScreenTypes.h"
 
 #include "client/Windows.h"
 #include "engine/core/Application.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
 #include "screens/ScreenWindows.h"
+#include "screens/character/CharacterScreenTypes.h"
+#include "screens/character/customize/ColorSelectItem.h"
+#include "screens/character/customize/CustomizeAppearanceWindow.h"
 #include "screens/character/equipment/EquipmentSelectionWindow.h"
 #include "screens/character/equipment/EquipmentSlotButton.h"
 #include "screens/character/equipment/ItemSetSelector.h"
@@ -39,6 +41,8 @@ void RegisterCharacterScreenTypes(engine::Application& app) {
     types.Register<PlayerProfileBonuses>("PlayerProfileBonuses");
     types.Register<StatPointDistributor>("StatPointDistributor");
     types.Register<StatPointDistributorIndividualStat>("StatPointDistributorIndividualStat");
+    types.Register<CustomizeAppearanceWindow>("CustomizeAppearanceWindow");
+    types.Register<ColorSelectItem>("ColorSelectItem");
     app.Resources().AddLoader(".stats", &ProfileStat::LoadStatInfo);
     Windows::Register(app, ScreenWindows::PLAYER_PROFILE,
                       [] { PlayerProfileWindowAsset::CreateAndShowInScene(PlayerProfileTab::Info); });

@@ -1,5 +1,6 @@
 #include "game/World.h"
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <fstream>
 #include <sstream>
@@ -55,9 +56,27 @@ boost::json::value ReadJsonFile(const std::filesystem::path& file) {
     return value;
 }
 
+/// Lays the patch over the base: an object member merges into an object, any other member replaces.
+void LayOver(boost::json::object& base, const boost::json::object& patch) {
+    for (const auto& [key, value] : patch) {
+        auto* present = base.if_contains(key);
+        if (present && present->is_object() && value.is_object())
+            LayOver(present->as_object(), value.as_object());
+        else
+            base[key] = value;
+    }
+}
+
+/// A start's name becomes a file name, so it may not leave the starts folder or name a hidden file.
+bool IsStartName(std::string_view start) {
+    return !start.empty() && start.size() <= 64 && start.front() != '-' &&
+           std::all_of(start.begin(), start.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
+
 }  // namespace
 
-World::World(const std::filesystem::path& contentFolder) {
+World::World(const std::filesystem::path& contentFolder, std::string_view start) {
     entries.reserve(ENTRY_NAMES.size());
     for (const auto name : ENTRY_NAMES) {
         Entry entry;
@@ -74,6 +93,16 @@ World::World(const std::filesystem::path& contentFolder) {
     auto player = ReadJsonFile(contentFolder / "new-player.json");
     if (!player.is_object()) throw std::runtime_error("new-player.json is not a JSON object");
     newPlayer = std::move(player.as_object());
+    if (!start.empty()) {
+        if (!IsStartName(start))
+            throw std::runtime_error("the start \"" + std::string(start) +
+                                     "\" is not a name of lower-case letters, digits and dashes");
+        const auto file = contentFolder / "starts" / (std::string(start) + ".json");
+        if (!std::filesystem::exists(file)) throw std::runtime_error("there is no start " + file.string());
+        const auto patch = ReadJsonFile(file);
+        if (!patch.is_object()) throw std::runtime_error(file.string() + " is not a JSON object");
+        LayOver(newPlayer, patch.as_object());
+    }
     auto battleBook = ReadJsonFile(contentFolder / "battles.json");
     if (!battleBook.is_object()) throw std::runtime_error("battles.json is not a JSON object");
     battles = std::move(battleBook.as_object());

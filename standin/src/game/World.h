@@ -26,9 +26,11 @@ public:
         std::string hash;
     };
 
-    /// Reads codex/<name>.json for every entry and new-player.json from the folder. Throws
-    /// std::runtime_error naming the file when one is missing or is not JSON.
-    explicit World(const std::filesystem::path& contentFolder);
+    /// Reads codex/<name>.json for every entry and new-player.json from the folder; a named start lays
+    /// starts/<start>.json over the new player, member by member (objects merged, other values replaced).
+    /// Throws std::runtime_error naming the file when one is missing or is not JSON, and for a start name
+    /// that is not lower-case letters, digits and dashes.
+    explicit World(const std::filesystem::path& contentFolder, std::string_view start = {});
 
     const std::vector<Entry>& Entries() const { return entries; }
     const Entry* FindEntry(std::string_view name) const;
@@ -42,7 +44,7 @@ public:
     /// The book that holds the items of the type, or empty when the type names none.
     static std::string_view BookOfItemType(std::string_view itemType);
 
-    /// The state that a new player starts with, in the stand-in's own form.
+    /// The state that a new player starts with, in the stand-in's own form, the start laid over it.
     const boost::json::object& NewPlayer() const { return newPlayer; }
     /// The battle fought at instance nodes of this battle id, from battles.json: {"assetID", "board",
     /// "waves": [[{"template", "x", "y", "abilities"}]]}; none for an unknown id.

@@ -3,6 +3,7 @@
 #include "../../battle_view/References.h"
 #include "../archives/ClientRun.h"
 #include "DollFixture.h"
+#include "assets/avatars/AvatarAppearance.h"
 #include "assets/avatars/AvatarDisplay.h"
 #include "assets/avatars/AvatarUtil.h"
 #include "assets/avatars/IAvatar.h"
@@ -115,6 +116,28 @@ TEST_F(AvatarDisplayTest, ShowsNothingWithoutABodyShapeOrWhenDestroyedWhileLoadi
     EXPECT_EQ(readies, 0);
 }
 
+TEST_F(AvatarDisplayTest, StopsDressingWhenTheFigureOrTheDisplayGoesWhileTheEquipmentLoads) {
+    ASSERT_TRUE(Finish(NewDisplay().ShowAvatar(LookOf(Gender::Male), true))) << "the template is cached";
+    for (const bool wholeDisplay : {false, true}) {
+        auto& display = NewDisplay();
+        auto* holder = &display.Owner();
+        int readies = 0;
+        display.OnReady.Add([&] { ++readies; });
+        const auto shown =
+            display.ShowAvatar(LookOf(Gender::Male, {{EquipmentSlotType::Head, "helm_01"}}), true);
+        ASSERT_FALSE(shown.IsDone()) << "the helm is on its way";
+        // A new body type in the customisation window destroys the figure, display and all.
+        if (wholeDisplay)
+            run.app.DestroyImmediate(*holder);
+        else
+            run.app.DestroyImmediate(*display.Figure());
+        ASSERT_TRUE(Finish(shown));
+        EXPECT_TRUE(shown.IsSucceeded()) << wholeDisplay;
+        EXPECT_EQ(readies, 0) << wholeDisplay;
+        if (!wholeDisplay) EXPECT_FALSE(display.Ready());
+    }
+}
+
 TEST_F(AvatarDisplayTest, NewEquipmentClearsReadyUntilTheFigureWearsOnlyTheNewSlots) {
     auto& display = NewDisplay();
     ASSERT_TRUE(
@@ -170,6 +193,15 @@ TEST_F(AvatarDisplayTest, APaperDollInALayoutIsMirroredAsUIImagesInSortingOrder)
         if (image->Owner().ActiveSelf() && image->GetColor() == auburn) ++tinted;
     EXPECT_EQ(tinted, 1);
     const auto imageCount = mirror->Images().size();
+    // The look's colours are the layers' tints, and a new look reaches the images in the next pass.
+    auto* look = holder->GetComponentInChildren<AvatarAppearance>();
+    ASSERT_TRUE(look);
+    look->SetHairColorID(7);
+    run.Steps(1);
+    for (const auto& image : mirror->Images())
+        if (image->Owner().ActiveSelf() && image->GetSprite()->Name().starts_with("Hair"))
+            EXPECT_EQ(image->GetColor(), AvatarAppearance::HairColor::Colors[7].Color)
+                << image->GetSprite()->Name();
 
     holder->Find("Doll/HairFront")->SetActive(false);
     run.Steps(1);

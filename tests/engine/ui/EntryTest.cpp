@@ -151,8 +151,12 @@ TEST_F(InputFields, AClickFocusesAndTypingEditsAtTheCaretInCharacters) {
     EXPECT_FALSE(field->Placeholder()->Enabled());
     Type("x");
     EXPECT_EQ(field->GetText(), "Ash") << "no keyboard before focus";
+    int focusings = 0;
+    field->OnFocused.Add([&focusings] { ++focusings; });
     Click({640, 360});
     ASSERT_TRUE(field->IsFocused());
+    Click({640, 360});
+    EXPECT_EQ(focusings, 1) << "a field that has the keyboard does not take it again";
     field->MoveTextEnd(false);
     Type("ë<b>");
     EXPECT_EQ(field->GetText(), "Ashë<b>");

@@ -142,6 +142,7 @@ void InputField::ActivateInputField() {
     beforeEdit = characters;
     anchor = focus = int(characters.size());
     CaretChanged();
+    OnFocused.Raise();
 }
 
 void InputField::DeactivateInputField() {

@@ -42,6 +42,8 @@ public:
     using Validator = std::function<char32_t(const std::string& text, int position, char32_t added)>;
 
     Event<std::string> OnValueChanged;
+    /// Raised when the field takes the keyboard; OnEndEdit when it gives it up.
+    Event<> OnFocused;
     Event<std::string> OnEndEdit;
     Event<std::string> OnSubmit;
     Validator onValidateInput;
@@ -62,6 +64,8 @@ public:
     void SetReadOnly(bool value) { readOnly = value; }
     char32_t AsteriskChar() const { return asteriskChar; }
     Text* TextComponent() const { return textComponent.Get(); }
+    /// The caret that the field made for itself when it woke.
+    InputCaret* Caret() const { return caret.Get(); }
     void SetTextComponent(Text* value);
     Graphic* Placeholder() const { return placeholder.Get(); }
     void SetPlaceholder(Graphic* value);

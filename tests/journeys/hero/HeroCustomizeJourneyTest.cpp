@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <boost/json.hpp>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "assets/avatars/AvatarAppearance.h"
+#include "assets/avatars/AvatarDisplay.h"
+#include "assets/avatars/PlayerProfileDisplay.h"
+#include "client/requests/CharacterRequests.h"
+#include "client/root/Corvel2.h"
+#include "client/server/Server.h"
+#include "client/tracking/TrackingController.h"
+#include "data/character/Character.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Node.h"
+#include "engine/text/RichText.h"
+#include "engine/ui/text/Text.h"
+#include "quests/tutorial/TutorialController.h"
+#include "screens/character/customize/ColorSelectItem.h"
+#include "screens/character/customize/CustomizeAppearanceWindow.h"
+#include "support/GameDriver.h"
+#include "support/GameLaunch.h"
+#include "support/JsonFiles.h"
+#include "support/StandInServer.h"
+#include "ui/loading/LoadingScreen.h"
+#include "ui/widgets/StandardCorvelButton.h"
+#include "ui/widgets/WindowFrame.h"
+
+namespace corvel::testing {
+namespace {
+
+constexpr const char* WINDOW = "CustomizeAppearance/Frame";
+constexpr const char* CHOICES = "CustomizeAppearance/Frame/Choices";
+
+/// A new player of the sample world who has won the tutorial's battle and is still to shape the hero.
+GameDriver::Options Launch() {
+    auto options = GameLaunch();
+    options.standInStart = "character-step";
+    return options;
+}
+
+/// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
+void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
+        driver.SetScreen({width, height});
+        driver.Frames(2);
+        driver.Snapshot(name);
+    }
+    driver.SetScreen({1280, 720});
+    driver.Frames(2);
+}
+
+std::string TextOf(GameDriver& driver, const std::string& path) {
+    auto* node = driver.WaitFor(path);
+    auto* text = node ? node->GetComponentInChildren<engine::Text>() : nullptr;
+    return text ? text->GetText() : "<no " + path + ">";
+}
+
+/// The figure's look as it is drawn: body type, skin, head, hair colour, hair.
+std::string DrawnLook(const CustomizeAppearanceWindow& window) {
+    auto* profile = window.ProfileDisplay();
+    auto* display = profile ? profile->Display() : nullptr;
+    auto* look = display && display->Ready() ? display->Appearance() : nullptr;
+    if (!look) return "<no figure>";
+    return std::string(engine::EnumName(look->Gender())) + " " + std::to_string(look->SkinID()) + " " +
+           std::to_string(look->HeadID()) + " " + std::to_string(look->HairColorID()) + " " +
+           std::to_string(look->HairID());
+}
+
+/// Waits for a dressed figure whose look differs from the one before.
+bool FigureChanges(GameDriver& driver, const CustomizeAppearanceWindow& window, const std::string& before,
+                   std::string_view what) {
+    return driver.WaitUntil(
+        [&] {
+            const auto now = DrawnLook(window);
+            return now != "<no figure>" && now != before;
+        },
+        what);
+}
+
+/// The guided tutorial's moments that analytics has heard of so far, in order.
+std::vector<std::string> SubSteps() {
+    std::vector<std::string> names;
+    for (const auto& [event, properties] : AnalyticsClients::Current().events) {
+        if (event != "tutorial_step") continue;
+        std::optional<std::string> type, name;
+        for (const auto& [key, value] : properties) {
+            if (const auto* text = std::get_if<std::string>(&value)) {
+                if (key == "tutorial_type") type = *text;
+                if (key == "step_name") name = *text;
+            }
+        }
+        if (type == "substep" && name) names.push_back(*name);
+    }
+    return names;
+}
+
+long CountOf(const std::vector<std::string>& names, std::string_view name) {
+    return std::ranges::count(names, name);
+}
+
+/// Presses Continue and reads the error box it brings up, looked at when a name is given, then closes it.
+std::string ContinueAndReadTheRefusal(GameDriver& driver, const std::string& look = {}) {
+    driver.Click(std::string(WINDOW) + "/Continue");
+    auto* message = driver.WaitFor("MessageBox/Frame/Body/Message");
+    if (!message) return "<no box>";
+    driver.Frames(20);
+    if (!look.empty()) LookAtEveryWidth(driver, look);
+    const auto text = message->GetComponent<engine::Text>()->GetText();
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    driver.WaitUntil([&] { return driver.Find("MessageBox/Frame/Body/Message") == nullptr; },
+                     "the box to close");
+    return text;
+}
+
+/// The swatch beside the chosen one, which the strip has scrolled into view.
+ColorSelectItem* AnotherSwatch(const std::vector<engine::Ref<ColorSelectItem>>& strip) {
+    for (std::size_t i = 0; i < strip.size(); ++i)
+        if (strip[i] && strip[i]->IsSelected()) return strip[i == 0 ? 1 : i - 1].Get();
+    return nullptr;
+}
+
+TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerRefusesABadName) {
+    GameDriver driver(Launch());
+    ASSERT_NE(driver.WaitFor(std::string(WINDOW) + "/Continue", 2400), nullptr) << "the window opens";
+    EXPECT_EQ(CurrentSceneName(), "Town");
+    auto* window = driver.App().FindObjectOfType<CustomizeAppearanceWindow>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(
+        driver.WaitUntil([&] { return DrawnLook(*window) != "<no figure>" && !LoadingScreen::IsShowing(); },
+                         "the hero's figure", 1200));
+    driver.Frames(60);
+    EXPECT_EQ(window->Gender(), Gender::Neutral);
+    EXPECT_EQ(DrawnLook(*window).rfind("Neutral ", 0), 0u) << DrawnLook(*window);
+    for (const auto& [gender, button] : window->BodyTypeButtons())
+        EXPECT_EQ(button->GetOnOffState(), gender == Gender::Neutral ? OnOffState::On : OnOffState::Off)
+            << engine::EnumName(gender);
+    EXPECT_EQ(TextOf(driver, std::string(CHOICES) + "/HeadRow/HeadName"),
+              AvatarAppearance::Head::Heads[std::size_t(window->HeadIndex())].DisplayName);
+    EXPECT_EQ(SubSteps(), (std::vector<std::string>{"BattleEnd", "CharacterCreateStart", "TapBodyType"}))
+        << "the Neutral body type chosen at set-up is reported too";
+    LookAtEveryWidth(driver, "customize-appearance");
+
+    // Each choice changes the figure as it is drawn.
+    auto before = DrawnLook(*window);
+    driver.Click(std::string(CHOICES) + "/HeadRow/HeadNext");
+    ASSERT_TRUE(FigureChanges(driver, *window, before, "another head"));
+    EXPECT_EQ(TextOf(driver, std::string(CHOICES) + "/HeadRow/HeadName"),
+              AvatarAppearance::Head::Heads[std::size_t(window->HeadIndex())].DisplayName);
+    before = DrawnLook(*window);
+    driver.Click(std::string(CHOICES) + "/HairRow/HairPrevious");
+    ASSERT_TRUE(FigureChanges(driver, *window, before, "another hair style"));
+    before = DrawnLook(*window);
+    auto* skin = AnotherSwatch(window->SkinList());
+    ASSERT_NE(skin, nullptr);
+    driver.Click(std::string(CHOICES) + "/SkinRow/Strip/Swatches/" + skin->Owner().Name());
+    ASSERT_TRUE(FigureChanges(driver, *window, before, "another skin"));
+    EXPECT_TRUE(skin->IsSelected());
+    EXPECT_EQ(window->SkinColorIndex(), skin->Index());
+    before = DrawnLook(*window);
+    auto* hair = AnotherSwatch(window->HairList());
+    ASSERT_NE(hair, nullptr);
+    driver.Click(std::string(CHOICES) + "/HairColorRow/Strip/Swatches/" + hair->Owner().Name());
+    ASSERT_TRUE(FigureChanges(driver, *window, before, "another hair colour"));
+    EXPECT_EQ(window->HairColorIndex(), hair->Index());
+    driver.Click(std::string(CHOICES) + "/BodyRow/Buttons/Male");
+    ASSERT_TRUE(driver.WaitUntil([&] { return DrawnLook(*window).rfind("Male ", 0) == 0; }, "a male figure"));
+    driver.Click(std::string(CHOICES) + "/BodyRow/Buttons/Female");
+    ASSERT_TRUE(
+        driver.WaitUntil([&] { return DrawnLook(*window).rfind("Female ", 0) == 0; }, "a female figure"));
+    driver.Frames(30);
+    const auto female = DrawnLook(*window);
+    driver.Click(std::string(CHOICES) + "/BodyRow/Buttons/Female");
+    driver.Frames(30);
+    EXPECT_EQ(DrawnLook(*window), female) << "the body type already chosen draws no new look";
+    EXPECT_EQ(CountOf(SubSteps(), "TapBodyType"), 3);
+    // A body type chosen while the last one's figure is still being dressed replaces it: one figure stays.
+    driver.Click(std::string(CHOICES) + "/BodyRow/Buttons/Male");
+    driver.Frames(1);
+    driver.Click(std::string(CHOICES) + "/BodyRow/Buttons/Female");
+    ASSERT_TRUE(
+        driver.WaitUntil([&] { return DrawnLook(*window).rfind("Female ", 0) == 0; }, "a female figure"));
+    driver.Frames(10);
+    auto* root = driver.Find("CustomizeAppearance");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetComponentsInChildren<AvatarDisplay>().size(), 1u) << "besides the inactive template";
+    // Paging past the last head comes round to the first.
+    for (int presses = int(AvatarAppearance::Head::Heads.size()) - window->HeadIndex(); presses > 0;
+         --presses) {
+        driver.Click(std::string(CHOICES) + "/HeadRow/HeadNext");
+        driver.Frames(2);
+    }
+    EXPECT_EQ(window->HeadIndex(), 0);
+    EXPECT_EQ(TextOf(driver, std::string(CHOICES) + "/HeadRow/HeadName"), "Head 1");
+    driver.Click(std::string(CHOICES) + "/HeadRow/HeadPrevious");
+    driver.Frames(2);
+    EXPECT_EQ(TextOf(driver, std::string(CHOICES) + "/HeadRow/HeadName"), "Head 5");
+    LookAtEveryWidth(driver, "customize-appearance-female");
+
+    // The name and the pronoun are checked before anything is sent.
+    driver.Click(std::string(CHOICES) + "/NameRow/NameInput");
+    driver.Type("Ab");
+    EXPECT_EQ(ContinueAndReadTheRefusal(driver, "customize-appearance-short-name"),
+              "Name cannot be shorter than 3 characters.");
+    driver.Click(std::string(CHOICES) + "/NameRow/NameInput");
+    driver.Type("er wyn!");  // The space and the mark are refused as they are typed.
+    EXPECT_EQ(ContinueAndReadTheRefusal(driver), "Select a pronoun.");
+    driver.Click(std::string(CHOICES) + "/PronounRow/Buttons/She");
+    EXPECT_EQ(window->Pronoun(), Pronoun::She);
+    driver.Frames(20);
+    LookAtEveryWidth(driver, "customize-appearance-named");
+
+    driver.Click(std::string(WINDOW) + "/Continue");
+    ASSERT_TRUE(
+        driver.WaitUntil([&] { return driver.Find(WINDOW) == nullptr && !LoadingScreen::IsShowing(); },
+                         "the window to close"));
+    const auto& hero = Corvel2::Instance().character();
+    EXPECT_EQ(hero.GetName(), "Aberwyn");
+    ASSERT_TRUE(hero.GetAppearance().has_value());
+    EXPECT_EQ(hero.GetAppearance()->gender, Gender::Female);
+    const auto steps = SubSteps();
+    EXPECT_EQ(CountOf(steps, "TapEnterName"), 1);
+    EXPECT_EQ(CountOf(steps, "NameEntered"), 1);
+    EXPECT_EQ(steps.back(), "CharacterCreateEnd");
+    EXPECT_TRUE(driver.WaitUntil(
+        [] {
+            return TutorialController::Instance()->GetData().highestGuidedTutorial ==
+                   GuidedTutorialType::CharacterCreate;
+        },
+        "the character step to be stored"));
+
+    // The hero's profile, from the currency bar's portrait, bears the new name.
+    driver.Click("CurrencyBar/Portrait");
+    auto* profile = driver.WaitFor("PlayerProfile/Frame");
+    ASSERT_NE(profile, nullptr);
+    driver.Frames(30);
+    auto* frame = profile->GetComponent<WindowFrameSpawner>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Title().value_or("<no title>"), engine::RichText::Escape("Aberwyn"))
+        << "shown as written";
+    LookAtEveryWidth(driver, "customized-hero-profile");
+    driver.Click("PlayerProfile/Frame/CloseButton");
+    ASSERT_TRUE(driver.WaitUntil([&] { return driver.Find("PlayerProfile/Frame") == nullptr; },
+                                 "the profile to close"));
+
+    // The server checks the name rules itself.
+    std::optional<std::int16_t> refused;
+    bool accepted = false;
+    auto request = std::make_shared<CustomizeCharacterRequest>("A!", Pronoun::She, *hero.GetAppearance());
+    request->OnError.Add(
+        [&](std::int16_t code, const ClientRequestWithResponseHandler::Reason&) { refused = code; });
+    request->OnCustomizeAppearance.Add([&] { accepted = true; });
+    Server::Instance()->SendRequest(request);
+    ASSERT_TRUE(driver.WaitUntil([&] { return refused.has_value() || accepted; }, "the server's answer"));
+    EXPECT_TRUE(refused.has_value());
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(Corvel2::Instance().character().GetName(), "Aberwyn");
+}
+
+TEST(HeroCustomizeJourney, APlayerAtAGuidedStepNotBuiltYetStartsInTheHomeTown) {
+    // A start of the test's own: a new player who has not even played the tutorial's first battle.
+    const auto world =
+        std::filesystem::temp_directory_path() / ("corvel-first-step-world-" + std::to_string(getpid()));
+    std::filesystem::remove_all(world);
+    std::filesystem::copy(StandInServer::SampleWorld(), world, std::filesystem::copy_options::recursive);
+    WriteJson(world / "starts" / "first-battle.json",
+              boost::json::object{{"tutorial", boost::json::object{{"highestGuidedTutorial", "None"}}}});
+    {
+        auto options = GameLaunch();
+        options.standInWorld = world;
+        options.standInStart = "first-battle";
+        GameDriver driver(options);
+        EXPECT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the home town", 2400));
+        EXPECT_FALSE(TutorialController::Instance()->GuidedTutorial().IsComplete());
+        EXPECT_EQ(driver.Find(WINDOW), nullptr) << "only the character step opens the window";
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(world, ignored);
+}
+
+}  // namespace
+}  // namespace corvel::testing
