@@ -125,14 +125,14 @@ void DialogueButton::Describe(engine::Fields& fields) {
 }
 
 void DialogueButton::Setup(const YarnLink& link, std::function<void(const std::string&)> onClick) {
-    linkID = link.id;
+    yarnLink = link;
     OnClick = std::move(onClick);
     if (button) button->SetText(ConvertForPlayer(link.displayText));
 }
 
 void DialogueButton::CallOnClick() {
     // The handler may destroy this button: it runs on a copy of the id.
-    const std::string id = linkID;
+    const std::string id = yarnLink.id;
     const auto handler = OnClick;
     handler(id);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/quests/NPCRecords.h"
 #include "engine/async/Task.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
@@ -23,12 +24,9 @@ class Text;
 
 namespace corvel {
 
-class DialogueContentData;
-class NPCContentData;
 class Quest;
 class StandardCorvelButtonSpawnerBehaviour;
 class WindowFrameSpawner;
-class YarnLink;
 
 /// One dialogue played between an NPC and the player, node by node, beside the speaker's figure. It shows
 /// only once the figures and backgrounds of everyone who speaks in it are loaded.
@@ -72,11 +70,11 @@ public:
     void Setup(const YarnLink& link, std::function<void(const std::string&)> onClick);
     /// Runs the handler with the link's id.
     void CallOnClick();
-    const std::string& LinkID() const { return linkID; }
+    const YarnLink& Link() const { return yarnLink; }
 
 private:
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> button;
-    std::string linkID;
+    YarnLink yarnLink;
     std::function<void(const std::string&)> OnClick;
 };
 

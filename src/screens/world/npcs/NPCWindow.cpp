@@ -26,7 +26,7 @@
 #include "quests/QuestProgress.h"
 #include "quests/QuestStorage.h"
 #include "quests/dialogue/ConversationState.h"
-#include "screens/items/RewardTile.h"
+#include "screens/items/ItemTile.h"
 #include "screens/world/links/DeepLinkFactory.h"
 #include "screens/world/npcs/DialogueWindow.h"
 #include "ui/UIManager.h"
@@ -101,9 +101,8 @@ void NPCQuestTile::SetUpTexts(const QuestContentData& content) {
 void NPCQuestTile::SetupRewards(const QuestContentData& content) {
     if (itemQtyRefTileSource) itemQtyRefTileSource->Owner().SetActive(false);
     if (!rewardsSection) return;
-    rewardsSection->Show<RewardTile>(content.rewards, [](RewardTile& tile, const ItemQtyRef& item) {
-        tile.SetUpFromItemDisplay(std::make_shared<ItemQtyRef>(item));
-    });
+    rewardsSection->Show<ItemQtyRefTile>(
+        content.rewards, [](ItemQtyRefTile& tile, const ItemQtyRef& item) { tile.Setup(item); });
 }
 
 void NPCQuestTile::Refresh() {

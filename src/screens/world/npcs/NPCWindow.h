@@ -25,7 +25,7 @@ namespace corvel {
 class NPCWindow;
 class Quest;
 class QuestContentData;
-class RewardTile;
+class ItemQtyRefTile;
 class StandardCorvelButtonSpawnerBehaviour;
 class WindowFrameSpawner;
 
@@ -78,7 +78,7 @@ private:
     engine::Ref<engine::Text> questNameText, npcNameText, descriptionText;
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> talkButton, acceptButton, finishButton, goNowButton;
     engine::Ref<engine::RowList> rewardsSection;
-    engine::Ref<RewardTile> itemQtyRefTileSource;
+    engine::Ref<ItemQtyRefTile> itemQtyRefTileSource;
     std::string questID;
     engine::Ref<NPCWindow> parentWindow;
     std::shared_ptr<Quest> quest;
