@@ -200,6 +200,13 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     Answer(driver, *miller, "Farewell.");
     EXPECT_TRUE(driver.WaitUntil([&] { return driver.App().FindObjectOfType<DialogueWindow>() == nullptr; },
                                  "the miller's dialogue to close"));
+
+    // A second visit greets no more: the window opens alone.
+    driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Warden Holt")));
+    ASSERT_NE(driver.WaitFor("NPCWindow/Frame/CloseButton", 1800), nullptr);
+    WaitForQuiet(driver);
+    EXPECT_EQ(driver.App().FindObjectOfType<DialogueWindow>(), nullptr)
+        << "the first-time dialogue came again";
 }
 
 }  // namespace
