@@ -100,7 +100,9 @@ engine::Task<> DialogueWindowAsset::PreloadAsync() {
     // The hold ends however the preload ends.
     struct Release {
         std::shared_ptr<LoadingScreen::Token> requestor;
-        ~Release() { LoadingScreen::Release(requestor); }
+        ~Release() {
+            if (LoadingScreen::InstanceExists()) LoadingScreen::Release(requestor);
+        }
     } release{requestor};
 
     std::vector<std::string> speakers;
@@ -345,7 +347,8 @@ void DialogueWindow::HandleQuestPhaseChanged(const std::shared_ptr<Quest>& quest
 
 void DialogueWindow::ReleaseAcceptance() {
     acceptance.Renew();
-    if (const auto hold = std::exchange(acceptanceHold, nullptr)) LoadingScreen::Release(hold);
+    const auto hold = std::exchange(acceptanceHold, nullptr);
+    if (hold && LoadingScreen::InstanceExists()) LoadingScreen::Release(hold);
 }
 
 void DialogueWindow::FinishAcceptance() {
