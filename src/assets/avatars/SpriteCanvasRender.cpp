@@ -60,7 +60,7 @@ void SpriteCanvasRender::Mirror(engine::Image& image, engine::SpriteRenderer& la
     auto* sprite = layer.Sprite();
     if (image.GetSprite() != sprite)
         image.SetSprite(std::static_pointer_cast<engine::Sprite>(sprite->shared_from_this()));
-    // Skin and hair are tints of the layers.
+    // The layer's tint carries the look: skin, hair and eye colours.
     image.SetColor(layer.GetColor());
     auto& rect = *image.Owner().Rect();
     const auto area = sprite->Area();
