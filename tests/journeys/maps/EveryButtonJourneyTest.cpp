@@ -97,7 +97,6 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     const struct {
         std::string_view control, window;
     } notBuilt[] = {
-        {"CurrencyBar/Mail", "mailbox"},
         {"Amounts/Honor", "consumables window"},
         {"Amounts/Stamina", "consumables window"},
         {"Amounts/Gold", "currency shop"},
@@ -113,6 +112,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     for (const auto& [control, window] : notBuilt)
         ExpectNotOffered(driver, control, window, control == notBuilt[0].control ? "not-offered" : "");
     ExpectWindow(driver, "CurrencyBar/Settings", "SettingsWindow");
+    ExpectWindow(driver, "CurrencyBar/Mail", "Mail");
     ExpectWindow(driver, "CurrencyBar/Portrait", "PlayerProfile");
 
     // The nav bar folds away and out again, and Home keeps the player in the home town.

@@ -14,6 +14,7 @@
 #include "quests/Quest.h"
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
+#include "screens/items/ItemsReceivedWindow.h"
 #include "screens/world/npcs/DialogueWindow.h"
 #include "screens/world/npcs/NPCWindow.h"
 #include "screens/world/town/Town.h"
@@ -95,9 +96,29 @@ bool ButtonShown(NPCQuestTile& tile, std::string_view name) {
     return button && button->ActiveInHierarchy();
 }
 
+/// The day's reward greets the player on arrival: Continue, then each items received window on top.
+void CollectTheDaysReward(GameDriver& driver) {
+    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr) << "the day's reward on arrival";
+    driver.Frames(30);
+    driver.Click("DailyLogin/Frame/Continue");
+    driver.WaitUntil([&] { return driver.Find("DailyLogin/Frame") == nullptr; }, "the daily window to close");
+    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue"), nullptr) << "the day's items";
+    for (int window = 0; window < 4 && driver.Find("ItemsReceived/Frame/Continue"); ++window) {
+        const auto before = driver.App().FindObjectsOfType<ItemsReceivedWindow>().size();
+        driver.Frames(30);
+        driver.Click("ItemsReceived/Frame/Continue");
+        driver.WaitUntil(
+            [&] { return driver.App().FindObjectsOfType<ItemsReceivedWindow>().size() < before; },
+            "the items received to close");
+    }
+    EXPECT_EQ(driver.Find("ItemsReceived/Frame"), nullptr);
+    WaitForQuiet(driver);
+}
+
 TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsDialogueIsStarted) {
-    GameDriver driver(GameLaunch());
+    GameDriver driver(GameLaunch(nullptr, DailyRewards::On));
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    CollectTheDaysReward(driver);
     LookAtEveryShape(driver, "town");
 
     ASSERT_NE(TownPlace(driver, "Warden Holt"), nullptr);
