@@ -156,6 +156,11 @@ void DialogueWindow::Awake() {
 void DialogueWindow::OnSetup() {
     const auto window = TypedAsset();
     if (!window) return;
+    if (!window->NPCContentData || !window->DialogueContentData ||
+        window->DialogueContentData->dialogues.empty()) {
+        window->Close();
+        return;
+    }
     SetTitle(window->NPCContentData->displayName);
     SetCurrentDialog(window->DialogueContentData->dialogues.front().title);
 }
