@@ -62,13 +62,18 @@ engine::Task<> NPCContentAssets::PreloadAvatar(std::shared_ptr<const NPCContentD
     if (avatar) co_await avatar->Preload(true, false);
 }
 
-engine::Task<> NPCContentAssets::PreloadBackground(std::shared_ptr<const NPCContentData> npc) {
+engine::Task<std::shared_ptr<TownAsset>> NPCContentAssets::LoadBackgroundAsync(
+    std::shared_ptr<const NPCContentData> npc) {
     const auto backgroundID = co_await GetBackgroundIDAsync(std::move(npc));
     auto* manager = AssetManager::Instance();
-    if (!backgroundID || backgroundID->empty() || !manager) co_return;
+    if (!backgroundID || backgroundID->empty() || !manager) co_return nullptr;
     auto request = manager->Load<TownAsset>(AssetBundleDefinitions::towns.GetBundleNameFromId(*backgroundID),
                                             *backgroundID);
-    co_await request->GetAwaiter();
+    co_return co_await request->GetAwaiter();
+}
+
+engine::Task<> NPCContentAssets::PreloadBackground(std::shared_ptr<const NPCContentData> npc) {
+    co_await LoadBackgroundAsync(std::move(npc));
 }
 
 engine::Task<> NPCContentAssets::PreloadAssets(std::shared_ptr<const NPCContentData> npc) {

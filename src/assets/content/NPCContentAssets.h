@@ -10,6 +10,7 @@ namespace corvel {
 
 class IAvatar;
 class NPCContentData;
+class TownAsset;
 
 /// The pictures of an NPC of the content: its figure and the town picture behind it. An NPC with its own
 /// asset takes both from that asset (its own background id wins over the asset's); one with only an
@@ -21,6 +22,9 @@ public:
         std::shared_ptr<const NPCContentData> npc);
     /// The id of the town asset behind the NPC; none when it has none.
     static engine::Task<std::optional<std::string>> GetBackgroundIDAsync(
+        std::shared_ptr<const NPCContentData> npc);
+    /// The town asset of the background id; none when the NPC has none or it cannot be had.
+    static engine::Task<std::shared_ptr<TownAsset>> LoadBackgroundAsync(
         std::shared_ptr<const NPCContentData> npc);
     /// Loads the figure's archives into memory, behind the loading screen's bar.
     static engine::Task<> PreloadAvatar(std::shared_ptr<const NPCContentData> npc);

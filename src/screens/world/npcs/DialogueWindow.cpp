@@ -4,8 +4,6 @@
 #include <limits>
 #include <utility>
 
-#include "assets/archives/AssetBundleDefinitions.h"
-#include "assets/archives/AssetManager.h"
 #include "assets/avatars/IAvatar.h"
 #include "assets/content/MapAssets.h"
 #include "assets/content/NPCContentAssets.h"
@@ -58,6 +56,13 @@ void ShowAcceptError(const std::string& message) {
 }
 
 }  // namespace
+
+void ShowTownPicture(engine::Image& image, const std::shared_ptr<engine::Sprite>& picture) {
+    image.SetSprite(picture);
+    auto* fitter = image.Owner().GetComponent<engine::AspectRatioFitter>();
+    if (fitter && picture && picture->Size().y > 0)
+        fitter->SetAspectRatio(picture->Size().x / picture->Size().y);
+}
 
 std::shared_ptr<DialogueWindowAsset> DialogueWindowAsset::CreateAndShowInScene(
     std::shared_ptr<const corvel::NPCContentData> npc,
@@ -265,17 +270,9 @@ engine::Task<> DialogueWindow::SetupAvatar(std::shared_ptr<const corvel::NPCCont
 
 engine::Task<> DialogueWindow::SetupBackground(std::shared_ptr<const corvel::NPCContentData> npc) {
     const std::uint64_t load = speakerLoads;
-    const auto backgroundID = co_await NPCContentAssets::GetBackgroundIDAsync(npc);
-    auto* manager = AssetManager::Instance();
-    if (!backgroundID || backgroundID->empty() || !manager) co_return;
-    auto request = manager->Load<TownAsset>(AssetBundleDefinitions::towns.GetBundleNameFromId(*backgroundID),
-                                            *backgroundID);
-    const auto town = co_await request->GetAwaiter();
+    const auto town = co_await NPCContentAssets::LoadBackgroundAsync(npc);
     if (IsDestroyed() || load != speakerLoads || !town || !backgroundImage) co_return;
-    backgroundImage->SetSprite(town->townBackground);
-    if (auto* fitter = backgroundImage->Owner().GetComponent<engine::AspectRatioFitter>();
-        fitter && town->townBackground && town->townBackground->Size().y > 0)
-        fitter->SetAspectRatio(town->townBackground->Size().x / town->townBackground->Size().y);
+    ShowTownPicture(*backgroundImage, town->townBackground);
     backgroundImage->Owner().SetActive(true);
 }
 

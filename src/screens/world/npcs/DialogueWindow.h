@@ -19,6 +19,7 @@ namespace corvel::engine {
 class Image;
 class LayoutElement;
 class Node;
+class Sprite;
 class Text;
 }  // namespace corvel::engine
 
@@ -27,6 +28,9 @@ namespace corvel {
 class Quest;
 class StandardCorvelButtonSpawnerBehaviour;
 class WindowFrameSpawner;
+
+/// Puts a town's picture into the image, covering its place at the picture's own shape.
+void ShowTownPicture(engine::Image& image, const std::shared_ptr<engine::Sprite>& picture);
 
 /// One dialogue played between an NPC and the player, node by node, beside the speaker's figure. It shows
 /// only once the figures and backgrounds of everyone who speaks in it are loaded.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "assets/archives/AssetBundleDefinitions.h"
-#include "assets/archives/AssetManager.h"
 #include "assets/avatars/IAvatar.h"
 #include "assets/content/MapAssets.h"
 #include "assets/content/NPCContentAssets.h"
@@ -12,13 +10,11 @@
 #include "data/items/ItemQtyRef.h"
 #include "data/quests/QuestRecords.h"
 #include "engine/core/Log.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/graphics/Image.h"
-#include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
 #include "quests/Quest.h"
@@ -255,17 +251,9 @@ engine::Task<> NPCWindow::LoadFigure(std::shared_ptr<const NPCContentData> npc, 
 
 engine::Task<> NPCWindow::LoadBackground(std::shared_ptr<const NPCContentData> npc,
                                          std::shared_ptr<bool> shown) {
-    const auto backgroundID = co_await NPCContentAssets::GetBackgroundIDAsync(npc);
-    auto* manager = AssetManager::Instance();
-    if (!backgroundID || backgroundID->empty() || !manager) co_return;
-    auto request = manager->Load<TownAsset>(AssetBundleDefinitions::towns.GetBundleNameFromId(*backgroundID),
-                                            *backgroundID);
-    const auto town = co_await request->GetAwaiter();
+    const auto town = co_await NPCContentAssets::LoadBackgroundAsync(npc);
     if (!town || !town->townBackground || IsDestroyed() || !backgroundImage) co_return;
-    backgroundImage->SetSprite(town->townBackground);
-    if (auto* fitter = backgroundImage->Owner().GetComponent<engine::AspectRatioFitter>();
-        fitter && town->townBackground->Size().y > 0)
-        fitter->SetAspectRatio(town->townBackground->Size().x / town->townBackground->Size().y);
+    ShowTownPicture(*backgroundImage, town->townBackground);
     *shown = true;
 }
 
