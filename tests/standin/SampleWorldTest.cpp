@@ -225,6 +225,13 @@ TEST_F(SampleWorld, MapNodesLinkToWhatTheirKindNames) {
     }
 }
 
+TEST_F(SampleWorld, EveryDialogueNodeNamesTheNPCWhoSpeaksIt) {
+    for (const auto& [id, dialogue] : Book("Dialogues"))
+        for (const auto& node : dialogue.at("dialogues").as_array())
+            EXPECT_TRUE(Has("NPCs", Text(node.as_object(), "tags")))
+                << id << " " << Text(node.as_object(), "title") << " names no speaker of the NPC book";
+}
+
 TEST_F(SampleWorld, AbilitiesUseEveryEffectBuffAndTargetingKind) {
     std::set<std::string> tags, buffs;
     Walk(Book("Abilities"), [&](const object& record) {

@@ -17,6 +17,7 @@
 #include "screens/world/maps/ScrollMapNode.h"
 #include "screens/world/maps/Territory.h"
 #include "screens/world/maps/World.h"
+#include "screens/world/npcs/NPCScreenTypes.h"
 #include "screens/world/preinstance/PreInstanceRewards.h"
 #include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "screens/world/town/Town.h"
@@ -73,6 +74,7 @@ void RegisterWorldScreenTypes(engine::Application& app) {
     types.Register<TownButton>("TownButton");
     types.Register<TownIcon>("TownIcon");
     RegisterInstanceScreenTypes(app);
+    RegisterNPCScreenTypes(app);
     types.Register<PreInstanceSelectDisplay>("PreInstanceSelectDisplay");
     types.Register<PreInstanceFormationItem>("PreInstanceFormationItem");
     types.Register<PreInstanceRewardsDisplay>("PreInstanceRewardsDisplay");

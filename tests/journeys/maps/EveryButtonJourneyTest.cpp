@@ -58,14 +58,19 @@ void ExpectNotOffered(GameDriver& driver, std::string_view control, std::string_
     CloseBox(driver);
 }
 
+/// Closes the open window whose node is named by its close button.
+void ExpectWindowCloses(GameDriver& driver, const std::string& window) {
+    ASSERT_NE(driver.WaitFor(window + "/Frame/CloseButton", 1800), nullptr) << window << " is not open";
+    driver.Frames(30);
+    driver.Click(window + "/Frame/CloseButton");
+    driver.WaitUntil([&] { return driver.Find(window + "/Frame") == nullptr; }, window + " to close");
+}
+
 /// Presses the control and expects the window whose node is named, then closes it by its close button.
 void ExpectWindow(GameDriver& driver, std::string_view control, const std::string& window) {
     SCOPED_TRACE(std::string(control));
     driver.Click(control);
-    ASSERT_NE(driver.WaitFor(window + "/Frame/CloseButton", 1800), nullptr) << control << " opened nothing";
-    driver.Frames(30);
-    driver.Click(window + "/Frame/CloseButton");
-    driver.WaitUntil([&] { return driver.Find(window + "/Frame") == nullptr; }, window + " to close");
+    ExpectWindowCloses(driver, window);
 }
 
 /// The town's place whose name the player reads, among the places shown.
@@ -92,7 +97,6 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     const struct {
         std::string_view control, window;
     } notBuilt[] = {
-        {"CurrencyBar/Mail", "mailbox"},
         {"Amounts/Honor", "consumables window"},
         {"Amounts/Stamina", "consumables window"},
         {"Amounts/Gold", "currency shop"},
@@ -108,6 +112,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     for (const auto& [control, window] : notBuilt)
         ExpectNotOffered(driver, control, window, control == notBuilt[0].control ? "not-offered" : "");
     ExpectWindow(driver, "CurrencyBar/Settings", "SettingsWindow");
+    ExpectWindow(driver, "CurrencyBar/Mail", "Mail");
     ExpectWindow(driver, "CurrencyBar/Portrait", "PlayerProfile");
 
     // The nav bar folds away and out again, and Home keeps the player in the home town.
@@ -119,12 +124,17 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     driver.Click("Strip/Home");
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
 
-    // The town's places: the NPC of the first quest, the instance and the way out.
+    // The town's places: the NPC of the first quest greets the player over his window, the instance and
+    // the way out.
     ASSERT_NE(TownPlace(driver, "Warden Holt"), nullptr) << "the first quest's NPC is not in town";
     driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Warden Holt")));
-    ASSERT_NE(driver.WaitFor(BOX_MESSAGE), nullptr) << "the NPC showed nothing";
-    EXPECT_EQ(TextOf(driver.Find(BOX_MESSAGE)), Windows::NotOfferedText("conversation window"));
-    CloseBox(driver);
+    ASSERT_NE(driver.WaitFor("Answers/AnswerTemplate", 1800), nullptr) << "the NPC showed nothing";
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the dialogue's pictures", 1800);
+    driver.Frames(60);  // The loading screen fades out.
+    driver.Click("Answers/AnswerTemplate");
+    driver.WaitUntil([&] { return driver.Find("Answers/AnswerTemplate") == nullptr; },
+                     "the dialogue to close");
+    ExpectWindowCloses(driver, "NPCWindow");
     ASSERT_NE(TownPlace(driver, "The Wolfden"), nullptr);
     driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "The Wolfden")));
     ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", 1800), nullptr) << "the Wolfden's window";

@@ -1,0 +1,234 @@
+// A visit to the town's NPC: his window with the first-time dialogue over it, the figure and the town
+// behind; an answer, a quest accepted and its start dialogue, and the quest's tile afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "data/codex/Codex.h"
+#include "data/quests/NPCRecords.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/text/Text.h"
+#include "journeys/RoadSteps.h"
+#include "quests/Quest.h"
+#include "quests/QuestController.h"
+#include "quests/QuestStorage.h"
+#include "screens/items/ItemsReceivedWindow.h"
+#include "screens/world/npcs/DialogueWindow.h"
+#include "screens/world/npcs/NPCWindow.h"
+#include "screens/world/town/Town.h"
+#include "screens/world/town/TownButton.h"
+#include "ui/loading/LoadingScreen.h"
+#include "ui/widgets/WindowFrame.h"
+
+namespace corvel::testing {
+namespace {
+
+using road::WaitForScreen;
+
+std::string TextOf(const engine::Node* node) {
+    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
+    return text ? text->GetText() : std::string();
+}
+
+/// The title that the window's frame shows.
+std::string TitleOf(GameDriver& driver, std::string_view window) {
+    const auto* root = driver.Find(window);
+    const auto* frame = root ? root->GetComponentInChildren<WindowFrameTemplate>() : nullptr;
+    return frame ? TextOf(frame->Owner().FindInSubtree("Title")) : std::string();
+}
+
+engine::Node* TownPlace(GameDriver& driver, std::string_view displayName) {
+    for (auto* button : driver.App().FindObjectsOfType<TownButton>())
+        if (button->Data() && button->Data()->displayName == displayName &&
+            button->Owner().ActiveInHierarchy())
+            return &button->Owner();
+    return nullptr;
+}
+
+void WaitForQuiet(GameDriver& driver) {
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
+    driver.Frames(60);
+}
+
+void LookAtEveryShape(GameDriver& driver, const std::string& name) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {1600, 720}}) {
+        driver.SetScreen({width, height});
+        driver.Frames(3);
+        EXPECT_EQ(driver.Snapshot(name + "-" + std::to_string(width)), std::vector<std::string>{}) << name;
+    }
+    driver.SetScreen({1280, 720});
+    driver.Frames(3);
+}
+
+DialogueWindow* OpenDialogue(GameDriver& driver) {
+    DialogueWindow* dialogue = nullptr;
+    driver.WaitUntil(
+        [&] {
+            dialogue = driver.App().FindObjectOfType<DialogueWindow>();
+            return dialogue && !LoadingScreen::IsShowing();
+        },
+        "the dialogue", 1800);
+    driver.Frames(60);
+    return dialogue;
+}
+
+/// Presses the dialogue's answer that reads the text.
+void Answer(GameDriver& driver, DialogueWindow& dialogue, std::string_view text) {
+    for (const auto& button : dialogue.Buttons()) {
+        if (!button) continue;
+        auto* label = button->Owner().FindInSubtree("Label");
+        if (TextOf(label) != text) continue;
+        driver.ClickAt(driver.ScreenPointOf(*label));
+        return;
+    }
+    ADD_FAILURE() << "no answer \"" << text << "\"";
+}
+
+NPCQuestTile* TileOf(NPCWindow& window, const std::string& questID) {
+    const auto found = window.QuestTiles().find(questID);
+    return found == window.QuestTiles().end() ? nullptr : found->second.Get();
+}
+
+bool ButtonShown(NPCQuestTile& tile, std::string_view name) {
+    const auto* button = tile.Owner().FindInSubtree(name);
+    return button && button->ActiveInHierarchy();
+}
+
+/// The day's reward greets the player on arrival: Continue, then each items received window on top.
+void CollectTheDaysReward(GameDriver& driver) {
+    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr) << "the day's reward on arrival";
+    driver.Frames(30);
+    driver.Click("DailyLogin/Frame/Continue");
+    driver.WaitUntil([&] { return driver.Find("DailyLogin/Frame") == nullptr; }, "the daily window to close");
+    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue"), nullptr) << "the day's items";
+    for (int window = 0; window < 4 && driver.Find("ItemsReceived/Frame/Continue"); ++window) {
+        const auto before = driver.App().FindObjectsOfType<ItemsReceivedWindow>().size();
+        driver.Frames(30);
+        driver.Click("ItemsReceived/Frame/Continue");
+        driver.WaitUntil(
+            [&] { return driver.App().FindObjectsOfType<ItemsReceivedWindow>().size() < before; },
+            "the items received to close");
+    }
+    EXPECT_EQ(driver.Find("ItemsReceived/Frame"), nullptr);
+    WaitForQuiet(driver);
+}
+
+TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsDialogueIsStarted) {
+    GameDriver driver(GameLaunch(nullptr, DailyRewards::On));
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    CollectTheDaysReward(driver);
+    LookAtEveryShape(driver, "town");
+
+    ASSERT_NE(TownPlace(driver, "Warden Holt"), nullptr);
+    driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Warden Holt")));
+    auto* first = OpenDialogue(driver);
+    ASSERT_NE(first, nullptr);
+    auto* npcWindow = driver.App().FindObjectOfType<NPCWindow>();
+    ASSERT_NE(npcWindow, nullptr) << "the dialogue opened without the NPC's window";
+    EXPECT_EQ(TitleOf(driver, "NPCWindow"), "Warden Holt Quests");
+    EXPECT_EQ(TitleOf(driver, "Dialogue"), "Warden Holt:");
+    EXPECT_EQ(first->CurrentNPCID(), std::optional<std::string>("warden_holt"));
+    EXPECT_EQ(TextOf(driver.Find("Dialogue/Row/Text/Frame/Line")),
+              "Welcome to Burden's Rest, traveller. Mind the wolves.");
+    EXPECT_TRUE(driver.Find("Speaker/Figure")->ChildCount() > 0) << "no figure";
+    EXPECT_NE(driver.Find("Dialogue/Backdrop/Picture"), nullptr) << "no town behind";
+    LookAtEveryShape(driver, "first-dialogue");
+
+    Answer(driver, *first, "Thank you.");
+    driver.WaitUntil([&] { return driver.App().FindObjectOfType<DialogueWindow>() == nullptr; },
+                     "the dialogue to close");
+    WaitForQuiet(driver);
+    ASSERT_NE(driver.Find("NPCWindow/Frame/Portrait/Figure"), nullptr) << "the NPC window shows no figure";
+    auto* wolves = TileOf(*npcWindow, "wolves_in_the_woods");
+    ASSERT_NE(wolves, nullptr);
+    EXPECT_EQ(TextOf(wolves->Owner().FindInSubtree("QuestName")), "Wolves in the Woods");
+    EXPECT_TRUE(ButtonShown(*wolves, "Accept"));
+    LookAtEveryShape(driver, "npc-window");
+
+    driver.ClickAt(driver.ScreenPointOf(*wolves->Owner().FindInSubtree("Accept")));
+    auto* start = OpenDialogue(driver);
+    ASSERT_NE(start, nullptr) << "Accept opened no start dialogue";
+    EXPECT_EQ(
+        TextOf(driver.Find("Dialogue/Row/Text/Frame/Line")).rfind("Ash wolves have been taking sheep", 0),
+        0u);
+    LookAtEveryShape(driver, "start-dialogue");
+    Answer(driver, *start, "I will.");
+    driver.WaitUntil([&] { return driver.App().FindObjectOfType<DialogueWindow>() == nullptr; },
+                     "the start dialogue to close", 1800);
+    WaitForQuiet(driver);
+
+    const auto quest = QuestController::Current()->questStorage().ByID("wolves_in_the_woods");
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->Phase, QuestProgressionPhase::Started);
+    ASSERT_NE(driver.App().FindObjectOfType<NPCWindow>(), nullptr);
+    EXPECT_FALSE(ButtonShown(*wolves, "Accept"));
+    EXPECT_TRUE(ButtonShown(*wolves, "Talk"));
+    EXPECT_EQ(ButtonShown(*wolves, "GoNow"), quest->Content()->startDeepLink != nullptr);
+    LookAtEveryShape(driver, "quest-started");
+
+    // An acceptance at an NPC whose quest it is not matches no quest and is dropped: the loading screen
+    // goes and the dialogue closes, with the quest as it was.
+    driver.Click("NPCWindow/Frame/CloseButton");
+    driver.WaitUntil([&] { return driver.App().FindObjectOfType<NPCWindow>() == nullptr; },
+                     "the window to close");
+    const auto holt = Codex::NPCBook().Lookup("warden_holt");
+    auto ask = std::make_shared<DialogueContentData>();
+    ask->id = "weigh_a_pouch";
+    ask->dialogues.push_back(
+        {"ask", "warden_holt", "Will you weigh a pouch for Mother Brisk?", {{"accept_quest", "Yes."}}});
+    ASSERT_NE(DialogueWindowAsset::CreateAndShowInScene(holt, ask, "a_fair_trade"), nullptr);
+    auto* wrongNPC = OpenDialogue(driver);
+    ASSERT_NE(wrongNPC, nullptr);
+    Answer(driver, *wrongNPC, "Yes.");
+    EXPECT_TRUE(driver.WaitUntil(
+        [&] {
+            return driver.App().FindObjectOfType<DialogueWindow>() == nullptr && !LoadingScreen::IsShowing();
+        },
+        "the dropped acceptance to let the loading screen go", 900));
+    EXPECT_EQ(QuestController::Current()->questStorage().ByID("a_fair_trade")->Phase,
+              QuestProgressionPhase::Unlocked);
+
+    // A dialogue without a quest says so; one the book does not hold opens nothing and holds nothing.
+    ASSERT_NE(DialogueWindowAsset::CreateAndShowInScene(holt, ask, std::nullopt), nullptr);
+    auto* noQuest = OpenDialogue(driver);
+    ASSERT_NE(noQuest, nullptr);
+    Answer(driver, *noQuest, "Yes.");
+    ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message"), nullptr);
+    EXPECT_EQ(TextOf(driver.Find("MessageBox/Frame/Body/Message")), "There was no quest to accept!");
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    EXPECT_EQ(DialogueWindowAsset::CreateAndShowInScene(holt, "no_such_dialogue", std::nullopt), nullptr);
+    driver.Frames(10);
+    EXPECT_FALSE(LoadingScreen::IsShowing());
+
+    // The miller is a picture rather than a doll; she speaks both nodes, so her figure stays.
+    const auto anwen = Codex::NPCBook().Lookup("miller_anwen");
+    ASSERT_NE(DialogueWindowAsset::CreateAndShowInScene(anwen, "anwen_first", std::nullopt), nullptr);
+    auto* miller = OpenDialogue(driver);
+    ASSERT_NE(miller, nullptr);
+    EXPECT_EQ(TitleOf(driver, "Dialogue"), "Miller Anwen:");
+    const auto* figure = driver.Find("Speaker/Figure");
+    ASSERT_EQ(figure->ChildCount(), 1u);
+    const auto* picture = figure->Children().front().get();
+    LookAtEveryShape(driver, "picture-dialogue");
+    Answer(driver, *miller, "What thing?");
+    driver.Frames(10);
+    EXPECT_EQ(TextOf(driver.Find("Dialogue/Row/Text/Frame/Line")).rfind("Nobody who went up the stairs", 0),
+              0u);
+    ASSERT_EQ(figure->ChildCount(), 1u);
+    EXPECT_EQ(figure->Children().front().get(), picture) << "the same speaker's figure was made again";
+    Answer(driver, *miller, "Farewell.");
+    EXPECT_TRUE(driver.WaitUntil([&] { return driver.App().FindObjectOfType<DialogueWindow>() == nullptr; },
+                                 "the miller's dialogue to close"));
+
+    // A second visit greets no more: the window opens alone.
+    driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Warden Holt")));
+    ASSERT_NE(driver.WaitFor("NPCWindow/Frame/CloseButton", 1800), nullptr);
+    WaitForQuiet(driver);
+    EXPECT_EQ(driver.App().FindObjectOfType<DialogueWindow>(), nullptr)
+        << "the first-time dialogue came again";
+}
+
+}  // namespace
+}  // namespace corvel::testing
