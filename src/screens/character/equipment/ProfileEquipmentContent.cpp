@@ -75,10 +75,6 @@ void PlayerProfileEquipmentContent::Describe(engine::Fields& fields) {
     fields.Action("OpenItemSets", [this] { OnOpenLoadoutButtonClick(); });
 }
 
-void PlayerProfileEquipmentContent::Awake() {
-    RequestLoadouts();
-}
-
 void PlayerProfileEquipmentContent::RequestLoadouts() {
     auto request = std::make_shared<GetLoadoutsRequest>();
     request->OnLoadouts.Add(this, &PlayerProfileEquipmentContent::DisplayLoadouts);

@@ -60,9 +60,6 @@ public:
 
     const std::optional<CharacterLoadoutListData>& Loadouts() const { return loadouts; }
 
-protected:
-    void Awake() override;
-
 private:
     engine::Ref<engine::InputField> setName;
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> saveButton, clearButton, openLoadoutButton;

@@ -41,6 +41,8 @@ void PlayerProfileWindow::OnSetup() {
     Listen(character.OnChanged, &PlayerProfileWindow::RefreshWindow);
     playerProfileDisplay->Setup(ShownCharacter());
     tabbedContent->SelectTab(static_cast<int>(window->TabToOpen()));
+    // The equipment page asks for the item sets as the window comes up with the hero it shows.
+    profileEquipmentContent->RequestLoadouts();
     RefreshWindow();
     if (auto* tutorials = TutorialController::Instance())
         tutorials->TriggeredTutorial().ShowAndCompleteIfNeeded(TriggeredTutorialType::PlayerProfile);

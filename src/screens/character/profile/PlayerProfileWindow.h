@@ -13,7 +13,7 @@ namespace corvel {
 class Character;
 class ICharacterVisualData;
 class PlayerProfileDisplay;
-class ProfileEquipmentContent;
+class PlayerProfileEquipmentContent;
 class StandardCorvelTabbedContent;
 class WindowFrameSpawner;
 
@@ -53,7 +53,7 @@ protected:
 private:
     engine::Ref<WindowFrameSpawner> windowFrame;
     engine::Ref<PlayerProfileDisplay> playerProfileDisplay;
-    engine::Ref<ProfileEquipmentContent> profileEquipmentContent;
+    engine::Ref<PlayerProfileEquipmentContent> profileEquipmentContent;
     engine::Ref<StandardCorvelTabbedContent> tabbedContent;
 };
 
