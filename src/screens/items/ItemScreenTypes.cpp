@@ -6,8 +6,10 @@
 #include "screens/items/EquipmentItemInfoWindow.h"
 #include "screens/items/ItemInfoWindow.h"
 #include "screens/items/ItemList.h"
+#include "screens/items/ItemOverflowWindow.h"
 #include "screens/items/ItemTile.h"
 #include "screens/items/ItemsReceivedWindow.h"
+#include "screens/items/PlayerProfileInventory.h"
 #include "screens/items/RewardTile.h"
 #include "screens/items/VerticalItemsList.h"
 
@@ -26,6 +28,9 @@ void RegisterItemScreenTypes(engine::Application& app) {
     types.Register<VerticalItemsList>("VerticalItemsList");
     types.Register<VerticalItemsListItem>("VerticalItemsListItem");
     types.Register<ItemsReceivedWindow>("ItemsReceivedWindow");
+    types.Register<ItemOverflowWindow>("ItemOverflowWindow");
+    types.Register<ItemOverflowListItem>("ItemOverflowListItem");
+    types.Register<PlayerProfileInventory>("PlayerProfileInventory");
     Windows::Register(app, ClientWindows::ITEMS_RECEIVED, [](std::vector<ItemQtyRef> items) {
         ItemsReceivedWindowAsset::CreateAndShowInScene(std::move(items));
     });

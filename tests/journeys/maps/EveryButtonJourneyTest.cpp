@@ -92,7 +92,6 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     const struct {
         std::string_view control, window;
     } notBuilt[] = {
-        {"CurrencyBar/Portrait", "player profile"},
         {"Amounts/Honor", "consumables window"},
         {"Amounts/Stamina", "consumables window"},
         {"Amounts/Gold", "currency shop"},
@@ -109,6 +108,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
         ExpectNotOffered(driver, control, window, control == notBuilt[0].control ? "not-offered" : "");
     ExpectWindow(driver, "CurrencyBar/Settings", "SettingsWindow");
     ExpectWindow(driver, "CurrencyBar/Mail", "Mail");
+    ExpectWindow(driver, "CurrencyBar/Portrait", "PlayerProfile");
 
     // The nav bar folds away and out again, and Home keeps the player in the home town.
     for (int fold = 0; fold < 2; ++fold) {
