@@ -163,7 +163,9 @@ bool MailImage::IsPictureName(std::string_view fileName) {
 
 void MailImage::Setup(const std::string& data) {
     if (!IsPictureName(data)) {
-        engine::Log::Warning("A mail's picture \"{}\" is not a plain picture name; it is not fetched", data);
+        // The name is not echoed: it came from the server and may carry anything.
+        engine::Log::Warning(
+            "A mail's picture has a name that is not a plain picture name; it is not fetched");
         return;
     }
     if (const auto url = AssetURL::GetScrollImageURL(data))

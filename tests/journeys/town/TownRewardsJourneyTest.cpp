@@ -7,12 +7,14 @@
 #include <string>
 
 #include "client/root/Corvel2.h"
+#include "client/server/Server.h"
 #include "data/character/Character.h"
 #include "data/inventory/Inventory.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
+#include "foundation/binary/VarnObject.h"
 #include "screens/daily/DailyLoginWindow.h"
 #include "screens/items/ItemsReceivedWindow.h"
 #include "screens/mail/MailWindows.h"
@@ -137,6 +139,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         CloseItemsReceived(driver);
         EXPECT_EQ(driver.Find("ItemsReceived/Frame"), nullptr);
 
+        EXPECT_NE(driver.Find("CurrencyBar/Mail/Unread/Mark"), nullptr) << "the unread messages' mark";
         driver.Click("CurrencyBar/Mail");
         ASSERT_NE(driver.WaitFor("Mail/Frame/List"), nullptr);
         driver.Frames(30);
@@ -159,6 +162,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         driver.Click("MailMessage/Frame/Buttons/Delete");
         WaitUntilGone(driver, "MailMessage/Frame");
         driver.Frames(10);
+        EXPECT_EQ(driver.Find("MessageBox/Frame"), nullptr) << "a deletion closes the message without a box";
         EXPECT_EQ(driver.App().FindObjectsOfType<MailListItem>().size(), 2u)
             << "the welcome's line goes with it";
 
@@ -190,6 +194,21 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         driver.Click("MessageBox/Frame/Body/Buttons/Okay");
         WaitUntilGone(driver, "MailMessage/Frame");
         EXPECT_EQ(driver.App().FindObjectsOfType<MailListItem>().size(), 1u) << "the invitation is deleted";
+
+        // The last message goes on the server while it is open: the next list closes it with a box.
+        ViewMessage(driver, "evening_keep");
+        auto parameters = std::make_shared<VarnObject>();
+        parameters->PutUtfString("mal01", "evening_keep");
+        Server::Instance()->SendRequest("mal_del", parameters);
+        Server::Instance()->SendRequest(std::make_shared<GetVarnMailRequest>());
+        ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message"), nullptr);
+        driver.Frames(30);
+        EXPECT_EQ(TextOf(driver, "MessageBox/Frame/Body/Message"), "Message no longer exists");
+        EXPECT_EQ(driver.Find("MailMessage/Frame"), nullptr);
+        LookAtEveryWidth(driver, "message-gone");
+        driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+        WaitUntilGone(driver, "MessageBox/Frame");
+        EXPECT_NE(driver.Find("Mail/Frame/List/NoMail"), nullptr) << "the mailbox says it is empty";
     }
     {
         // Later the same server day: the day's reward is had.
