@@ -9,6 +9,7 @@
 #include "screens/battle/BattleVictoryWindow.h"
 #include "screens/character/CharacterScreenTypes.h"
 #include "screens/items/ItemScreenTypes.h"
+#include "screens/quests/QuestScreenTypes.h"
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/shop/currency/CurrencyBarTile.h"
 #include "screens/world/WorldScreenTypes.h"
@@ -55,6 +56,7 @@ void RegisterScreenTypes(engine::Application& app) {
     RegisterItemScreenTypes(app);
     RegisterBattleScreenTypes(app);
     RegisterAllyWindowTypes(app);
+    RegisterQuestScreenTypes(app);
     types.Register<SettingsWindow>("SettingsWindow");
     types.Register<AgreementWindow>("AgreementWindow");
     types.Register<SupportWindow>("SupportWindow");

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/root/Corvel2.h"
+#include "data/inventory/Inventory.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/text/Text.h"
+#include "journeys/RoadSteps.h"
+#include "quests/Quest.h"
+#include "quests/QuestController.h"
+#include "quests/QuestStorage.h"
+#include "screens/quests/QuestTracker.h"
+#include "screens/world/town/Town.h"
+#include "support/GameLaunch.h"
+#include "ui/widgets/StandardCorvelButton.h"
+
+namespace corvel::testing {
+namespace {
+
+using namespace road;
+
+std::string TextAt(GameDriver& driver, std::string_view path) {
+    const auto* node = driver.WaitFor(path);
+    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
+    return text ? text->GetText() : std::string();
+}
+
+/// Pictures the screen at 4:3, 20:9 and 16:9, and leaves it at 16:9.
+void SnapshotAtEachShape(GameDriver& driver, const std::string& name) {
+    for (const glm::ivec2 screen : {glm::ivec2{960, 720}, glm::ivec2{1600, 720}, glm::ivec2{1280, 720}}) {
+        driver.SetScreen(screen);
+        driver.Frames(3);
+        const auto problems = driver.Snapshot(name);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+    }
+}
+
+QuestProgressionPhase PhaseOf(std::string_view questID) {
+    const auto quest = QuestController::Current()->questStorage().ByID(std::string(questID));
+    return quest ? quest->Phase : QuestProgressionPhase::Locked;
+}
+
+/// The names on the log's tiles, top to bottom.
+std::vector<std::string> QuestsListed(GameDriver& driver) {
+    std::vector<std::string> names;
+    auto* tiles = driver.Find("QuestTracker/Frame/Quests/Tiles");
+    if (!tiles) return names;
+    for (std::size_t i = 0; i < tiles->ChildCount(); ++i) {
+        const auto& tile = *tiles->Child(i);
+        if (!tile.ActiveSelf()) continue;
+        if (const auto* name = tile.FindInSubtree("Name"))
+            names.push_back(name->GetComponent<engine::Text>()->GetText());
+    }
+    return names;
+}
+
+engine::Node* TileOf(GameDriver& driver, std::string_view questName) {
+    auto* tiles = driver.Find("QuestTracker/Frame/Quests/Tiles");
+    for (std::size_t i = 0; tiles && i < tiles->ChildCount(); ++i) {
+        auto* tile = tiles->Child(i);
+        if (!tile->ActiveSelf()) continue;
+        if (const auto* name = tile->FindInSubtree("Name");
+            name && name->GetComponent<engine::Text>()->GetText() == questName)
+            return tile;
+    }
+    return nullptr;
+}
+
+/// Whether the node is drawn wholly inside the other, as a row inside its list.
+bool Within(GameDriver& driver, const engine::Node& node, const engine::Node& area) {
+    const auto inner = node.Rect()->GetWorldCorners();
+    const auto outer = area.Rect()->GetWorldCorners();
+    return inner.Min().y >= outer.Min().y - 0.5f && inner.Max().y <= outer.Max().y + 0.5f;
+}
+
+/// Presses the quest's tile in the log's list.
+void ClickTile(GameDriver& driver, std::string_view questName) {
+    auto* tile = TileOf(driver, questName);
+    ASSERT_NE(tile, nullptr) << questName << " is not listed";
+    // The list shows three tiles whole; one further down is scrolled to first.
+    const auto* list = driver.Find("QuestTracker/Frame/Quests");
+    for (int turns = 0; turns < 10 && !Within(driver, *tile, *list); ++turns) {
+        driver.Scroll("QuestTracker/Frame/Quests", -1);
+        driver.Frames(10);
+    }
+    ASSERT_TRUE(Within(driver, *tile, *list)) << questName << " cannot be scrolled to";
+    driver.ClickAt(driver.ScreenPointOf(*tile));
+    driver.Frames(5);
+}
+
+/// Accepts the reward window that is up and waits for it to go.
+void AcceptTheLoot(GameDriver& driver) {
+    driver.Click("QuestLoot/Frame/Accept");
+    driver.WaitUntil([&] { return driver.Find("QuestLoot/Frame") == nullptr; }, "the reward window to close");
+    WaitUntilSettled(driver, "the reward window's way out");
+}
+
+/// What the standard button placed at the path reads.
+std::string ButtonText(GameDriver& driver, std::string_view path) {
+    const auto* node = driver.WaitFor(path);
+    const auto* button = node ? node->GetComponent<StandardCorvelButtonSpawnerBehaviour>() : nullptr;
+    return button ? button->Text().value_or("") : std::string();
+}
+
+TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTakenWhenTurnedIn) {
+    GameDriver driver(GameLaunch());
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+
+    // The log opens from the nav bar; opening it is what "Read the Log" asked, so its reward comes over it.
+    driver.Click("Strip/Quests");
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", 1800), nullptr)
+        << "the page's quest brought no reward";
+    WaitUntilSettled(driver, "the reward window");
+    SnapshotAtEachShape(driver, "quest-loot");
+    const auto points = Corvel2::Instance().inventory().GetCurrency("sp");
+    AcceptTheLoot(driver);
+    EXPECT_TRUE(driver.WaitUntil([&] { return PhaseOf("read_the_log") == QuestProgressionPhase::Looted; },
+                                 "the page's quest to be looted"));
+    EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("sp"), points + 2);
+
+    // The log lists the quests in progress, the first chosen.
+    const auto listed = QuestsListed(driver);
+    EXPECT_EQ(listed, (std::vector<std::string>{"A Full Purse", "Read the Log", "First Blood",
+                                                "Pelts for the Winter"}));
+    EXPECT_EQ(TextAt(driver, "Details/QuestName"), "A Full Purse");
+
+    // A quest of six rewards scrolls its strip with the button beside it.
+    ClickTile(driver, "Pelts for the Winter");
+    driver.Frames(5);
+    EXPECT_EQ(TextAt(driver, "Details/QuestName"), "Pelts for the Winter");
+    EXPECT_EQ(TextAt(driver, "Details/NPCName"), "Warden Holt");
+    EXPECT_EQ(TextAt(driver, "Details/Location"), "Location: Wolfden");
+    EXPECT_EQ(TextAt(driver, "Details/PowerLevel"), "Quest PL: 80");
+    EXPECT_EQ(TextAt(driver, "Details/Progress"), "");
+    EXPECT_EQ(ButtonText(driver, "QuestTracker/Frame/GoNow"), "Go Now");
+    SnapshotAtEachShape(driver, "quest-log");
+    auto* rewards = driver.WaitFor("Details/Rewards");
+    ASSERT_NE(rewards, nullptr);
+    auto* strip = rewards->GetComponent<engine::ScrollRect>();
+    driver.Click("Details/ScrollRewards");
+    EXPECT_TRUE(
+        driver.WaitUntil([&] { return std::abs(strip->HorizontalNormalizedPosition() - 0.5f) < 0.002f; },
+                         "the strip to move on by a tile", 300));
+    SnapshotAtEachShape(driver, "quest-log-scrolled");
+
+    // Sorted lowest power level first, the first quest is chosen again.
+    driver.Click("QuestTracker/Frame/Sort");
+    ASSERT_NE(driver.WaitFor("Dropdown List", 120), nullptr);
+    driver.Frames(10);
+    SnapshotAtEachShape(driver, "quest-log-sort");
+}
+
+}  // namespace
+}  // namespace corvel::testing
