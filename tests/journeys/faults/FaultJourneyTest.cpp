@@ -467,6 +467,7 @@ private:
             return true;
         };
         if (press("BattleVictory/Frame/Continue")) return;
+        if (press("LevelUp/Frame/Continue")) return;
         if (press("AllyVictory/Frame/Continue")) {
             wonTheRun = true;
             return;

@@ -163,6 +163,12 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
     const auto* victory = driver.App().FindObjectOfType<AllyVictoryWindow>();
     ASSERT_NE(victory, nullptr);
     runGold += GoldIn(victory->TypedAsset()->InstanceCompletionResults.RewardItems());
+    // The run's experience brings the hero's first levels, whose window comes over the run's.
+    ASSERT_NE(driver.WaitFor("LevelUp/Frame/Continue", 1200), nullptr) << "the levels gained were not shown";
+    WaitUntilSettled(driver, "the level-up window");
+    driver.Click("LevelUp/Frame/Continue");
+    driver.WaitUntil([&] { return driver.Find("LevelUp/Frame") == nullptr; }, "the level-up window to close");
+    WaitUntilSettled(driver, "the run's victory window");
     SnapshotAtEachShape(driver, "instance-victory");
     driver.Click("AllyVictory/Frame/Continue");
 

@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "client/root/Corvel2.h"
+#include "data/character/Character.h"
 #include "data/inventory/Inventory.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/text/Text.h"
 #include "journeys/RoadSteps.h"
+#include "journeys/battle/BattlePlay.h"
 #include "quests/Quest.h"
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
@@ -92,6 +95,37 @@ void ClickTile(GameDriver& driver, std::string_view questName) {
     driver.Frames(5);
 }
 
+/// The entry of the open dropdown list that reads the text.
+engine::Node* DropdownChoice(GameDriver& driver, std::string_view text) {
+    engine::Node* found = nullptr;
+    driver.App().VisitAllNodes(engine::Search::ActiveOnly, [&](const engine::Node& node) {
+        const auto* label = node.GetComponent<engine::DropdownItem>();
+        if (!label || !label->ItemText() || label->ItemText()->GetText() != text) return true;
+        found = const_cast<engine::Node*>(&node);
+        return false;
+    });
+    EXPECT_NE(found, nullptr) << "no choice reads " << text;
+    return found;
+}
+
+/// The gold that the currency bar shows.
+std::int64_t GoldShown(GameDriver& driver) {
+    const auto* amount = driver.WaitFor("CurrencyBar/Amounts/Gold/Amount");
+    return amount ? std::stoll(amount->GetComponent<engine::Text>()->GetText()) : -1;
+}
+
+/// Go Now on the chosen quest, through its instance's window onto the run's map.
+SoloInstanceUIAssetRoot* GoNowIntoTheRun(GameDriver& driver) {
+    driver.Click("QuestTracker/Frame/GoNow");
+    if (!driver.WaitFor("PreInstanceSelect/Frame/Enter", 1800)) return nullptr;
+    WaitUntilSettled(driver, "the pre-instance window");
+    EXPECT_EQ(driver.Find("QuestTracker/Frame"), nullptr) << "the log stayed open";
+    driver.Click("PreInstanceSelect/Frame/Enter");
+    auto* run = WaitForInstanceMap(driver);
+    if (run) EXPECT_EQ(run->Instance()->ContentID(), "wolfden");
+    return run;
+}
+
 /// Accepts the reward window that is up and waits for it to go.
 void AcceptTheLoot(GameDriver& driver) {
     driver.Click("QuestLoot/Frame/Accept");
@@ -153,6 +187,81 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
     ASSERT_NE(driver.WaitFor("Dropdown List", 120), nullptr);
     driver.Frames(10);
     SnapshotAtEachShape(driver, "quest-log-sort");
+    driver.ClickAt(driver.ScreenPointOf(*DropdownChoice(driver, "PowerLevel Descending")));
+    driver.Frames(10);
+    EXPECT_EQ(QuestsListed(driver), (std::vector<std::string>{"Read the Log", "A Full Purse", "First Blood",
+                                                              "Pelts for the Winter"}));
+    EXPECT_EQ(TextAt(driver, "Details/QuestName"), "Read the Log");
+    EXPECT_EQ(ButtonText(driver, "QuestTracker/Frame/Sort"), "Sort: PowerLevel Descending");
+
+    // Go Now follows the quest's link to its instance.
+    ClickTile(driver, "Pelts for the Winter");
+    auto* run = GoNowIntoTheRun(driver);
+    ASSERT_NE(run, nullptr);
+
+    // The first fight wins First Blood, which waits to be turned in, and counts one kill of the pelts.
+    driver.Click("Nodes/Node_fight_1");
+    auto* scene = WaitForTheBattleScene(driver);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(FightByDrags(driver, *scene));
+    ASSERT_NE(WaitForInstanceMap(driver), nullptr);
+    ASSERT_TRUE(driver.WaitUntil([] { return PhaseOf("first_blood") == QuestProgressionPhase::Completed; },
+                                 "the first quest to be completed", 600));
+    QuitTheRun(driver);
+
+    driver.Click("Strip/Quests");
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
+    WaitUntilSettled(driver, "the quest log");
+    ClickTile(driver, "Pelts for the Winter");
+    EXPECT_EQ(TextAt(driver, "Details/Progress"), "Progress: 1 / 2");
+    EXPECT_EQ(ButtonText(driver, "QuestTracker/Frame/GoNow"), "Go Now");
+    ClickTile(driver, "First Blood");
+    EXPECT_EQ(ButtonText(driver, "QuestTracker/Frame/GoNow"), "Complete");
+    SnapshotAtEachShape(driver, "quest-log-complete");
+
+    // Complete turns it in: its reward window comes, and what it gives lands in the bar.
+    const auto gold = GoldShown(driver);
+    driver.Click("QuestTracker/Frame/GoNow");
+    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", 1800), nullptr)
+        << "the turned-in quest gave no reward";
+    WaitUntilSettled(driver, "the reward window");
+    EXPECT_EQ(driver.Find("QuestTracker/Frame"), nullptr) << "the log stayed open";
+    AcceptTheLoot(driver);
+    EXPECT_TRUE(
+        driver.WaitUntil([&] { return GoldShown(driver) == gold + 100; }, "the reward's gold in the bar"));
+    EXPECT_EQ(PhaseOf("first_blood"), QuestProgressionPhase::Looted);
+
+    // Back in for the second pelt: the run's end brings two levels, and the window that says so.
+    driver.Click("Strip/Quests");
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
+    WaitUntilSettled(driver, "the quest log");
+    ClickTile(driver, "Pelts for the Winter");
+    run = GoNowIntoTheRun(driver);
+    ASSERT_NE(run, nullptr);
+    for (const char* node : {"fight_1", "cache", "boss"}) {
+        driver.Click(std::string("Nodes/Node_") + node);
+        if (std::string_view(node) == "cache") {
+            WaitForTheWalk(driver, *run);
+            continue;
+        }
+        scene = WaitForTheBattleScene(driver);
+        ASSERT_NE(scene, nullptr) << node;
+        ASSERT_TRUE(FightByDrags(driver, *scene)) << node;
+        if (std::string_view(node) == "fight_1") run = WaitForInstanceMap(driver);
+    }
+    EXPECT_TRUE(
+        driver.WaitUntil([] { return PhaseOf("pelts_for_the_winter") == QuestProgressionPhase::Completed; },
+                         "the pelts", 600));
+    const int level = Corvel2::Instance().character().Level();
+    ASSERT_NE(driver.WaitFor("BattleVictory/Frame/Continue", 1200), nullptr);
+    driver.Frames(30);
+    driver.Click("BattleVictory/Frame/Continue");
+    ASSERT_NE(driver.WaitFor("LevelUp/Frame/Continue", 2400), nullptr) << "no level-up window";
+    WaitUntilSettled(driver, "the level-up window");
+    EXPECT_EQ(Corvel2::Instance().character().Level(), level + 2);
+    SnapshotAtEachShape(driver, "level-up");
+    driver.Click("LevelUp/Frame/Continue");
+    driver.WaitUntil([&] { return driver.Find("LevelUp/Frame") == nullptr; }, "the level-up window to close");
 }
 
 }  // namespace
