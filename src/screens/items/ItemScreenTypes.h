@@ -6,7 +6,7 @@ namespace engine {
 class Application;
 }
 
-/// Registers the item info windows and the reward tile.
+/// Registers the item tiles and lists, the item info windows and the items received window.
 void RegisterItemScreenTypes(engine::Application& app);
 
 }  // namespace corvel

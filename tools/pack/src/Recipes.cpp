@@ -172,7 +172,7 @@ std::vector<IconRecipe> ReadIconRecipes(const std::filesystem::path& path, const
     std::vector<IconRecipe> recipes;
     for (const JsonNode& item : root["icons"].Items()) {
         item.AllowOnly({"name", "shape", "size", "gradient", "backing", "backingGradient", "rim", "scale",
-                        "outline", "outlineColour", "shadow", "sheen"});
+                        "outline", "outlineColour", "shadow", "sheen", "mirror"});
         IconRecipe recipe;
         recipe.name = item["name"].String();
         CheckName(item, recipe.name);
@@ -194,6 +194,8 @@ std::vector<IconRecipe> ReadIconRecipes(const std::filesystem::path& path, const
         recipe.shadow =
             item.Has("shadow") ? ReadShadow(item["shadow"], palette) : Shadow{4, 0, 3, 0.6f, {0, 0, 0, 1}};
         recipe.sheen = item.Bool("sheen", true);
+        // A shape that faces one way only, turned to face the other: the left of a pair of arrows.
+        recipe.mirrored = item.Bool("mirror", false);
         recipes.push_back(std::move(recipe));
     }
     return recipes;

@@ -38,11 +38,16 @@ public:
     void Show(std::vector<Model> models, Setup fill) {
         const std::size_t count = models.size();
         ShowRows(count, [models = std::move(models), fill = std::move(fill)](Node& row, std::size_t index) {
-            auto* component = row.GetComponent<Row>();
-            if (!component)
-                throw NullReferenceError(row.Path() + ": the row has no " + std::string(typeid(Row).name()));
-            fill(*component, models[index]);
+            fill(ComponentOf<Row>(row), models[index]);
         });
+    }
+    /// The row's Row component, for an index-based fill; a row without one is an error that names it.
+    template <class Row>
+    static Row& ComponentOf(Node& row) {
+        auto* component = row.GetComponent<Row>();
+        if (!component)
+            throw NullReferenceError(row.Path() + ": the row has no " + std::string(typeid(Row).name()));
+        return *component;
     }
     /// Shows count rows, each filled by its index.
     void ShowRows(std::size_t count, Fill fill);
