@@ -2,10 +2,9 @@
 
 #include "data/items/ItemQtyRef.h"
 #include "engine/scene/Fields.h"
-#include "engine/ui/layout/RowList.h"
 #include "quests/Quest.h"
 #include "quests/QuestController.h"
-#include "screens/items/RewardTile.h"
+#include "screens/items/VerticalItemsList.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
 namespace corvel {
@@ -28,9 +27,7 @@ void QuestLootWindow::OnSetup() {
     const auto window = TypedAsset();
     const auto rewards =
         window && window->GetQuest() ? window->GetQuest()->getRewards() : std::vector<ItemQtyRef>{};
-    rewardList->Show<RewardTile>(rewards, [](RewardTile& tile, const ItemQtyRef& reward) {
-        tile.SetUpFromItemDisplay(std::make_shared<ItemQtyRef>(reward));
-    });
+    rewardList->SetUp(rewards);
 }
 
 }  // namespace corvel

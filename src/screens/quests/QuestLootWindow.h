@@ -6,14 +6,11 @@
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
-namespace corvel::engine {
-class RowList;
-}
-
 namespace corvel {
 
 class Quest;
 class StandardCorvelButtonSpawnerBehaviour;
+class VerticalItemsList;
 
 /// The rewards of a quest that has ended; accepting them loots the quest.
 class QuestLootWindowAsset final : public WindowUIAsset<QuestLootWindowAsset> {
@@ -42,7 +39,7 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Ref<engine::RowList> rewardList;
+    engine::Ref<VerticalItemsList> rewardList;
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> acceptButton;
 };
 

@@ -26,7 +26,7 @@
 #include "quests/QuestStorage.h"
 #include "quests/dialogue/ConversationState.h"
 #include "screens/ScreenWindows.h"
-#include "screens/items/RewardTile.h"
+#include "screens/items/ItemTile.h"
 #include "screens/world/links/DeepLinkFactory.h"
 #include "ui/UIManager.h"
 #include "ui/loading/LoadingScreen.h"
@@ -266,9 +266,8 @@ std::string QuestTracker::ProgressText(const QuestContentData& content) const {
 
 void QuestTracker::ShowRewards(const std::vector<ItemQtyRef>& rewards) {
     rewardTiles = rewards.size();
-    rewardsScrollContent->Show<RewardTile>(rewards, [](RewardTile& tile, const ItemQtyRef& reward) {
-        tile.SetUpFromItemDisplay(std::make_shared<ItemQtyRef>(reward));
-    });
+    rewardsScrollContent->Show<ItemQtyRefTile>(
+        rewards, [](ItemQtyRefTile& tile, const ItemQtyRef& reward) { tile.Setup(reward); });
     rewardsScrollButton->Owner().SetActive(rewardTiles > REWARDS_IN_VIEW);
     if (auto* strip = rewardsScrollContent->Owner().Rect())
         engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*strip);

@@ -28,7 +28,7 @@ class Text;
 
 namespace corvel {
 
-class RewardTile;
+class ItemQtyRefTile;
 class StandardCorvelButtonSpawnerBehaviour;
 
 /// The quest log: the quests in progress, one of them shown in detail, and the way to it.
@@ -121,7 +121,7 @@ private:
         questProgressText, shortDescriptionText, fullDescriptionText;
     engine::Ref<engine::ScrollRect> rewardsScrollRect;
     engine::Ref<engine::RowList> rewardsScrollContent;
-    engine::Ref<RewardTile> itemTileSource;
+    engine::Ref<ItemQtyRefTile> itemTileSource;
     engine::Ref<engine::Node> questDetails, noQuestsMessage;
 
     std::map<int, QuestSortOption> orderOptions;
