@@ -8,7 +8,9 @@
 #include "screens/battle/AllyWindows.h"
 #include "screens/battle/BattleVictoryWindow.h"
 #include "screens/character/CharacterScreenTypes.h"
+#include "screens/daily/DailyLoginWindow.h"
 #include "screens/items/ItemScreenTypes.h"
+#include "screens/mail/MailWindows.h"
 #include "screens/quests/QuestScreenTypes.h"
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/shop/currency/CurrencyBarTile.h"
@@ -57,6 +59,8 @@ void RegisterScreenTypes(engine::Application& app) {
     RegisterBattleScreenTypes(app);
     RegisterAllyWindowTypes(app);
     RegisterQuestScreenTypes(app);
+    RegisterDailyLoginScreenTypes(app);
+    RegisterMailScreenTypes(app);
     types.Register<SettingsWindow>("SettingsWindow");
     types.Register<AgreementWindow>("AgreementWindow");
     types.Register<SupportWindow>("SupportWindow");

@@ -81,8 +81,9 @@ TEST_F(RuleViews, AnUnlockedTerritoryIsToastedAndWindowsNotBuiltYetSaySo) {
 
     // A window that the player asked for says so on the screen; one that the game opens by itself, only
     // in the log.
-    QuestViews::Current().ShowDailyLogin({}, {}, {});
-    EXPECT_TRUE(Logged("The daily login window is not available yet."));
+    constexpr WindowKey<> unbuilt{"sample window"};
+    Windows::OpenIfOffered(unbuilt);
+    EXPECT_TRUE(Logged("The sample window is not available yet."));
     EXPECT_EQ(driver->Find("MessageBox/Frame/Body/Message"), nullptr);
     Windows::Open(ChatWindows::CHAT);
     driver->WaitFor("MessageBox/Frame/Body/Message");

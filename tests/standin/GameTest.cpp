@@ -98,6 +98,9 @@ TEST_F(GameServer, AnUnknownDeviceLogsInAsANewPlayerAndGetsTheWholeStartBundle) 
     EXPECT_EQ(formation->at("allies").as_array().size(), 3u);
     EXPECT_EQ(FindState(items, "Equipment", "ringmail_vest")->at("equippedIDs").at(0).as_string(), client.id);
     EXPECT_EQ(FindState(items, "Currency", "gold")->at("__serializedType").as_string(), "ItemStateData");
+    // The sample's units above the limit end a set time after the player is made.
+    const auto& overflow = FindState(items, "InstanceConsumable", "phoenix_feather")->at("quantityOverflow");
+    EXPECT_EQ(overflow, (boost::json::array{NOON + 5'400'000, NOON + 1'800'000}));
 
     const auto map = start.payload->GetVarnObject("terr_open");
     EXPECT_EQ(map->GetUtfString("ter01"), "hollowfen");
@@ -378,18 +381,23 @@ TEST_F(GameServer, SpentGuildExperienceRaisesTheSendersGuildAndTheAnswerSaysSo) 
 
 TEST_F(GameServer, StatPointsCostWhatTheClientReckonsAndAMismatchChangesNothing) {
     auto client = Player();
-    const auto spend = [&](std::int64_t increase, std::int64_t expected) {
+    // The stat goes with its new value; Luck starts at 10.
+    const auto spend = [&](std::int64_t luck, std::int64_t expected) {
         VarnObject parameters;
-        PutJson(parameters, "char04", boost::json::object{{"Luck", increase}});
+        PutJson(parameters, "char04", boost::json::object{{"Luck", luck}});
         parameters.PutLong("cur05", expected);
         return client.Send("char_spn_stats", parameters);
     };
-    EXPECT_EQ(spend(4, 3).ErrorCode(), 4);
-    const auto bought = spend(4, 4);
+    EXPECT_EQ(spend(14, 3).ErrorCode(), 4);
+    const auto bought = spend(14, 4);
     ASSERT_FALSE(bought.IsError());
     EXPECT_EQ(bought.Json("char").at("stats").at("Luck").as_int64(), 14);
     EXPECT_EQ(bought.Json("itm").at("quantity").as_int64(), 6);
-    EXPECT_EQ(spend(7, 7).ErrorCode(), 18) << "6 points left";
+    EXPECT_EQ(spend(21, 7).ErrorCode(), 18) << "6 points left";
+    EXPECT_EQ(spend(13, 0).ErrorCode(), 1) << "a stat is never lowered";
+    const auto unchanged = spend(14, 0);
+    ASSERT_FALSE(unchanged.IsError()) << "a stat at its value costs nothing";
+    EXPECT_EQ(unchanged.Json("itm").at("quantity").as_int64(), 6);
 }
 
 TEST_F(GameServer, AlliesLearnFromExperienceItemsAndLevelUpForGold) {

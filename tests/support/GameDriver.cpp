@@ -243,10 +243,12 @@ GameDriver::GameDriver(Options givenOptions)
     if (options.standIn) {
         standin::Settings settings;
         settings.adminPassword = options.standInAdminPassword;
+        if (options.standInClockStartMs) options.standInFollowsGameClock = true;
         if (options.standInFollowsGameClock) {
-            serverClockStartMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count();
+            serverClockStartMs =
+                options.standInClockStartMs.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                         std::chrono::system_clock::now().time_since_epoch())
+                                                         .count());
             serverClockMs = serverClockStartMs;
         }
         server = MakeStandIn(std::move(settings), 0);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ public:
         /// Whether the stand-in's clock runs with the game's virtual one, from the real time at the start,
         /// so that server time passes as the driver steps frames; else it is the system clock.
         bool standInFollowsGameClock = false;
+        /// Where that clock starts, in milliseconds since 1970, in place of the real time: a later launch
+        /// can so come back on the same server day or the next. Setting it makes the clock follow the game's.
+        std::optional<std::int64_t> standInClockStartMs;
         /// The folder of the stand-in's world (its books and new player); the sample world when empty.
         std::filesystem::path standInWorld;
         /// A folder that a later launch in the same test reuses (its saves and the stand-in's); kept

@@ -1,7 +1,12 @@
 #include "support/GameLaunch.h"
 
+#include <unistd.h>
+
+#include <fmt/format.h>
+
 #include "app/Boot.h"
 #include "app/startup/AutoStart.h"
+#include "support/StandInServer.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 
@@ -14,8 +19,28 @@ void BootTheGame(engine::Application& app, GameDriver& driver, const BootAdjustm
     Boot(app, boot);
 }
 
-GameDriver::Options GameLaunch(BootAdjustment adjust) {
+const std::filesystem::path& SampleWorldWithoutDailyRewards() {
+    struct CopiedWorld {
+        CopiedWorld() {
+            std::filesystem::remove_all(folder);
+            std::filesystem::copy(StandInServer::SampleWorld(), folder,
+                                  std::filesystem::copy_options::recursive);
+            std::filesystem::remove(folder / "daily-login.json");
+        }
+        ~CopiedWorld() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+        std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / fmt::format("corvel-world-without-daily-{}", getpid());
+    };
+    static const CopiedWorld world;
+    return world.folder;
+}
+
+GameDriver::Options GameLaunch(BootAdjustment adjust, DailyRewards dailyRewards) {
     GameDriver::Options options;
+    if (dailyRewards == DailyRewards::Off) options.standInWorld = SampleWorldWithoutDailyRewards();
     options.boot = [adjust = std::move(adjust)](engine::Application& app, GameDriver& driver) {
         BootTheGame(app, driver, adjust);
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,9 +22,17 @@ using BootAdjustment = std::function<void(BootOptions&, GameDriver&)>;
 /// downloads in the driver's scratch folder.
 void BootTheGame(engine::Application& app, GameDriver& driver, const BootAdjustment& adjust = nullptr);
 
+/// Whether the sample world keeps its daily log-in calendar. Without it the server has no reward to give,
+/// so no reward window meets the player on arrival in town: journeys about other screens play so.
+enum class DailyRewards { Off, On };
+
 /// A driver's options that play the whole client (BootTheGame), on a fresh scratch folder unless the test
-/// sets another.
-GameDriver::Options GameLaunch(BootAdjustment adjust = nullptr);
+/// sets another, against the sample world, without its daily rewards unless asked.
+GameDriver::Options GameLaunch(BootAdjustment adjust = nullptr,
+                               DailyRewards dailyRewards = DailyRewards::Off);
+
+/// The sample world without its daily log-in calendar, copied once for the process.
+const std::filesystem::path& SampleWorldWithoutDailyRewards();
 
 /// The game's current screen, or none before its UI has one.
 std::shared_ptr<GameScene> CurrentScene();

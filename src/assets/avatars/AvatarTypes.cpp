@@ -3,6 +3,7 @@
 #include "assets/avatars/AvatarAppearance.h"
 #include "assets/avatars/AvatarDisplay.h"
 #include "assets/avatars/AvatarEquipment.h"
+#include "assets/avatars/PlayerProfileDisplay.h"
 #include "assets/avatars/SkeletalAnimationGraphic.h"
 #include "assets/avatars/SpriteCanvasRender.h"
 #include "engine/core/Application.h"
@@ -17,6 +18,7 @@ void RegisterAvatarTypes(engine::Application& app) {
     types.Register<AvatarDisplay>("AvatarDisplay");
     types.Register<AvatarDressUp>("AvatarDressUp");
     types.Register<SpriteCanvasRender>("SpriteCanvasRender");
+    types.Register<PlayerProfileDisplay>("PlayerProfileDisplay");
     types.Register<SkeletalAnimationGraphic>("SkeletalAnimationGraphic");
 }
 

@@ -60,6 +60,8 @@ void SpriteCanvasRender::Mirror(engine::Image& image, engine::SpriteRenderer& la
     auto* sprite = layer.Sprite();
     if (image.GetSprite() != sprite)
         image.SetSprite(std::static_pointer_cast<engine::Sprite>(sprite->shared_from_this()));
+    // The layer's tint carries the look: skin, hair and eye colours.
+    image.SetColor(layer.GetColor());
     auto& rect = *image.Owner().Rect();
     const auto area = sprite->Area();
     // Layers are drawn at 500 pixels a unit.

@@ -145,9 +145,9 @@ void ServerRequestHandler::GetShopCalendar() {
 }
 
 void ServerRequestHandler::SpendStatPoints(
-    const std::vector<std::pair<std::string, std::int64_t>>& increasedStats, std::int64_t expectedCost) {
+    const std::vector<std::pair<std::string, std::int64_t>>& newStatValues, std::int64_t expectedCost) {
     boost::json::object stats;
-    for (const auto& [stat, increase] : increasedStats) stats[stat] = increase;
+    for (const auto& [stat, value] : newStatValues) stats[stat] = value;
     auto parameters = std::make_shared<VarnObject>();
     VarnObjectExtensions::PutJsonText(*parameters, P::CHAR_STATS, JsonValue::Write(stats));
     parameters->PutLong(P::CURRENCY_SP, expectedCost);

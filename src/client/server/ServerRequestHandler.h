@@ -35,7 +35,8 @@ public:
     void PurchaseNextShardRank(const std::string& allyID, std::int32_t currentShardRank);
     void GetShopCalendar();
     /// The stats by name with the increase of each.
-    void SpendStatPoints(const std::vector<std::pair<std::string, std::int64_t>>& increasedStats,
+    /// Raises each named stat to its new value, for the expected price in stat points.
+    void SpendStatPoints(const std::vector<std::pair<std::string, std::int64_t>>& newStatValues,
                          std::int64_t expectedCost);
     void GetConversationState();
     void TrackTalkingToNPC(const std::string& npcID);

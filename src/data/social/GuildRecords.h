@@ -10,11 +10,11 @@
 #include "engine/core/Enum.h"
 #include "engine/scene/Fields.h"
 #include "foundation/util/DateTime.h"
+#include "foundation/util/SortOrder.h"
 
 namespace corvel {
 
 CORVEL_ENUM(GuildSort, std::int32_t, Name = 0, Level = 1, Members = 2)
-CORVEL_ENUM(SortOrder, std::int32_t, Ascending = 1, Descending = -1)
 
 class GuildMemberData final {
 public:

@@ -1,8 +1,14 @@
 #include "screens/character/CharacterScreenTypes.h"
 
+#include "client/Windows.h"
 #include "engine/core/Application.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
+#include "screens/ScreenWindows.h"
+#include "screens/character/profile/PlayerProfileInfo.h"
+#include "screens/character/profile/PlayerProfileSubWindows.h"
+#include "screens/character/profile/PlayerProfileWindow.h"
+#include "screens/character/profile/StatPointDistributor.h"
 #include "screens/character/stats/APEStatsTile.h"
 #include "screens/character/stats/ProfileStat.h"
 #include "screens/character/stats/ProfileStatLayout.h"
@@ -15,7 +21,18 @@ void RegisterCharacterScreenTypes(engine::Application& app) {
     types.Register<APEStatsTile>("APEStatsTile");
     types.Register<ProfileStatLayout>("ProfileStatLayout");
     types.Register<StatDescriptionWindow>("StatDescriptionWindow");
+    types.Register<PlayerProfileWindow>("PlayerProfileWindow");
+    types.Register<PlayerProfileInfo>("PlayerProfileInfo");
+    types.Register<PlayerProfileAllStats>("PlayerProfileAllStats");
+    types.Register<PlayerProfileAchievements>("PlayerProfileAchievements");
+    types.Register<PlayerProfileBonuses>("PlayerProfileBonuses");
+    types.Register<StatPointDistributor>("StatPointDistributor");
+    types.Register<StatPointDistributorIndividualStat>("StatPointDistributorIndividualStat");
     app.Resources().AddLoader(".stats", &ProfileStat::LoadStatInfo);
+    Windows::Register(app, ScreenWindows::PLAYER_PROFILE,
+                      [] { PlayerProfileWindowAsset::CreateAndShowInScene(PlayerProfileTab::Info); });
+    Windows::Register(app, ScreenWindows::PLAYER_EQUIPMENT,
+                      [] { PlayerProfileWindowAsset::CreateAndShowInScene(PlayerProfileTab::Equipment); });
 }
 
 }  // namespace corvel

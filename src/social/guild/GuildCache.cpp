@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <limits>
 
+#include <fmt/format.h>
+
+#include "client/ClientViews.h"
 #include "client/platform/SaveState.h"
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
 #include "data/codex/Books.h"
 #include "data/codex/Codex.h"
+#include "data/core/ErrorCode.h"
 #include "data/time/ServerTime.h"
 #include "engine/core/Enum.h"
 #include "world/flows/GuildSync.h"
@@ -183,6 +187,23 @@ std::string GetGuildPermissionNameText(GuildPermission permission) {
             return "Invite Players to Guild";
         default:
             return "...";
+    }
+}
+
+void ErrorHandlingUtil::ShowAsError(std::int16_t code, const std::optional<std::string>& reason) {
+    auto& views = ClientViews::Current();
+    switch (code) {
+        case ErrorCode::ALREADY_IN_GUILD:
+            views.ShowMessageBoxAsError("Error", "Already in a guild.", "OK", nullptr);
+            return;
+        case ErrorCode::GUILD_NAME_IN_USE:
+            views.ShowMessageBoxAsError("Error", "Guild name is already in use.", "OK", nullptr);
+            return;
+        case ErrorCode::OUT_OF_LOGIN_REWARDS:
+            return;
+        default:
+            views.ShowMessageBoxAsError("Error", fmt::format("{} (code: {})", reason.value_or(""), code),
+                                        "OK", nullptr);
     }
 }
 

@@ -109,6 +109,9 @@ std::int64_t GetXpRequiredToUnlockLevel(const GuildSettingsData& settings, std::
 std::string GetGuildPermissionNameText(GuildPermission permission);
 
 struct ErrorHandlingUtil {
+    /// The error box of a refused guild request: the guild's own texts for an existing membership and a
+    /// taken name, nothing for running out of log-in rewards, else the server's reason with its code.
+    static void ShowAsError(std::int16_t code, const std::optional<std::string>& reason);
     /// Wipes the guild cache when the server says the client's guild is out of sync.
     static void HandleIfGuildSyncError(std::int16_t code);
 };

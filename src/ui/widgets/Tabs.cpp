@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
@@ -150,10 +151,16 @@ void StandardCorvelTabbedContent::Start() {
             if (page) page->Owner().SetActive(false);
         }
     }
+    if (const auto chosen = std::exchange(tabToSelect, std::nullopt)) SelectTab(*chosen);
 }
 
 void StandardCorvelTabbedContent::SelectTab(int buttonIndex) {
     if (buttonIndex < 0 || static_cast<std::size_t>(buttonIndex) >= buttons.size()) return;
+    // A window picks its tab in its set-up, before the buttons are bound: the choice waits for Start.
+    if (!HasStarted()) {
+        tabToSelect = buttonIndex;
+        return;
+    }
     if (auto* button = buttons[static_cast<std::size_t>(buttonIndex)].Get()) button->onClick.Raise();
 }
 

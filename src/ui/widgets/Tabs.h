@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,7 @@ private:
     std::vector<engine::Ref<engine::RectTransform>> contents;
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> currentButton;
     engine::Ref<engine::RectTransform> currentContent;
+    std::optional<int> tabToSelect;
 };
 
 /// The template of a bar of tabs: the row settings that its spawner gives the row of tab buttons.

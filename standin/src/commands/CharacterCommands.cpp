@@ -190,25 +190,24 @@ VarnObject UseExperience(CommandContext& context, const VarnObject&) {
 }
 
 VarnObject SpendStatPoints(CommandContext& context, const VarnObject& parameters) {
-    const auto increases = GetJson(parameters, "char04");
-    if (!increases || !increases->is_object())
-        throw CommandError(ErrorCodes::BAD_REQUEST, "No stat increases.");
+    // Each raised stat comes with its new value, not the increase.
+    const auto newValues = GetJson(parameters, "char04");
+    if (!newValues || !newValues->is_object()) throw CommandError(ErrorCodes::BAD_REQUEST, "No stat values.");
     auto& player = context.player;
     auto& character = player.Character();
     auto& stats = character["stats"];
     if (!stats.is_object()) stats.emplace_object();
     const auto level = JsonInt(character, "level");
     std::int64_t cost = 0;
-    for (const auto& [name, value] : increases->as_object()) {
+    for (const auto& [name, value] : newValues->as_object()) {
         if (std::find(std::begin(STAT_NAMES), std::end(STAT_NAMES), std::string_view(name)) ==
             std::end(STAT_NAMES))
             throw CommandError(ErrorCodes::BAD_REQUEST, "Unknown stat " + std::string(name) + ".");
-        const auto increase = JsonInt(&value);
-        if (increase < 0 || increase > 100000)
-            throw CommandError(ErrorCodes::BAD_REQUEST, "Bad stat increase.");
         const auto from = JsonInt(stats.as_object(), name);
-        cost += CostToRaise(from, from + increase, level);
-        stats.as_object()[name] = from + increase;
+        const auto to = JsonInt(&value);
+        if (to < from || to - from > 100000) throw CommandError(ErrorCodes::BAD_REQUEST, "Bad stat value.");
+        cost += CostToRaise(from, to, level);
+        stats.as_object()[name] = to;
     }
     const auto expected = parameters.Find("cur05") ? parameters.GetLong("cur05") : -1;
     if (expected != cost)

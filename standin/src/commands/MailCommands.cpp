@@ -2,6 +2,7 @@
 // players, which wait in the shared state until their recipient next lists the mailbox.
 #include <algorithm>
 #include <boost/json.hpp>
+#include <cctype>
 
 #include "commands/Commands.h"
 #include "commands/Guilds.h"
@@ -40,6 +41,25 @@ boost::json::array& Mailbox(CommandContext& context) {
     }
     context.player.MarkChanged();
     return mailbox;
+}
+
+/// Mark-up that shows the text as written: inside noparse only its own end tag, in any case, means
+/// anything, so one in the text is cut in two.
+std::string MarkupLiteral(std::string_view text) {
+    constexpr std::string_view END = "</noparse>";
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string literal = "<noparse>";
+    std::size_t at = 0;
+    for (auto end = lower.find(END); end != std::string::npos; end = lower.find(END, at)) {
+        literal += text.substr(at, end - at);
+        literal += "<</noparse><noparse>";
+        literal += text.substr(end + 1, END.size() - 1);
+        at = end + END.size();
+    }
+    literal += text.substr(at);
+    literal += END;
+    return literal;
 }
 
 boost::json::array::iterator FindMail(boost::json::array& mailbox, std::string_view mailID) {
@@ -93,10 +113,11 @@ void DeliverGuildInvitation(CommandContext& context, std::string_view charID,
     auto& inbox = Inbox(context, charID);
     if (inbox.size() >= MAX_MAILBOX) throw CommandError(ErrorCodes::NOT_POSSIBLE, "That mailbox is full.");
     const auto guildName = std::string(JsonText(guild, "name"));
+    // The body is mark-up: the names, which players chose, are shown as written.
     const auto body = boost::json::serialize(
         boost::json::array{{{"type", "Text"},
-                            {"text", std::string(JsonText(context.player.Character(), "name")) +
-                                         " invites you to join " + guildName + "."}}});
+                            {"text", MarkupLiteral(JsonText(context.player.Character(), "name")) +
+                                         " invites you to join " + MarkupLiteral(guildName) + "."}}});
     inbox.push_back({{"__serializedType", "MailDataGuild"},
                      {"_id", "invite_" + std::string(JsonText(guild, "_id")) + "_" +
                                  std::to_string(context.player.NowMs())},
@@ -104,7 +125,8 @@ void DeliverGuildInvitation(CommandContext& context, std::string_view charID,
                      {"dateAdded", context.player.NowMs()},
                      {"title", "An invitation from " + guildName},
                      {"message", body},
-                     {"claimable", false},
+                     // The client offers to join an invitation that is "claimable".
+                     {"claimable", true},
                      {"viewed", false},
                      {"guildID", guild.at("_id")}});
     context.shared.changed = true;

@@ -2,6 +2,8 @@
 
 #include <boost/json.hpp>
 #include <cctype>
+#include <charconv>
+#include <stdexcept>
 
 #include "game/Player.h"
 #include "game/World.h"
@@ -20,12 +22,28 @@ std::string HeroName(std::string_view userName, std::string_view playerID) {
 
 namespace {
 
-/// The new-player file names the hero, whose id it cannot know, as "$hero".
-boost::json::value WithHero(const boost::json::value& value, std::string_view heroID) {
-    if (value.is_string() && value.as_string() == "$hero") return boost::json::value(heroID);
+/// The new-player file names the hero, whose id it cannot know, as "$hero", and a moment after the player
+/// is made, which it cannot know either, as "$now+90s": the milliseconds of now and that many seconds.
+boost::json::value WithPlaceholders(const boost::json::value& value, std::string_view heroID,
+                                    std::int64_t nowMs) {
+    if (value.is_string()) {
+        const std::string_view text = value.as_string();
+        if (text == "$hero") return boost::json::value(heroID);
+        constexpr std::string_view LATER = "$now+";
+        if (text.starts_with(LATER) && text.ends_with('s')) {
+            const auto digits = text.substr(LATER.size(), text.size() - LATER.size() - 1);
+            std::int64_t seconds = 0;
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
+            if (error != std::errc() || end != digits.data() + digits.size() || digits.empty() ||
+                seconds > 366LL * 24 * 3600)
+                throw std::runtime_error("new-player.json: \"" + std::string(text) +
+                                         "\" is no \"$now+<seconds>s\"");
+            return boost::json::value(nowMs + seconds * 1000);
+        }
+    }
     if (value.is_array()) {
         boost::json::array copy;
-        for (const auto& element : value.as_array()) copy.push_back(WithHero(element, heroID));
+        for (const auto& element : value.as_array()) copy.push_back(WithPlaceholders(element, heroID, nowMs));
         return copy;
     }
     return value;
@@ -58,7 +76,8 @@ boost::json::object NewPlayerState(const World& world, std::string_view playerID
         player.Add(type, id, JsonInt(item, "quantity"));
         if (const auto* extra = item.if_contains("state")) {
             auto& held = player.Item(type, id);
-            for (const auto& [key, value] : extra->as_object()) held[key] = WithHero(value, playerID);
+            for (const auto& [key, value] : extra->as_object())
+                held[key] = WithPlaceholders(value, playerID, nowMs);
         }
     }
     return state;

@@ -8,6 +8,7 @@
 #include "assets/avatars/SpriteCanvasRender.h"
 #include "data/codex/Codex.h"
 #include "data/items/ItemContentRecords.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/graphics/Image.h"
 
@@ -157,6 +158,14 @@ TEST_F(AvatarDisplayTest, APaperDollInALayoutIsMirroredAsUIImagesInSortingOrder)
         if (image->Owner().ActiveSelf()) shown.push_back(image->GetSprite()->Name());
     EXPECT_EQ(shown, (std::vector<std::string>{"Hair1Back", "Head1", "Hair1Front"}))
         << "in sorting order, lowest first";
+    // The layer's tint, which carries the skin and hair colours, is its image's.
+    const engine::Color auburn{0.6f, 0.3f, 0.2f, 1};
+    holder->Find("Doll/HairFront")->GetComponent<engine::SpriteRenderer>()->SetColor(auburn);
+    run.Steps(1);
+    int tinted = 0;
+    for (const auto& image : mirror->Images())
+        if (image->Owner().ActiveSelf() && image->GetColor() == auburn) ++tinted;
+    EXPECT_EQ(tinted, 1);
     const auto imageCount = mirror->Images().size();
 
     holder->Find("Doll/HairFront")->SetActive(false);

@@ -23,6 +23,7 @@
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/Rect.h"
 #include "engine/scene/RectTransform.h"
+#include "support/GameLaunch.h"
 #include "support/JsonFiles.h"
 #include "support/StandInServer.h"
 
@@ -35,7 +36,7 @@ std::filesystem::path RosterWorld() {
     const auto world =
         std::filesystem::temp_directory_path() / ("corvel-roster-world-" + std::to_string(getpid()));
     std::filesystem::remove_all(world);
-    std::filesystem::copy(StandInServer::SampleWorld(), world, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(SampleWorldWithoutDailyRewards(), world, std::filesystem::copy_options::recursive);
     auto battles = ReadJson(world / "battles.json");
     std::vector<std::string> enemies;
     for (const auto& [id, battle] : battles.as_object())

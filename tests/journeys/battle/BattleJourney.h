@@ -83,10 +83,12 @@ public:
 
 class BattleJourney : public ::testing::Test {
 protected:
-    /// The game against the stand-in's sample world, or against the world in the folder given.
+    /// The game against the stand-in's sample world without its daily rewards, or against the world in the
+    /// folder given.
     explicit BattleJourney(std::filesystem::path standInWorld = {}) {
         GameDriver::Options options;
-        options.standInWorld = std::move(standInWorld);
+        options.standInWorld =
+            standInWorld.empty() ? SampleWorldWithoutDailyRewards() : std::move(standInWorld);
         options.boot = [this](engine::Application& app, GameDriver& driver) {
             BootTheGame(app, driver);
             WorldViews::Install(app, world);

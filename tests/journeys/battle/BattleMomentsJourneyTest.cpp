@@ -29,6 +29,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
+#include "support/GameLaunch.h"
 #include "support/StandInServer.h"
 #include "ui/audio/AudioPlayers.h"
 
@@ -254,7 +255,8 @@ class ShovingWorld {
 protected:
     ShovingWorld() {
         std::filesystem::remove_all(folder);
-        std::filesystem::copy(StandInServer::SampleWorld(), folder, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(SampleWorldWithoutDailyRewards(), folder,
+                              std::filesystem::copy_options::recursive);
         const auto allies = folder / "codex" / "Allies.json";
         std::stringstream text;
         text << std::ifstream(allies).rdbuf();

@@ -28,7 +28,8 @@ class DefeatJourney : public ::testing::Test {
 protected:
     DefeatJourney() {
         std::filesystem::remove_all(world);
-        std::filesystem::copy(StandInServer::SampleWorld(), world, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(SampleWorldWithoutDailyRewards(), world,
+                              std::filesystem::copy_options::recursive);
         const auto templates = world / "codex" / "FighterTemplates.json";
         auto fighters = ReadJson(templates);
         auto beast = fighters.at("ash_wolf").as_object();

@@ -529,31 +529,12 @@ private:
     bool quitting = false;
 };
 
-/// The sample world without its daily log-in calendar. A row compares what the client believed before
-/// logging in again with what it reads after, so logging in must change nothing on the server; with a
-/// calendar, the log-in after a row whose fault cut the day's reward off would collect it.
-const std::filesystem::path& WorldWithoutDailyRewards() {
-    struct CopiedWorld {
-        CopiedWorld() {
-            std::filesystem::remove_all(folder);
-            const char* source = std::getenv("CORVEL_SOURCE_DIR");
-            std::filesystem::copy((source ? std::filesystem::path(source) : std::filesystem::current_path()) /
-                                      "standin" / "content",
-                                  folder, std::filesystem::copy_options::recursive);
-            std::filesystem::remove(folder / "daily-login.json");
-        }
-        ~CopiedWorld() { std::filesystem::remove_all(folder); }
-        std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / fmt::format("corvel-faults-world-{}", getpid());
-    };
-    static const CopiedWorld world;
-    return world.folder;
-}
-
 GameDriver::Options Launch(const std::filesystem::path& folder, std::vector<std::string> faults = {}) {
+    // A row compares what the client believed before logging in again with what it reads after, so
+    // logging in must change nothing on the server: with a calendar, the log-in after a row whose fault
+    // cut the day's reward off would collect it. GameLaunch plays without one.
     auto options = GameLaunch();
     options.scratch = folder;
-    options.standInWorld = WorldWithoutDailyRewards();
     options.faults = std::move(faults);
     return options;
 }

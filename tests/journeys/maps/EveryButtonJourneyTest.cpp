@@ -92,7 +92,6 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     const struct {
         std::string_view control, window;
     } notBuilt[] = {
-        {"CurrencyBar/Portrait", "player profile"},
         {"CurrencyBar/Mail", "mailbox"},
         {"Amounts/Honor", "consumables window"},
         {"Amounts/Stamina", "consumables window"},
@@ -108,6 +107,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     for (const auto& [control, window] : notBuilt)
         ExpectNotOffered(driver, control, window, control == notBuilt[0].control ? "not-offered" : "");
     ExpectWindow(driver, "CurrencyBar/Settings", "SettingsWindow");
+    ExpectWindow(driver, "CurrencyBar/Portrait", "PlayerProfile");
     // The quest log; opening it is what the page's quest asks, whose reward comes over it at once.
     driver.Click("Strip/Quests");
     ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", 1800), nullptr) << "the log's quest gave no reward";

@@ -118,7 +118,8 @@ class DeepStaminaWorld {
 public:
     DeepStaminaWorld() {
         std::filesystem::remove_all(folder);
-        std::filesystem::copy(StandInServer::SampleWorld(), folder, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(SampleWorldWithoutDailyRewards(), folder,
+                              std::filesystem::copy_options::recursive);
         Rewrite(folder / "codex" / "Resources.json", [](boost::json::value& book) {
             book.at("stamina").as_object()["maxQuantityBase"] = STAMINA;
         });

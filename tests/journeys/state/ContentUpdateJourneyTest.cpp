@@ -40,7 +40,8 @@ class ContentUpdateJourney : public ::testing::Test {
 protected:
     ContentUpdateJourney() {
         std::filesystem::remove_all(world);
-        std::filesystem::copy(StandInServer::SampleWorld(), world, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(SampleWorldWithoutDailyRewards(), world,
+                              std::filesystem::copy_options::recursive);
     }
     ~ContentUpdateJourney() override {
         std::error_code ignored;

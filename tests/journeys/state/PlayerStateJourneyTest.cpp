@@ -98,7 +98,7 @@ TEST(PlayerStateJourney, LogsInOverHttpAndKeepsEquipmentSpendingAndAllyLevelsAcr
         EXPECT_EQ(*FeetOf(character), "mudwalker_boots");
 
         const std::int64_t cost = StatPoint::CostToIncreaseStat(10, 12, character.Level());
-        Server::Request()->SpendStatPoints({{"Luck", 2}}, cost);
+        Server::Request()->SpendStatPoints({{"Luck", 12}}, cost);
         ASSERT_TRUE(driver.WaitUntil([&] { return inventory.GetCurrency("sp") == 10 - cost; },
                                      "the stat points to be spent"));
         // The boots go into the second loadout; the third is empty, so wearing it takes them off again.

@@ -115,6 +115,7 @@ class WorldJourney : public ::testing::Test {
 protected:
     WorldJourney() {
         GameDriver::Options options;
+        options.standInWorld = SampleWorldWithoutDailyRewards();
         options.boot = [this](engine::Application& app, GameDriver& driver) {
             BootTheGame(app, driver);
             WorldViews::Install(app, world);

@@ -129,7 +129,7 @@ TEST_F(ItemTiles, AGridShowsExactlyItsItemsAndKeepsItsTiles) {
 }
 
 TEST_F(ItemTiles, ARowOfTilesWidensItsContentBy170ATileLess160) {
-    auto& ui = LoadOnCanvas(R"(<Node name="Strip" size="600 200" use="Prefab/UI/HorizontalItemsList"/>)");
+    auto& ui = LoadOnCanvas(R"(<Node name="Strip" use="Prefab/UI/HorizontalItemsList" anchor="center" size="600 200"/>)");
     auto& strip = *ui.Find("Strip")->GetComponent<HorizontalItemsList>();
     auto& content = *ui.Find("Strip/Content")->Rect();
     const float base = content.SizeDelta().x;
@@ -149,6 +149,8 @@ TEST_F(ItemTiles, ARowOfTilesWidensItsContentBy170ATileLess160) {
         EXPECT_FLOAT_EQ(tile->AnchoredPosition().x, 16 + 170.0f * static_cast<float>(i));
     }
     EXPECT_EQ(rows.MadeRows(), 4u) << "shown again, the strip reuses its tiles";
+    Frames();
+    Snapshot("item-strip");
 }
 
 TEST_F(ItemTiles, AVerticalListSizesItsContentAtOnceAndMakesSixRowsThenOneAFrame) {

@@ -70,7 +70,7 @@ protected:
 
     engine::Node& Open() {
         auto& ui = Load(R"(<Scene><Node name="UI" anchor="stretch"><Canvas/>
-                             <Node name="Page" size="880 480"><Node name="Bag" use="Prefab/UI/ProfileBag"/></Node>
+                             <Node name="Page" size="832 296"><Node name="Bag" use="Prefab/UI/ProfileBag"/></Node>
                            </Node></Scene>)");
         Frames(2);
         bag = ui.FindInSubtree("Bag");
@@ -109,6 +109,7 @@ TEST_F(ProfileBag, ShowsTwentyAPageAndTheSpinnerCountsThePages) {
         << "nothing overflows";
     EXPECT_FALSE(bag->FindInSubtree("Hourglass")->ActiveSelf());
     EXPECT_TRUE(problems.empty()) << problems.front();
+    Snapshot("profile-bag");
 }
 
 TEST_F(ProfileBag, AnEmptyBagShowsNothingOnOnePage) {

@@ -120,10 +120,14 @@ TEST_F(GuildsAndMail, AnInvitationByNameArrivesAsGuildMailAndLetsThePlayerJoinAC
 
     ASSERT_TRUE(Send(std::make_shared<GetVarnMailRequest>()));
     const auto& mail = MailCache::Current()->CachedMail();
-    const auto invitation =
-        std::ranges::find_if(mail, [](const auto& m) { return dynamic_cast<GuildMail*>(m.get()); });
+    const auto invitation = std::ranges::find_if(mail, [&](const auto& m) {
+        const auto* guild = dynamic_cast<GuildMail*>(m.get());
+        return guild && guild->GuildID == guildID;
+    });
     ASSERT_NE(invitation, mail.end());
-    EXPECT_EQ(static_cast<GuildMail&>(**invitation).GuildID, guildID);
+    EXPECT_TRUE((*invitation)->Claimed) << "an invitation can be joined";
+    EXPECT_NE((*invitation)->Message.find("<noparse>Stillwater</noparse>"), std::string::npos)
+        << "the guild's name is shown as written: " << (*invitation)->Message;
 
     ASSERT_TRUE(Send(std::make_shared<JoinGuildRequest>(guildID)));
     EXPECT_EQ(Guilds().cachedGuild.GuildID, guildID);
@@ -133,7 +137,7 @@ TEST_F(GuildsAndMail, AnInvitationByNameArrivesAsGuildMailAndLetsThePlayerJoinAC
 TEST_F(GuildsAndMail, TheWelcomeMailsItemsCanBeClaimedOnce) {
     ASSERT_TRUE(Send(std::make_shared<GetVarnMailRequest>()));
     const auto cache = MailCache::Current();
-    ASSERT_EQ(cache->CachedMail().size(), 1u);
+    ASSERT_EQ(cache->CachedMail().size(), 3u) << "the welcome, a picture and a guild's invitation";
     const auto welcome = std::dynamic_pointer_cast<ItemsMail>(cache->CachedMail()[0]);
     ASSERT_TRUE(welcome);
     EXPECT_FALSE(welcome->Claimed);
@@ -154,7 +158,8 @@ TEST_F(GuildsAndMail, TheWelcomeMailsItemsCanBeClaimedOnce) {
     ASSERT_TRUE(Send(std::make_shared<GetVarnMailRequest>()));
     EXPECT_TRUE(cache->CachedMail()[0]->Claimed) << "the server remembers the claim";
     ASSERT_TRUE(Send(std::make_shared<DeleteMailRequest>(welcome->MailID)));
-    EXPECT_TRUE(cache->CachedMail().empty());
+    ASSERT_EQ(cache->CachedMail().size(), 2u);
+    EXPECT_NE(cache->CachedMail()[0]->MailID, welcome->MailID);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/ClientFixture.h"
 #include "client/ClientTypes.h"
 #include "client/requests/ItemRequests.h"
 #include "client/root/Corvel2.h"
@@ -115,6 +116,23 @@ TEST_F(GuildRules, OnlyTheOutOfSyncCodeWipesTheGuildWhicheverRequestGotIt) {
         Cache().UpdateCachedGuild(&state);
         handle(code);
         EXPECT_EQ(Cache().IsInGuild(), !wiped) << "code " << code;
+    }
+}
+
+TEST_F(GuildRules, AGuildRefusalShowsItsOwnTextRunningOutOfLogInRewardsNothingAndOthersTheReason) {
+    auto views = std::make_shared<RecordedViews>();
+    ClientViews::Install(app, views);
+    const struct {
+        std::int16_t code;
+        std::vector<std::string> boxes;
+    } cases[] = {{14, {"Error: Already in a guild."}},
+                 {15, {"Error: Guild name is already in use."}},
+                 {20, {}},
+                 {16, {"Error: Not now (code: 16)"}}};
+    for (const auto& [code, boxes] : cases) {
+        views->boxes.clear();
+        ErrorHandlingUtil::ShowAsError(code, "Not now");
+        EXPECT_EQ(views->boxes, boxes) << "code " << code;
     }
 }
 

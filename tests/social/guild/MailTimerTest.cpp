@@ -17,7 +17,7 @@ TEST(MailTimer, FetchesAtOnceThenAMinuteAfterEachList) {
     MailTimer::Initialize();
     session.Frames(3);
     EXPECT_EQ(fetches(), 1);
-    EXPECT_EQ(MailCache::Current()->CachedMail().size(), 1u) << "the welcome mail";
+    EXPECT_EQ(MailCache::Current()->CachedMail().size(), 3u) << "the sample world's mail";
     const auto listed = ServerTime::Now();
     const auto runUntil = [&](double seconds) {
         session.RunUntil([&] { return ServerTime::Now() >= listed.AddSeconds(seconds); }, 100'000);

@@ -19,6 +19,14 @@
 
 namespace corvel {
 
+std::shared_ptr<engine::Sprite> StatIconOf(const StatInfoAsset* table, corvel::StatType stat) {
+    const auto* entry = table ? table->ForStat(stat) : nullptr;
+    if (entry && entry->icon) return entry->icon;
+    if (const auto& sheet = SystemAssets::Instance().StatIcons())
+        return sheet->Item(AsciiToLower(engine::EnumName(stat)));
+    return nullptr;
+}
+
 void ProfileStat::Describe(engine::Fields& fields) {
     Component::Describe(fields);
     fields("headerText", headerText);
@@ -42,13 +50,7 @@ void ProfileStat::SetStatType(corvel::StatType value) {
 
 void ProfileStat::Refresh() {
     if (auto* icon = statIcon.Get()) {
-        std::shared_ptr<engine::Sprite> sprite;
-        const auto* entry = statTypeData.Get() ? statTypeData->ForStat(statType) : nullptr;
-        if (entry && entry->icon) {
-            sprite = entry->icon;
-        } else if (const auto& sheet = SystemAssets::Instance().StatIcons()) {
-            sprite = sheet->Item(AsciiToLower(engine::EnumName(statType)));
-        }
+        auto sprite = StatIconOf(statTypeData.Get(), statType);
         // Without its art the row shows no icon rather than a blank square.
         icon->SetEnabled(sprite != nullptr);
         if (sprite) icon->SetSprite(std::move(sprite));

@@ -19,6 +19,7 @@ class Image;
 class Object;
 struct PointerEventData;
 class RectTransform;
+class Sprite;
 class Text;
 }  // namespace corvel::engine
 
@@ -26,6 +27,9 @@ namespace corvel {
 
 class ClickListener;
 class StatInfoAsset;
+
+/// The stat's icon: the display table's, else the stat icon sheet's; none when neither has one.
+std::shared_ptr<engine::Sprite> StatIconOf(const StatInfoAsset* table, corvel::StatType stat);
 
 /// One stat of an ally or of the player: its icon, a header with its name and bonus, and optionally a
 /// value line. A row with a button opens the stat's description when pressed.

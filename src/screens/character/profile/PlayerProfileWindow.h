@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Enum.h"
+#include "engine/core/Ref.h"
+#include "ui/assets/AbstractWindowedUIAsset.h"
+#include "ui/assets/TrackedPageUIAssetRoot.h"
+
+namespace corvel {
+
+class Character;
+class ICharacterVisualData;
+class PlayerProfileDisplay;
+class StandardCorvelTabbedContent;
+class WindowFrameSpawner;
+
+/// The profile's tabs, by the index of their buttons.
+CORVEL_ENUM(PlayerProfileTab, std::int32_t, Info = 0, Equipment = 1, Bag = 2)
+
+/// The player's hero: its name as the title, its figure in its gear, and the Info, Equipment and Bag tabs.
+class PlayerProfileWindowAsset final : public WindowUIAsset<PlayerProfileWindowAsset> {
+public:
+    static constexpr const char* SCENE = "PlayerProfile";
+
+    explicit PlayerProfileWindowAsset(PlayerProfileTab tabToOpen) : tabToOpen(tabToOpen) {}
+    static std::shared_ptr<PlayerProfileWindowAsset> CreateAndShowInScene(PlayerProfileTab tabToOpen) {
+        return Show(tabToOpen);
+    }
+
+    PlayerProfileTab TabToOpen() const { return tabToOpen; }
+    void SetTabToOpen(PlayerProfileTab value) { tabToOpen = value; }
+
+private:
+    PlayerProfileTab tabToOpen;
+};
+
+class PlayerProfileWindow final : public TrackedPageUIAssetRoot<PlayerProfileWindowAsset> {
+public:
+    void Describe(engine::Fields& fields) override;
+    /// Dresses the figure in the hero's present equipment.
+    void RefreshWindow();
+
+    /// The player's hero, shown live: it outlives every window.
+    static std::shared_ptr<const ICharacterVisualData> ShownCharacter();
+
+protected:
+    void Awake() override;
+    void OnSetup() override;
+
+private:
+    engine::Ref<WindowFrameSpawner> windowFrame;
+    engine::Ref<PlayerProfileDisplay> playerProfileDisplay;
+    engine::Ref<StandardCorvelTabbedContent> tabbedContent;
+};
+
+}  // namespace corvel

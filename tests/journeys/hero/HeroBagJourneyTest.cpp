@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/scene/Node.h"
+#include "engine/ui/layout/RowList.h"
+#include "engine/ui/text/Text.h"
+#include "screens/items/ItemTile.h"
+#include "support/GameDriver.h"
+#include "support/GameLaunch.h"
+#include "ui/assets/GameScene.h"
+#include "ui/loading/LoadingScreen.h"
+
+namespace corvel::testing {
+namespace {
+
+constexpr const char* BAG = "PlayerProfile/Frame/Pages/BagTab/Bag";
+
+bool InTown(GameDriver& driver) {
+    const bool arrived = driver.WaitUntil(
+        [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400);
+    driver.Frames(90);  // The loading screen fades out.
+    return arrived;
+}
+
+/// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
+void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
+        driver.SetScreen({width, height});
+        driver.Frames(2);
+        driver.Snapshot(name);
+    }
+    driver.SetScreen({1280, 720});
+    driver.Frames(2);
+}
+
+std::string At(const std::string& path) {
+    return std::string(BAG) + "/" + path;
+}
+
+std::string TextAt(GameDriver& driver, const std::string& path) {
+    auto* node = driver.Find(path);
+    auto* text = node ? node->GetComponentInChildren<engine::Text>() : nullptr;
+    return text ? text->GetText() : "(no " + path + ")";
+}
+
+/// The items on the bag's tiles, in order.
+std::vector<ItemQtyRef> Tiles(GameDriver& driver) {
+    auto* grid = driver.Find(At("Grid"));
+    if (!grid) return {};
+    auto& rows = *grid->GetComponent<engine::RowList>();
+    std::vector<ItemQtyRef> shown;
+    for (std::size_t i = 0; i < rows.Count(); ++i) shown.push_back(rows.RowAt<ItemTile>(i)->ItemQtyRef());
+    return shown;
+}
+
+void Choose(GameDriver& driver, const std::string& dropdown, const std::string& entry) {
+    driver.Click(At("Controls/" + dropdown));
+    driver.Frames(10);
+    driver.Click("Dropdown List/Content/" + entry);
+    driver.Frames(10);
+}
+
+TEST(HeroBagJourney, PagesFiltersSortsAndSearchesTheBagAndCountsTheOverflowDown) {
+    GameDriver driver(GameLaunch());
+    ASSERT_TRUE(InTown(driver));
+    driver.Click("CurrencyBar/Portrait");
+    driver.Click("PlayerProfile/Frame/Pages/Tabs/TabBag");
+    ASSERT_NE(driver.WaitFor(At("Grid/Tile")), nullptr);
+    driver.Frames(30);
+
+    const auto firstPage = Tiles(driver);
+    ASSERT_EQ(firstPage.size(), 20u) << "the sample bag holds more than a page";
+    EXPECT_EQ(TextAt(driver, At("Controls/Pages/Number")), "1");
+    LookAtEveryWidth(driver, "bag");
+
+    driver.Click(At("Controls/Pages/Next"));
+    driver.Frames(5);
+    EXPECT_EQ(TextAt(driver, At("Controls/Pages/Number")), "2");
+    const auto secondPage = Tiles(driver);
+    ASSERT_FALSE(secondPage.empty());
+    EXPECT_NE(secondPage.front(), firstPage.front());
+
+    Choose(driver, "Filter", "Item 2: Other");
+    EXPECT_EQ(TextAt(driver, At("Controls/Pages/Number")), "1") << "a new filter starts on the first page";
+    const auto others = Tiles(driver);
+    ASSERT_FALSE(others.empty());
+    for (const auto& item : others) EXPECT_NE(item.Item.itemType, ItemType::Equipment) << item.ToString();
+
+    Choose(driver, "Sort", "Item 1: Newest");
+    EXPECT_EQ(Tiles(driver).front().Item.itemID, "honey_cake")
+        << "all came with the new player; the last of them comes first";
+    LookAtEveryWidth(driver, "bag-other-newest");
+
+    Choose(driver, "Filter", "Item 0: All");
+    driver.Click(At("Controls/Search"));
+    driver.Type("FEATHER");
+    driver.Frames(5);
+    const auto found = Tiles(driver);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front().Item.itemID, "phoenix_feather");
+    EXPECT_EQ(TextAt(driver, At("Grid/Tile/Quantity")), "3 + 2") << "held, and held above the limit";
+    LookAtEveryWidth(driver, "bag-search");
+
+    driver.Click(At("Controls/Overflow"));
+    ASSERT_NE(driver.WaitFor("ItemOverflow/Frame/List/Content/Row/Expires"), nullptr);
+    driver.Frames(30);
+    const std::string first = TextAt(driver, "ItemOverflow/Frame/List/Content/Row/Expires");
+    EXPECT_TRUE(first.starts_with("Expires:  29m")) << first;
+    driver.PassTime(2);
+    EXPECT_NE(TextAt(driver, "ItemOverflow/Frame/List/Content/Row/Expires"), first) << "it counts down";
+    LookAtEveryWidth(driver, "bag-overflow");
+    driver.Click("ItemOverflow/Frame/CloseButton");
+    driver.WaitUntil([&] { return driver.Find("ItemOverflow/Frame") == nullptr; }, "the overflow window to close");
+}
+
+}  // namespace
+}  // namespace corvel::testing

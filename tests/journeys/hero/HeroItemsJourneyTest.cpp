@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/ClientWindows.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/text/Text.h"
+#include "screens/items/ItemOverflowWindow.h"
+#include "support/GameDriver.h"
+#include "support/GameLaunch.h"
+#include "ui/assets/GameScene.h"
+#include "ui/loading/LoadingScreen.h"
+
+namespace corvel::testing {
+namespace {
+
+bool InTown(GameDriver& driver) {
+    const bool arrived = driver.WaitUntil(
+        [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400);
+    driver.Frames(90);  // The loading screen fades out.
+    return arrived;
+}
+
+/// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
+void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
+        driver.SetScreen({width, height});
+        driver.Frames(2);
+        driver.Snapshot(name);
+    }
+    driver.SetScreen({1280, 720});
+    driver.Frames(2);
+}
+
+std::string TextAt(GameDriver& driver, std::string_view path) {
+    auto* node = driver.Find(path);
+    return node ? node->GetComponent<engine::Text>()->GetText()
+                : std::string("(no ") + std::string(path) + ")";
+}
+
+void WaitToClose(GameDriver& driver, std::string_view window) {
+    driver.WaitUntil([&] { return driver.Find(std::string(window) + "/Frame") == nullptr; },
+                     "the window to close");
+}
+
+ItemQtyRef Qty(ItemType type, const char* id, std::int64_t quantity) {
+    return {ItemContentRef(type, id), quantity};
+}
+
+TEST(HeroItemsJourney, TellsOfOneItemLargeAndOfSeveralInRowsAndCountsTheOverflowDown) {
+    GameDriver driver(GameLaunch());
+    ASSERT_TRUE(InTown(driver));
+
+    // What a claimed mail or a day's reward opens.
+    Windows::Open(ClientWindows::ITEMS_RECEIVED, {Qty(ItemType::Currency, "gold", 250)});
+    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Single/Name"), nullptr);
+    driver.Frames(30);
+    EXPECT_EQ(TextAt(driver, "Single/Name"), "Gold");
+    EXPECT_EQ(TextAt(driver, "Single/Quantity"), "x250");
+    LookAtEveryWidth(driver, "items-received-one");
+    driver.Click("ItemsReceived/Frame/Continue");
+    WaitToClose(driver, "ItemsReceived");
+
+    Windows::Open(
+        ClientWindows::ITEMS_RECEIVED,
+        {Qty(ItemType::Currency, "gold", 120), Qty(ItemType::Currency, "premium", 5),
+         Qty(ItemType::InstanceConsumable, "trail_ration", 2),
+         Qty(ItemType::InstanceConsumable, "phoenix_feather", 1), Qty(ItemType::Equipment, "oak_buckler", 1),
+         Qty(ItemType::PlayerConsumable, "honey_cake", 3),
+         Qty(ItemType::AllyExperience, "tattered_primer", 4)});
+    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Multiple/List"), nullptr);
+    driver.Frames(30);
+    LookAtEveryWidth(driver, "items-received-several");
+    driver.Click("ItemsReceived/Frame/Multiple/List/Content/Row");
+    ASSERT_NE(driver.WaitFor("ItemInfo/Frame/Name"), nullptr) << "a row opens its item";
+    driver.Frames(30);
+    EXPECT_EQ(TextAt(driver, "ItemInfo/Frame/Name"), "Gold");
+    driver.Click("ItemInfo/Frame/CloseButton");
+    WaitToClose(driver, "ItemInfo");
+    driver.Click("ItemsReceived/Frame/CloseButton");
+    WaitToClose(driver, "ItemsReceived");
+
+    ItemOverflowWindowAsset::CreateAndShowInScene();
+    ASSERT_NE(driver.WaitFor("ItemOverflow/Frame/List/Content/Row/Expires"), nullptr);
+    driver.Frames(30);
+    const std::string first = TextAt(driver, "ItemOverflow/Frame/List/Content/Row/Expires");
+    EXPECT_TRUE(first.starts_with("Expires:  29m")) << first << ": the sooner of the two feathers first";
+    LookAtEveryWidth(driver, "item-overflow");
+    driver.PassTime(3);
+    EXPECT_NE(TextAt(driver, "ItemOverflow/Frame/List/Content/Row/Expires"), first) << "it counts down";
+    driver.Click("ItemOverflow/Frame/CloseButton");
+    WaitToClose(driver, "ItemOverflow");
+}
+
+}  // namespace
+}  // namespace corvel::testing

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "client/root/Corvel2.h"
+#include "data/character/Character.h"
+#include "data/inventory/Inventory.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/Text.h"
+#include "screens/daily/DailyLoginWindow.h"
+#include "screens/items/ItemsReceivedWindow.h"
+#include "screens/mail/MailWindows.h"
+#include "social/guild/mail/MailCache.h"
+#include "support/GameDriver.h"
+#include "support/GameLaunch.h"
+#include "ui/assets/GameScene.h"
+#include "ui/loading/LoadingScreen.h"
+#include "ui/widgets/StandardCorvelButton.h"
+#include "ui/widgets/WindowFrame.h"
+
+namespace corvel::testing {
+namespace {
+
+constexpr std::int64_t DAY_MS = 24 * 60 * 60 * 1000;
+/// Noon of a server day, 29 December 2026.
+constexpr std::int64_t NOON_MS = 20'816 * DAY_MS + DAY_MS / 2;
+
+/// The whole game on the sample world with its log-in calendar, its saves kept in the folder, with the
+/// server's clock starting at the time given.
+GameDriver::Options Launch(const std::filesystem::path& folder, std::int64_t serverTimeMs) {
+    auto options = GameLaunch(nullptr, DailyRewards::On);
+    options.scratch = folder;
+    options.standInClockStartMs = serverTimeMs;
+    return options;
+}
+
+bool InTown(GameDriver& driver) {
+    const bool arrived = driver.WaitUntil(
+        [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400);
+    driver.Frames(90);  // The loading screen fades out.
+    return arrived;
+}
+
+std::string TextOf(GameDriver& driver, std::string_view path) {
+    const auto* node = driver.WaitFor(path);
+    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
+    return text ? text->GetText() : std::string("<no text at ") + std::string(path) + ">";
+}
+
+/// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
+void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
+        driver.SetScreen({width, height});
+        driver.Frames(2);
+        driver.Snapshot(name);
+    }
+    driver.SetScreen({1280, 720});
+    driver.Frames(2);
+}
+
+void WaitUntilGone(GameDriver& driver, std::string_view path) {
+    driver.WaitUntil([&] { return driver.Find(path) == nullptr; }, std::string(path) + " to go");
+}
+
+std::string TitleOf(GameDriver& driver, std::string_view framePath) {
+    const auto* frame = driver.WaitFor(framePath);
+    const auto* spawner = frame ? frame->GetComponent<WindowFrameSpawner>() : nullptr;
+    return spawner ? spawner->Title().value_or("")
+                   : std::string("<no frame at ") + std::string(framePath) + ">";
+}
+
+/// The counts that the open items received windows show large.
+std::multiset<std::string> ReceivedQuantities(GameDriver& driver) {
+    std::multiset<std::string> shown;
+    for (auto* window : driver.App().FindObjectsOfType<ItemsReceivedWindow>()) {
+        const auto* quantity = window->Owner().Find("Frame/Single/Quantity");
+        const auto* text = quantity ? quantity->GetComponent<engine::Text>() : nullptr;
+        if (text && quantity->ActiveInHierarchy()) shown.insert(text->GetText());
+    }
+    return shown;
+}
+
+/// Continue on the items received window on top.
+void CloseItemsReceived(GameDriver& driver) {
+    const auto before = driver.App().FindObjectsOfType<ItemsReceivedWindow>().size();
+    driver.Click("ItemsReceived/Frame/Continue");
+    driver.WaitUntil([&] { return driver.App().FindObjectsOfType<ItemsReceivedWindow>().size() < before; },
+                     "the items received window to close");
+    driver.Frames(30);
+}
+
+/// Opens the mailbox's line of that message.
+void ViewMessage(GameDriver& driver, const std::string& mailID) {
+    const auto* window = driver.App().FindObjectOfType<MailWindowRoot>();
+    ASSERT_NE(window, nullptr) << "the mailbox is not open";
+    engine::Node* line = nullptr;
+    for (auto* item : driver.App().FindObjectsOfType<MailListItem>())
+        if (item->MailID() == mailID) line = &item->Owner();
+    ASSERT_NE(line, nullptr) << "no line for " << mailID;
+    driver.ClickAt(driver.ScreenPointOf(*line->Find("View")));
+    ASSERT_NE(driver.WaitFor("MailMessage/Frame/Body"), nullptr);
+    driver.Frames(30);
+}
+
+}  // namespace
+
+TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAServerDay) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("corvel-town-rewards-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    {
+        GameDriver driver(Launch(folder, NOON_MS));
+        ASSERT_TRUE(InTown(driver));
+        ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue"), nullptr) << "the day's reward on arrival";
+        driver.Frames(30);
+        EXPECT_EQ(TitleOf(driver, "DailyLogin/Frame"), "Daily Login: 1");
+        for (const char* day : {"Today", "Day2", "Day3", "Day4"})
+            EXPECT_NE(TextOf(driver, std::string("DailyLogin/Frame/Days/") + day + "/Name"), "") << day;
+        LookAtEveryWidth(driver, "daily-login");
+
+        // The day's draughts on top, the event's token beneath them.
+        driver.Click("DailyLogin/Frame/Continue");
+        WaitUntilGone(driver, "DailyLogin/Frame");
+        ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue"), nullptr);
+        driver.Frames(30);
+        EXPECT_EQ(ReceivedQuantities(driver), (std::multiset<std::string>{"x1", "x2"}));
+        LookAtEveryWidth(driver, "daily-items-received");
+        CloseItemsReceived(driver);
+        EXPECT_EQ(ReceivedQuantities(driver), std::multiset<std::string>{"x1"})
+            << "the event's token beneath";
+        CloseItemsReceived(driver);
+        EXPECT_EQ(driver.Find("ItemsReceived/Frame"), nullptr);
+
+        driver.Click("CurrencyBar/Mail");
+        ASSERT_NE(driver.WaitFor("Mail/Frame/List"), nullptr);
+        driver.Frames(30);
+        EXPECT_EQ(driver.App().FindObjectsOfType<MailListItem>().size(), 3u);
+        LookAtEveryWidth(driver, "mailbox");
+
+        ViewMessage(driver, "welcome");
+        EXPECT_EQ(TextOf(driver, "MailMessage/Frame/Heading"), "Welcome to the road");
+        LookAtEveryWidth(driver, "welcome-mail");
+        const auto gold = Corvel2::Instance().inventory().GetCurrency("gold");
+        driver.Click("MailMessage/Frame/Buttons/Claim");
+        ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Multiple"), nullptr) << "the gold and the gems";
+        driver.Frames(30);
+        LookAtEveryWidth(driver, "mail-items-received");
+        CloseItemsReceived(driver);
+        driver.WaitUntil([&] { return driver.Find("MailMessage/Frame/Buttons/Delete") != nullptr; },
+                         "Delete");
+        EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("gold"), gold + 250);
+        EXPECT_EQ(driver.Find("MailMessage/Frame/Buttons/Claim"), nullptr);
+        driver.Click("MailMessage/Frame/Buttons/Delete");
+        WaitUntilGone(driver, "MailMessage/Frame");
+        driver.Frames(10);
+        EXPECT_EQ(driver.App().FindObjectsOfType<MailListItem>().size(), 2u)
+            << "the welcome's line goes with it";
+
+        ViewMessage(driver, "evening_keep");
+        const auto* picture = driver.App().FindObjectOfType<MailImage>();
+        ASSERT_NE(picture, nullptr);
+        driver.WaitUntil(
+            [&] {
+                const auto* image = picture->Owner().GetComponentInChildren<engine::RawImage>();
+                return image && image->GetTexture() && image->GetColor().a == 1;
+            },
+            "the picture", 600);
+        LookAtEveryWidth(driver, "picture-mail");
+        driver.Click("MailMessage/Frame/CloseButton");
+        WaitUntilGone(driver, "MailMessage/Frame");
+
+        ViewMessage(driver, "invite_guild_ironroot");
+        const auto* join = driver.WaitFor("MailMessage/Frame/Buttons/Claim");
+        ASSERT_NE(join, nullptr);
+        EXPECT_EQ(join->GetComponent<StandardCorvelButtonSpawnerBehaviour>()->Text(), "Join");
+        EXPECT_NE(driver.Find("MailMessage/Frame/Buttons/Delete"), nullptr);
+        LookAtEveryWidth(driver, "guild-invitation");
+        driver.Click("MailMessage/Frame/Buttons/Claim");
+        ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message"), nullptr);
+        driver.Frames(30);
+        EXPECT_EQ(TextOf(driver, "MessageBox/Frame/Body/Message"),
+                  "You are now a member of <noparse>Ironroot</noparse>");
+        LookAtEveryWidth(driver, "joined");
+        driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+        WaitUntilGone(driver, "MailMessage/Frame");
+        EXPECT_EQ(driver.App().FindObjectsOfType<MailListItem>().size(), 1u) << "the invitation is deleted";
+    }
+    {
+        // Later the same server day: the day's reward is had.
+        GameDriver driver(Launch(folder, NOON_MS + 3 * 60 * 60 * 1000));
+        ASSERT_TRUE(InTown(driver));
+        driver.Frames(120);
+        EXPECT_EQ(driver.Find("DailyLogin/Frame"), nullptr);
+        EXPECT_EQ(Corvel2::Instance().character().DailyLoginCount, 1);
+    }
+    {
+        GameDriver driver(Launch(folder, NOON_MS + DAY_MS));
+        ASSERT_TRUE(InTown(driver));
+        ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue"), nullptr) << "the next day's reward";
+        EXPECT_EQ(TitleOf(driver, "DailyLogin/Frame"), "Daily Login: 2");
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace corvel::testing
