@@ -141,8 +141,18 @@ std::string ButtonText(GameDriver& driver, std::string_view path) {
 }
 
 TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTakenWhenTurnedIn) {
-    GameDriver driver(GameLaunch());
+    GameDriver driver(GameLaunch(nullptr, DailyRewards::On));
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    // The day's reward meets the player on arrival; what it gave is shown, and put away.
+    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr) << "no reward on arrival";
+    WaitUntilSettled(driver, "the day's reward");
+    driver.Click("DailyLogin/Frame/Continue");
+    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", 1800), nullptr);
+    while (driver.Find("ItemsReceived/Frame/Continue")) {
+        WaitUntilSettled(driver, "what the day gave");
+        driver.Click("ItemsReceived/Frame/Continue");
+        driver.Frames(60);
+    }
 
     // The log opens from the nav bar; opening it is what "Read the Log" asked, so its reward comes over it.
     driver.Click("Strip/Quests");
