@@ -120,5 +120,21 @@ TEST_F(QuestLog, SortsLowestPowerLevelFirstAndChoosesTheFirstAgain) {
               "Sort: PowerLevel Descending");
 }
 
+TEST_F(QuestLog, CompleteOnAQuestNotTurnedInAtAnNPCSaysItCannotBeFinished) {
+    Content("collected", "warden_holt", 10);
+    auto& window = Open({State("collected", QuestProgressionPhase::Completed, 10)});
+    EXPECT_EQ(window.FindInSubtree("GoNow")->GetComponent<StandardCorvelButtonSpawnerBehaviour>()->Text(),
+              "Complete");
+    asset->OnClickFinish();
+    Frames(30);
+    bool told = false;
+    app.VisitAllNodes(engine::Search::ActiveOnly, [&](const engine::Node& node) {
+        const auto* text = node.GetComponent<engine::Text>();
+        told = told || (text && text->GetText() == "Unable to finish quest!");
+        return !told;
+    });
+    EXPECT_TRUE(told) << "no box said the quest cannot be finished";
+}
+
 }  // namespace
 }  // namespace corvel::testing
