@@ -92,21 +92,16 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     const struct {
         std::string_view control, window;
     } notBuilt[] = {
-        {"CurrencyBar/Mail", "mailbox"},
-        {"Amounts/Honor", "consumables window"},
-        {"Amounts/Stamina", "consumables window"},
-        {"Amounts/Gold", "currency shop"},
-        {"Amounts/Gems", "currency shop"},
-        {"Strip/Allies", "ally roster"},
-        {"Strip/Formations", "formation list"},
-        {"Strip/Guild", "guild list"},
-        {"Strip/Raids", "raid list"},
-        {"Strip/Instances", "instances window"},
-        {"Strip/Summon", "instances window"},
+        {"Amounts/Honor", "consumables window"}, {"Amounts/Stamina", "consumables window"},
+        {"Amounts/Gold", "currency shop"},       {"Amounts/Gems", "currency shop"},
+        {"Strip/Allies", "ally roster"},         {"Strip/Formations", "formation list"},
+        {"Strip/Guild", "guild list"},           {"Strip/Raids", "raid list"},
+        {"Strip/Instances", "instances window"}, {"Strip/Summon", "instances window"},
     };
     for (const auto& [control, window] : notBuilt)
         ExpectNotOffered(driver, control, window, control == notBuilt[0].control ? "not-offered" : "");
     ExpectWindow(driver, "CurrencyBar/Settings", "SettingsWindow");
+    ExpectWindow(driver, "CurrencyBar/Mail", "Mail");
     ExpectWindow(driver, "CurrencyBar/Portrait", "PlayerProfile");
     // The quest log; opening it is what the page's quest asks, whose reward comes over it at once.
     driver.Click("Strip/Quests");
