@@ -215,6 +215,8 @@ void QuestTracker::ShowCurrentContent() {
     noQuestsMessage->SetActive(content == nullptr);
     sortButton->SetInteractable(content != nullptr);
     filterButton->SetInteractable(content != nullptr);
+    // Go Now stands beside the list, outside the details; with no quest there is nowhere to go.
+    goNowButton->Owner().SetActive(content != nullptr);
     if (!content) return;
 
     ShowNPC(content->npcID);

@@ -77,6 +77,9 @@ TEST_F(QuestLog, WithoutAQuestInProgressSaysSoAndOffersNoSortOrFilter) {
     EXPECT_TRUE(window.FindInSubtree("NoQuests")->ActiveSelf());
     EXPECT_FALSE(Interactable(window, "Sort"));
     EXPECT_FALSE(Interactable(window, "Filter"));
+    EXPECT_FALSE(window.FindInSubtree("GoNow")->ActiveSelf()) << "Go Now leads nowhere without a quest";
+    Frames(30);
+    Snapshot("quest-log-empty");
 }
 
 TEST_F(QuestLog, ShowsTheFirstQuestWithItsCountAndNoNameOrPictureForAnNPCTheBookLacks) {
