@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/root/Corvel2.h"
+#include "client/tracking/TrackingController.h"
 #include "data/character/Character.h"
 #include "data/inventory/Inventory.h"
 #include "engine/scene/Node.h"
@@ -106,6 +107,17 @@ engine::Node* DropdownChoice(GameDriver& driver, std::string_view text) {
     });
     EXPECT_NE(found, nullptr) << "no choice reads " << text;
     return found;
+}
+
+/// The levels told to analytics as gained, in the order told.
+std::vector<std::int64_t> LevelsReported() {
+    std::vector<std::int64_t> levels;
+    for (const auto& [name, properties] : AnalyticsClients::Current().events) {
+        if (name != "level_up") continue;
+        for (const auto& [key, value] : properties)
+            if (key == "new_rank") levels.push_back(std::get<std::int64_t>(value));
+    }
+    return levels;
 }
 
 /// The gold that the currency bar shows.
@@ -269,6 +281,7 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
     ASSERT_NE(driver.WaitFor("LevelUp/Frame/Continue", 2400), nullptr) << "no level-up window";
     WaitUntilSettled(driver, "the level-up window");
     EXPECT_EQ(Corvel2::Instance().character().Level(), level + 2);
+    EXPECT_EQ(LevelsReported(), (std::vector<std::int64_t>{level + 1, level + 2})) << "lowest first";
     SnapshotAtEachShape(driver, "level-up");
     driver.Click("LevelUp/Frame/Continue");
     driver.WaitUntil([&] { return driver.Find("LevelUp/Frame") == nullptr; }, "the level-up window to close");
