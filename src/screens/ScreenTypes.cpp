@@ -11,6 +11,7 @@
 #include "screens/daily/DailyLoginWindow.h"
 #include "screens/items/ItemScreenTypes.h"
 #include "screens/mail/MailWindows.h"
+#include "screens/quests/QuestScreenTypes.h"
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/shop/currency/CurrencyBarTile.h"
 #include "screens/world/WorldScreenTypes.h"
@@ -57,6 +58,7 @@ void RegisterScreenTypes(engine::Application& app) {
     RegisterItemScreenTypes(app);
     RegisterBattleScreenTypes(app);
     RegisterAllyWindowTypes(app);
+    RegisterQuestScreenTypes(app);
     RegisterDailyLoginScreenTypes(app);
     RegisterMailScreenTypes(app);
     types.Register<SettingsWindow>("SettingsWindow");

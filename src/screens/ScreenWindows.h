@@ -11,6 +11,7 @@
 namespace corvel {
 
 class AllyContentData;
+class DialogueContentData;
 class FormationContentData;
 class IInstanceController;
 class IItemDisplay;
@@ -43,6 +44,10 @@ inline constexpr WindowKey<std::shared_ptr<const FormationContentData>> FORMATIO
     "formation info window"};
 /// The window of a town's NPC, with its quests and dialogue.
 inline constexpr WindowKey<std::shared_ptr<const NPCContentData>> NPC_WINDOW{"conversation window"};
+/// The dialogue window: the NPC, the dialogue and the quest it is about, or an empty id for none.
+inline constexpr WindowKey<std::shared_ptr<const NPCContentData>, std::shared_ptr<const DialogueContentData>,
+                           std::string>
+    DIALOGUE{"dialogue window"};
 /// The run's ally consumables, used on its fallen party; the first ally is selected.
 inline constexpr WindowKey<std::shared_ptr<IInstanceController>> INSTANCE_ALLY_CONSUMABLES{
     "ally consumables window"};

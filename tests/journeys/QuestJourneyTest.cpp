@@ -18,6 +18,7 @@
 #include "quests/QuestStorage.h"
 #include "quests/QuestTypes.h"
 #include "quests/QuestViews.h"
+#include "quests/dialogue/ConversationState.h"
 #include "support/GameDriver.h"
 
 namespace corvel::testing {
@@ -42,7 +43,7 @@ QuestProgressionPhase PhaseOf(std::string_view questID) {
     return quest ? quest->Phase : QuestProgressionPhase::Locked;
 }
 
-TEST(QuestJourney, WinningABattleEndsItsQuestWhoseRewardIsThenHeld) {
+TEST(QuestJourney, WinningABattleCompletesItsQuestWhichTurnedInEndsAndWhoseRewardIsThenHeld) {
     auto views = std::make_shared<AcceptingQuestViews>();
     GameDriver::Options options;
     options.boot = [views](engine::Application& app, GameDriver& driver) {
@@ -81,6 +82,13 @@ TEST(QuestJourney, WinningABattleEndsItsQuestWhoseRewardIsThenHeld) {
     Corvel2::Instance().questEvents->BattleCreated(battle);
     battle->OnBattleWon.Raise({}, {});
 
+    // Won, the quest waits to be turned in at its NPC; turned in, it ends and its reward window loots it.
+    ASSERT_TRUE(driver.WaitUntil([] { return PhaseOf("first_blood") == QuestProgressionPhase::Completed; },
+                                 "the quest to be completed", 600));
+    const auto conversation =
+        std::dynamic_pointer_cast<ConversationState>(Corvel2::Instance().conversationState);
+    ASSERT_NE(conversation, nullptr);
+    ASSERT_TRUE(conversation->FinishQuestWithNPC("warden_holt", "first_blood"));
     ASSERT_TRUE(driver.WaitUntil([] { return PhaseOf("first_blood") == QuestProgressionPhase::Looted; },
                                  "the quest to be looted", 600));
     EXPECT_EQ(views->windows, std::vector<std::string>{"first_blood"});

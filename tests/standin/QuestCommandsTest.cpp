@@ -70,6 +70,9 @@ TEST_F(QuestServer, AQuestMovesThroughItsPhasesAndIsLootedOnce) {
     answer = Update("first_blood", {Action("CompleteBattleQuestActionData", R"("battleID":"wolfden_2")")});
     EXPECT_FALSE(Phases(answer).contains("first_blood")) << "another battle changes nothing";
     answer = Update("first_blood", {Action("CompleteBattleQuestActionData", R"("battleID":"wolfden_1")")});
+    EXPECT_EQ(Phases(answer)["first_blood"], 3);
+    answer = Update("first_blood", {Action("EndQuestWithNPCQuestActionData",
+                                           R"("npcID":"warden_holt","questID":"first_blood")")});
     EXPECT_EQ(Phases(answer)["first_blood"], 4);
 
     answer = client.Send("loot_quest", Quest("first_blood"));

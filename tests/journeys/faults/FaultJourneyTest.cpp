@@ -26,6 +26,7 @@
 #include "engine/ui/text/Text.h"
 #include "faults/FaultInjection.h"
 #include "journeys/battle/BattlePlay.h"
+#include "screens/quests/LevelUpWindow.h"
 #include "screens/world/instance/InstanceMapScreen.h"
 #include "screens/world/instance/InstanceMapView.h"
 #include "screens/world/instance/InstancePlayerMovement.h"
@@ -208,7 +209,10 @@ public:
     /// into the den; true once its pre-instance window or its run's map is up.
     bool Open(const std::string& territory, const std::string& den) {
         const std::string node = "Territory/Node_" + den;
-        Press("CurrencyBar/Back", "Territory");
+        // A window that came up meanwhile (the levels that a lost answer's experience brings at the next
+        // log-in) takes the first press; the player presses again once it is answered.
+        for (int press = 0; press < 2 && CurrentSceneName() == "Town"; ++press)
+            Press("CurrencyBar/Back", "Territory");
         driver.Frames(30);
         if (CurrentSceneName() == "Territory" && !driver.Find(node)) {
             Press("CurrencyBar/Back", "Province");
@@ -346,7 +350,7 @@ private:
     }
 
     /// A box over everything, or one over the scene, such as the news of a battle lost while the
-    /// connection was away: either way the player sees it and presses its button.
+    /// connection was away, or the levels gained: either way the player sees it and presses its button.
     static bool BoxIsUp() {
         if (!UIManager::InstanceExists()) return false;
         auto* manager = UIManager::Instance();
@@ -354,12 +358,20 @@ private:
         const auto scene = manager->CurrentScene();
         if (!scene) return false;
         for (const auto& window : scene->WindowStack())
-            if (std::dynamic_pointer_cast<MessageBoxUIAsset>(window)) return true;
+            if (std::dynamic_pointer_cast<MessageBoxUIAsset>(window) ||
+                std::dynamic_pointer_cast<LevelUpWindow>(window))
+                return true;
         return false;
     }
 
     void AnswerTheBox() {
         driver.Frames(30);  // It fades in before it takes a press.
+        // The levels gained are no box about a fault: the player reads them and goes on.
+        if (driver.Find("LevelUp/Frame/Continue")) {
+            driver.Click("LevelUp/Frame/Continue");
+            driver.Frames(30);
+            return;
+        }
         for (const char* button :
              {"MessageBox/Frame/Body/Buttons/Okay", "MessageBox/Frame/Body/Buttons/Cancel"}) {
             if (driver.Find(button)) {

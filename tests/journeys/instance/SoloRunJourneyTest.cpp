@@ -163,6 +163,18 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
     const auto* victory = driver.App().FindObjectOfType<AllyVictoryWindow>();
     ASSERT_NE(victory, nullptr);
     runGold += GoldIn(victory->TypedAsset()->InstanceCompletionResults.RewardItems());
+    // The run's experience brings the hero's first levels, whose window comes over the run's, while the
+    // territory that the win opened is announced below the bar, clear of its buttons.
+    ASSERT_NE(driver.WaitFor("LevelUp/Frame/Continue", 1200), nullptr) << "the levels gained were not shown";
+    ASSERT_TRUE(driver.WaitUntil([] { return ToastShown() != nullptr; }, "the unlock's toast", 600));
+    driver.Frames(40);
+    const auto toast = ToastShown()->Owner().Rect()->GetWorldCorners();
+    const auto bar = driver.Find("CurrencyBar")->Rect()->GetWorldCorners();
+    EXPECT_LE(toast.Max().y, bar.Min().y) << "the toast covers the bar";
+    WaitUntilSettled(driver, "the level-up window");
+    driver.Click("LevelUp/Frame/Continue");
+    driver.WaitUntil([&] { return driver.Find("LevelUp/Frame") == nullptr; }, "the level-up window to close");
+    WaitUntilSettled(driver, "the run's victory window");
     SnapshotAtEachShape(driver, "instance-victory");
     driver.Click("AllyVictory/Frame/Continue");
 
@@ -170,12 +182,6 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
     EXPECT_EQ(GoldShown(driver), goldAtHome + runGold);
     EXPECT_EQ(GoldShown(driver), Corvel2::Instance().inventory().GetCurrency("gold"));
-    // The territory that the win opened is announced below the bar, clear of its buttons.
-    ASSERT_TRUE(driver.WaitUntil([] { return ToastShown() != nullptr; }, "the unlock's toast", 600));
-    driver.Frames(40);
-    const auto toast = ToastShown()->Owner().Rect()->GetWorldCorners();
-    const auto bar = driver.Find("CurrencyBar")->Rect()->GetWorldCorners();
-    EXPECT_LE(toast.Max().y, bar.Min().y) << "the toast covers the bar";
     SnapshotAtEachShape(driver, "territory-after-the-run");
 }
 

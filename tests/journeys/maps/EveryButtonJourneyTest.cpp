@@ -97,30 +97,34 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     const struct {
         std::string_view control, window;
     } notBuilt[] = {
-        {"Amounts/Honor", "consumables window"},
-        {"Amounts/Stamina", "consumables window"},
-        {"Amounts/Gold", "currency shop"},
-        {"Amounts/Gems", "currency shop"},
-        {"Strip/Quests", "quest log"},
-        {"Strip/Allies", "ally roster"},
-        {"Strip/Formations", "formation list"},
-        {"Strip/Guild", "guild list"},
-        {"Strip/Raids", "raid list"},
-        {"Strip/Instances", "instances window"},
-        {"Strip/Summon", "instances window"},
+        {"Amounts/Honor", "consumables window"}, {"Amounts/Stamina", "consumables window"},
+        {"Amounts/Gold", "currency shop"},       {"Amounts/Gems", "currency shop"},
+        {"Strip/Allies", "ally roster"},         {"Strip/Formations", "formation list"},
+        {"Strip/Guild", "guild list"},           {"Strip/Raids", "raid list"},
+        {"Strip/Instances", "instances window"}, {"Strip/Summon", "instances window"},
     };
     for (const auto& [control, window] : notBuilt)
         ExpectNotOffered(driver, control, window, control == notBuilt[0].control ? "not-offered" : "");
     ExpectWindow(driver, "CurrencyBar/Settings", "SettingsWindow");
     ExpectWindow(driver, "CurrencyBar/Mail", "Mail");
     ExpectWindow(driver, "CurrencyBar/Portrait", "PlayerProfile");
+    // The quest log; opening it is what the page's quest asks, whose reward comes over it at once.
+    driver.Click("Strip/Quests");
+    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", 1800), nullptr) << "the log's quest gave no reward";
+    driver.Frames(30);
+    driver.Click("QuestLoot/Frame/Accept");
+    driver.WaitUntil([&] { return driver.Find("QuestLoot/Frame") == nullptr; }, "the reward window to close");
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
+    driver.Frames(60);
+    driver.Click("QuestTracker/Frame/CloseButton");
+    driver.WaitUntil([&] { return driver.Find("QuestTracker/Frame") == nullptr; }, "the log to close");
 
     // The nav bar folds away and out again, and Home keeps the player in the home town.
     for (int fold = 0; fold < 2; ++fold) {
         driver.Click("PlayerNavBar/Slide");
         driver.Frames(60);
     }
-    ExpectNotOffered(driver, "Strip/Quests", "quest log");
+    ExpectNotOffered(driver, "Strip/Allies", "ally roster");
     driver.Click("Strip/Home");
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
 
