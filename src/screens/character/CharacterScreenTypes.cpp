@@ -1,10 +1,10 @@
 
+#include "screens/character/CharacterScreenTypes.h"
 #include "client/Windows.h"
 #include "engine/core/Application.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
 #include "screens/ScreenWindows.h"
-#include "screens/character/CharacterScreenTypes.h"
 #include "screens/character/customize/ColorSelectItem.h"
 #include "screens/character/customize/CustomizeAppearanceWindow.h"
 #include "screens/character/equipment/EquipmentSelectionWindow.h"
