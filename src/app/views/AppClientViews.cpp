@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "client/requests/ClientRequestWithResponseHandler.h"
+#include "engine/core/Log.h"
 #include "engine/text/RichText.h"
+#include "ui/UIManager.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 
 namespace corvel {
@@ -77,6 +79,13 @@ void AppClientViews::LiftLoadingScreen() {
 }
 
 void AppClientViews::ShowLevelUpWindow(std::int32_t levelsGained) {
+    // The congratulation only shows what the server has already granted: with no screen up to show it on
+    // (a client driven without its screens), it is left out.
+    const auto* ui = UIManager::Instance();
+    if (!ui || (!ui->CurrentScene() && !ui->GoalScene())) {
+        engine::Log::Info("{} levels gained, with no screen up to show them on", levelsGained);
+        return;
+    }
     Windows::OpenIfOffered(ClientWindows::LEVEL_UP, levelsGained);
 }
 

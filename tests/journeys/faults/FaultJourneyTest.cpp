@@ -625,7 +625,9 @@ protected:
                               << LastLines(road.Answered(), 10) << "\nthe server heard last:\n"
                               << LastLines(driver.Server()->Requests(), 20);
             if (!arrived) return;
-            EXPECT_FALSE(driver.Server()->FiredFaults().empty()) << "the road never made the request";
+            // A picture the town shows may still be on its way when the road arrives.
+            driver.WaitUntil([&] { return !driver.Server()->FiredFaults().empty(); },
+                             "the road to make the request", 600);
             believed = Belief();
         }
         // Logged in afresh, the client reads what the server kept, and agrees with what it believed.
