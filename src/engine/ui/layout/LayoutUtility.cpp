@@ -1,11 +1,10 @@
 #include "engine/ui/layout/LayoutUtility.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <limits>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/scene/RectTransform.h"
 
@@ -38,24 +37,19 @@ T* At(Component& component, std::ptrdiff_t offset) {
 }
 
 const TypeRoles& TypeRolesOf(Component& component) {
-    // Facts about the program's types, the same for every application, remembered in a small table for
-    // each thread (each runs frames of its own). Two types that share a slot take turns in it.
-    struct Slot {
-        const std::type_info* type = nullptr;
-        TypeRoles roles;
-    };
-    constexpr std::size_t SLOTS = 256;
-    thread_local std::array<Slot, SLOTS> known;
+    // Facts about the program's types, the same for every application, remembered for each thread (each
+    // runs frames of its own). Every type keeps its own entry: a table whose types took turns in a slot
+    // cast again on each turn, and a long list of labels beside their rectangles did so for every row.
+    thread_local std::unordered_map<const std::type_info*, TypeRoles> known;
     const std::type_info* type = &typeid(component);
-    Slot& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % SLOTS];
-    if (slot.type == type) return slot.roles;
-    slot.type = type;
-    slot.roles.element = OffsetOf<ILayoutElement>(component);
-    slot.roles.controller = OffsetOf<ILayoutController>(component);
-    slot.roles.ignorer = OffsetOf<ILayoutIgnorer>(component);
-    slot.roles.group = dynamic_cast<ILayoutGroup*>(&component) != nullptr;
-    slot.roles.selfController = dynamic_cast<ILayoutSelfController*>(&component) != nullptr;
-    return slot.roles;
+    if (const auto found = known.find(type); found != known.end()) return found->second;
+    TypeRoles roles;
+    roles.element = OffsetOf<ILayoutElement>(component);
+    roles.controller = OffsetOf<ILayoutController>(component);
+    roles.ignorer = OffsetOf<ILayoutIgnorer>(component);
+    roles.group = dynamic_cast<ILayoutGroup*>(&component) != nullptr;
+    roles.selfController = dynamic_cast<ILayoutSelfController*>(&component) != nullptr;
+    return known.emplace(type, roles).first->second;
 }
 
 template <class Property>
