@@ -1,7 +1,9 @@
 #include "engine/ui/layout/LayoutUtility.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <typeinfo>
 #include <unordered_map>
@@ -38,18 +40,30 @@ T* At(Component& component, std::ptrdiff_t offset) {
 
 const TypeRoles& TypeRolesOf(Component& component) {
     // Facts about the program's types, the same for every application, remembered for each thread (each
-    // runs frames of its own). Every type keeps its own entry: a table whose types took turns in a slot
-    // cast again on each turn, and a long list of labels beside their rectangles did so for every row.
+    // runs frames of its own). Every type keeps its own entry, found through a small table of the types
+    // met last: types that share a slot of it take turns there, but never cast again.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        const TypeRoles* roles = nullptr;
+    };
+    constexpr std::size_t SLOTS = 256;
+    thread_local std::array<Slot, SLOTS> recent;
     thread_local std::unordered_map<const std::type_info*, TypeRoles> known;
     const std::type_info* type = &typeid(component);
-    if (const auto found = known.find(type); found != known.end()) return found->second;
-    TypeRoles roles;
-    roles.element = OffsetOf<ILayoutElement>(component);
-    roles.controller = OffsetOf<ILayoutController>(component);
-    roles.ignorer = OffsetOf<ILayoutIgnorer>(component);
-    roles.group = dynamic_cast<ILayoutGroup*>(&component) != nullptr;
-    roles.selfController = dynamic_cast<ILayoutSelfController*>(&component) != nullptr;
-    return known.emplace(type, roles).first->second;
+    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % SLOTS];
+    if (slot.type == type) return *slot.roles;
+    auto found = known.find(type);
+    if (found == known.end()) {
+        TypeRoles roles;
+        roles.element = OffsetOf<ILayoutElement>(component);
+        roles.controller = OffsetOf<ILayoutController>(component);
+        roles.ignorer = OffsetOf<ILayoutIgnorer>(component);
+        roles.group = dynamic_cast<ILayoutGroup*>(&component) != nullptr;
+        roles.selfController = dynamic_cast<ILayoutSelfController*>(&component) != nullptr;
+        found = known.emplace(type, roles).first;
+    }
+    slot = {type, &found->second};
+    return found->second;
 }
 
 template <class Property>
