@@ -57,20 +57,27 @@ void BattleWaveController::KeepPlatesApart() {
     if (!main) return;
     const engine::Camera camera =
         main->View(engine::FrameRenderer::Of(engine::Application::Current()).ScreenSize());
+    const glm::mat4 toScreen = camera.WorldToScreenMatrix();
     struct Shown {
         FighterController* view;
+        FighterController::PlatePlace plate;
         float depth;
     };
     std::vector<Shown> shown;
-    for (const auto& ref : enemies)
-        if (auto* view = ref.Get(); view && view->Owner().ActiveInHierarchy() && view->PlateRect(camera, 0))
-            shown.push_back({view, camera.Depth(view->Owner().WorldPosition())});
+    for (const auto& ref : enemies) {
+        auto* view = ref.Get();
+        if (!view || !view->Owner().ActiveInHierarchy()) continue;
+        const auto plate = view->Plate();
+        if (plate && FighterController::PlateRect(*plate, toScreen, 0))
+            shown.push_back({view, *plate, camera.Depth(view->Owner().WorldPosition())});
+    }
     // The nearest keep their places; each further one rises past the plates already placed.
     std::ranges::stable_sort(shown, {}, &Shown::depth);
     std::vector<engine::Rect> placed;
-    for (const auto& [view, depth] : shown) {
+    for (const auto& [view, plate, depth] : shown) {
+        const auto at = [&](float lift) { return *FighterController::PlateRect(plate, toScreen, lift); };
         float lift = 0;
-        auto rect = *view->PlateRect(camera, 0);
+        auto rect = at(0);
         for (std::size_t tries = 0; tries <= placed.size(); ++tries) {
             const auto covered = std::ranges::find_if(placed, [&](const engine::Rect& other) {
                 return rect.min.x < other.max.x && rect.max.x > other.min.x &&
@@ -78,11 +85,11 @@ void BattleWaveController::KeepPlatesApart() {
             });
             if (covered == placed.end() || rect.Height() <= 0) break;
             // The plate is an upright rectangle: its height on the screen gives pixels to units.
-            const auto raised = *view->PlateRect(camera, lift + 1);
+            const auto raised = at(lift + 1);
             const float pixelsPerUnit = raised.min.y - rect.min.y;
             if (!(pixelsPerUnit > 0)) break;
             lift += (covered->max.y + GAP - rect.min.y) / pixelsPerUnit;
-            rect = *view->PlateRect(camera, lift);
+            rect = at(lift);
         }
         // Whole steps of a 256th of a unit, so that a still board sets the same lift frame after frame.
         view->SetPlateLift(std::ceil(lift * 256) / 256);

@@ -156,22 +156,32 @@ void FighterController::SetPlateLift(float lift) {
     PlaceNamePlate();
 }
 
-std::optional<engine::Rect> FighterController::PlateRect(const engine::Camera& camera, float lift) const {
+std::optional<FighterController::PlatePlace> FighterController::Plate() const {
     const auto* plate = namePlate.Get();
     const auto* rect = plate ? plate->Rect() : nullptr;
     const auto* shownPlate = plate ? plate->GetComponent<NamePlate>() : nullptr;
     if (!rect || !plate->ActiveInHierarchy() || (shownPlate && !shownPlate->Shown())) return std::nullopt;
-    const glm::vec3 raise = Owner().TransformDirection({0, lift - plateLift, 0});
-    const auto corners = rect->GetWorldCorners();
+    return PlatePlace{rect->GetWorldCorners(), Owner().WorldRotation(), plateLift};
+}
+
+std::optional<engine::Rect> FighterController::PlateRect(const PlatePlace& place,
+                                                         const glm::mat4& worldToScreen, float lift) {
+    const glm::vec3 raise = place.rotation * glm::vec3(0, lift - place.lift, 0);
+    const auto& corners = place.corners;
     std::optional<engine::Rect> drawn;
     for (const auto& corner : {corners.bottomLeft, corners.topLeft, corners.topRight, corners.bottomRight}) {
-        const glm::vec3 screen = camera.WorldToScreenPoint(corner + raise);
+        const glm::vec3 screen = engine::Camera::ToScreen(worldToScreen, corner + raise);
         if (screen.z <= 0) return std::nullopt;
         const glm::vec2 point{screen.x, screen.y};
         drawn = drawn ? engine::Rect{glm::min(drawn->min, point), glm::max(drawn->max, point)}
                       : engine::Rect{point, point};
     }
     return drawn;
+}
+
+std::optional<engine::Rect> FighterController::PlateRect(const engine::Camera& camera, float lift) const {
+    const auto place = Plate();
+    return place ? PlateRect(*place, camera.WorldToScreenMatrix(), lift) : std::nullopt;
 }
 
 void FighterController::RefreshFighterPosition() {

@@ -9,6 +9,7 @@
 #include "engine/async/Routine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/RectTransform.h"
 #include "foundation/scene/Controller.h"
 
 namespace corvel::engine {
@@ -50,6 +51,18 @@ public:
     /// The screen rectangle of the name plate were it raised by the lift above the figure's head; none
     /// while no plate is shown.
     std::optional<engine::Rect> PlateRect(const engine::Camera& camera, float lift) const;
+    /// Where the shown name plate stands in the world now, found once so that many lifts can be tried
+    /// against it; none while no plate is shown.
+    struct PlatePlace {
+        engine::WorldCorners corners;
+        glm::quat rotation;
+        float lift;
+    };
+    std::optional<PlatePlace> Plate() const;
+    /// The plate's screen rectangle were it raised by the lift, through the camera's world-to-screen
+    /// matrix; the same as PlateRect.
+    static std::optional<engine::Rect> PlateRect(const PlatePlace& place, const glm::mat4& worldToScreen,
+                                                 float lift);
     float PlateLift() const { return plateLift; }
     /// Raises the name plate above where the figure's renderer puts it, to clear a neighbour's.
     void SetPlateLift(float lift);

@@ -1,5 +1,7 @@
 #include "battle_view/windows/BattleUICanvas.h"
 
+#include <algorithm>
+
 #include "battle/abilities/Ability.h"
 #include "battle/core/Battle.h"
 #include "battle/log/BattleLog.h"
@@ -41,12 +43,21 @@ void BattleUICanvas::BattleLogSlideOut::Add(engine::Node* content, const std::st
     if (!content || !line) return;
     // A reader at the end of the list stays there as it grows; one who scrolled back is left reading.
     auto* scroller = content->GetComponentInParent<engine::ScrollRect>();
-    const bool atEnd = scroller && scroller->VerticalNormalizedPosition() <= 0.01f;
+    const bool followed =
+        std::ranges::any_of(following, [&](const auto& ref) { return ref.Get() == scroller; });
+    if (scroller && !followed && scroller->VerticalNormalizedPosition() <= 0.01f)
+        following.emplace_back(scroller);
     const auto copy = engine::Instantiate(*line, content, false);
     if (auto* label = copy->GetComponentInChildren<engine::Text>(engine::Search::IncludeInactive))
         label->SetText(text);
     copy->SetActive(true);
-    if (atEnd) scroller->SetVerticalNormalizedPosition(0);
+}
+
+void BattleUICanvas::BattleLogSlideOut::FollowEnds() {
+    const auto scrollers = std::move(following);
+    following.clear();
+    for (const auto& scroller : scrollers)
+        if (auto* live = scroller.Get()) live->SetVerticalNormalizedPosition(0);
 }
 
 void BattleUICanvas::Describe(engine::Fields& fields) {
@@ -64,6 +75,10 @@ void BattleUICanvas::Describe(engine::Fields& fields) {
 void BattleUICanvas::Awake() {
     if (auto* controller = battleController.Get())
         controller->OnSetupComplete.Add(this, &BattleUICanvas::OnBattleControllerSetupComplete);
+}
+
+void BattleUICanvas::LateUpdate() {
+    battleLog.FollowEnds();
 }
 
 void BattleUICanvas::Setup(BattleSceneController* sceneController) {

@@ -14,6 +14,7 @@ namespace corvel::engine {
 class Button;
 class Image;
 class Node;
+class ScrollRect;
 }  // namespace corvel::engine
 
 namespace corvel {
@@ -39,9 +40,14 @@ public:
         void Describe(engine::Fields& fields);
         void AddLog(const std::string& text);
         void AddDiscard(const std::string& text);
+        /// Brings the lists whose reader was at the end when they grew back to their end, once for all
+        /// the lines of the frame: each scroll lays the whole list out first.
+        void FollowEnds();
 
     private:
         void Add(engine::Node* content, const std::string& text);
+
+        std::vector<engine::Ref<engine::ScrollRect>> following;
     };
 
     static constexpr float FADE_SECONDS = 0.5f;
@@ -74,6 +80,7 @@ public:
 
 protected:
     void Awake() override;
+    void LateUpdate() override;
 
 private:
     void OnBattleControllerSetupComplete();

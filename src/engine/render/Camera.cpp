@@ -50,7 +50,11 @@ ScreenProjection Camera::Projection(const glm::mat4& localToWorld) const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    const glm::vec4 projected = WorldToScreenMatrix() * glm::vec4(world, 1);
+    return ToScreen(WorldToScreenMatrix(), world);
+}
+
+glm::vec3 Camera::ToScreen(const glm::mat4& worldToScreen, const glm::vec3& world) {
+    const glm::vec4 projected = worldToScreen * glm::vec4(world, 1);
     const float w = std::abs(projected.w) > 1e-12f ? projected.w : 1e-12f;
     return {projected.x / w, projected.y / w, projected.z};
 }

@@ -43,6 +43,8 @@ struct Camera {
     /// Depth of a world point along the forward axis; what the painter's order sorts by.
     float Depth(const glm::vec3& world) const;
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    /// A world point through a WorldToScreenMatrix: screen pixels, and the depth as z.
+    static glm::vec3 ToScreen(const glm::mat4& worldToScreen, const glm::vec3& world);
     /// The world point at a screen position and the depth given as its z.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     /// The ray through a screen position, starting on the near plane.

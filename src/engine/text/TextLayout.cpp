@@ -82,15 +82,19 @@ Color Multiply(const Color& a, const Color& b) {
 }  // namespace
 
 void TextLayout::Build(const RichText& text, const TextStyle& newStyle, glm::vec2 box) {
-    if (!newStyle.fonts) throw std::invalid_argument("a text style needs fonts");
-    style = newStyle;
-    fonts = style.fonts;
-    links = text.links;
-    Shape(text, style);
+    Shape(text, newStyle);
+    Arrange(box);
+}
 
+glm::vec2 TextLayout::MeasuredSize(float size, float width) const {
+    glm::vec2 measured;
+    Measure(Fill(size, width), size, measured);
+    return measured;
+}
+
+void TextLayout::Arrange(glm::vec2 box) {
     auto fits = [&](float size) {
-        glm::vec2 measured;
-        Measure(Fill(size, box.x), size, measured);
+        const glm::vec2 measured = MeasuredSize(size, box.x);
         return measured.x <= box.x + FIT_TOLERANCE && measured.y <= box.y + FIT_TOLERANCE;
     };
     float size = style.size;
@@ -113,7 +117,11 @@ void TextLayout::Build(const RichText& text, const TextStyle& newStyle, glm::vec
     Place(Fill(size, box.x), size, box);
 }
 
-void TextLayout::Shape(const RichText& text, const TextStyle& textStyle) {
+void TextLayout::Shape(const RichText& text, const TextStyle& newStyle) {
+    if (!newStyle.fonts) throw std::invalid_argument("a text style needs fonts");
+    style = newStyle;
+    fonts = style.fonts;
+    links = text.links;
     characters.clear();
     info.clear();
     shaped.clear();
@@ -125,8 +133,7 @@ void TextLayout::Shape(const RichText& text, const TextStyle& textStyle) {
             // A carriage return before a line feed is dropped.
             if (decoded[i] == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n') continue;
             characters.push_back(decoded[i]);
-            info.push_back(
-                {run.size, run.bold || textStyle.bold, run.color.value_or(textStyle.color), run.link, 0});
+            info.push_back({run.size, run.bold || style.bold, run.color.value_or(style.color), run.link, 0});
         }
     }
     breakBefore = LineBreakOpportunities(characters);
@@ -265,22 +272,26 @@ void TextLayout::Place(const std::vector<LineRange>& ranges, float baseSize, glm
     }
 }
 
+namespace {
+
+/// The font size at which a text measures its preferred sizes: the largest it may take when it shrinks to
+/// fit.
+float PreferredFontSize(const TextStyle& style) {
+    return style.autoSize ? std::max(style.minSize, style.maxSize) : style.size;
+}
+
+}  // namespace
+
 float TextLayout::PreferredWidth(const RichText& text, const TextStyle& style) {
-    auto unbounded = style;
-    unbounded.autoSize = false;
-    if (style.autoSize) unbounded.size = std::max(style.minSize, style.maxSize);
     TextLayout layout;
-    layout.Build(text, unbounded, {UNBOUNDED, UNBOUNDED});
-    return layout.ContentSize().x;
+    layout.Shape(text, style);
+    return layout.MeasuredSize(PreferredFontSize(style), UNBOUNDED).x;
 }
 
 float TextLayout::PreferredHeight(const RichText& text, const TextStyle& style, float width) {
-    auto unbounded = style;
-    unbounded.autoSize = false;
-    if (style.autoSize) unbounded.size = std::max(style.minSize, style.maxSize);
     TextLayout layout;
-    layout.Build(text, unbounded, {width, UNBOUNDED});
-    return layout.ContentSize().y;
+    layout.Shape(text, style);
+    return layout.MeasuredSize(PreferredFontSize(style), width).y;
 }
 
 const TextLink* TextLayout::LinkAt(glm::vec2 point) const {

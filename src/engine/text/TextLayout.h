@@ -71,6 +71,15 @@ public:
     };
 
     void Build(const RichText& text, const TextStyle& style, glm::vec2 box);
+    /// Build in two steps, for a label that measures its text before it sets it: Shape reads the text in
+    /// the style, after which MeasuredSize and Arrange may be asked as often as needed without shaping it
+    /// again.
+    void Shape(const RichText& text, const TextStyle& style);
+    /// The size that the shaped text takes at a font size (for text without a size of its own) when
+    /// wrapped at the width.
+    glm::vec2 MeasuredSize(float size, float width) const;
+    /// Sets the shaped text in the box, shrinking it to fit when its style asks.
+    void Arrange(glm::vec2 box);
 
     /// The width the text takes on one line per paragraph.
     static float PreferredWidth(const RichText& text, const TextStyle& style);
@@ -112,7 +121,6 @@ private:
         std::size_t begin, end;
     };
 
-    void Shape(const RichText& text, const TextStyle& style);
     std::vector<LineRange> Fill(float baseSize, float width) const;
     float Measure(const std::vector<LineRange>& ranges, float baseSize, glm::vec2& size) const;
     void Place(const std::vector<LineRange>& ranges, float baseSize, glm::vec2 box);

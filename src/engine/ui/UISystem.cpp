@@ -81,6 +81,12 @@ void UISystem::AddFading(Graphic& graphic) {
     fading.emplace_back(&graphic);
 }
 
+void UISystem::AddIgnoringGroup(CanvasGroup& group) {
+    for (const auto& entry : ignoringGroups)
+        if (entry.Get() == &group) return;
+    ignoringGroups.emplace_back(&group);
+}
+
 void UISystem::Layout() {
     const auto& time = Application::Current().Time();
     std::erase_if(fading, [&](const auto& graphic) {
@@ -199,7 +205,7 @@ void UISystem::Walk(Node& node, WalkState state, const Visit& visit) const {
                 break;
         }
     }
-    visit(node, state, found);
+    if (!visit(node, state, found)) return;
     if (masks && node.Rect()) {
         auto bounds = ScreenBounds(*node.Rect(), state.projection);
         state.clip = state.clip ? state.clip->Intersect(*bounds) : *bounds;
@@ -209,9 +215,14 @@ void UISystem::Walk(Node& node, WalkState state, const Visit& visit) const {
 
 void UISystem::Collect(DrawList& list, glm::ivec2 screen) {
     nextGroup = 1;
+    // What a group hides, nothing below it shows unless a group there starts afresh: a closed panel of a
+    // thousand rows costs no walk.
+    std::erase_if(ignoringGroups, [](const auto& group) { return !group || !group->IgnoreParentGroups(); });
+    const bool hiddenStaysHidden = ignoringGroups.empty();
     for (const auto& root : Roots(screen)) {
         Walk(root.canvas->Owner(), root.state, [&](Node&, const WalkState& state, const NodeGraphics& found) {
-            if (!(state.alpha > 0) || found.count == 0) return;
+            if (!(state.alpha > 0)) return !hiddenStaysHidden;
+            if (found.count == 0) return true;
             const UIDrawContext context{list, state.projection, state.alpha, state.clip, state.sortingOrder,
                                         0,    state.group};
             for (std::size_t i = 0; i < found.count; ++i) {
@@ -219,6 +230,7 @@ void UISystem::Collect(DrawList& list, glm::ivec2 screen) {
                 if (state.clip && OutsideClip(graphic, state.projection, *state.clip)) continue;
                 graphic.Draw(context);
             }
+            return true;
         });
     }
 }
@@ -234,8 +246,8 @@ void UISystem::RaycastCanvas(Canvas& canvas, glm::vec2 screenPoint, std::vector<
         long long index = 0;
         Walk(canvas.Owner(), root.state, [&](Node& node, const WalkState& state, const NodeGraphics& found) {
             ++index;
-            if (!state.blocksRaycasts) return;
-            if (state.clip && !state.clip->Contains(screenPoint)) return;
+            if (!state.blocksRaycasts) return true;
+            if (state.clip && !state.clip->Contains(screenPoint)) return true;
             for (std::size_t i = 0; i < found.count; ++i) {
                 Graphic* graphic = found.graphics[i];
                 if (!graphic->RaycastTarget()) continue;
@@ -247,6 +259,7 @@ void UISystem::RaycastCanvas(Canvas& canvas, glm::vec2 screenPoint, std::vector<
                 hits.push_back({&node, base + (long long)(state.sortingOrder) * (1LL << 24) + index, *at});
                 break;
             }
+            return true;
         });
     }
 }

@@ -18,6 +18,7 @@
 namespace corvel::engine {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
 class RectTransform;
 
@@ -37,6 +38,9 @@ public:
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(const Canvas& canvas);
     void AddFading(Graphic& graphic);
+    /// Tells the walk that a group may show what lies under a group that hides it; while no such group
+    /// lives, drawing skips the subtree of a group whose alpha is 0.
+    void AddIgnoringGroup(CanvasGroup& group);
 
     LayoutRebuilder& Layouts() { return layouts; }
 
@@ -86,7 +90,8 @@ private:
     };
     std::vector<Root> Roots(glm::ivec2 screen);
     std::optional<Camera> CameraFor(glm::ivec2 screen) const;
-    /// Visits the node and its subtree with the state above each, and each node's enabled graphics.
+    /// Visits the node and its subtree with the state above each, and each node's enabled graphics; a
+    /// visit that answers false leaves the node's subtree out.
     template <class Visit>
     void Walk(Node& node, WalkState state, const Visit& visit) const;
     /// What a component is to the walk: the walk asks it of every component in every frame, and the
@@ -97,6 +102,7 @@ private:
     std::vector<Ref<Canvas>> canvases;
     mutable std::unordered_map<const std::type_info*, Role> roles;
     std::vector<Ref<Graphic>> fading;
+    std::vector<Ref<CanvasGroup>> ignoringGroups;
     LayoutRebuilder layouts;
     std::optional<Camera> worldCamera;
     std::uint64_t nextGroup = 1;

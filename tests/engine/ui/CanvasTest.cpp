@@ -77,6 +77,27 @@ TEST_F(Drawing, FadeGroupsMasksAndSwitchedOffCanvasesShapeWhatIsDrawn) {
     EXPECT_EQ(*batches[1].clip, (Rect{{890, 310}, {990, 410}}));
 }
 
+TEST_F(Drawing, AHiddenGroupHidesItsSubtreeUnlessAGroupThereStartsAfresh) {
+    Node& canvas = MakeCanvas();
+    Node& closed = Child(canvas, "Closed", {100, 100});
+    closed.AddComponent<CanvasGroup>().SetAlpha(0);
+    Child(Child(closed, "Row", {10, 10}), "Label", {10, 10}).AddComponent<Image>();
+    Node& own = Child(closed, "Own", {10, 10});
+    auto& fresh = own.AddComponent<CanvasGroup>();
+    Child(own, "Badge", {10, 10}).AddComponent<Image>();
+    Frame();
+    EXPECT_EQ(Picture().TriangleCount(), 0u) << "a group that combines with the hidden one shows nothing";
+
+    fresh.SetIgnoreParentGroups(true);
+    Frame();
+    EXPECT_EQ(Picture().TriangleCount(), 2u) << "only the group that starts afresh is drawn";
+    EXPECT_FLOAT_EQ(Picture().SortedVertices()[0].color.a, 1);
+
+    fresh.SetIgnoreParentGroups(false);
+    Frame();
+    EXPECT_EQ(Picture().TriangleCount(), 0u);
+}
+
 TEST_F(Drawing, AStillScreenDoesNoLayoutAndDrawsTheSameList) {
     Node& canvas = MakeCanvas();
     for (int i = 0; i < 10; ++i) Child(canvas, "Tile", {40, 40}, {i * 50.0f, 0}).AddComponent<Image>();

@@ -101,6 +101,15 @@ void CanvasGroup::Describe(Fields& fields) {
     fields.Optional("ignoreParentGroups", ignoreParentGroups);
 }
 
+void CanvasGroup::Awake() {
+    if (ignoreParentGroups) UISystem::Of(Application::Current()).AddIgnoringGroup(*this);
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool value) {
+    SceneChanges::Set(ignoreParentGroups, value);
+    if (value && Application::HasCurrent()) UISystem::Of(Application::Current()).AddIgnoringGroup(*this);
+}
+
 void CanvasGroup::SetInteractable(bool value) {
     if (value == interactable) return;
     interactable = value;

@@ -82,10 +82,13 @@ public:
     void SetBlocksRaycasts(bool value) { blocksRaycasts = value; }
     /// Starts afresh instead of combining with the groups above.
     bool IgnoreParentGroups() const { return ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool value) { SceneChanges::Set(ignoreParentGroups, value); }
+    void SetIgnoreParentGroups(bool value);
 
     /// Whether the groups at and above the node let input reach it.
     static bool AllowsInteraction(const Node& node);
+
+protected:
+    void Awake() override;
 
 private:
     float alpha = 1;

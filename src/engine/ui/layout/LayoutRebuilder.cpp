@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <boost/container/small_vector.hpp>
+
 #include "engine/core/Application.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -17,8 +19,11 @@ struct Taking {
     LayoutUtility::LayoutRoles roles;
 };
 
-std::vector<Taking> TakingPart(const Node& node) {
-    std::vector<Taking> found;
+/// A node has a handful of components: kept in place, so that each node of a long list costs no allocation.
+using TakingList = boost::container::small_vector<Taking, 4>;
+
+TakingList TakingPart(const Node& node) {
+    TakingList found;
     if (!LayoutUtility::IsLaidOut(node)) return found;
     for (const auto& component : node.Components()) {
         if (!LayoutUtility::TakesPart(*component)) continue;
@@ -67,7 +72,9 @@ void Calculate(Node& node, bool horizontal) {
 void Control(Node& node, bool horizontal) {
     if (!node.Rect()) return;
     auto controllers = TakingPart(node);
-    std::erase_if(controllers, [](const auto& t) { return !t.roles.controller; });
+    controllers.erase(std::remove_if(controllers.begin(), controllers.end(),
+                                     [](const auto& t) { return !t.roles.controller; }),
+                      controllers.end());
     if (controllers.empty()) return;
     std::stable_partition(controllers.begin(), controllers.end(),
                           [](const auto& t) { return t.roles.selfController; });

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/scene/RectTransform.h"
 
@@ -38,24 +39,31 @@ T* At(Component& component, std::ptrdiff_t offset) {
 }
 
 const TypeRoles& TypeRolesOf(Component& component) {
-    // Facts about the program's types, the same for every application, remembered in a small table for
-    // each thread (each runs frames of its own). Two types that share a slot take turns in it.
+    // Facts about the program's types, the same for every application, remembered for each thread (each
+    // runs frames of its own). Every type keeps its own entry, found through a small table of the types
+    // met last: types that share a slot of it take turns there, but never cast again.
     struct Slot {
         const std::type_info* type = nullptr;
-        TypeRoles roles;
+        const TypeRoles* roles = nullptr;
     };
     constexpr std::size_t SLOTS = 256;
-    thread_local std::array<Slot, SLOTS> known;
+    thread_local std::array<Slot, SLOTS> recent;
+    thread_local std::unordered_map<const std::type_info*, TypeRoles> known;
     const std::type_info* type = &typeid(component);
-    Slot& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % SLOTS];
-    if (slot.type == type) return slot.roles;
-    slot.type = type;
-    slot.roles.element = OffsetOf<ILayoutElement>(component);
-    slot.roles.controller = OffsetOf<ILayoutController>(component);
-    slot.roles.ignorer = OffsetOf<ILayoutIgnorer>(component);
-    slot.roles.group = dynamic_cast<ILayoutGroup*>(&component) != nullptr;
-    slot.roles.selfController = dynamic_cast<ILayoutSelfController*>(&component) != nullptr;
-    return slot.roles;
+    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % SLOTS];
+    if (slot.type == type) return *slot.roles;
+    auto found = known.find(type);
+    if (found == known.end()) {
+        TypeRoles roles;
+        roles.element = OffsetOf<ILayoutElement>(component);
+        roles.controller = OffsetOf<ILayoutController>(component);
+        roles.ignorer = OffsetOf<ILayoutIgnorer>(component);
+        roles.group = dynamic_cast<ILayoutGroup*>(&component) != nullptr;
+        roles.selfController = dynamic_cast<ILayoutSelfController*>(&component) != nullptr;
+        found = known.emplace(type, roles).first;
+    }
+    slot = {type, &found->second};
+    return found->second;
 }
 
 template <class Property>

@@ -76,6 +76,7 @@ void Text::Awake() {
 
 void Text::Changed() {
     parsed.reset();
+    shapedValid = false;
     layoutValid = false;
     cacheValid = false;
     SceneChanges::Picture();
@@ -138,6 +139,7 @@ void Text::SetColor(const Color& value) {
     if (value == GetColor()) return;
     Graphic::SetColor(value);
     // The glyphs carry the colour from the layout, so a new colour lays the text out again.
+    shapedValid = false;
     layoutValid = false;
     cacheValid = false;
     SceneChanges::Picture();
@@ -182,11 +184,21 @@ TextStyle Text::CurrentStyle() const {
     return result;
 }
 
+TextLayout* Text::Shaped() {
+    if (!shapedValid) {
+        const TextStyle current = CurrentStyle();
+        if (!current.fonts) return nullptr;
+        layout.Shape(Parsed(), current);
+        shapedValid = true;
+        layoutValid = false;
+    }
+    return &layout;
+}
+
 const TextLayout& Text::Layout() {
     const glm::vec2 box = OwnerOrNull() && Owner().Rect() ? Owner().Rect()->Size() : glm::vec2(0);
     if (!layoutValid || box != layoutBox) {
-        const TextStyle current = CurrentStyle();
-        if (current.fonts) layout.Build(Parsed(), current, box);
+        if (auto* shaped = Shaped()) shaped->Arrange(box);
         layoutBox = box;
         layoutValid = true;
         cacheValid = false;
@@ -239,11 +251,14 @@ float Text::MeasureLiteral(std::string_view literal) const {
     return current.fonts ? TextLayout::PreferredWidth(RichText::Literal(literal), current) : 0;
 }
 
+float Text::PreferredFontSize() const {
+    return autoSize ? std::max(minSize, maxSize) : fontSize;
+}
+
 float Text::PreferredWidth() const {
     if (!preferredWidth) {
-        auto* self = const_cast<Text*>(this);
-        const TextStyle current = CurrentStyle();
-        preferredWidth = current.fonts ? TextLayout::PreferredWidth(self->Parsed(), current) : 0;
+        const auto* shaped = const_cast<Text*>(this)->Shaped();
+        preferredWidth = shaped ? shaped->MeasuredSize(PreferredFontSize(), TextLayout::UNBOUNDED).x : 0;
     }
     return *preferredWidth;
 }
@@ -252,10 +267,8 @@ float Text::PreferredHeight() const {
     const float width = OwnerOrNull() && Owner().Rect() ? Owner().Rect()->Size().x : 0;
     const float wrapAt = wrap ? width : TextLayout::UNBOUNDED;
     if (!preferredHeight || preferredHeight->first != wrapAt) {
-        auto* self = const_cast<Text*>(this);
-        const TextStyle current = CurrentStyle();
-        preferredHeight = {wrapAt,
-                           current.fonts ? TextLayout::PreferredHeight(self->Parsed(), current, wrapAt) : 0};
+        const auto* shaped = const_cast<Text*>(this)->Shaped();
+        preferredHeight = {wrapAt, shaped ? shaped->MeasuredSize(PreferredFontSize(), wrapAt).y : 0};
     }
     return preferredHeight->second;
 }

@@ -96,6 +96,11 @@ protected:
 private:
     TextStyle CurrentStyle() const;
     void Changed();
+    /// The layout with the text shaped in the present look, or null without fonts. Measuring and
+    /// setting the text share that shaping.
+    TextLayout* Shaped();
+    /// The size at which the preferred sizes are measured: the largest that shrinking to fit allows.
+    float PreferredFontSize() const;
 
     std::string text;
     bool richText = true;
@@ -112,6 +117,7 @@ private:
 
     std::optional<RichText> parsed;
     TextLayout layout;
+    bool shapedValid = false;
     glm::vec2 layoutBox{-1};
     bool layoutValid = false;
     mutable std::optional<float> preferredWidth;
