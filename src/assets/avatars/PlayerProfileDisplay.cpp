@@ -9,6 +9,7 @@
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/graphics/Image.h"
 #include "ui/assets/UIAssetRoot.h"
 
 namespace corvel {
@@ -35,7 +36,7 @@ void PlayerProfileDisplay::Setup(std::shared_ptr<const ICharacterVisualData> sho
     if (!avatarDisplay) {
         if (!avatarRenderer) throw std::logic_error("the profile display has no figure template");
         auto copy = engine::Instantiate(*avatarRenderer, &RootOf(Owner()), true);
-        copy->SetActive(true);
+        copy->SetActive(figureShown);
         auto* display = copy->GetComponentInChildren<AvatarDisplay>(engine::Search::IncludeInactive);
         if (!display) throw std::logic_error("the profile display's figure template holds no avatar display");
         avatarDisplay = engine::Ref<AvatarDisplay>(display);
@@ -43,6 +44,14 @@ void PlayerProfileDisplay::Setup(std::shared_ptr<const ICharacterVisualData> sho
     // The display places a new figure for each showing: the one shown so far goes.
     if (auto* shownBefore = avatarDisplay->Figure()) engine::Application::Current().Destroy(*shownBefore);
     if (character) avatarDisplay->ShowAvatar(character, true);
+}
+
+void PlayerProfileDisplay::SetShown(bool shown) {
+    figureShown = shown;
+    if (auto* well = Owner().GetComponent<engine::Image>()) well->SetEnabled(shown);
+    // The display stands inside the copy of the template.
+    if (auto* display = avatarDisplay.Get(); display && display->Owner().Parent())
+        display->Owner().Parent()->SetActive(shown);
 }
 
 void PlayerProfileDisplay::Reset() {

@@ -28,6 +28,9 @@ public:
     /// Applies the character's equipment, at once when the figure is dressed, else as soon as it is.
     void UpdateDisplay();
 
+    /// Shows or hides the figure and its well; the figure stays dressed while hidden.
+    void SetShown(bool shown);
+
     AvatarDisplay* Display() const { return avatarDisplay.Get(); }
 
 private:
@@ -37,6 +40,7 @@ private:
     engine::Ref<engine::Node> avatarRenderer;
     engine::Ref<AvatarDisplay> avatarDisplay;
     std::shared_ptr<const ICharacterVisualData> character;
+    bool figureShown = true;
 };
 
 }  // namespace corvel

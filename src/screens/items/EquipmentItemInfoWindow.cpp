@@ -1,5 +1,7 @@
 #include "screens/items/EquipmentItemInfoWindow.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "assets/content/SpriteAsset.h"
@@ -21,6 +23,7 @@ void EquipmentDetails::Describe(engine::Fields& fields) {
     fields("powerLvlText", powerLvlText);
     fields("statsText", statsText);
     fields("setBonusText", setBonusText);
+    fields.Optional("moreStatsText", moreStatsText);
 }
 
 void EquipmentDetails::Awake() {
@@ -33,9 +36,22 @@ void EquipmentDetails::Setup(std::shared_ptr<const corvel::EquipmentItem> equipm
     if (!content) return;
     nameText->SetText(content->displayName);
     powerLvlText->SetText("PL:" + std::to_string(equipmentItem->PowerLevel()));
-    statsText->SetText(FormatStats(content->baseStats));
+    ShowStats(FormatStats(content->baseStats));
     setBonusText->SetText("");
     ItemAssetUtil::TryRequestAndDrawIcon(content.get(), icon.Get());
+}
+
+void EquipmentDetails::ShowStats(const std::string& lines) {
+    auto* more = moreStatsText.Get();
+    if (!more) {
+        statsText->SetText(lines);
+        return;
+    }
+    std::size_t split = 0;
+    for (std::size_t line = 0; line < (STATS_IN_ORDER.size() + 1) / 2 && split < lines.size(); ++line)
+        split = std::min(lines.find('\n', split), lines.size() - 1) + 1;
+    statsText->SetText(lines.substr(0, split));
+    more->SetText(lines.substr(split));
 }
 
 std::string EquipmentDetails::StatName(StatType stat) const {

@@ -40,9 +40,13 @@ protected:
     void Awake() override;
 
 private:
+    void ShowStats(const std::string& lines);
+
     engine::Ref<StatInfoAsset> statInfo;
     engine::Ref<engine::Image> icon;
     engine::Ref<engine::Text> nameText, powerLvlText, statsText, setBonusText;
+    /// Where a wide panel lays the stats in two columns: the second half of the lines.
+    engine::Ref<engine::Text> moreStatsText;
 };
 
 class EquipmentItemInfoWindowAsset final : public WindowUIAsset<EquipmentItemInfoWindowAsset> {

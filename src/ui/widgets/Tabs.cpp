@@ -173,6 +173,7 @@ void StandardCorvelTabbedContent::Show(StandardCorvelButtonSpawnerBehaviour* but
     if (auto* previous = currentContent.Get()) previous->Owner().SetActive(false);
     currentButton = engine::Ref<StandardCorvelButtonSpawnerBehaviour>(button);
     currentContent = engine::Ref<engine::RectTransform>(page);
+    OnTabChanged.Raise();
 }
 
 // ---- Tabbed bar ----

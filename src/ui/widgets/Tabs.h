@@ -106,6 +106,9 @@ public:
     StandardCorvelButtonSpawnerBehaviour* CurrentButton() const { return currentButton.Get(); }
     engine::RectTransform* CurrentContent() const { return currentContent.Get(); }
 
+    /// Raised when another page is shown.
+    engine::Event<> OnTabChanged;
+
 protected:
     void Start() override;
 

@@ -79,6 +79,11 @@ TEST(HeroBagJourney, PagesFiltersSortsAndSearchesTheBagAndCountsTheOverflowDown)
     driver.Click(At("Items/Grid/Tile"));
     ASSERT_NE(driver.WaitFor("EquipmentItemInfo/Frame/CloseButton"), nullptr) << "a tile opens its item";
     driver.Frames(30);
+    const std::string plate = "EquipmentItemInfo/Frame/Details/StatsPlate/";
+    EXPECT_TRUE(TextAt(driver, plate + "Stats").starts_with("HEALTH:")) << TextAt(driver, plate + "Stats");
+    EXPECT_TRUE(TextAt(driver, plate + "MoreStats").starts_with("SPELL PIERCE:"))
+        << "the stats stand in two columns of seven: " << TextAt(driver, plate + "MoreStats");
+    LookAtEveryWidth(driver, "bag-item");
     driver.Click("EquipmentItemInfo/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find("EquipmentItemInfo/Frame") == nullptr; }, "the item to close");
 

@@ -201,15 +201,22 @@ TEST(HeroProfileJourney, ShowsTheHeroAndKeepsTheStatPointsSpentOnHealthAfterANew
         EXPECT_EQ(driver.Find("PlayerProfile/Frame/Pages/BagTab"), nullptr);
         LookAtEveryWidth(driver, "profile-equipment");
 
+        const auto figureShown = [&] {
+            auto* display = driver.App().FindObjectOfType<PlayerProfileDisplay>();
+            return display && display->Display() && display->Display()->Owner().ActiveInHierarchy();
+        };
+        EXPECT_TRUE(figureShown());
         driver.Click("PlayerProfile/Frame/Pages/Tabs/TabBag");
         ASSERT_NE(driver.WaitFor("PlayerProfile/Frame/Pages/BagTab"), nullptr);
         EXPECT_EQ(driver.Find("PlayerProfile/Frame/Pages/EquipmentTab"), nullptr);
         driver.Frames(10);
+        EXPECT_FALSE(figureShown()) << "the bag takes the figure's place";
         LookAtEveryWidth(driver, "profile-bag");
 
         driver.Click("PlayerProfile/Frame/Pages/Tabs/TabInfo");
         ASSERT_NE(driver.WaitFor(INFO), nullptr);
         driver.Frames(10);
+        EXPECT_TRUE(figureShown()) << "the figure comes back beside the other pages";
         EXPECT_EQ(StatRow(driver, "Health").rfind(std::to_string(health + 2) + " ", 0), 0u)
             << StatRow(driver, "Health");
         // A confirmation with nothing chosen still goes to the server, which answers it, closing the window.

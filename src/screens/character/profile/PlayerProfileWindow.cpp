@@ -25,6 +25,7 @@ void PlayerProfileWindow::Describe(engine::Fields& fields) {
     fields("playerProfileDisplay", playerProfileDisplay);
     fields("profileEquipmentContent", profileEquipmentContent);
     fields("tabbedContent", tabbedContent);
+    fields.Optional("wideTab", wideTab);
 }
 
 void PlayerProfileWindow::Awake() {
@@ -40,12 +41,17 @@ void PlayerProfileWindow::OnSetup() {
     windowFrame->SetTitle(engine::RichText::Escape(character.GetName()));
     Listen(character.OnChanged, &PlayerProfileWindow::RefreshWindow);
     playerProfileDisplay->Setup(ShownCharacter());
+    Listen(tabbedContent->OnTabChanged, &PlayerProfileWindow::ShowFigureBesideThePage);
     tabbedContent->SelectTab(static_cast<int>(window->TabToOpen()));
     // The equipment page asks for the item sets as the window comes up with the hero it shows.
     profileEquipmentContent->RequestLoadouts();
     RefreshWindow();
     if (auto* tutorials = TutorialController::Instance())
         tutorials->TriggeredTutorial().ShowAndCompleteIfNeeded(TriggeredTutorialType::PlayerProfile);
+}
+
+void PlayerProfileWindow::ShowFigureBesideThePage() {
+    playerProfileDisplay->SetShown(!wideTab || tabbedContent->CurrentContent() != wideTab.Get());
 }
 
 void PlayerProfileWindow::RefreshWindow() {

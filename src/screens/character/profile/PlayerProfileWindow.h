@@ -8,6 +8,10 @@
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/TrackedPageUIAssetRoot.h"
 
+namespace corvel::engine {
+class RectTransform;
+}  // namespace corvel::engine
+
 namespace corvel {
 
 class Character;
@@ -51,10 +55,14 @@ protected:
     void OnSetup() override;
 
 private:
+    void ShowFigureBesideThePage();
+
     engine::Ref<WindowFrameSpawner> windowFrame;
     engine::Ref<PlayerProfileDisplay> playerProfileDisplay;
     engine::Ref<PlayerProfileEquipmentContent> profileEquipmentContent;
     engine::Ref<StandardCorvelTabbedContent> tabbedContent;
+    /// The page that takes the frame's whole width, the figure hidden while it is shown.
+    engine::Ref<engine::RectTransform> wideTab;
 };
 
 }  // namespace corvel
