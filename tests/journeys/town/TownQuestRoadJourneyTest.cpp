@@ -1,0 +1,254 @@
+// A quest's whole road through the town's windows, in one sitting: the day's reward on arrival, Warden
+// Holt's window and his greeting, his quest accepted through its start dialogue, the quest log with its
+// rewards, and Go Now into the den, whose fights count towards it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/root/Corvel2.h"
+#include "data/character/Character.h"
+#include "data/codex/Codex.h"
+#include "data/quests/QuestRecords.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/text/Text.h"
+#include "journeys/RoadSteps.h"
+#include "journeys/battle/BattlePlay.h"
+#include "quests/Quest.h"
+#include "quests/QuestController.h"
+#include "quests/QuestStorage.h"
+#include "screens/items/ItemsReceivedWindow.h"
+#include "screens/world/npcs/DialogueWindow.h"
+#include "screens/world/npcs/NPCWindow.h"
+#include "screens/world/town/Town.h"
+#include "screens/world/town/TownButton.h"
+#include "ui/widgets/WindowFrame.h"
+
+namespace corvel::testing {
+namespace {
+
+using namespace road;
+
+constexpr const char* WOLVES = "wolves_in_the_woods";
+
+std::string TextOf(const engine::Node* node) {
+    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
+    return text ? text->GetText() : std::string();
+}
+
+std::string TextAt(GameDriver& driver, std::string_view path) {
+    return TextOf(driver.WaitFor(path));
+}
+
+/// The title that the window's frame shows.
+std::string TitleOf(GameDriver& driver, std::string_view window) {
+    const auto* root = driver.Find(window);
+    const auto* frame = root ? root->GetComponentInChildren<WindowFrameTemplate>() : nullptr;
+    return frame ? TextOf(frame->Owner().FindInSubtree("Title")) : std::string();
+}
+
+/// The screen at 4:3, 16:9 and a tall 20:9, left at 16:9.
+void LookAtEveryShape(GameDriver& driver, const std::string& name) {
+    for (const glm::ivec2 screen : {glm::ivec2{960, 720}, glm::ivec2{2400, 1080}, glm::ivec2{1280, 720}}) {
+        driver.SetScreen(screen);
+        driver.Frames(3);
+        EXPECT_EQ(driver.Snapshot(name), std::vector<std::string>{}) << name;
+    }
+}
+
+QuestProgressionPhase PhaseOf(std::string_view questID) {
+    const auto quest = QuestController::Current()->questStorage().ByID(std::string(questID));
+    return quest ? quest->Phase : QuestProgressionPhase::Locked;
+}
+
+/// The day's reward greets the player on arrival: Continue, then each items received window on top.
+void CollectTheDaysReward(GameDriver& driver) {
+    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr) << "the day's reward on arrival";
+    WaitUntilSettled(driver, "the day's reward");
+    EXPECT_EQ(TitleOf(driver, "DailyLogin"), "Daily Login: 1");
+    driver.Click("DailyLogin/Frame/Continue");
+    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", 1800), nullptr) << "the day's items";
+    for (int window = 0; window < 4 && driver.Find("ItemsReceived/Frame/Continue"); ++window) {
+        const auto before = driver.App().FindObjectsOfType<ItemsReceivedWindow>().size();
+        driver.Frames(30);
+        driver.Click("ItemsReceived/Frame/Continue");
+        driver.WaitUntil(
+            [&] { return driver.App().FindObjectsOfType<ItemsReceivedWindow>().size() < before; },
+            "the items received to close");
+    }
+    EXPECT_EQ(driver.Find("ItemsReceived/Frame"), nullptr);
+    EXPECT_EQ(driver.Find("DailyLogin/Frame"), nullptr);
+    WaitUntilSettled(driver, "the town");
+}
+
+/// Taps the town's button of the NPC and waits for his window.
+NPCWindow* VisitNPC(GameDriver& driver, std::string_view displayName) {
+    engine::Node* place = nullptr;
+    for (auto* button : driver.App().FindObjectsOfType<TownButton>())
+        if (button->Data() && button->Data()->displayName == displayName &&
+            button->Owner().ActiveInHierarchy())
+            place = &button->Owner();
+    if (!place) {
+        ADD_FAILURE() << "the town shows no " << displayName;
+        return nullptr;
+    }
+    driver.ClickAt(driver.ScreenPointOf(*place));
+    if (!driver.WaitFor("NPCWindow/Frame/CloseButton", 1800)) return nullptr;
+    return driver.App().FindObjectOfType<NPCWindow>();
+}
+
+DialogueWindow* WaitForDialogue(GameDriver& driver) {
+    DialogueWindow* dialogue = nullptr;
+    driver.WaitUntil(
+        [&] {
+            dialogue = driver.App().FindObjectOfType<DialogueWindow>();
+            return dialogue && !LoadingScreen::IsShowing();
+        },
+        "the dialogue", 1800);
+    driver.Frames(60);
+    return dialogue;
+}
+
+/// Presses the dialogue's answer that reads the text and waits for the dialogue to close.
+void AnswerAndLeave(GameDriver& driver, DialogueWindow& dialogue, std::string_view text) {
+    engine::Node* answer = nullptr;
+    for (const auto& button : dialogue.Buttons())
+        if (button && TextOf(button->Owner().FindInSubtree("Label")) == text)
+            answer = button->Owner().FindInSubtree("Label");
+    ASSERT_NE(answer, nullptr) << "no answer \"" << text << "\"";
+    driver.ClickAt(driver.ScreenPointOf(*answer));
+    driver.WaitUntil([&] { return driver.App().FindObjectOfType<DialogueWindow>() == nullptr; },
+                     "the dialogue to close", 1800);
+    WaitUntilSettled(driver, "the dialogue's way out");
+}
+
+engine::Node* ShownButton(NPCWindow& window, const std::string& questID, std::string_view name) {
+    const auto found = window.QuestTiles().find(questID);
+    if (found == window.QuestTiles().end() || !found->second) return nullptr;
+    auto* button = found->second->Owner().FindInSubtree(name);
+    return button && button->ActiveInHierarchy() ? button : nullptr;
+}
+
+/// The log's tile of the quest, among those shown.
+engine::Node* LogTileOf(GameDriver& driver, std::string_view questName) {
+    auto* tiles = driver.Find("QuestTracker/Frame/Quests/Tiles");
+    for (std::size_t i = 0; tiles && i < tiles->ChildCount(); ++i) {
+        auto* tile = tiles->Child(i);
+        if (tile->ActiveSelf() && TextOf(tile->FindInSubtree("Name")) == questName) return tile;
+    }
+    return nullptr;
+}
+
+/// The reward tiles that the log's details show.
+std::size_t RewardsShown(GameDriver& driver) {
+    std::size_t shown = 0;
+    const auto* tiles = driver.Find("Details/Rewards/Tiles");
+    for (std::size_t i = 0; tiles && i < tiles->ChildCount(); ++i)
+        if (tiles->Child(i)->ActiveSelf()) ++shown;
+    return shown;
+}
+
+/// Wins the fight at the node and puts away what the win brings, top window first, counting the level-up
+/// windows, until the scene named stands alone for two seconds: the run's map, or the territory after the
+/// run's last fight.
+bool WinTheFightAt(GameDriver& driver, std::string_view node, std::string_view backOn, int& levelUpsSeen) {
+    driver.Click(std::string("Nodes/Node_") + std::string(node));
+    auto* scene = WaitForTheBattleScene(driver);
+    if (!scene || !FightByDrags(driver, *scene)) return false;
+    // The level-up window stands over the run's own window, and both over the battle's.
+    const char* const windows[] = {"LevelUp", "AllyVictory", "BattleVictory"};
+    const auto windowUp = [&]() -> std::string {
+        for (const char* window : windows)
+            if (driver.Find(std::string(window) + "/Frame/Continue")) return window;
+        return {};
+    };
+    const auto back = [&] { return CurrentSceneName() == backOn && !LoadingScreen::IsShowing(); };
+    for (int step = 0; step < 12; ++step) {
+        if (!driver.WaitUntil([&] { return !windowUp().empty() || back(); },
+                              "the win's windows or the way back", 2400))
+            return false;
+        if (const auto window = windowUp(); !window.empty()) {
+            WaitUntilSettled(driver, window);
+            if (window == "LevelUp" && levelUpsSeen++ == 0) LookAtEveryShape(driver, "level-up-on-the-road");
+            const auto path = window + "/Frame/Continue";
+            driver.Click(path);
+            driver.WaitUntil([&] { return driver.Find(path) == nullptr; }, path + " to close", 600);
+            continue;
+        }
+        driver.Frames(120);
+        if (back() && windowUp().empty()) return true;
+    }
+    ADD_FAILURE() << "the windows after the fight at " << node << " kept coming";
+    return false;
+}
+
+TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsListedInTheLogAndGoNowLeadsIntoItsFights) {
+    GameDriver driver(GameLaunch(nullptr, DailyRewards::On));
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    CollectTheDaysReward(driver);
+
+    // The warden's window, with his greeting over it; the greeting answered, his quest accepted.
+    auto* holt = VisitNPC(driver, "Warden Holt");
+    ASSERT_NE(holt, nullptr);
+    EXPECT_EQ(TitleOf(driver, "NPCWindow"), "Warden Holt Quests");
+    auto* greeting = WaitForDialogue(driver);
+    ASSERT_NE(greeting, nullptr) << "no first-time dialogue";
+    EXPECT_EQ(greeting->CurrentNPCID(), std::optional<std::string>("warden_holt"));
+    AnswerAndLeave(driver, *greeting, "Thank you.");
+    ASSERT_NE(ShownButton(*holt, WOLVES, "Accept"), nullptr);
+    driver.ClickAt(driver.ScreenPointOf(*ShownButton(*holt, WOLVES, "Accept")));
+    auto* start = WaitForDialogue(driver);
+    ASSERT_NE(start, nullptr) << "Accept opened no start dialogue";
+    EXPECT_EQ(
+        TextOf(driver.Find("Dialogue/Row/Text/Frame/Line")).rfind("Ash wolves have been taking sheep", 0),
+        0u);
+    AnswerAndLeave(driver, *start, "I will.");
+    EXPECT_EQ(PhaseOf(WOLVES), QuestProgressionPhase::Started);
+    ASSERT_NE(driver.App().FindObjectOfType<NPCWindow>(), nullptr) << "the warden's window closed";
+    EXPECT_NE(ShownButton(*holt, WOLVES, "GoNow"), nullptr) << "the started quest's tile offers no Go Now";
+    EXPECT_EQ(ShownButton(*holt, WOLVES, "Accept"), nullptr);
+    driver.Click("NPCWindow/Frame/CloseButton");
+    driver.WaitUntil([&] { return driver.App().FindObjectOfType<NPCWindow>() == nullptr; },
+                     "the warden's window to close");
+
+    // The log lists the quest with its rewards. Opening the log is itself a quest, whose reward comes first.
+    driver.Click("Strip/Quests");
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
+    if (driver.WaitFor("QuestLoot/Frame/Accept", 600)) {
+        WaitUntilSettled(driver, "the log's own reward");
+        driver.Click("QuestLoot/Frame/Accept");
+        driver.WaitUntil([&] { return driver.Find("QuestLoot/Frame") == nullptr; }, "the log's reward to go");
+    }
+    WaitUntilSettled(driver, "the quest log");
+    auto* tile = LogTileOf(driver, "Wolves in the Woods");
+    ASSERT_NE(tile, nullptr) << "the log does not list the accepted quest";
+    driver.ClickAt(driver.ScreenPointOf(*tile));
+    driver.Frames(10);
+    EXPECT_EQ(TextAt(driver, "Details/QuestName"), "Wolves in the Woods");
+    EXPECT_EQ(TextAt(driver, "Details/NPCName"), "Warden Holt");
+    const auto wolves = Codex::QuestBook().Lookup(WOLVES);
+    ASSERT_NE(wolves, nullptr);
+    EXPECT_EQ(RewardsShown(driver), wolves->rewards.size());
+    LookAtEveryShape(driver, "log-with-the-wardens-quest");
+
+    // Go Now into the den, whose fights are won on the way to the six wolves asked for.
+    driver.Click("QuestTracker/Frame/GoNow");
+    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", 1800), nullptr) << "Go Now went nowhere";
+    WaitUntilSettled(driver, "the pre-instance window");
+    driver.Click("PreInstanceSelect/Frame/Enter");
+    auto* run = WaitForInstanceMap(driver);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->Instance()->ContentID(), "wolfden");
+    int levelUpsSeen = 0;
+    for (const char* node : {"fight_1", "ambush"}) {
+        ASSERT_TRUE(WinTheFightAt(driver, node, "SoloInstance", levelUpsSeen)) << node;
+        ASSERT_NE(run = WaitForInstanceMap(driver), nullptr) << node;
+    }
+    EXPECT_TRUE(run->Instance()->Run()->HasCompletedNode("ambush"));
+    EXPECT_EQ(PhaseOf(WOLVES), QuestProgressionPhase::Started) << "six fights' wolves are asked for";
+}
+
+}  // namespace
+}  // namespace corvel::testing
