@@ -2,6 +2,8 @@
 // behind; an answer, a quest accepted and its start dialogue, and the quest's tile afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "data/codex/Codex.h"
 #include "data/quests/NPCRecords.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "journeys/RoadSteps.h"
 #include "quests/Quest.h"
@@ -20,6 +23,7 @@
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
 #include "ui/loading/LoadingScreen.h"
+#include "ui/widgets/ScrollWidgets.h"
 #include "ui/widgets/WindowFrame.h"
 
 namespace corvel::testing {
@@ -52,11 +56,31 @@ void WaitForQuiet(GameDriver& driver) {
     driver.Frames(60);
 }
 
+/// Where a dialogue shows, its text panel starts right of the room that its speaker's figure keeps free of
+/// text, so that the panel never covers the figure.
+void ExpectThePanelBesideTheSpeaker(GameDriver& driver, const std::string& shot) {
+    const auto* dialogue = driver.Find("Dialogue");
+    if (!dialogue || !driver.App().FindObjectOfType<DialogueWindow>()) return;
+    const auto* figure = driver.Find("Speaker/Figure");
+    const auto* panel = driver.Find("Dialogue/Row/Text/Frame");
+    ASSERT_TRUE(figure && panel) << shot;
+    const auto regions = figure->GetComponentsInChildren<TextUnsafeRegion>();
+    ASSERT_FALSE(regions.empty()) << shot << ": the speaker marks no room of its own";
+    float figureRight = std::numeric_limits<float>::lowest();
+    for (const auto* region : regions)
+        for (const auto& corner : region->GetCornersInLocalSpaceOf(*dialogue))
+            figureRight = std::max(figureRight, corner.x);
+    const float panelLeft = dialogue->InverseTransformPoint(panel->Rect()->GetWorldCorners().Min()).x;
+    EXPECT_GE(panelLeft, figureRight) << shot << ": the text panel covers the speaker";
+}
+
 void LookAtEveryShape(GameDriver& driver, const std::string& name) {
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {1600, 720}}) {
         driver.SetScreen({width, height});
         driver.Frames(3);
-        EXPECT_EQ(driver.Snapshot(name + "-" + std::to_string(width)), std::vector<std::string>{}) << name;
+        const std::string shot = name + "-" + std::to_string(width);
+        EXPECT_EQ(driver.Snapshot(shot), std::vector<std::string>{}) << name;
+        ExpectThePanelBesideTheSpeaker(driver, shot);
     }
     driver.SetScreen({1280, 720});
     driver.Frames(3);
