@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "client/server/WebTransport.h"
 #include "data/social/MailRecords.h"
 #include "engine/core/Lifetime.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/graphics/Image.h"
 #include "screens/mail/MailWindows.h"
 #include "ui/PackageSupport.h"
 
@@ -106,6 +113,83 @@ TEST_F(MailLinks, AUrlLinkOpensItsShownAddressOnlyWhenItIsHttpOrHttps) {
     EXPECT_TRUE(OpenedByClicking(R"(<link="url">file:///etc/passwd</link>)").empty());
     EXPECT_TRUE(OpenedByClicking(R"(<link="url">javascript:alert(1)</link>)").empty());
     EXPECT_EQ(std::ranges::count(problems, "Refused to open an address that is not http or https"), 2);
+}
+
+/// A picture section on a canvas whose every download answers at once with the same bytes.
+class MailPictures : public PackageTest {
+protected:
+    class Answered final : public WebRequest {
+    public:
+        explicit Answered(std::string body) : body(std::move(body)) {}
+        bool IsDone() const override { return true; }
+        std::string_view Text() const override { return body; }
+        std::string Error() const override { return {}; }
+        void Dispose() override {}
+
+    private:
+        std::string body;
+    };
+
+    class SameAnswer final : public WebTransport {
+    public:
+        std::shared_ptr<WebRequest> Get(std::string, std::chrono::milliseconds) override {
+            return std::make_shared<Answered>(body);
+        }
+        std::shared_ptr<WebRequest> Post(std::string, std::vector<std::uint8_t>, Headers) override {
+            return std::make_shared<Answered>("");
+        }
+        std::string body;
+    };
+
+    MailPictures() {
+        WebTransport::Install(app, transport);
+        Load(R"(<Scene><Node name="Canvas" anchor="stretch"><Canvas/>
+          <Node name="Section" size="400 200"><MailImage image="#Section/Picture"/>
+            <Node name="Picture" anchor="stretch"><RawImage raycastTarget="false"/></Node></Node></Node></Scene>)");
+        Frames();
+    }
+    ~MailPictures() override { std::filesystem::remove(file); }
+
+    /// The bytes of a PNG of one colour.
+    std::string Png(int width, int height) {
+        engine::Texture::Solid(width, height, engine::Color{0.8f, 0.6f, 0.3f, 1})->SavePng(file);
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    /// The picture that the section shows once the download of those bytes has ended; none if it stays
+    /// hidden.
+    std::shared_ptr<engine::Texture> Shown(std::string bytes) {
+        auto* section = app.FindObjectOfType<MailImage>();
+        auto* picture = section->Owner().Find("Picture")->GetComponent<engine::RawImage>();
+        picture->SetTexture(nullptr);
+        picture->SetColor(MailImage::HIDDEN);
+        transport->body = std::move(bytes);
+        section->Setup("evening_keep.png");
+        Frames(3);
+        return picture->GetColor() == MailImage::VISIBLE ? picture->GetTexture() : nullptr;
+    }
+
+    std::shared_ptr<SameAnswer> transport = std::make_shared<SameAnswer>();
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("corvel-mail-picture-" + std::to_string(::getpid()) + ".png");
+};
+
+TEST_F(MailPictures, ShowAPictureWithinItsBytesAndPixelsAndNothingLargerOrUnreadable) {
+    const auto banner = Shown(Png(40, 20));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->Width(), 40);
+
+    std::string padded = Png(40, 20);
+    padded.resize(MailImage::MAX_PICTURE_BYTES, '\0');
+    EXPECT_NE(Shown(padded), nullptr) << "exactly the largest file taken";
+    padded.push_back('\0');
+    EXPECT_EQ(Shown(padded), nullptr) << "one byte more";
+
+    EXPECT_NE(Shown(Png(2048, 2048)), nullptr) << "exactly the most pixels taken";
+    EXPECT_EQ(Shown(Png(2049, 2048)), nullptr) << "a column more";
+    EXPECT_EQ(Shown("not a picture"), nullptr);
+    EXPECT_EQ(Shown(""), nullptr);
 }
 
 }  // namespace
