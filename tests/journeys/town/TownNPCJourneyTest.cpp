@@ -190,7 +190,8 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     EXPECT_EQ(QuestController::Current()->questStorage().ByID("a_fair_trade")->Phase,
               QuestProgressionPhase::Unlocked);
 
-    // A dialogue without a quest says so; one the book does not hold opens nothing and holds nothing.
+    // A dialogue without a quest says so; one the book does not hold, or one without a node, opens nothing
+    // and holds nothing.
     ASSERT_NE(DialogueWindowAsset::CreateAndShowInScene(holt, ask, std::nullopt), nullptr);
     auto* noQuest = OpenDialogue(driver);
     ASSERT_NE(noQuest, nullptr);
@@ -199,6 +200,10 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     EXPECT_EQ(TextOf(driver.Find("MessageBox/Frame/Body/Message")), "There was no quest to accept!");
     driver.Click("MessageBox/Frame/Body/Buttons/Okay");
     EXPECT_EQ(DialogueWindowAsset::CreateAndShowInScene(holt, "no_such_dialogue", std::nullopt), nullptr);
+    auto silent = std::make_shared<DialogueContentData>();
+    silent->id = "holt_silent";
+    EXPECT_EQ(DialogueWindowAsset::CreateAndShowInScene(holt, silent, std::nullopt), nullptr)
+        << "a dialogue without a node opens nothing";
     driver.Frames(10);
     EXPECT_FALSE(LoadingScreen::IsShowing());
 
