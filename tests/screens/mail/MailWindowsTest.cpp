@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,14 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
+#include "engine/text/RichText.h"
 #include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/Text.h"
 #include "screens/mail/MailWindows.h"
+#include "screens/world/start/LocalLoginScene.h"
+#include "social/guild/mail/MailCache.h"
 #include "ui/PackageSupport.h"
+#include "ui/UIManager.h"
 
 namespace corvel::testing {
 namespace {
@@ -115,32 +121,33 @@ TEST_F(MailLinks, AUrlLinkOpensItsShownAddressOnlyWhenItIsHttpOrHttps) {
     EXPECT_EQ(std::ranges::count(problems, "Refused to open an address that is not http or https"), 2);
 }
 
-/// A picture section on a canvas whose every download answers at once with the same bytes.
-class MailPictures : public PackageTest {
-protected:
-    class Answered final : public WebRequest {
+/// A network that answers every request at once with the same body, or, with none, never answers.
+class SameAnswer final : public WebTransport {
+    class Answer final : public WebRequest {
     public:
-        explicit Answered(std::string body) : body(std::move(body)) {}
-        bool IsDone() const override { return true; }
-        std::string_view Text() const override { return body; }
+        explicit Answer(std::optional<std::string> body) : body(std::move(body)) {}
+        bool IsDone() const override { return body.has_value(); }
+        std::string_view Text() const override { return body ? std::string_view(*body) : std::string_view(); }
         std::string Error() const override { return {}; }
         void Dispose() override {}
 
     private:
-        std::string body;
+        std::optional<std::string> body;
     };
 
-    class SameAnswer final : public WebTransport {
-    public:
-        std::shared_ptr<WebRequest> Get(std::string, std::chrono::milliseconds) override {
-            return std::make_shared<Answered>(body);
-        }
-        std::shared_ptr<WebRequest> Post(std::string, std::vector<std::uint8_t>, Headers) override {
-            return std::make_shared<Answered>("");
-        }
-        std::string body;
-    };
+public:
+    std::shared_ptr<WebRequest> Get(std::string, std::chrono::milliseconds) override {
+        return std::make_shared<Answer>(body);
+    }
+    std::shared_ptr<WebRequest> Post(std::string, std::vector<std::uint8_t>, Headers) override {
+        return std::make_shared<Answer>(body);
+    }
+    std::optional<std::string> body;
+};
 
+/// A picture section on a canvas whose every download answers at once with the same bytes.
+class MailPictures : public PackageTest {
+protected:
     MailPictures() {
         WebTransport::Install(app, transport);
         Load(R"(<Scene><Node name="Canvas" anchor="stretch"><Canvas/>
@@ -190,6 +197,47 @@ TEST_F(MailPictures, ShowAPictureWithinItsBytesAndPixelsAndNothingLargerOrUnread
     EXPECT_EQ(Shown(Png(2049, 2048)), nullptr) << "a column more";
     EXPECT_EQ(Shown("not a picture"), nullptr);
     EXPECT_EQ(Shown(""), nullptr);
+}
+
+/// The mail windows over a scene whose network never answers, with one guild invitation in the mailbox.
+class MailTitles : public PackageTest {
+protected:
+    MailTitles() {
+        WebTransport::Install(app, std::make_shared<SameAnswer>());
+        Load(R"(<Scene><Node name="UI" use="Prefab/UI/Root"/></Scene>)");
+        UIManager::Initialize();
+        LocalLoginScene::Show("", "");
+        WaitForScene();
+        auto invitation = std::make_shared<MailDataGuild>();
+        invitation->_id = "invite_oak";
+        invitation->title = TITLE;
+        invitation->message = R"([{"type":"Text","text":"Join us."}])";
+        invitation->guildID = "oak";
+        MailCache::Current();  // Made with the root object, which is made on first use.
+        MailEvents::Current().OnGetMailStatic.Raise(MailList{invitation});
+    }
+
+    /// What the label shows, mark-up read or not.
+    static std::string Shown(engine::Node& node) {
+        return node.GetComponentInChildren<engine::Text>()->Parsed().PlainText();
+    }
+
+    /// Another player chose the guild's name.
+    static constexpr const char* TITLE = "An invitation from <b>Oak</b> {0}";
+};
+
+TEST_F(MailTitles, ShowAGuildsNameInTheMailboxAndTheMessageAsWritten) {
+    ASSERT_EQ(MailCache::Current()->CachedMail().size(), 1u);
+    MailWindowAsset::CreateAndShowInScene();
+    ASSERT_NE(OpenedWindow<MailWindowRoot>(), nullptr);
+    const auto lines = app.FindObjectsOfType<MailListItem>();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Shown(*lines.front()->Owner().Find("Title")), TITLE);
+
+    MailMessageWindowAsset::CreateAndShowInScene("invite_oak");
+    auto* message = OpenedWindow<MailMessage>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(Shown(*message->FindInSubtree("Heading")), TITLE);
 }
 
 }  // namespace
