@@ -140,9 +140,11 @@ public:
         return std::make_shared<Answer>(body);
     }
     std::shared_ptr<WebRequest> Post(std::string, std::vector<std::uint8_t>, Headers) override {
+        ++posts;
         return std::make_shared<Answer>(body);
     }
     std::optional<std::string> body;
+    int posts = 0;
 };
 
 /// A picture section on a canvas whose every download answers at once with the same bytes.
@@ -203,7 +205,7 @@ TEST_F(MailPictures, ShowAPictureWithinItsBytesAndPixelsAndNothingLargerOrUnread
 class MailTitles : public PackageTest {
 protected:
     MailTitles() {
-        WebTransport::Install(app, std::make_shared<SameAnswer>());
+        WebTransport::Install(app, transport);
         Load(R"(<Scene><Node name="UI" use="Prefab/UI/Root"/></Scene>)");
         UIManager::Initialize();
         LocalLoginScene::Show("", "");
@@ -224,9 +226,11 @@ protected:
 
     /// Another player chose the guild's name.
     static constexpr const char* TITLE = "An invitation from <b>Oak</b> {0}";
+
+    std::shared_ptr<SameAnswer> transport = std::make_shared<SameAnswer>();
 };
 
-TEST_F(MailTitles, ShowAGuildsNameInTheMailboxAndTheMessageAsWritten) {
+TEST_F(MailTitles, ShowAGuildsNameInTheMailboxAndTheMessageAsWrittenAndReadingItSendsNothing) {
     ASSERT_EQ(MailCache::Current()->CachedMail().size(), 1u);
     MailWindowAsset::CreateAndShowInScene();
     ASSERT_NE(OpenedWindow<MailWindowRoot>(), nullptr);
@@ -234,10 +238,12 @@ TEST_F(MailTitles, ShowAGuildsNameInTheMailboxAndTheMessageAsWritten) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(Shown(*lines.front()->Owner().Find("Title")), TITLE);
 
+    const int sent = transport->posts;
     MailMessageWindowAsset::CreateAndShowInScene("invite_oak");
     auto* message = OpenedWindow<MailMessage>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(Shown(*message->FindInSubtree("Heading")), TITLE);
+    EXPECT_EQ(transport->posts, sent) << "reading a mail is not reported to the server";
 }
 
 }  // namespace
