@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "client/root/Corvel2.h"
 #include "data/codex/Codex.h"
 #include "data/quests/NPCRecords.h"
 #include "engine/scene/Node.h"
@@ -17,6 +18,7 @@
 #include "quests/Quest.h"
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
+#include "quests/dialogue/ConversationState.h"
 #include "screens/items/ItemsReceivedWindow.h"
 #include "screens/world/npcs/DialogueWindow.h"
 #include "screens/world/npcs/NPCWindow.h"
@@ -214,7 +216,8 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     EXPECT_EQ(QuestController::Current()->questStorage().ByID("a_fair_trade")->Phase,
               QuestProgressionPhase::Unlocked);
 
-    // A dialogue without a quest says so; one the book does not hold opens nothing and holds nothing.
+    // A dialogue without a quest says so; one the book does not hold, or one without a node, opens nothing
+    // and holds nothing.
     ASSERT_NE(DialogueWindowAsset::CreateAndShowInScene(holt, ask, std::nullopt), nullptr);
     auto* noQuest = OpenDialogue(driver);
     ASSERT_NE(noQuest, nullptr);
@@ -223,8 +226,37 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     EXPECT_EQ(TextOf(driver.Find("MessageBox/Frame/Body/Message")), "There was no quest to accept!");
     driver.Click("MessageBox/Frame/Body/Buttons/Okay");
     EXPECT_EQ(DialogueWindowAsset::CreateAndShowInScene(holt, "no_such_dialogue", std::nullopt), nullptr);
+    auto silent = std::make_shared<DialogueContentData>();
+    silent->id = "holt_silent";
+    EXPECT_EQ(DialogueWindowAsset::CreateAndShowInScene(holt, silent, std::nullopt), nullptr)
+        << "a dialogue without a node opens nothing";
     driver.Frames(10);
     EXPECT_FALSE(LoadingScreen::IsShowing());
+
+    // The NPC window's acceptance is still on its way when the dialogue's own comes: the dialogue waits for
+    // the quest to start, then lets the loading screen go, and the quest is taken once.
+    const auto brisk = Codex::NPCBook().Lookup("mother_brisk");
+    ASSERT_NE(DialogueWindowAsset::CreateAndShowInScene(brisk, ask, "a_fair_trade"), nullptr);
+    auto* trade = OpenDialogue(driver);
+    ASSERT_NE(trade, nullptr);
+    ASSERT_TRUE(
+        Corvel2::Instance().Part<ConversationState>()->AcceptQuestFromNPC("mother_brisk", "a_fair_trade"));
+    ASSERT_GT(QuestController::Current()->ServerRequestsPending(), 0) << "the first acceptance went";
+    const auto yes = std::ranges::find_if(trade->Buttons(), [](const auto& button) {
+        return button && TextOf(button->Owner().FindInSubtree("Label")) == "Yes.";
+    });
+    ASSERT_NE(yes, trade->Buttons().end());
+    (*yes)->CallOnClick();  // In the same frame, before any answer can come.
+    EXPECT_TRUE(LoadingScreen::IsShowing()) << "the dialogue's acceptance waits";
+    EXPECT_TRUE(driver.WaitUntil(
+        [&] {
+            return driver.App().FindObjectOfType<DialogueWindow>() == nullptr && !LoadingScreen::IsShowing();
+        },
+        "the acceptance on its way to let the loading screen go", 900));
+    EXPECT_EQ(QuestController::Current()->questStorage().ByID("a_fair_trade")->Phase,
+              QuestProgressionPhase::Started);
+    driver.Frames(30);
+    EXPECT_EQ(driver.Find("MessageBox/Frame"), nullptr) << "the second acceptance was refused";
 
     // The miller is a picture rather than a doll; she speaks both nodes, so her figure stays.
     const auto anwen = Codex::NPCBook().Lookup("miller_anwen");
