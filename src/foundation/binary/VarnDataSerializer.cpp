@@ -179,9 +179,13 @@ public:
         bytes.Require(static_cast<std::size_t>(count) * 3);
         object.Reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
-            std::string key = bytes.ReadUTF();
-            // Read in place; a repeated key is read over the earlier value, keeping its position.
-            Value(object.ValueFor(std::move(key)), depth);
+            // The key is looked up where it lies in the buffer, and copied only into a new entry. The value
+            // is read in place; a repeated key is read over the earlier value, keeping its position.
+            const std::string_view key = TextView();
+            if (IsValidUtf8(key))
+                Value(object.ValueFor(key), depth);
+            else
+                Value(object.ValueFor(SanitizeUtf8(key)), depth);
         }
     }
 
@@ -286,11 +290,16 @@ private:
         for (std::size_t i = 0; i < count; ++i) values.push_back((bytes.*read)());
     }
 
-    /// A text made once, straight from the buffer, rather than read and then moved into place.
-    void Text(VarnValue& data) {
+    /// The bytes of a text as they lie in the buffer, not yet checked as UTF-8.
+    std::string_view TextView() {
         const std::uint16_t count = bytes.ReadUShort();
         const auto text = bytes.ReadSpan(count);
-        const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
+        return {reinterpret_cast<const char*>(text.data()), text.size()};
+    }
+
+    /// A text made once, straight from the buffer, rather than read and then moved into place.
+    void Text(VarnValue& data) {
+        const std::string_view view = TextView();
         if (IsValidUtf8(view))
             data.emplace<std::string>(view);
         else
