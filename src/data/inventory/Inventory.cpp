@@ -53,6 +53,7 @@ std::int64_t Inventory::GetCurrency(std::string_view itemID) const {
 
 Inventory::ItemList Inventory::CreateItemList(const std::vector<std::shared_ptr<ItemStateData>>& states) {
     ItemList items;
+    items.reserve(states.size());
     for (const auto& state : states)
         if (auto item = ItemFactory::ToItem(state)) items.push_back(std::move(item));
     return items;
@@ -67,6 +68,7 @@ Inventory::ItemList Inventory::Snapshot() const {
 void Inventory::SetAllItems(const ItemList& updatedItems) {
     const auto before = Snapshot();
     std::unordered_set<const Item*> listed;
+    listed.reserve(updatedItems.size());
     for (const auto& item : updatedItems) {
         listed.insert(Store(item).get());
         CheckForAutospendExperience();

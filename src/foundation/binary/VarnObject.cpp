@@ -63,14 +63,8 @@ void VarnObject::PutObj(std::string_view key, VarnValue value, VarnDataType type
 
 template <class Key>
 void VarnObject::AddEntry(Key&& key) {
-    // Made empty and then given its key, so that neither the key nor the Null value is moved into place.
-    Entry& entry = entries.emplace_back();
-    try {
-        entry.key = std::forward<Key>(key);
-    } catch (...) {
-        entries.pop_back();  // No keyless entry is left behind when the key cannot be stored.
-        throw;
-    }
+    // The key is made where it stands and the value starts as Null there, so that neither is moved in.
+    entries.emplace_back(std::forward<Key>(key));
 }
 
 template <class Key>

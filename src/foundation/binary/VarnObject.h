@@ -23,6 +23,11 @@ public:
     static constexpr std::size_t MAX_KEY_LENGTH = 255;
 
     struct Entry {
+        Entry() = default;
+        /// A key with a Null value, the key made in place.
+        explicit Entry(std::string_view key) : key(key) {}
+        explicit Entry(std::string&& key) : key(std::move(key)) {}
+
         std::string key;
         VarnDataWrapper value;
     };
