@@ -62,25 +62,20 @@ void VarnObject::PutObj(std::string_view key, VarnValue value, VarnDataType type
 }
 
 template <class Key>
-void VarnObject::AddEntry(Key&& key) {
-    // The key is made where it stands and the value starts as Null there, so that neither is moved in.
-    entries.emplace_back(std::forward<Key>(key));
-}
-
-template <class Key>
 VarnDataWrapper& VarnObject::FindOrAdd(Key&& key) {
     const std::string_view view(key);
     if (slots.empty()) {
         for (auto& entry : entries) {
             if (SameKey(entry.key, view)) return entry.value;
         }
-        AddEntry(std::forward<Key>(key));
+        // The key is made where the entry stands, and its value starts there as Null.
+        entries.emplace_back(std::forward<Key>(key));
         if (entries.size() > SEARCH_IN_TURN_UP_TO) ResizeIndex(entries.size());
         return entries.back().value;
     }
     const std::uint32_t hash = HashOf(view);
     if (const std::size_t at = Probe(view, hash); at != NOT_FOUND) return entries[at].value;
-    AddEntry(std::forward<Key>(key));
+    entries.emplace_back(std::forward<Key>(key));
     // Kept at most half full, so that a search ends after a probe or two.
     if (slots.size() < 2 * entries.size()) ResizeIndex(entries.size());
     Insert((std::uint64_t{hash} << 32) | entries.size());

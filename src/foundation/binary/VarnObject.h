@@ -94,8 +94,6 @@ public:
 private:
     template <class Key>
     VarnDataWrapper& FindOrAdd(Key&& key);
-    template <class Key>
-    void AddEntry(Key&& key);
     std::size_t IndexOf(std::string_view key) const;
     std::size_t Probe(std::string_view key, std::uint32_t hash) const;
     /// Makes the index at most half full with `keyCount` keys: when it is made it indexes every entry,
