@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -241,6 +242,10 @@ void AudioSystem::Mix(std::size_t frames, std::vector<float>& out) {
         const auto channels = static_cast<std::size_t>(clip.Channels());
         const float left = settings.panStereo > 0 ? 1.0f - settings.panStereo : 1.0f;
         const float right = settings.panStereo < 0 ? 1.0f + settings.panStereo : 1.0f;
+        // The stretch of samples that the last frames were read from, asked for again only once the mix
+        // leaves it: asking the clip for each frame cost more than the mixing.
+        std::span<const std::int16_t> run;
+        std::size_t runFirst = 0;
         for (std::size_t i = 0; i < frames; ++i) {
             if (voice.delayFrames > 0) {
                 --voice.delayFrames;
@@ -257,12 +262,21 @@ void AudioSystem::Mix(std::size_t frames, std::vector<float>& out) {
             const float fraction = static_cast<float>(voice.position - static_cast<double>(index));
             const std::size_t next = index + 1 < clipFrames ? index + 1 : (loop ? 0 : index);
             // The two frames read straight where they lie together, as they mostly do.
-            const std::int16_t* run = next == index + 1 ? clip.Run(index * channels, 2 * channels) : nullptr;
+            const std::size_t at = index * channels;
+            const std::int16_t* pair = nullptr;
+            if (next == index + 1) {
+                if (at < runFirst || at + 2 * channels > runFirst + run.size()) {
+                    run = clip.RunFrom(at);
+                    runFirst = at;
+                }
+                if (at + 2 * channels <= runFirst + run.size()) pair = run.data() + (at - runFirst);
+            }
+            if (!pair) run = {};  // Reading sample by sample may load another block in its place.
             for (int channel = 0; channel < 2; ++channel) {
                 const int from = channels == 1 ? 0 : channel;
-                const float a = run ? float(run[from]) * (1.0f / 32768.0f) : clip.Sample(index, from);
-                const float b = run ? float(run[channels + std::size_t(from)]) * (1.0f / 32768.0f)
-                                    : clip.Sample(next, from);
+                const float a = pair ? float(pair[from]) * (1.0f / 32768.0f) : clip.Sample(index, from);
+                const float b = pair ? float(pair[channels + std::size_t(from)]) * (1.0f / 32768.0f)
+                                     : clip.Sample(next, from);
                 out[i * 2 + static_cast<std::size_t>(channel)] +=
                     (a + (b - a) * fraction) * gain * (channel == 0 ? left : right);
             }

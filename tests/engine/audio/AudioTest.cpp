@@ -184,6 +184,41 @@ TEST(AudioClips, StreamALongFileFromDiskWithTheSamplesItWouldHoldInMemory) {
     std::filesystem::remove(shortPath);
 }
 
+TEST(AudioClips, AStreamedClipMixesAsTheSameClipHeldInMemoryAtAnyPitch) {
+    // Stereo, a little over the streaming size, so that the mix crosses blocks and loops back to the start.
+    std::vector<unsigned char> data(std::size_t(AudioClip::STREAMED_BYTES) + 40'000);
+    for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+        const auto value = std::uint16_t(i * 7919 + i / 2);
+        data[i] = static_cast<unsigned char>(value);
+        data[i + 1] = static_cast<unsigned char>(value >> 8);
+    }
+    auto bytes = Wav(1, 16, data);
+    bytes[22] = 2;  // Two channels, at the mix's own rate of 44100 Hz.
+    bytes[24] = 0x44;
+    bytes[25] = 0xac;
+    const auto path = std::filesystem::temp_directory_path() / "corvel-streamed-mix.wav";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const auto mixOf = [](std::shared_ptr<AudioClip> clip, float pitch) {
+        Application app{Application::Options{{}, 1, true}};
+        std::vector<float> mix;
+        AudioSystem::Of(app).SetCapture(&mix);
+        auto& source = app.CreateNode("Speaker").AddComponent<AudioSource>();
+        source.SetClip(std::move(clip));
+        source.SetLoop(true);
+        source.SetPitch(pitch);
+        source.Play();
+        for (int i = 0; i < 450; ++i) app.Step(0.02);  // Past the clip's six seconds and round again.
+        return mix;
+    };
+    for (const float pitch : {1.0f, 0.75f, 1.3f}) {
+        const auto streamed = mixOf(AudioClip::LoadWav(path), pitch);
+        const auto held = mixOf(AudioClip::FromWavBytes("held", bytes), pitch);
+        ASSERT_EQ(streamed.size(), held.size());
+        EXPECT_TRUE(streamed == held) << "pitch " << pitch;
+    }
+    std::filesystem::remove(path);
+}
+
 TEST(AudioClips, ClipSamplesPastFullScaleAndSilenceNaN) {
     const AudioClip clip("loud", 8000, 1, std::vector<float>{3.0f, -3.0f, std::nanf(""), 0.25f});
     EXPECT_NEAR(clip.Sample(0, 0), 1.0f, 1e-4f);
