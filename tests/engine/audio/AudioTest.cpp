@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -91,6 +93,39 @@ TEST_F(Audio, PlayDelayedStartsLater) {
     EXPECT_TRUE(source->IsPlaying());
     Frames(4);
     EXPECT_GT(Peak(mix, 0, mix.size()), 0.4f);
+}
+
+TEST(AudioDevice, StaysALeadAheadOfAnUnevenFrameLoopAndNoFurtherAfterAStall) {
+    using std::chrono::milliseconds;
+    Application app{Application::Options{{}, 1, false}};  // The real clock, which the device plays by too.
+    auto& audio = AudioSystem::Of(app);
+    if (!audio.HasDevice()) GTEST_SKIP() << "needs a sound device, such as ALSOFT_DRIVERS=null's";
+    auto& music = app.CreateNode("Music").AddComponent<AudioSource>();
+    music.SetClip(Tone(1.0f));
+    music.SetLoop(true);
+    music.Play();
+    // Two seconds of frames 17 ms long on average, each as much as 9 ms early or late.
+    constexpr int LENGTHS[] = {8, 26, 12, 22, 16, 16};
+    auto next = std::chrono::steady_clock::now();
+    auto last = next;
+    int held = 0;
+    for (int i = 0; i < 120; ++i) {
+        next += milliseconds(LENGTHS[i % std::size(LENGTHS)]);
+        std::this_thread::sleep_until(next);
+        // A busy machine that holds a frame up far longer than asked is owed a gap; the queue is not.
+        if (std::chrono::steady_clock::now() - last > milliseconds(32)) ++held;
+        last = std::chrono::steady_clock::now();
+        app.Step();
+    }
+    const auto queued = audio.QueueOfDevice();
+    ASSERT_TRUE(queued);
+    EXPECT_LE(queued->dryRuns, held) << "the device ran dry while the music played";
+    EXPECT_GT(queued->aheadSeconds, 0) << "nothing was queued ahead";
+
+    std::this_thread::sleep_for(milliseconds(300));
+    app.Step();  // A third of a second of mix at once.
+    EXPECT_LE(audio.QueueOfDevice()->aheadSeconds, 2 * queued->leadSeconds)
+        << "the stalled frame's mix piled up ahead of the device";
 }
 
 TEST(AudioClips, RejectBrokenWavFiles) {
