@@ -108,6 +108,27 @@ TEST_P(MessageBoxContentTest, StandsLowEnoughOverAWindowForBothTitlesToReadAndCe
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
+TEST_P(MessageBoxContentTest, BoxesShownTogetherStackWhereTheFirstStandsOverTheWindow) {
+    auto& window = Load(
+        R"(<Scene><Node name="Window"><Canvas/><Corvel2CanvasScaler/><Node name="Frame" size="912 456" position="0 16">)"
+        R"(<WindowFrameSpawner source="Prefab/UI/WindowFrame" title="Options"/></Node></Node></Scene>)");
+    Frames(2);
+    std::vector<const engine::RectTransform*> frames;
+    for (const char* title : {"Quit", "Error"}) {
+        auto box = std::make_shared<MessageBoxUIAsset>();
+        box->SetTitleText(title);
+        box->SetMessageText("The server could not be reached.");
+        frames.push_back(Show(box).Owner().FindInSubtree("Frame")->Rect());
+        Frames(2);
+    }
+    Frames(2);
+    // Each would otherwise push the other down from under its title, off the window and the screen.
+    EXPECT_LT(frames[0]->AnchoredPosition().y, 0) << "the first box did not make room for the window's title";
+    EXPECT_EQ(frames[1]->AnchoredPosition(), frames[0]->AnchoredPosition());
+    app.Destroy(window);
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MessageBoxContentTest, ::testing::ValuesIn(ScreenShapes()),
                          ScreenShapeName);
 

@@ -109,7 +109,10 @@ bool MessageBox::StandClearOfOtherTitles() {
     if (!own) return true;  // Without a title there is nothing to clash.
     std::vector<Span> others;
     for (const auto* other : engine::Application::Current().FindObjectsOfType<WindowFrameTemplate>()) {
-        if (other == ownFrame || other->Owner().IsChildOf(&Owner()) || !Shows(other->Owner())) continue;
+        // Boxes stack on one another where they stand, the newest on top and answered first; only the
+        // windows beneath them make room.
+        if (other == ownFrame || other->Owner().GetComponentInParent<MessageBox>() || !Shows(other->Owner()))
+            continue;
         if (auto span = TitleSpan(*other, *space)) others.push_back(*span);
     }
     // Lower the box past each plate that its own would touch, topmost first, so that a step down never
