@@ -179,6 +179,8 @@ bool WinTheFightAt(GameDriver& driver, std::string_view node, std::string_view b
             return false;
         if (const auto window = windowUp(); !window.empty()) {
             WaitUntilSettled(driver, window);
+            // The levels that the win brings may have come over it meanwhile: the top one is pressed first.
+            if (windowUp() != window) continue;
             if (window == "LevelUp" && levelUpsSeen++ == 0) LookAtEveryShape(driver, "level-up-on-the-road");
             const auto path = window + "/Frame/Continue";
             driver.Click(path);
