@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/views/AppClientViews.h"
 #include "battle/raid/RaidBattleController.h"
 #include "client/ClientViews.h"
 #include "client/Windows.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/text/Text.h"
 #include "quests/QuestViews.h"
 #include "quests/daily/DailyLogin.h"
+#include "screens/quests/LevelUpWindow.h"
 #include "social/chat/ChatViews.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
@@ -100,6 +103,47 @@ TEST_F(RuleViews, ABattleSceneThatMustBeLeftLeadsHome) {
     BattleNavigation::Current().GoHome();
     EXPECT_TRUE(driver->WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
                                   "the town again", 2400));
+}
+
+/// The level-up windows that the current scene shows, from the top, by the levels each names.
+std::vector<std::int32_t> LevelUpWindowsShown() {
+    std::vector<std::int32_t> shown;
+    if (const auto scene = UIManager::Instance()->CurrentScene())
+        for (const auto& window : scene->WindowStack())
+            if (const auto levelUp = std::dynamic_pointer_cast<LevelUpWindow>(window))
+                shown.push_back(levelUp->LevelsGained);
+    return shown;
+}
+
+TEST_F(RuleViews, LevelsGainedBetweenScenesShowInTheNextAndAWindowLeftUnreadFollowsThePlayer) {
+    auto& views = dynamic_cast<AppClientViews&>(ClientViews::Current());
+    // Two level-ups while the town gives way to the territory wait for it, and both show there.
+    driver->Click("CurrencyBar/Back");
+    ASSERT_TRUE(
+        driver->WaitUntil([] { return UIManager::Instance()->GoalScene() != nullptr; }, "the way out"));
+    views.ShowLevelUpWindow(1);
+    views.ShowLevelUpWindow(2);
+    EXPECT_EQ(LevelUpWindowsShown(), std::vector<std::int32_t>{}) << "shown in the town being left";
+    ASSERT_TRUE(
+        driver->WaitUntil([] { return CurrentSceneName() == "Territory" && !LoadingScreen::IsShowing(); },
+                          "the territory", 2400));
+    EXPECT_EQ(LevelUpWindowsShown(), (std::vector<std::int32_t>{2, 1}));
+    ASSERT_NE(driver->WaitFor("LevelUp/Frame/Continue"), nullptr);
+    driver->Frames(30);
+    driver->Click("LevelUp/Frame/Continue");
+    ASSERT_TRUE(driver->WaitUntil([] { return LevelUpWindowsShown().size() == 1; }, "the read one to close"));
+    EXPECT_EQ(views.LevelUps().Unread(), std::vector<std::int32_t>{1});
+
+    // The one left open goes with the territory, and the town shows it again until it is read.
+    BattleNavigation::Current().GoHome();
+    ASSERT_TRUE(driver->WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
+                                  "the town again", 2400));
+    EXPECT_EQ(LevelUpWindowsShown(), std::vector<std::int32_t>{1});
+    ASSERT_NE(driver->WaitFor("LevelUp/Frame/Continue"), nullptr);
+    driver->Frames(30);
+    driver->Click("LevelUp/Frame/Continue");
+    ASSERT_TRUE(driver->WaitUntil([] { return LevelUpWindowsShown().empty(); }, "the last to close"));
+    EXPECT_EQ(views.LevelUps().Unread(), std::vector<std::int32_t>{});
 }
 
 TEST_F(RuleViews, EnteringTheGameStartsTheDailyLoginTimerForTheNextServerMidnight) {

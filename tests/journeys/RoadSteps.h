@@ -33,6 +33,12 @@ inline void WaitUntilSettled(GameDriver& driver, std::string_view what) {
     driver.Frames(90);
 }
 
+/// The gold that the currency bar shows.
+inline std::int64_t GoldShown(GameDriver& driver) {
+    const auto* amount = driver.WaitFor("CurrencyBar/Amounts/Gold/Amount");
+    return amount ? std::stoll(amount->GetComponent<engine::Text>()->GetText()) : -1;
+}
+
 /// Waits until the named map scene is current, its content built and its picture in place.
 template <class TRoot>
 TRoot* WaitForScreen(GameDriver& driver, std::string_view sceneName) {

@@ -101,12 +101,23 @@ TEST_F(QuestServer, NPCConditionsNeedTheirNPCAndQuestAndCountsNeedTheirTotal) {
                                               R"("npcID":"warden_holt","questID":"wolves_in_the_woods")")});
     EXPECT_EQ(Phases(answer)["wolves_in_the_woods"], 2);
 
-    const auto kill = Action("KillCompletionQuestActionData", R"("battleID":"wolfden_1")");
-    answer = Update("wolves_in_the_woods", {kill, kill, kill, kill, kill});
+    // Each wolf of a battle won is one kill of the six asked for; other enemies and unknown battles are none.
+    const auto won = [](std::string_view battle) {
+        return Action("KillCompletionQuestActionData", "\"battleID\":\"" + std::string(battle) + "\"");
+    };
+    const auto count = [](const GameAnswer& answer) {
+        return answer.Json("queststates").at(0).at("completionCriteriaProgress").at("count");
+    };
+    answer = Update("wolves_in_the_woods", {won("wolfden_1")});
+    EXPECT_EQ(count(answer), 1) << "one ash wolf";
+    answer = Update("wolves_in_the_woods", {won("old_mill_1"), won("no_such_battle")});
+    EXPECT_FALSE(Phases(answer).contains("wolves_in_the_woods")) << "a boar is no wolf";
+    answer = Update("wolves_in_the_woods", {won("wolfden_2")});
     EXPECT_EQ(Phases(answer)["wolves_in_the_woods"], 2);
-    EXPECT_EQ(answer.Json("queststates").at(0).at("completionCriteriaProgress").at("count"), 5);
-    answer = Update("wolves_in_the_woods", {kill});
-    EXPECT_EQ(Phases(answer)["wolves_in_the_woods"], 3);
+    EXPECT_EQ(count(answer), 4) << "three ash wolves over two waves";
+    answer = Update("wolves_in_the_woods", {won("wolfden_boss")});
+    EXPECT_EQ(Phases(answer)["wolves_in_the_woods"], 3) << "two ash wolves and their alpha";
+    EXPECT_EQ(count(answer), 6) << "the count stops at the target";
     EXPECT_FALSE(answer.payload->ContainsKey("ter01"));
 
     answer =

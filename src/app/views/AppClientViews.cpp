@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "client/requests/ClientRequestWithResponseHandler.h"
-#include "engine/core/Log.h"
 #include "engine/text/RichText.h"
 #include "ui/UIManager.h"
+#include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 
 namespace corvel {
@@ -79,14 +79,59 @@ void AppClientViews::LiftLoadingScreen() {
 }
 
 void AppClientViews::ShowLevelUpWindow(std::int32_t levelsGained) {
-    // The congratulation only shows what the server has already granted: with no screen up to show it on
-    // (a client driven without its screens), it is left out.
-    const auto* ui = UIManager::Instance();
-    if (!ui || (!ui->CurrentScene() && !ui->GoalScene())) {
-        engine::Log::Info("{} levels gained, with no screen up to show them on", levelsGained);
-        return;
+    levelUps->Gained(levelsGained);
+}
+
+// ---- The levels gained, until read ----
+
+void LevelUpNotices::Gained(std::int32_t levelsGained) {
+    unread.push_back({levelsGained, {}});
+    ShowUnread();
+}
+
+std::vector<std::int32_t> LevelUpNotices::Unread() const {
+    std::vector<std::int32_t> levels;
+    for (const auto& notice : unread) levels.push_back(notice.levelsGained);
+    return levels;
+}
+
+void LevelUpNotices::ShowUnread() {
+    auto* manager = UIManager::Instance();
+    if (!manager) return;
+    WatchScenesOf(*manager);
+    const auto scene = manager->CurrentScene();
+    // A window opened now would go with the scene being left, or wait unseen behind the loading screen.
+    if (!scene || (manager->GoalScene() && manager->GoalScene() != scene)) return;
+    auto& windows = scene->WindowStack();
+    for (auto& notice : unread) {
+        if (const auto shown = notice.window.lock(); shown && windows.Contains(*shown)) continue;
+        const auto top = windows.Count() > 0 ? windows.Topmost() : nullptr;
+        Windows::OpenIfOffered(ClientWindows::LEVEL_UP, notice.levelsGained);
+        const auto opened = windows.Count() > 0 ? windows.Topmost() : nullptr;
+        auto window = opened != top ? std::dynamic_pointer_cast<AbstractWindowedUIAsset>(opened) : nullptr;
+        if (!window) {
+            // No level-up window is built: the opener has logged it, and there is nothing to wait for.
+            notice.levelsGained = 0;
+            continue;
+        }
+        notice.window = window;
+        window->OnClose.Add(shared_from_this(), [this, closed = window.get()] { Closed(closed); });
     }
-    Windows::OpenIfOffered(ClientWindows::LEVEL_UP, levelsGained);
+    std::erase_if(unread, [](const Notice& notice) { return notice.levelsGained == 0; });
+}
+
+void LevelUpNotices::WatchScenesOf(UIManager& manager) {
+    if (watched.Get() == &manager) return;
+    watched = engine::Ref<UIManager>(&manager);
+    manager.OnSceneChanged.Add(shared_from_this(),
+                               [this](const std::shared_ptr<GameScene>&, const std::shared_ptr<GameScene>&) {
+                                   if (!unread.empty()) ShowUnread();
+                               });
+}
+
+void LevelUpNotices::Closed(const AbstractWindowedUIAsset* window) {
+    // A window shown again in a later scene leaves its first one behind, whose close counts for nothing.
+    std::erase_if(unread, [window](const Notice& notice) { return notice.window.lock().get() == window; });
 }
 
 }  // namespace corvel

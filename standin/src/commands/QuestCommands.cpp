@@ -1,8 +1,8 @@
 // Quests move through their phases here. The client reports what happened in batches of actions, one
 // list per quest; each action may meet the condition of the quest's current phase, and a phase without a
 // condition passes at once. Battles, instances, purchases, pages and talks are taken on the client's word,
-// as nothing else here can witness them; items held and other quests' phases are checked against the
-// player's own state.
+// as nothing else here can witness them, though a battle's kills are counted from its own waves; items held
+// and other quests' phases are checked against the player's own state.
 #include <boost/json.hpp>
 
 #include <algorithm>
@@ -245,12 +245,13 @@ private:
         const auto same = [&](std::string_view key) {
             return JsonText(criterion, key) == JsonText(action, key);
         };
-        const auto counted = [&](std::string_view actionTag, std::string_view key) {
-            if (actionKind != actionTag || (!key.empty() && !same(key))) return false;
-            const auto count =
-                (Tag(progress) == "CountQuestProgressData" ? JsonInt(progress.as_object(), "count") : 0) + 1;
+        const auto counted = [&](std::int64_t gained) {
+            const auto target = std::max<std::int64_t>(1, JsonInt(criterion, "count"));
+            const auto before =
+                Tag(progress) == "CountQuestProgressData" ? JsonInt(progress.as_object(), "count") : 0;
+            const auto count = std::min(target, before + gained);
             progress = Count(count);
-            return count >= std::max<std::int64_t>(1, JsonInt(criterion, "count"));
+            return count >= target;
         };
         if (kind == "AutoQuestCriteriaData") return true;
         if (kind == "AcceptQuestFromNPCCriteriaData")
@@ -261,8 +262,13 @@ private:
                    JsonText(action, "questID") == questID;
         if (kind == "TalkToNPCQuestCriteriaData")
             return actionKind == "TalkToNPCQuestActionData" && same("npcID");
-        if (kind == "CompleteBattleCriteriaData") return counted("CompleteBattleQuestActionData", "battleID");
-        if (kind == "KillCompletionCriteriaData") return counted("KillCompletionQuestActionData", "");
+        if (kind == "CompleteBattleCriteriaData")
+            return actionKind == "CompleteBattleQuestActionData" && same("battleID") && counted(1);
+        if (kind == "KillCompletionCriteriaData") {
+            if (actionKind != "KillCompletionQuestActionData") return false;
+            const auto kills = Kills(criterion, JsonText(action, "battleID"));
+            return kills > 0 && counted(kills);
+        }
         if (kind == "InstanceCompleteQuestCriteriaData")
             return actionKind == "InstanceCompleteQuestActionData" && same("instanceID");
         if (kind == "PurchaseQuestCriteriaData")
@@ -276,6 +282,29 @@ private:
         }
         if (kind == "CollectItemQuestCriteriaData") return Holds(criterion, actionKind, progress);
         return false;
+    }
+
+    /// The enemies of every wave of the battle whose template the condition names, each one a kill. The
+    /// client reports only the battle won; what it held comes from the battle's own content.
+    std::int64_t Kills(const object& criterion, std::string_view battleID) const {
+        const auto* battle = world.Battle(battleID);
+        const auto* wanted = criterion.if_contains("fighterTemplateIDs");
+        if (!battle || !wanted || !wanted->is_array()) return 0;
+        const auto* waves = battle->if_contains("waves");
+        if (!waves || !waves->is_array()) return 0;
+        std::int64_t kills = 0;
+        for (const auto& wave : waves->as_array()) {
+            if (!wave.is_array()) continue;
+            for (const auto& enemy : wave.as_array()) {
+                if (!enemy.is_object()) continue;
+                const auto templateID = JsonText(enemy.as_object(), "template");
+                if (std::ranges::any_of(wanted->as_array(), [&](const value& id) {
+                        return id.is_string() && id.as_string() == templateID;
+                    }))
+                    ++kills;
+            }
+        }
+        return kills;
     }
 
     /// The player's own count of the item, whatever quantity the action claims.

@@ -30,12 +30,6 @@ namespace {
 
 using namespace road;
 
-/// The gold that the currency bar shows.
-std::int64_t GoldShown(GameDriver& driver) {
-    const auto* amount = driver.WaitFor("CurrencyBar/Amounts/Gold/Amount");
-    return amount ? std::stoll(amount->GetComponent<engine::Text>()->GetText()) : -1;
-}
-
 std::int64_t GoldIn(const std::vector<ItemQtyRef>& items) {
     std::int64_t gold = 0;
     for (const auto& item : items)

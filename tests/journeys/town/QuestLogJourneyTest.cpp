@@ -120,12 +120,6 @@ std::vector<std::int64_t> LevelsReported() {
     return levels;
 }
 
-/// The gold that the currency bar shows.
-std::int64_t GoldShown(GameDriver& driver) {
-    const auto* amount = driver.WaitFor("CurrencyBar/Amounts/Gold/Amount");
-    return amount ? std::stoll(amount->GetComponent<engine::Text>()->GetText()) : -1;
-}
-
 /// Go Now on the chosen quest, through its instance's window onto the run's map.
 SoloInstanceUIAssetRoot* GoNowIntoTheRun(GameDriver& driver) {
     driver.Click("QuestTracker/Frame/GoNow");

@@ -1,6 +1,7 @@
 // A quest's whole road through the town's windows, in one sitting: the day's reward on arrival, Warden
 // Holt's window and his greeting, his quest accepted through its start dialogue, the quest log with its
-// rewards, and Go Now into the den, whose fights count towards it.
+// rewards, Go Now into the den, whose wolves count towards it and whose fights bring a level, and back in
+// town the quest turned in at the warden, his thanks and its rewards, whose gold lands in the bar.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +24,7 @@
 #include "screens/world/npcs/NPCWindow.h"
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
+#include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
 
 namespace corvel::testing {
@@ -39,6 +41,13 @@ std::string TextOf(const engine::Node* node) {
 
 std::string TextAt(GameDriver& driver, std::string_view path) {
     return TextOf(driver.WaitFor(path));
+}
+
+/// What the standard button placed at the path reads.
+std::string ButtonText(GameDriver& driver, std::string_view path) {
+    const auto* node = driver.WaitFor(path);
+    const auto* button = node ? node->GetComponent<StandardCorvelButtonSpawnerBehaviour>() : nullptr;
+    return button ? button->Text().value_or("") : std::string();
 }
 
 /// The title that the window's frame shows.
@@ -170,10 +179,18 @@ bool WinTheFightAt(GameDriver& driver, std::string_view node, std::string_view b
             return false;
         if (const auto window = windowUp(); !window.empty()) {
             WaitUntilSettled(driver, window);
+            // The levels that the win brings may have come over it meanwhile: the top one is pressed first.
+            if (windowUp() != window) continue;
             if (window == "LevelUp" && levelUpsSeen++ == 0) LookAtEveryShape(driver, "level-up-on-the-road");
             const auto path = window + "/Frame/Continue";
             driver.Click(path);
-            driver.WaitUntil([&] { return driver.Find(path) == nullptr; }, path + " to close", 600);
+            // The levels that the win brings may come over the window just pressed, which then waits.
+            driver.WaitUntil(
+                [&] {
+                    return driver.Find(path) == nullptr ||
+                           (window != "LevelUp" && driver.Find("LevelUp/Frame/Continue") != nullptr);
+                },
+                path + " to close", 600);
             continue;
         }
         driver.Frames(120);
@@ -183,7 +200,7 @@ bool WinTheFightAt(GameDriver& driver, std::string_view node, std::string_view b
     return false;
 }
 
-TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsListedInTheLogAndGoNowLeadsIntoItsFights) {
+TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLootedForItsGold) {
     GameDriver driver(GameLaunch(nullptr, DailyRewards::On));
     driver.SetScreen({1280, 720});
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
@@ -242,12 +259,67 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsListedInTheLogAndGoNowLeads
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->Instance()->ContentID(), "wolfden");
     int levelUpsSeen = 0;
+    const int levelBefore = Corvel2::Instance().character().Level();
     for (const char* node : {"fight_1", "ambush"}) {
         ASSERT_TRUE(WinTheFightAt(driver, node, "SoloInstance", levelUpsSeen)) << node;
         ASSERT_NE(run = WaitForInstanceMap(driver), nullptr) << node;
     }
     EXPECT_TRUE(run->Instance()->Run()->HasCompletedNode("ambush"));
-    EXPECT_EQ(PhaseOf(WOLVES), QuestProgressionPhase::Started) << "six fights' wolves are asked for";
+    EXPECT_EQ(PhaseOf(WOLVES), QuestProgressionPhase::Started) << "four wolves of the six asked for";
+
+    // The den's last fight holds the last wolves; the run ends on the territory, its levels shown on the way.
+    ASSERT_TRUE(WinTheFightAt(driver, "boss", "Territory", levelUpsSeen));
+    const int levelAfter = Corvel2::Instance().character().Level();
+    EXPECT_GT(levelAfter, levelBefore) << "the den brought no level";
+    EXPECT_GE(levelUpsSeen, 1) << "levels " << levelBefore << " to " << levelAfter << " came with no window";
+    EXPECT_TRUE(driver.WaitUntil([] { return PhaseOf(WOLVES) == QuestProgressionPhase::Completed; },
+                                 "the wolves to be counted", 600));
+
+    // Back in town the log shows the quest done, and Complete turns it in at the warden.
+    driver.Click("Territory/Node_burdens_rest");
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    driver.Click("Strip/Quests");
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
+    WaitUntilSettled(driver, "the quest log");
+    tile = LogTileOf(driver, "Wolves in the Woods");
+    ASSERT_NE(tile, nullptr) << "the log no longer lists the completed quest";
+    driver.ClickAt(driver.ScreenPointOf(*tile));
+    driver.Frames(10);
+    EXPECT_EQ(TextAt(driver, "Details/Progress"), "Progress: 6 / 6");
+    EXPECT_EQ(ButtonText(driver, "QuestTracker/Frame/GoNow"), "Complete");
+    const auto gold = GoldShown(driver);
+    driver.Click("QuestTracker/Frame/GoNow");
+
+    // The warden's thanks, and the quest's rewards over them, taken with Accept.
+    auto* thanks = WaitForDialogue(driver);
+    ASSERT_NE(thanks, nullptr) << "Complete opened no turn-in dialogue";
+    EXPECT_EQ(driver.Find("QuestTracker/Frame"), nullptr) << "the log stayed open";
+    EXPECT_EQ(thanks->CurrentNPCID(), std::optional<std::string>("warden_holt"));
+    EXPECT_EQ(TextOf(driver.Find("Dialogue/Row/Text/Frame/Line")),
+              "The flocks are safe. Take this, with my thanks.");
+    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", 1800), nullptr)
+        << "the turned-in quest gave no reward";
+    WaitUntilSettled(driver, "the quest's rewards");
+    LookAtEveryShape(driver, "wardens-rewards-over-his-thanks");
+    driver.Click("QuestLoot/Frame/Accept");
+    driver.WaitUntil([&] { return driver.Find("QuestLoot/Frame") == nullptr; }, "the rewards to go");
+    EXPECT_TRUE(
+        driver.WaitUntil([&] { return GoldShown(driver) == gold + 250; }, "the reward's gold in the bar"));
+    EXPECT_TRUE(driver.WaitUntil([] { return PhaseOf(WOLVES) == QuestProgressionPhase::Looted; },
+                                 "the quest looted"));
+    // The reward's experience may bring a level, whose window comes over the thanks.
+    driver.Frames(120);
+    if (driver.Find("LevelUp/Frame/Continue")) {
+        ++levelUpsSeen;
+        WaitUntilSettled(driver, "the reward's level");
+        LookAtEveryShape(driver, "level-up-over-the-wardens-thanks");
+        driver.Click("LevelUp/Frame/Continue");
+        driver.WaitUntil([&] { return driver.Find("LevelUp/Frame") == nullptr; },
+                         "the level-up window to close");
+    }
+    WaitUntilSettled(driver, "the warden's thanks");
+    LookAtEveryShape(driver, "wardens-thanks");
+    AnswerAndLeave(driver, *thanks, "Happy to help.");
 }
 
 }  // namespace

@@ -17,6 +17,13 @@ void RegisterNPCScreenTypes(engine::Application& app) {
     Windows::Register(app, ScreenWindows::NPC_WINDOW, [](std::shared_ptr<const NPCContentData> npc) {
         NPCWindowAsset::CreateAndShowInScene(std::move(npc));
     });
+    Windows::Register(app, ScreenWindows::DIALOGUE,
+                      [](std::shared_ptr<const NPCContentData> npc,
+                         std::shared_ptr<const DialogueContentData> dialogue, std::string questID) {
+                          DialogueWindowAsset::CreateAndShowInScene(
+                              std::move(npc), std::move(dialogue),
+                              questID.empty() ? std::nullopt : std::optional(std::move(questID)));
+                      });
 }
 
 }  // namespace corvel
