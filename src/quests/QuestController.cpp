@@ -115,14 +115,13 @@ void QuestController::ShowCompleted(const std::shared_ptr<Quest>& quest, bool) {
 void QuestControllerTimer::Update() {
     const auto controller = Corvel2::InstanceExists() ? Corvel2::Instance().Part<QuestController>() : nullptr;
     if (!controller) return;
-    const auto now = ServerTime::Now();
     if (delayStartTime) {
         const auto delay = static_cast<std::int64_t>(DELAY_IN_SECONDS * DateTime::TICKS_PER_SECOND);
-        if ((now - *delayStartTime).count() < delay) return;
+        if ((ServerTime::Now() - *delayStartTime).count() < delay) return;
         if (!controller->IsWaitingOnServer()) controller->FireOffRequests();
         delayStartTime.reset();
     } else if (controller->HasQuestActionsPending()) {
-        delayStartTime = now;
+        delayStartTime = ServerTime::Now();
     }
 }
 

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 #include "ClientFixture.h"
 #include "client/requests/ItemRequests.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
+#include "client/server/ServerRequestHandler.h"
 #include "data/battle/Stats.h"
 #include "data/character/Character.h"
 #include "data/codex/Codex.h"
 #include "data/inventory/Inventory.h"
 #include "data/items/ItemContentRecords.h"
+#include "foundation/binary/VarnDataWrapper.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 
 namespace corvel::testing {
@@ -174,6 +177,33 @@ TEST_F(ItemRequests, AGrantWhoseSaveResultCannotBeAppliedIsLoggedAndNotReportedA
     const auto applied = grant(empty);
     EXPECT_EQ(applied.added, 1);
     EXPECT_EQ(applied.success, 1);
+}
+
+TEST_F(ItemRequests, StatPointsGoAsTheNewValuesWithTheCostAsALong) {
+    const struct {
+        std::vector<std::pair<std::string, std::int64_t>> values;
+        std::int64_t cost;
+        std::string sent;
+    } cases[] = {{{{"Health", 122}, {"Luck", 41}}, 7, R"({"Health":122,"Luck":41})"}, {{}, 0, "{}"}};
+    for (const auto& [values, cost, sent] : cases) {
+        const auto before = transport->posts.size();
+        Server::Request()->SpendStatPoints(values, cost);
+        ASSERT_EQ(transport->posts.size(), before + 1) << sent;
+        ASSERT_EQ(transport->LastCommand(), "char_spn_stats");
+        const auto payload =
+            VarnObject::FromByteArray(std::span<const std::uint8_t>(transport->posts.back()->body))
+                .GetVarnObject("p");
+        ASSERT_NE(payload, nullptr);
+        EXPECT_EQ(VarnObjectExtensions::GetJsonText(*payload, "char04"), sent);
+        const auto* expected = payload->Find("cur05");
+        ASSERT_NE(expected, nullptr) << sent;
+        EXPECT_EQ(expected->HeldType(), VarnDataType::Long) << "a long even where an int would hold it";
+        EXPECT_EQ(payload->GetLong("cur05"), cost);
+        // One request is on its way at a time: answered, it lets the next go.
+        transport->posts.back()->Answer(
+            Envelope("char_spn_stats", Experience(3, std::nullopt, std::nullopt)));
+        Frame();
+    }
 }
 
 TEST_F(ItemRequests, PayloadsCarryTheIdsUnderTheirKeys) {

@@ -1,5 +1,6 @@
 #include "PackageSupport.h"
 
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/ResourceStore.h"
 #include "ui/messages/MessageBox.h"
 
@@ -50,6 +51,60 @@ TEST_P(MessageBoxContentTest, ABoxWithoutCancelTextShowsOneButtonAndLaterTextsRe
     EXPECT_EQ(content.Message()->GetText(), "Try again in a minute.");
     Frames(2);
     Snapshot("error-box");
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+/// The vertical extent on screen of a frame's title banner.
+std::pair<float, float> BannerSpan(const WindowFrameTemplate& frame) {
+    const auto corners = frame.TitlePlate()->FindInSubtree("Banner")->Rect()->GetWorldCorners();
+    return {corners.Min().y, corners.Max().y};
+}
+
+TEST_P(MessageBoxContentTest, StandsLowEnoughOverAWindowForBothTitlesToReadAndCentredOverNone) {
+    // A window where the box would stand, one of the town's windows, a tall one whose title is clear of the
+    // box's, and none at all.
+    const struct {
+        const char* name;
+        const char* frame;
+        bool moves;
+    } cases[] = {{"small", R"(size="640 360")", true},
+                 {"town", R"(size="912 456" position="0 16")", true},
+                 {"tall", R"(size="800 640" position="0 -16")", false},
+                 {"none", nullptr, false}};
+    for (const auto& [name, frame, moves] : cases) {
+        engine::Node* window = nullptr;
+        if (frame) {
+            window = &Load(
+                std::string(
+                    R"(<Scene><Node name="Window"><Canvas/><Corvel2CanvasScaler/><Node name="Frame" )") +
+                frame +
+                R"(><WindowFrameSpawner source="Prefab/UI/WindowFrame" title="Options"/></Node></Node></Scene>)");
+            Frames(2);
+        }
+        auto box = std::make_shared<MessageBoxUIAsset>();
+        box->SetTitleText("Quit");
+        box->SetMessageText("Leave the battle? It counts as lost.");
+        auto& content = Show(box);
+        Frames(2);
+        const auto* boxFrame = content.Owner().FindInSubtree("Frame")->GetComponent<WindowFrameSpawner>();
+        const float shift = boxFrame->Owner().Rect()->AnchoredPosition().y;
+        EXPECT_EQ(shift < 0, moves) << name << ": moved by " << shift;
+        const glm::vec2 screen = Input().ScreenSize();
+        const auto onScreen = boxFrame->Owner().Rect()->GetWorldCorners();
+        EXPECT_GE(onScreen.Min().y, 0);
+        EXPECT_LE(onScreen.Max().y, screen.y);
+        if (window) {
+            const auto under = BannerSpan(*window->GetComponentInChildren<WindowFrameTemplate>());
+            const auto over = BannerSpan(*boxFrame->Instance());
+            EXPECT_TRUE(over.second <= under.first || over.first >= under.second)
+                << name << ": the banners overlap, " << under.first << "-" << under.second << " and "
+                << over.first << "-" << over.second;
+            if (moves) Snapshot(std::string("message-box-over-a-") + name + "-window");
+            app.Destroy(*window);
+        }
+        app.Destroy(*content.Owner().Parent());
+        Frames(1);
+    }
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
 

@@ -225,14 +225,21 @@ TEST_F(Spawners, ASpawnerWithoutATemplateShowsNothingUntilGivenOne) {
     spawner->SetSource(app.Resources().Template("Prefab/Test/Panel").get());
     ASSERT_NE(spawner->Instance(), nullptr);
 
-    // Anything left inside the clone's parent is pushed back out to the spawner.
+    // Anything left inside the clone's parent is pushed back out to the spawner, and the parent goes back in
+    // front of its siblings, also long after it first sorted them.
+    Frames(2);
     Node& stray = Find(scene, "Stray");
     Node* instanceParent = frame.Find("SpawnedInstanceParent");
     ASSERT_NE(instanceParent, nullptr);
+    ASSERT_EQ(frame.Child(0), instanceParent);
     stray.SetParent(instanceParent, false);
     Frames(1);
     EXPECT_EQ(stray.Parent(), &frame);
     EXPECT_EQ(instanceParent->ChildCount(), 1u);
+    EXPECT_EQ(frame.Child(0), instanceParent);
+    Frames(2);
+    stray.SetAsFirstSibling();
+    Frames(1);
     EXPECT_EQ(frame.Child(0), instanceParent);
 }
 

@@ -162,7 +162,8 @@ void BattleUICanvas::AddBattleLog(const std::shared_ptr<corvel::BattleLog>& log)
 }
 
 void BattleUICanvas::AddDiscardLog(Ability* ability) {
-    if (ability) battleLog.AddDiscard(ability->ToString());
+    // The player reads the name; the text form, with the source and description, is for diagnostics.
+    if (ability) battleLog.AddDiscard(ability->DisplayName());
 }
 
 void BattleUICanvas::OnBattleControllerSetupComplete() {

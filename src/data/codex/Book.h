@@ -33,6 +33,12 @@ public:
         const auto it = content->find(id);
         return it == content->end() ? nullptr : it->second;
     }
+    /// Whether Lookup would find a record, without taking a share of it.
+    bool Contains(const std::string& id) const {
+        if (!content) return false;
+        const auto it = content->find(id);
+        return it != content->end() && it->second != nullptr;
+    }
     int Count() const { return content ? static_cast<int>(content->size()) : 0; }
     std::vector<std::string> Keys() const {
         std::vector<std::string> keys;

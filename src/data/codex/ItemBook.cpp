@@ -7,31 +7,48 @@
 
 namespace corvel {
 
-std::shared_ptr<ItemContentData> ItemBook::Lookup(ItemType itemType, const std::string& itemID) {
+namespace {
+
+/// Calls `use` with the codex book of the item type.
+template <class Use>
+decltype(auto) WithBook(ItemType itemType, Use&& use) {
     switch (itemType) {
         case ItemType::Currency:
-            return Codex::CurrencyBook().Lookup(itemID);
+            return use(Codex::CurrencyBook());
         case ItemType::Equipment:
-            return Codex::EquipmentBook().Lookup(itemID);
+            return use(Codex::EquipmentBook());
         case ItemType::Formation:
-            return Codex::FormationBook().Lookup(itemID);
+            return use(Codex::FormationBook());
         case ItemType::Ally:
-            return Codex::AllyBook().Lookup(itemID);
+            return use(Codex::AllyBook());
         case ItemType::Resource:
-            return Codex::ResourceBook().Lookup(itemID);
+            return use(Codex::ResourceBook());
         case ItemType::Shard:
-            return Codex::ShardBook().Lookup(itemID);
+            return use(Codex::ShardBook());
         case ItemType::Seal:
-            return Codex::SealBook().Lookup(itemID);
+            return use(Codex::SealBook());
         case ItemType::InstanceConsumable:
-            return Codex::InstanceConsumableBook().Lookup(itemID);
+            return use(Codex::InstanceConsumableBook());
         case ItemType::AllyExperience:
-            return Codex::AllyExperienceBook().Lookup(itemID);
+            return use(Codex::AllyExperienceBook());
         case ItemType::PlayerConsumable:
-            return Codex::PlayerConsumableBook().Lookup(itemID);
+            return use(Codex::PlayerConsumableBook());
         default:
             throw std::invalid_argument("Unknown item type: " + engine::EnumName(itemType));
     }
+}
+
+}  // namespace
+
+std::shared_ptr<ItemContentData> ItemBook::Lookup(ItemType itemType, const std::string& itemID) {
+    return WithBook(
+        itemType, [&](const auto& book) -> std::shared_ptr<ItemContentData> { return book.Lookup(itemID); });
+}
+
+bool ItemBook::Contains(const ItemContentRef& ref) {
+    static const std::string NO_ID;
+    const std::string& itemID = ref.itemID ? *ref.itemID : NO_ID;
+    return WithBook(ref.itemType, [&](const auto& book) { return book.Contains(itemID); });
 }
 
 std::shared_ptr<ItemContentData> ItemBook::Lookup(const ItemContentRef& ref) {

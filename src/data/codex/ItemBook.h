@@ -18,6 +18,8 @@ public:
     /// fails with "Unknown item type: ".
     static std::shared_ptr<ItemContentData> Lookup(ItemType itemType, const std::string& itemID);
     static std::shared_ptr<ItemContentData> Lookup(const ItemContentRef& ref);
+    /// Whether Lookup would find the record, without taking a share of it; fails as Lookup does.
+    static bool Contains(const ItemContentRef& ref);
     /// Finds equipment for the equipment slots in the codex's current equipment book.
     static EquipmentLookup Equipment();
 };

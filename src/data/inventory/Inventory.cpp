@@ -53,6 +53,7 @@ std::int64_t Inventory::GetCurrency(std::string_view itemID) const {
 
 Inventory::ItemList Inventory::CreateItemList(const std::vector<std::shared_ptr<ItemStateData>>& states) {
     ItemList items;
+    items.reserve(states.size());
     for (const auto& state : states)
         if (auto item = ItemFactory::ToItem(state)) items.push_back(std::move(item));
     return items;
@@ -67,11 +68,10 @@ Inventory::ItemList Inventory::Snapshot() const {
 void Inventory::SetAllItems(const ItemList& updatedItems) {
     const auto before = Snapshot();
     std::unordered_set<const Item*> listed;
+    listed.reserve(updatedItems.size());
     for (const auto& item : updatedItems) {
-        DoUpdateOrAddItem(item);
+        listed.insert(Store(item).get());
         CheckForAutospendExperience();
-        const auto held = GetItem(item->ItemRef());
-        listed.insert(held ? held.get() : item.get());
     }
     for (const auto& item : before) {
         if (listed.contains(item.get())) continue;
@@ -117,8 +117,34 @@ void Inventory::UpdateOrAddItem(const std::shared_ptr<Item>& item) {
 }
 
 void Inventory::DoUpdateOrAddItem(const std::shared_ptr<Item>& item) {
+    Store(item);
+}
+
+std::shared_ptr<Item> Inventory::Store(const std::shared_ptr<Item>& item) {
     RequireItem(item);
-    if (!UpdateItem(item)) AddItem(item);
+    const auto& ref = item->ItemRef();
+    if (!ref.itemID) {
+        AddItem(item);
+        return item;
+    }
+    // One search of the index finds the held item or makes the new one's place, which a full list of
+    // thousands does once per item.
+    auto& ofType = index[ref.itemType];
+    const auto [place, added] = ofType.try_emplace(*ref.itemID, item);
+    if (!added) {
+        const auto held = place->second;
+        held->SetStateData(*item->StateData());
+        OnItemUpdated.Raise(held);
+        return held;
+    }
+    try {
+        inventory[ref.itemType].push_back(item);
+    } catch (...) {
+        ofType.erase(place);
+        throw;
+    }
+    OnItemUpdated.Raise(item);
+    return item;
 }
 
 bool Inventory::UpdateItem(const std::shared_ptr<Item>& item) {

@@ -89,6 +89,8 @@ public:
 
 private:
     static void RequireItem(const std::shared_ptr<Item>& item);
+    /// Updates the held item of the same type and id, or adds this one; gives the item now held.
+    std::shared_ptr<Item> Store(const std::shared_ptr<Item>& item);
     ItemList Snapshot() const;
 
     /// The held item of each type and id, so that a full list of thousands of items loads in linear time.

@@ -15,7 +15,7 @@ std::shared_ptr<Item> Make(const ItemStateData& data) {
 
 std::shared_ptr<Item> ItemFactory::ToItem(const std::shared_ptr<ItemStateData>& data) {
     if (!data || !data->itemRef) return nullptr;
-    if (!ItemBook::Lookup(*data->itemRef)) return nullptr;
+    if (!ItemBook::Contains(*data->itemRef)) return nullptr;
     switch (data->itemRef->itemType) {
         case ItemType::Currency:
             return Make<CurrencyItem>(*data);

@@ -181,21 +181,18 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::unique
 
 AudioClip::~AudioClip() = default;
 
-const std::int16_t* AudioClip::Run(std::size_t index, std::size_t count) const {
-    if (index > sampleCount || count > sampleCount - index) return nullptr;
-    if (!stream) return samples.data() + index;
-    const auto within = [&](const Stream::Block& block) {
-        return index >= block.first && index - block.first + count <= block.samples.size();
-    };
+std::span<const std::int16_t> AudioClip::RunFrom(std::size_t index) const {
+    if (index >= sampleCount) return {};
+    if (!stream) return std::span(samples).subspan(index);
     for (std::size_t i = 0; i < stream->blocks.size(); ++i) {
         const auto& block = stream->blocks[i];
         if (index >= block.first && index - block.first < block.samples.size()) {
             stream->recent = i;
-            return within(block) ? block.samples.data() + (index - block.first) : nullptr;
+            return std::span(block.samples).subspan(index - block.first);
         }
     }
     const auto& block = stream->Load(index);
-    return within(block) ? block.samples.data() + (index - block.first) : nullptr;
+    return std::span(block.samples).subspan(index - block.first);
 }
 
 std::int16_t AudioClip::StreamedSample(std::size_t index) const {

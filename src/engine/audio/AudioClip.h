@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,10 @@ public:
         if (index >= sampleCount) return 0.0f;
         return float(stream ? StreamedSample(index) : samples[index]) * (1.0f / 32768.0f);
     }
-    /// The count samples from the index on (interleaved, as Sample counts them frame by frame) where
-    /// they lie together in memory, as a clip's in memory do and a streamed one's within a block; null
-    /// where they do not, or run past the end. The pointer holds until the clip is next read.
-    const std::int16_t* Run(std::size_t index, std::size_t count) const;
+    /// The samples from the index on (interleaved, as Sample counts them frame by frame) that lie together
+    /// in memory: to the end of a clip in memory, or of the block of a streamed one; empty past the end.
+    /// They hold until the clip is next read.
+    std::span<const std::int16_t> RunFrom(std::size_t index) const;
     /// Whether the samples are read from the file as the mix needs them.
     bool IsStreamed() const { return stream != nullptr; }
 

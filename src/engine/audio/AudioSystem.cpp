@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <deque>
+#include <span>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -41,6 +43,15 @@ public:
         alGenSources(1, &source);
         free.resize(BUFFERS);
         alGenBuffers(BUFFERS, free.data());
+        // The library mixes one period of the device at a time (1024 frames, 23 ms, unless set otherwise),
+        // taking all of it from the queue before it plays any, and the game's loop hands over a 60 Hz frame's
+        // mix at a time, each about 17 ms after the last and sometimes a frame later when one runs long. The
+        // queue is kept that period and two frames ahead, about 57 ms: any less and an ordinary late frame is
+        // a gap the player hears; any more only delays every sound.
+        ALCint refresh = 0;
+        alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
+        const std::size_t period = refresh > 0 ? std::size_t(SAMPLE_RATE / refresh) : 1024;
+        lead = period + 2 * std::size_t(SAMPLE_RATE / 60);
         begun = true;
         return true;
     }
@@ -50,57 +61,103 @@ public:
             alSourceStop(source);
             alDeleteSources(1, &source);
             alDeleteBuffers(static_cast<ALsizei>(free.size()), free.data());
-            for (ALuint queued : queuedBuffers) alDeleteBuffers(1, &queued);
+            for (const auto& queued : queue) alDeleteBuffers(1, &queued.buffer);
             alcMakeContextCurrent(nullptr);
         }
         alcDestroyContext(context);
         alcCloseDevice(device);
     }
 
-    void Queue(const std::vector<float>& stereo) {
+    /// Queues a frame's stereo mix behind what the device has yet to play, so that the queue stays about a
+    /// lead ahead of playback. When the device starts, or has run dry, it begins again a lead ahead, with
+    /// silence before the mix; a frame's mix that would put the queue more than two leads ahead (after a
+    /// stall, or where the device's clock runs slower than the frame's) loses its oldest part, which the
+    /// device is already late for, rather than delay every sound after it. Never waits for the device.
+    void Queue(std::span<const float> stereo) {
+        const std::size_t frames = stereo.size() / 2;
+        if (frames == 0) return;
+        // The state before the reclaiming: asked after, a source that ran dry in between would still hold a
+        // buffer it has played, and playing the source again would play that buffer again.
+        ALint state = 0;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        const bool playing = state == AL_PLAYING;
+        if (!playing && started) ++dryRuns;
         Reclaim();
-        if (free.empty() || stereo.empty()) return;  // The device fell behind: drop this slice, never block.
+        std::size_t silence = 0;
+        std::size_t skipped = 0;
+        if (!playing) {
+            if (frames >= lead)
+                skipped = frames - lead;
+            else
+                silence = lead - frames;
+        } else if (const std::size_t ahead = Ahead(); ahead + frames > 2 * lead) {
+            skipped = frames - std::min(frames, lead > ahead ? lead - ahead : 0);
+        }
+        if (skipped == frames || free.empty()) return;  // Nothing the device needs yet, or no buffer for it.
         const ALuint target = free.back();
         free.pop_back();
-        pcm.resize(stereo.size());
-        for (std::size_t i = 0; i < stereo.size(); ++i) {
+        pcm.assign(silence * 2, 0);
+        pcm.reserve((silence + frames - skipped) * 2);
+        for (const float sample : stereo.subspan(skipped * 2)) {
             // Rounded half away from zero, as lround rounds, without a call for each sample: a float's sum
             // with a half is exact in double. What is no number is silence.
-            const float scaled = std::clamp(stereo[i], -1.0f, 1.0f) * 32767.0f;
-            pcm[i] =
-                scaled == scaled ? static_cast<std::int16_t>(double(scaled) + (scaled < 0 ? -0.5 : 0.5)) : 0;
+            const float scaled = std::clamp(sample, -1.0f, 1.0f) * 32767.0f;
+            pcm.push_back(
+                scaled == scaled ? static_cast<std::int16_t>(double(scaled) + (scaled < 0 ? -0.5 : 0.5)) : 0);
         }
         alBufferData(target, AL_FORMAT_STEREO16, pcm.data(),
                      static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), SAMPLE_RATE);
         alSourceQueueBuffers(source, 1, &target);
-        queuedBuffers.push_back(target);
-        ALint state = 0;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING) alSourcePlay(source);
+        queue.push_back({target, pcm.size() / 2});
+        queuedFrames += pcm.size() / 2;
+        if (!playing) alSourcePlay(source);
+        started = true;
+    }
+
+    DeviceQueue Queued() {
+        Reclaim();
+        return {double(Ahead()) / SAMPLE_RATE, double(lead) / SAMPLE_RATE, dryRuns};
     }
 
 private:
+    struct QueuedBuffer {
+        ALuint buffer;
+        std::size_t frames;
+    };
+
     Device(ALCdevice* device, ALCcontext* context) : device(device), context(context) {}
 
     void Reclaim() {
         ALint processed = 0;
         alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-        while (processed-- > 0) {
-            ALuint done = 0;
+        for (; processed > 0 && !queue.empty(); --processed) {
+            ALuint done = queue.front().buffer;  // Buffers leave the queue in the order they joined it.
             alSourceUnqueueBuffers(source, 1, &done);
-            queuedBuffers.erase(std::remove(queuedBuffers.begin(), queuedBuffers.end(), done),
-                                queuedBuffers.end());
+            queuedFrames -= queue.front().frames;
+            queue.pop_front();
             free.push_back(done);
         }
     }
 
-    static constexpr int BUFFERS = 8;
+    /// The frames queued that the device has yet to play.
+    std::size_t Ahead() const {
+        ALint offset = 0;  // From the start of the first buffer still queued.
+        alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+        return queuedFrames - std::min(queuedFrames, std::size_t(std::max(offset, 0)));
+    }
+
+    /// The 60 Hz frames of two leads, the most that the queue is let reach, with the one playing and a spare.
+    static constexpr int BUFFERS = 10;
     ALCdevice* device;
     ALCcontext* context;
     ALuint source = 0;
     std::vector<ALuint> free;
-    std::vector<ALuint> queuedBuffers;
+    std::deque<QueuedBuffer> queue;
+    std::size_t queuedFrames = 0;
+    std::size_t lead = 0;
     std::vector<std::int16_t> pcm;
+    int dryRuns = 0;
+    bool started = false;
     bool begun = false;
 };
 
@@ -126,6 +183,11 @@ AudioSystem& AudioSystem::Of(Application& app) {
 bool AudioSystem::HasDevice() {
     TakeOpenedDevice(true);
     return device != nullptr;
+}
+
+std::optional<AudioSystem::DeviceQueue> AudioSystem::QueueOfDevice() {
+    if (!HasDevice()) return std::nullopt;
+    return device->Queued();
 }
 
 void AudioSystem::StartMain(AudioSource& source, float delaySeconds) {
@@ -241,6 +303,10 @@ void AudioSystem::Mix(std::size_t frames, std::vector<float>& out) {
         const auto channels = static_cast<std::size_t>(clip.Channels());
         const float left = settings.panStereo > 0 ? 1.0f - settings.panStereo : 1.0f;
         const float right = settings.panStereo < 0 ? 1.0f + settings.panStereo : 1.0f;
+        // The stretch of samples that the last frames were read from, asked for again only once the mix
+        // leaves it: asking the clip for each frame cost more than the mixing.
+        std::span<const std::int16_t> run;
+        std::size_t runFirst = 0;
         for (std::size_t i = 0; i < frames; ++i) {
             if (voice.delayFrames > 0) {
                 --voice.delayFrames;
@@ -257,12 +323,21 @@ void AudioSystem::Mix(std::size_t frames, std::vector<float>& out) {
             const float fraction = static_cast<float>(voice.position - static_cast<double>(index));
             const std::size_t next = index + 1 < clipFrames ? index + 1 : (loop ? 0 : index);
             // The two frames read straight where they lie together, as they mostly do.
-            const std::int16_t* run = next == index + 1 ? clip.Run(index * channels, 2 * channels) : nullptr;
+            const std::size_t at = index * channels;
+            const std::int16_t* pair = nullptr;
+            if (next == index + 1) {
+                if (at < runFirst || at + 2 * channels > runFirst + run.size()) {
+                    run = clip.RunFrom(at);
+                    runFirst = at;
+                }
+                if (at + 2 * channels <= runFirst + run.size()) pair = run.data() + (at - runFirst);
+            }
+            if (!pair) run = {};  // Reading sample by sample may load another block in its place.
             for (int channel = 0; channel < 2; ++channel) {
                 const int from = channels == 1 ? 0 : channel;
-                const float a = run ? float(run[from]) * (1.0f / 32768.0f) : clip.Sample(index, from);
-                const float b = run ? float(run[channels + std::size_t(from)]) * (1.0f / 32768.0f)
-                                    : clip.Sample(next, from);
+                const float a = pair ? float(pair[from]) * (1.0f / 32768.0f) : clip.Sample(index, from);
+                const float b = pair ? float(pair[channels + std::size_t(from)]) * (1.0f / 32768.0f)
+                                     : clip.Sample(next, from);
                 out[i * 2 + static_cast<std::size_t>(channel)] +=
                     (a + (b - a) * fraction) * gain * (channel == 0 ? left : right);
             }

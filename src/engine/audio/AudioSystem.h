@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -13,7 +14,8 @@ class AudioClip;
 class AudioSource;
 
 /// Mixes every playing voice once per frame, as much sound as the frame's unscaled time covers, and
-/// hands it to the sound device, which opens in the background from the system's creation. With no
+/// hands it to the sound device, which opens in the background from the system's creation and plays it a
+/// little behind, so that a frame that comes late is not a gap. With no
 /// device the program runs silently and the mix still advances, so sources finish on time; tests can
 /// capture the mix.
 class AudioSystem final : public FrameSystem {
@@ -28,6 +30,16 @@ public:
 
     /// Whether a sound device plays the mix; waits for the device to open.
     bool HasDevice();
+
+    /// What the sound device has queued: how far its queue runs ahead of what it plays, the lead that it is
+    /// kept near, and how often it ran dry since it started, each time a gap that a player hears.
+    struct DeviceQueue {
+        double aheadSeconds = 0;
+        double leadSeconds = 0;
+        int dryRuns = 0;
+    };
+    /// Nothing without a device; waits for the device to open.
+    std::optional<DeviceQueue> QueueOfDevice();
 
     void StartMain(AudioSource& source, float delaySeconds);
     void StopMain(const AudioSource& source);

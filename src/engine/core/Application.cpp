@@ -157,15 +157,22 @@ void Application::QueueStart(Component& component) {
     pendingStarts.push_back(std::static_pointer_cast<Component>(component.shared_from_this()));
 }
 
+namespace {
+
+void LogHookFailure(const Component& component, const char* hook, const std::exception& error) {
+    const Node* node = component.OwnerOrNull();
+    Log::Error("{} in {} of {}: {}", TypeRegistry::Demangle(typeid(error).name()), hook,
+               node ? node->Path() + " (" + component.TypeName() + ")" : component.TypeName(), error.what());
+}
+
+}  // namespace
+
 void Application::Guard(const Component& component, const char* hook,
                         const std::function<void()>& call) const {
     try {
         call();
     } catch (const std::exception& error) {
-        const Node* node = component.OwnerOrNull();
-        Log::Error("{} in {} of {}: {}", TypeRegistry::Demangle(typeid(error).name()), hook,
-                   node ? node->Path() + " (" + component.TypeName() + ")" : component.TypeName(),
-                   error.what());
+        LogHookFailure(component, hook, error);
     }
 }
 
@@ -237,10 +244,15 @@ void Application::RunUpdates(bool late) {
     for (const auto& component : snapshot) {
         if (!component->started || !(late ? component->runsLateUpdate : component->runsUpdate)) continue;
         if (SceneChanges::StructureRevision() != gatheredAt && !component->IsActiveAndEnabled()) continue;
-        if (late)
-            Guard(*component, "LateUpdate", [&] { component->LateUpdate(); });
-        else
-            Guard(*component, "Update", [&] { component->Update(); });
+        // Guarded as Guard does, without wrapping each call of every frame in a function object.
+        try {
+            if (late)
+                component->LateUpdate();
+            else
+                component->Update();
+        } catch (const std::exception& error) {
+            LogHookFailure(*component, late ? "LateUpdate" : "Update", error);
+        }
     }
     if (--updatePasses == 0) endedDuringUpdates.clear();
     frameComponents = std::move(snapshot);

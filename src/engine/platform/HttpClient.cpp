@@ -285,6 +285,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const HttpOption
 }
 
 void HttpClient::Poll() {
+    if (transfers.empty()) return;  // Every transfer is in the list from its start: none is running.
     RemoveAbandoned();
     int running = 0;
     curl_multi_perform(multi->handle, &running);

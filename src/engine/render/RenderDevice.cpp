@@ -212,6 +212,7 @@ struct RenderDevice::Backend {
         std::uint64_t revision = 0;
         std::optional<bool> smooth;
         std::uint64_t lastUsed = 0;
+        std::optional<std::uint64_t> lastOnScreen;  // The last frame that drew it on the screen, if any.
     };
 
     SDL_Renderer* renderer = nullptr;
@@ -223,6 +224,7 @@ struct RenderDevice::Backend {
     bool padTextures = false;
     std::unordered_map<const Texture*, Uploaded> textures;
     std::uint64_t frame = 0;
+    bool drawingToScreen = true;  // False while a render target is drawn.
     std::vector<SDL_Vertex> scratch;
     std::vector<SDL_Vertex> split;
     std::vector<SDL_Rect> rectangles;
@@ -263,6 +265,21 @@ struct RenderDevice::Backend {
         }
     }
 
+    /// Lets go of the copies that a render target was just drawn from and that the screen has not drawn for
+    /// a while, where the texture can make its pixels again. Such a target is drawn once, as a portrait is
+    /// from a figure's sheets, so its sources would otherwise sit out the idle time, at the moment the next
+    /// screen makes its own copies.
+    void ForgetCopiesDrawnOnlyOffscreen(const DrawList& list) {
+        for (const auto& batch : list.Batches()) {
+            const auto found = textures.find(batch.texture.get());
+            if (!batch.texture || found == textures.end() || !batch.texture->CanRemake()) continue;
+            const auto& onScreen = found->second.lastOnScreen;
+            if (onScreen && frame - *onScreen < IDLE_FRAMES) continue;
+            SDL_DestroyTexture(found->second.texture);
+            textures.erase(found);
+        }
+    }
+
     /// The platform texture for a texture, made or uploaded again when its pixels changed.
     SDL_Texture* Prepare(Texture& texture, Stats& stats, bool smoothing) {
         auto& uploaded = textures[&texture];
@@ -272,6 +289,7 @@ struct RenderDevice::Backend {
             uploaded = {};
         }
         uploaded.lastUsed = frame;
+        if (drawingToScreen) uploaded.lastOnScreen = frame;
         const bool pad = padTextures && !texture.IsRenderTarget();
         if (!uploaded.texture) {
             uploaded.owner = texture.weak_from_this();
@@ -562,10 +580,18 @@ void RenderDevice::DrawToTarget(const DrawList& list, Texture& target, const Col
     if (SDL_SetRenderTarget(backend->renderer, platformTarget) != 0) {
         throw std::runtime_error(fmt::format("cannot draw into '{}': {}", target.Name(), SDL_GetError()));
     }
-    Rasterise(list, background, target.Height());
+    backend->drawingToScreen = false;
+    {
+        struct BackOnScreen {
+            bool& toScreen;
+            ~BackOnScreen() { toScreen = true; }
+        } backOnScreen{backend->drawingToScreen};
+        Rasterise(list, background, target.Height());
+    }
     SDL_SetRenderTarget(backend->renderer, nullptr);
     target.MarkDrawn();
     backend->textures[&target].revision = target.Revision();
+    backend->ForgetCopiesDrawnOnlyOffscreen(list);
 }
 
 void RenderDevice::ReadBack(Texture& target) {

@@ -20,6 +20,14 @@ constexpr int HIGHEST_TYPE_ID = static_cast<int>(VarnDataType::VarnObject);
                                      VarnDataSerializer::MAX_DEPTH));
 }
 
+/// True for a text of bytes below 0x80 only, tested here rather than by a call: most keys and texts are a
+/// few ASCII letters.
+bool IsAscii(std::string_view text) {
+    unsigned char high = 0;
+    for (const char c : text) high |= static_cast<unsigned char>(c);
+    return high < 0x80;
+}
+
 void WriteCount(ByteArray& bytes, std::size_t count, const char* what) {
     if (count > static_cast<std::size_t>(VarnDataSerializer::MAX_COUNT)) {
         throw std::overflow_error(
@@ -179,9 +187,13 @@ public:
         bytes.Require(static_cast<std::size_t>(count) * 3);
         object.Reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
-            std::string key = bytes.ReadUTF();
-            // Read in place; a repeated key is read over the earlier value, keeping its position.
-            Value(object.ValueFor(std::move(key)), depth);
+            // The key is looked up where it lies in the buffer, and copied only into a new entry. The value
+            // is read in place; a repeated key is read over the earlier value, keeping its position.
+            const std::string_view key = TextView();
+            if (IsAscii(key) || IsValidUtf8(key))
+                Value(object.ValueFor(key), depth);
+            else
+                Value(object.ValueFor(SanitizeUtf8(key)), depth);
         }
     }
 
@@ -286,12 +298,17 @@ private:
         for (std::size_t i = 0; i < count; ++i) values.push_back((bytes.*read)());
     }
 
-    /// A text made once, straight from the buffer, rather than read and then moved into place.
-    void Text(VarnValue& data) {
+    /// The bytes of a text as they lie in the buffer, not yet checked as UTF-8.
+    std::string_view TextView() {
         const std::uint16_t count = bytes.ReadUShort();
         const auto text = bytes.ReadSpan(count);
-        const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
-        if (IsValidUtf8(view))
+        return {reinterpret_cast<const char*>(text.data()), text.size()};
+    }
+
+    /// A text made once, straight from the buffer, rather than read and then moved into place.
+    void Text(VarnValue& data) {
+        const std::string_view view = TextView();
+        if (IsAscii(view) || IsValidUtf8(view))
             data.emplace<std::string>(view);
         else
             data.emplace<std::string>(SanitizeUtf8(view));

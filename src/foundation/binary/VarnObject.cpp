@@ -1,6 +1,5 @@
 #include "foundation/binary/VarnObject.h"
 
-#include <functional>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -17,8 +16,11 @@ namespace {
 constexpr std::size_t SEARCH_IN_TURN_UP_TO = 8;
 constexpr std::size_t NOT_FOUND = static_cast<std::size_t>(-1);
 
+/// FNV-1a, folded to 32 bits: the keys are a few bytes long, where a general hash spends more on its set-up
+/// than on the bytes.
 std::uint32_t HashOf(std::string_view key) {
-    const std::size_t hash = std::hash<std::string_view>{}(key);
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
@@ -56,29 +58,36 @@ void VarnObject::PutObj(std::string_view key, VarnValue value, VarnDataType type
         throw std::invalid_argument(
             "VarnObject requires a non-null value! If you need to add a null use the PutNull() method.");
     }
-    Put(std::string(key), std::move(wrapper));
+    FindOrAdd(key) = std::move(wrapper);
 }
 
-void VarnObject::Put(std::string key, VarnDataWrapper value) {
-    ValueFor(std::move(key)) = std::move(value);
-}
-
-VarnDataWrapper& VarnObject::ValueFor(std::string key) {
+template <class Key>
+VarnDataWrapper& VarnObject::FindOrAdd(Key&& key) {
+    const std::string_view view(key);
     if (slots.empty()) {
         for (auto& entry : entries) {
-            if (SameKey(entry.key, key)) return entry.value;
+            if (SameKey(entry.key, view)) return entry.value;
         }
-        entries.emplace_back(std::move(key), VarnDataWrapper());
+        // The key is made where the entry stands, and its value starts there as Null.
+        entries.emplace_back(std::forward<Key>(key));
         if (entries.size() > SEARCH_IN_TURN_UP_TO) ResizeIndex(entries.size());
         return entries.back().value;
     }
-    const std::uint32_t hash = HashOf(key);
-    if (const std::size_t at = Probe(key, hash); at != NOT_FOUND) return entries[at].value;
-    entries.emplace_back(std::move(key), VarnDataWrapper());
+    const std::uint32_t hash = HashOf(view);
+    if (const std::size_t at = Probe(view, hash); at != NOT_FOUND) return entries[at].value;
+    entries.emplace_back(std::forward<Key>(key));
     // Kept at most half full, so that a search ends after a probe or two.
     if (slots.size() < 2 * entries.size()) ResizeIndex(entries.size());
     Insert((std::uint64_t{hash} << 32) | entries.size());
     return entries.back().value;
+}
+
+void VarnObject::Put(std::string key, VarnDataWrapper value) {
+    FindOrAdd(std::move(key)) = std::move(value);
+}
+
+VarnDataWrapper& VarnObject::ValueFor(std::string_view key) {
+    return FindOrAdd(key);
 }
 
 void VarnObject::PutUtfString(std::string_view key, std::optional<std::string> value) {

@@ -23,6 +23,11 @@ public:
     static constexpr std::size_t MAX_KEY_LENGTH = 255;
 
     struct Entry {
+        Entry() = default;
+        /// A key with a Null value, the key made in place.
+        explicit Entry(std::string_view key) : key(key) {}
+        explicit Entry(std::string&& key) : key(std::move(key)) {}
+
         std::string key;
         VarnDataWrapper value;
     };
@@ -40,8 +45,8 @@ public:
     /// Stores the wrapper as it is, with no test of key or value.
     void Put(std::string key, VarnDataWrapper value);
     /// The value stored under the key, for filling in place; a new key is added at the end with a
-    /// Null value. There is no test of the key.
-    VarnDataWrapper& ValueFor(std::string key);
+    /// Null value. There is no test of the key, and it is copied only when it is new.
+    VarnDataWrapper& ValueFor(std::string_view key);
 
     void PutBool(std::string_view key, bool value) { PutObj(key, value, VarnDataType::Bool); }
     void PutInt(std::string_view key, std::int32_t value) { PutObj(key, value, VarnDataType::Int); }
@@ -87,6 +92,8 @@ public:
     std::string ToString() const;
 
 private:
+    template <class Key>
+    VarnDataWrapper& FindOrAdd(Key&& key);
     std::size_t IndexOf(std::string_view key) const;
     std::size_t Probe(std::string_view key, std::uint32_t hash) const;
     /// Makes the index at most half full with `keyCount` keys: when it is made it indexes every entry,

@@ -1,18 +1,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <list>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace corvel {
 
 /// A hashed map that iterates in insertion order, for data whose order the servers and screens rely on
 /// (books, slots, message histories, JSON objects). Replacing a value keeps its place; erasing keeps the
 /// order of the rest. Entries never move, so references and iterators stay valid until their own erasure.
+/// The index is one flat table of each entry's hash and place, so that a look-up in a book of thousands
+/// reads one slot and the entry it names, rather than walking nodes spread over the heap.
 template <class Key, class Value, class Hash = std::hash<Key>, class KeyEqual = std::equal_to<Key>>
 class OrderedMap {
 public:
@@ -33,9 +36,9 @@ public:
         for (const auto& item : items) insert_or_assign(item.first, item.second);
     }
     OrderedMap(const OrderedMap& other) : entries(other.entries) { Reindex(); }
-    // Moving a list keeps its nodes, so the moved index still points at the right keys.
+    // Moving a list keeps its nodes, so the moved slots still point at the right entries.
     OrderedMap(OrderedMap&& other) noexcept
-        : entries(std::move(other.entries)), index(std::move(other.index)) {
+        : entries(std::move(other.entries)), slots(std::move(other.slots)) {
         other.clear();
     }
     OrderedMap& operator=(const OrderedMap& other) {
@@ -50,7 +53,7 @@ public:
     OrderedMap& operator=(OrderedMap&& other) noexcept {
         if (this != &other) {
             entries = std::move(other.entries);
-            index = std::move(other.index);
+            slots = std::move(other.slots);
             other.clear();
         }
         return *this;
@@ -65,14 +68,14 @@ public:
     const_iterator end() const { return entries.end(); }
 
     iterator find(const Key& key) {
-        auto it = index.find(&key);
-        return it == index.end() ? entries.end() : it->second;
+        const std::size_t slot = SlotOf(key);
+        return slot == NONE ? entries.end() : slots[slot].entry;
     }
     const_iterator find(const Key& key) const {
-        auto it = index.find(&key);
-        return it == index.end() ? entries.end() : const_iterator(it->second);
+        const std::size_t slot = SlotOf(key);
+        return slot == NONE ? entries.end() : const_iterator(slots[slot].entry);
     }
-    bool contains(const Key& key) const { return index.contains(&key); }
+    bool contains(const Key& key) const { return SlotOf(key) != NONE; }
     size_type count(const Key& key) const { return contains(key) ? 1 : 0; }
 
     Value& at(const Key& key) {
@@ -90,11 +93,14 @@ public:
     /// Adds the key with a value made from the arguments, unless the key is present.
     template <class K, class... Args>
     std::pair<iterator, bool> try_emplace(K&& key, Args&&... args) {
-        if (auto it = find(key); it != end()) return {it, false};
+        const std::size_t hash = HashOf(key);
+        if (const std::size_t slot = SlotOf(key, hash); slot != NONE) return {slots[slot].entry, false};
+        // Room first, so that a failed allocation leaves the map as it was.
+        Reserve(entries.size() + 1);
         entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<K>(key)),
                              std::forward_as_tuple(std::forward<Args>(args)...));
         auto added = std::prev(entries.end());
-        index.emplace(&added->first, added);
+        Place(Slot{hash, added});
         return {added, true};
     }
 
@@ -108,20 +114,20 @@ public:
     std::pair<iterator, bool> insert(const value_type& item) { return try_emplace(item.first, item.second); }
 
     size_type erase(const Key& key) {
-        auto it = index.find(&key);
-        if (it == index.end()) return 0;
-        auto entry = it->second;
-        index.erase(it);
+        const std::size_t slot = SlotOf(key);
+        if (slot == NONE) return 0;
+        const auto entry = slots[slot].entry;
+        Vacate(slot);
         entries.erase(entry);
         return 1;
     }
     iterator erase(const_iterator position) {
-        index.erase(&position->first);
+        Vacate(SlotOf(position->first));
         return entries.erase(position);
     }
 
     void clear() {
-        index.clear();
+        slots.clear();
         entries.clear();
     }
 
@@ -129,22 +135,70 @@ public:
     bool operator==(const OrderedMap& other) const { return entries == other.entries; }
 
 private:
-    struct KeyHash {
-        std::size_t operator()(const Key* key) const { return Hash{}(*key); }
+    /// An entry's hash and place; a hash of 0 marks a free slot, so no entry's hash is ever 0.
+    struct Slot {
+        std::size_t hash = 0;
+        iterator entry;
     };
-    struct KeyEquals {
-        bool operator()(const Key* a, const Key* b) const { return KeyEqual{}(*a, *b); }
-    };
+    static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
+    static std::size_t HashOf(const Key& key) {
+        const std::size_t hash = Hash{}(key);
+        return hash == 0 ? 1 : hash;
+    }
+    /// Where a hash's search starts. The hashes of numbers and enumerations are the values themselves, so
+    /// they are spread over the table by a multiplication rather than taken by their low bits.
+    std::size_t Home(std::size_t hash) const {
+        return static_cast<std::size_t>((std::uint64_t{hash} * 0x9E3779B97F4A7C15ull) >> 32) &
+               (slots.size() - 1);
+    }
+    std::size_t SlotOf(const Key& key) const { return slots.empty() ? NONE : SlotOf(key, HashOf(key)); }
+    std::size_t SlotOf(const Key& key, std::size_t hash) const {
+        if (slots.empty()) return NONE;
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t slot = Home(hash);; slot = (slot + 1) & mask) {
+            const Slot& held = slots[slot];
+            if (held.hash == 0) return NONE;
+            if (held.hash == hash && KeyEqual{}(held.entry->first, key)) return slot;
+        }
+    }
+    void Place(const Slot& added) {
+        const std::size_t mask = slots.size() - 1;
+        std::size_t slot = Home(added.hash);
+        while (slots[slot].hash != 0) slot = (slot + 1) & mask;
+        slots[slot] = added;
+    }
+    /// Frees a slot and pulls back the later slots of its run that may stand nearer their home, so that
+    /// every search still meets its key before a free slot.
+    void Vacate(std::size_t slot) {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t next = (slot + 1) & mask; slots[next].hash != 0; next = (next + 1) & mask) {
+            const std::size_t home = Home(slots[next].hash);
+            if (((next - home) & mask) >= ((next - slot) & mask)) {
+                slots[slot] = slots[next];
+                slot = next;
+            }
+        }
+        slots[slot] = Slot{};
+    }
+    /// Keeps the table at most half full with `count` entries.
+    void Reserve(std::size_t count) {
+        if (2 * count <= slots.size()) return;
+        std::size_t size = 8;
+        while (size < 2 * count) size <<= 1;
+        std::vector<Slot> old(size);
+        old.swap(slots);
+        for (const Slot& held : old)
+            if (held.hash != 0) Place(held);
+    }
     void Reindex() {
-        index.clear();
-        index.reserve(entries.size());
-        for (auto it = entries.begin(); it != entries.end(); ++it) index.emplace(&it->first, it);
+        slots.clear();
+        Reserve(entries.size());
+        for (auto it = entries.begin(); it != entries.end(); ++it) Place(Slot{HashOf(it->first), it});
     }
 
     Entries entries;
-    // Keys live once, in the entries; the index points at them.
-    std::unordered_map<const Key*, iterator, KeyHash, KeyEquals> index;
+    std::vector<Slot> slots;
 };
 
 }  // namespace corvel

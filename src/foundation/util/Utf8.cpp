@@ -1,10 +1,27 @@
 #include "foundation/util/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace corvel {
 namespace {
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
+}
+
+/// How many bytes the text starts with below 0x80, which are valid UTF-8 as they stand.
+std::size_t AsciiPrefixLength(std::string_view text) {
+    // Eight bytes at a time: nearly every text the game reads is ASCII, and most of it short.
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        if (word & HIGH_BITS) break;
+    }
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+    return at;
 }
 
 }  // namespace
@@ -67,15 +84,11 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-    // Nearly every text is ASCII, which is valid as it stands; a look at every byte at once for one above
-    // 0x7F costs a fraction of reading the sequences one by one.
-    unsigned char high = 0;
-    for (const char c : text) high |= static_cast<unsigned char>(c);
-    if (high < 0x80) return true;
-    for (std::size_t at = 0; at < text.size();) {
+    for (std::size_t at = AsciiPrefixLength(text); at < text.size();) {
         const auto point = DecodeUtf8(text, at);
         if (!point.valid) return false;
         at += point.length;
+        at += AsciiPrefixLength(text.substr(at));  // Back to a word at a time over the ASCII that follows.
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Ref.h"
 #include "engine/ui/text/Text.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -10,7 +12,8 @@
 namespace corvel {
 
 /// The content of a message box: it shows the box's title, message and button texts, and its buttons
-/// raise the box's OK or cancel event and then close it.
+/// raise the box's OK or cancel event and then close it. Over another window it stands low enough for
+/// both titles to read.
 class MessageBox final : public UIAssetRoot<MessageBoxUIAsset> {
 public:
     void Describe(engine::Fields& fields) override;
@@ -24,8 +27,16 @@ public:
 
 protected:
     void OnSetup() override;
+    void OnRectSizeChanged() override;
+    void LateUpdate() override;
 
 private:
+    /// Lowers the frame from where the scene puts it until its title plate clears the title plates of the
+    /// windows shown with it, keeping the frame on its canvas. False while the frame is not built yet.
+    bool StandClearOfOtherTitles();
+
+    bool placementDue = false;
+    std::optional<glm::vec2> restingPosition;
     engine::Ref<WindowFrameSpawner> windowFrame;
     engine::Ref<engine::Text> message;
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> okButton;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneChanges.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/layout/LayoutUtility.h"
 
@@ -210,12 +211,17 @@ void SpawnedInstanceRootLayerParent::Awake() {
 void SpawnedInstanceRootLayerParent::Update() {
     engine::Node& self = Owner();
     if (self.Name() != NAME) self.SetName(std::string(NAME));
-    self.SetAsFirstSibling();
-    if (engine::Node* host = self.Parent()) {
-        std::vector<engine::Node*> strays;
-        for (const auto& child : self.Children())
-            if (!TransientSceneObject::IsTransient(*child)) strays.push_back(child.get());
-        for (auto* stray : strays) stray->SetParent(host, false);
+    // Its place among its siblings and which children it holds change only with the structure of the scenes,
+    // so a still screen sorts nothing again.
+    if (sortedAtStructure != engine::SceneChanges::StructureRevision()) {
+        self.SetAsFirstSibling();
+        if (engine::Node* host = self.Parent()) {
+            std::vector<engine::Node*> strays;
+            for (const auto& child : self.Children())
+                if (!TransientSceneObject::IsTransient(*child)) strays.push_back(child.get());
+            for (auto* stray : strays) stray->SetParent(host, false);
+        }
+        sortedAtStructure = engine::SceneChanges::StructureRevision();
     }
     UpdateRect();
     UIEventsBehaviour::Update();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -346,6 +347,7 @@ protected:
 
 private:
     std::unique_ptr<TemplateRectDriver> rectDriver;
+    std::uint64_t sortedAtStructure = 0;  // The structure of the scenes when its children were last sorted.
 };
 
 template <class T>

@@ -18,6 +18,8 @@ public:
 
     void SetTitle(const std::string& title) { OnSetTitle.Raise(title); }
     engine::Event<const std::string&> OnSetTitle;
+    /// The plate that carries the title above the frame's top edge, or none.
+    engine::Node* TitlePlate() const { return titlePlate.Get(); }
 
 protected:
     void Awake() override;

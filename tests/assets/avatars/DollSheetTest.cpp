@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/graphics/Image.h"
+#include "ui/UITypes.h"
 
 namespace corvel {
 namespace {
@@ -57,6 +58,8 @@ TEST(DollSheet, DressesEveryBodyShapeInSeveralLooksAndOutfitsAndPhotographsTheir
                    testing::Reply::Answer(200, "OK", Bytes(file.path())));
     TemporaryFolder data;
     ClientRun run(server, data.Path(), CORVEL_BUILT_PACKAGE);
+    // The packed dolls carry the widget that keeps a dialogue's text off the figure, as the game knows it.
+    RegisterUITypes(run.app);
     RegisterAvatarTypes(run.app);
     run.LoadManifest();
     ASSERT_TRUE(run.manager->AssetBundleManifest());

@@ -81,6 +81,12 @@ TEST_F(BattleHud, ListsEachRecordWithATextInLoggedOrderAndEachDiscard) {
     EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
               (std::vector<std::string>{"Battle Start!", "Wave Start!"}));
     EXPECT_TRUE(Lines(Hud("DiscardLines")).empty()) << "a discard without an ability adds nothing";
+    auto record = testing::TeamAbility("bite", TeamTargetType::Opponent, testing::Physical(1));
+    record->displayName = "Savage Bite";
+    Ability bite(nullptr, record, true);
+    logger.OnLogDiscard.Raise(&bite);
+    EXPECT_EQ(Lines(Hud("DiscardLines")), std::vector<std::string>{"Savage Bite"})
+        << "the discard list names the ability as the player knows it";
     // The log button slides the log out.
     Click(Hud("LogToggle"));
     Frames(10);

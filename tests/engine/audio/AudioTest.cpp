@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -91,6 +93,39 @@ TEST_F(Audio, PlayDelayedStartsLater) {
     EXPECT_TRUE(source->IsPlaying());
     Frames(4);
     EXPECT_GT(Peak(mix, 0, mix.size()), 0.4f);
+}
+
+TEST(AudioDevice, StaysALeadAheadOfAnUnevenFrameLoopAndNoFurtherAfterAStall) {
+    using std::chrono::milliseconds;
+    Application app{Application::Options{{}, 1, false}};  // The real clock, which the device plays by too.
+    auto& audio = AudioSystem::Of(app);
+    if (!audio.HasDevice()) GTEST_SKIP() << "needs a sound device, such as ALSOFT_DRIVERS=null's";
+    auto& music = app.CreateNode("Music").AddComponent<AudioSource>();
+    music.SetClip(Tone(1.0f));
+    music.SetLoop(true);
+    music.Play();
+    // Two seconds of frames 17 ms long on average, each as much as 9 ms early or late.
+    constexpr int LENGTHS[] = {8, 26, 12, 22, 16, 16};
+    auto next = std::chrono::steady_clock::now();
+    auto last = next;
+    int held = 0;
+    for (int i = 0; i < 120; ++i) {
+        next += milliseconds(LENGTHS[i % std::size(LENGTHS)]);
+        std::this_thread::sleep_until(next);
+        // A busy machine that holds a frame up far longer than asked is owed a gap; the queue is not.
+        if (std::chrono::steady_clock::now() - last > milliseconds(32)) ++held;
+        last = std::chrono::steady_clock::now();
+        app.Step();
+    }
+    const auto queued = audio.QueueOfDevice();
+    ASSERT_TRUE(queued);
+    EXPECT_LE(queued->dryRuns, held) << "the device ran dry while the music played";
+    EXPECT_GT(queued->aheadSeconds, 0) << "nothing was queued ahead";
+
+    std::this_thread::sleep_for(milliseconds(300));
+    app.Step();  // A third of a second of mix at once.
+    EXPECT_LE(audio.QueueOfDevice()->aheadSeconds, 2 * queued->leadSeconds)
+        << "the stalled frame's mix piled up ahead of the device";
 }
 
 TEST(AudioClips, RejectBrokenWavFiles) {
@@ -182,6 +217,41 @@ TEST(AudioClips, StreamALongFileFromDiskWithTheSamplesItWouldHoldInMemory) {
         .write(reinterpret_cast<const char*>(shortBytes.data()), shortBytes.size());
     EXPECT_FALSE(AudioClip::LoadWav(shortPath)->IsStreamed());
     std::filesystem::remove(shortPath);
+}
+
+TEST(AudioClips, AStreamedClipMixesAsTheSameClipHeldInMemoryAtAnyPitch) {
+    // Stereo, a little over the streaming size, so that the mix crosses blocks and loops back to the start.
+    std::vector<unsigned char> data(std::size_t(AudioClip::STREAMED_BYTES) + 40'000);
+    for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+        const auto value = std::uint16_t(i * 7919 + i / 2);
+        data[i] = static_cast<unsigned char>(value);
+        data[i + 1] = static_cast<unsigned char>(value >> 8);
+    }
+    auto bytes = Wav(1, 16, data);
+    bytes[22] = 2;  // Two channels, at the mix's own rate of 44100 Hz.
+    bytes[24] = 0x44;
+    bytes[25] = 0xac;
+    const auto path = std::filesystem::temp_directory_path() / "corvel-streamed-mix.wav";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const auto mixOf = [](std::shared_ptr<AudioClip> clip, float pitch) {
+        Application app{Application::Options{{}, 1, true}};
+        std::vector<float> mix;
+        AudioSystem::Of(app).SetCapture(&mix);
+        auto& source = app.CreateNode("Speaker").AddComponent<AudioSource>();
+        source.SetClip(std::move(clip));
+        source.SetLoop(true);
+        source.SetPitch(pitch);
+        source.Play();
+        for (int i = 0; i < 450; ++i) app.Step(0.02);  // Past the clip's six seconds and round again.
+        return mix;
+    };
+    for (const float pitch : {1.0f, 0.75f, 1.3f}) {
+        const auto streamed = mixOf(AudioClip::LoadWav(path), pitch);
+        const auto held = mixOf(AudioClip::FromWavBytes("held", bytes), pitch);
+        ASSERT_EQ(streamed.size(), held.size());
+        EXPECT_TRUE(streamed == held) << "pitch " << pitch;
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(AudioClips, ClipSamplesPastFullScaleAndSilenceNaN) {

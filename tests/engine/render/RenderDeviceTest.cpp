@@ -215,6 +215,39 @@ TEST_F(RenderDeviceTest, LetsTheCopyOfAPictureThatNoFrameDrawsGoAndUploadsItAgai
     EXPECT_EQ(device->Statistics().texturesUploaded, 3u) << "what the screen shows is never idle";
 }
 
+TEST_F(RenderDeviceTest, LetsTheCopyOfAPictureDrawnOnlyIntoATargetGoOnceTheTargetIsDrawn) {
+    const auto path = std::filesystem::temp_directory_path() / "corvel-device-sheet.png";
+    Texture::Solid(4, 4, {0, 1, 0, 1})->SavePng(path);
+    auto sheet = Texture::LoadPng(path);  // Drawn only into the portrait.
+    auto shown = Texture::LoadPng(path);  // Drawn on the screen as well.
+    std::filesystem::remove(path);
+    auto made = Texture::Solid(4, 4, {1, 0, 0, 1});  // Cannot make its pixels again.
+    const auto list = [](std::initializer_list<std::shared_ptr<Texture>> textures, float alpha) {
+        DrawList drawn;
+        for (const auto& texture : textures) {
+            drawn.Begin({texture});
+            drawn.AddRect({}, {{0, 0}, {16, 16}}, UNIT, {1, 1, 1, alpha});
+        }
+        drawn.Finish();
+        return drawn;
+    };
+    device->DrawFrame(list({shown}, 1), BLACK);
+    auto portrait = Texture::CreateRenderTarget(16, 16, "portrait");
+    device->DrawToTarget(list({sheet, shown, made}, 1), *portrait, BLACK);
+    device->ReadBack(*portrait);
+    ExpectPixel(*portrait, 8, 8, {1, 0, 0, 1}, "the portrait, drawn from all three");
+    EXPECT_EQ(device->Statistics().texturesUploaded, 3u);
+
+    device->DrawToTarget(list({sheet, shown, made}, 0.5f), *portrait, BLACK);
+    EXPECT_EQ(device->Statistics().texturesUploaded, 4u) << "only the sheet again";
+    device->DrawFrame(list({sheet, shown, made}, 1), BLACK);
+    EXPECT_EQ(device->Statistics().texturesUploaded, 5u) << "the sheet again for the screen";
+    device->DrawToTarget(list({sheet}, 1), *portrait, BLACK);
+    device->DrawFrame(list({sheet}, 0.5f), BLACK);
+    EXPECT_EQ(device->Statistics().texturesUploaded, 5u) << "the screen drew it lately, so it was kept";
+    ExpectPixel(*device->CaptureFrame(), 8, 8, {0, 0.5f, 0, 1}, "the sheet on the screen");
+}
+
 TEST_F(RenderDeviceTest, DrawsGreyAndGammaMaterialsFromTheirVariants) {
     auto texture = Texture::Solid(4, 4, {1, 0, 0, 0.5f});
     auto material = Material::Create(texture);

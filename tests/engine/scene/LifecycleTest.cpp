@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,26 @@ TEST_F(Lifecycle, AnExceptionInAwakeIsLoggedAndTheComponentStillStarts) {
     EXPECT_NE(errors[0].find("no config"), std::string::npos);
     EXPECT_EQ(Take(), (std::vector<std::string>{"Faulty.Awake", "Faulty.OnEnable", "Faulty.Start",
                                                 "Faulty.Update", "Faulty.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, AnExceptionInUpdateIsLoggedWithItsHookAndEndsOnlyThatCall) {
+    std::vector<std::string> errors;
+    ScopedLogSink sink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    app.CreateNode("Faulty").AddComponent<Recorder>().onUpdate = [](Recorder&) {
+        throw std::runtime_error("lost the map");
+    };
+    app.CreateNode("Next").AddComponent<Recorder>();
+    app.Step();
+    Take();
+    app.Step();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find("in Update of"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find("Faulty"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find("lost the map"), std::string::npos) << errors[1];
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Faulty.Update", "Next.Update", "Faulty.LateUpdate",
+                                                "Next.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {

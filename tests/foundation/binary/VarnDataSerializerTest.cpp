@@ -120,6 +120,10 @@ TEST(VarnDataSerializer, DecodesLooseInputTheWayTheServerWritesIt) {
         Decode("12 00 03 00 01 61 04 00 00 00 01 00 01 62 00 00 01 61 04 00 00 00 02");
     EXPECT_EQ(repeated.GetKeys(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(repeated.GetInt("a"), 2);
+    // A damaged key reads with U+FFFD for each bad sequence, and two keys that read the same are one.
+    const VarnObject damaged = Decode("12 00 02 00 02 61 FF 04 00 00 00 01 00 02 61 FE 04 00 00 00 02");
+    EXPECT_EQ(damaged.GetKeys(), (std::vector<std::string>{"a\uFFFD"}));
+    EXPECT_EQ(damaged.GetInt("a\uFFFD"), 2);
     // Also in an object wide enough to be indexed as it is read.
     ByteArray wide;
     wide.WriteByte(VarnDataType::VarnObject);

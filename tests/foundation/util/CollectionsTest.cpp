@@ -55,6 +55,35 @@ TEST(OrderedMap, FindsAmongThousandsOfKeysAndKeepsReferencesStable) {
     EXPECT_EQ(std::next(map.begin())->first, 2);
 }
 
+/// Sends keys to a handful of hashes, 0 among them, so that erasing has long runs of neighbours to mend.
+struct FewHashes {
+    std::size_t operator()(int key) const { return static_cast<std::size_t>(key % 5); }
+};
+
+TEST(OrderedMap, FindsEveryKeyLeftAfterErasingFromCrowdedRuns) {
+    OrderedMap<int, int, FewHashes> map;
+    std::map<int, int> expected;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            const int key = (i * 37 + round * 11) % 400;
+            map[key] = i;
+            expected[key] = i;
+        }
+        for (int i = round; i < 400; i += 3) {
+            EXPECT_EQ(map.erase(i), expected.erase(i)) << i;
+        }
+        ASSERT_EQ(map.size(), expected.size());
+        for (int key = 0; key < 400; ++key) {
+            const auto found = map.find(key);
+            const auto wanted = expected.find(key);
+            ASSERT_EQ(found == map.end(), wanted == expected.end()) << "round " << round << " key " << key;
+            if (found != map.end()) EXPECT_EQ(found->second, wanted->second) << key;
+        }
+    }
+    const auto copy = map;  // A copy indexes its own entries.
+    for (const auto& [key, value] : expected) EXPECT_EQ(copy.at(key), value) << key;
+}
+
 TEST(Enum, TryParseReadsNamesInAnyCaseOrNumbersElseTheFallback) {
     const struct {
         const char* text;

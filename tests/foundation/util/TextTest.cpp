@@ -26,6 +26,15 @@ TEST(Utf8, MalformedSequencesBecomeOneReplacementEach) {
         {"\xC0\xAF", r + r, 2},                  // Overlong forms are two bad bytes.
         {"\xED\xA0\x80", r + r + r, 3},          // A surrogate in UTF-8.
         {"\xF4\x90\x80\x80", r + r + r + r, 4},  // Beyond U+10FFFF.
+        // Long texts are read eight bytes at a time until a byte above ASCII, then sequence by sequence.
+        {"plain ascii\xFF tail", "plain ascii" + r + " tail", 17},
+        {"abcdefg\xC3\xA9hijklmnopq", "abcdefg\xC3\xA9hijklmnopq", 18},
+        {"abcdefgh\xC3\xA9"
+         "abcdefghij\xE2\x82",
+         "abcdefgh\xC3\xA9"
+         "abcdefghij" +
+             r,
+         20},
     };
     for (const auto& [input, clean, utf16] : cases) {
         EXPECT_EQ(SanitizeUtf8(input), clean);

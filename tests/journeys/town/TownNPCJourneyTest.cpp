@@ -2,24 +2,30 @@
 // behind; an answer, a quest accepted and its start dialogue, and the quest's tile afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "client/root/Corvel2.h"
 #include "data/codex/Codex.h"
 #include "data/quests/NPCRecords.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "journeys/RoadSteps.h"
 #include "quests/Quest.h"
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
+#include "quests/dialogue/ConversationState.h"
 #include "screens/items/ItemsReceivedWindow.h"
 #include "screens/world/npcs/DialogueWindow.h"
 #include "screens/world/npcs/NPCWindow.h"
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
 #include "ui/loading/LoadingScreen.h"
+#include "ui/widgets/ScrollWidgets.h"
 #include "ui/widgets/WindowFrame.h"
 
 namespace corvel::testing {
@@ -52,11 +58,31 @@ void WaitForQuiet(GameDriver& driver) {
     driver.Frames(60);
 }
 
+/// Where a dialogue shows, its text panel starts right of the room that its speaker's figure keeps free of
+/// text, so that the panel never covers the figure.
+void ExpectThePanelBesideTheSpeaker(GameDriver& driver, const std::string& shot) {
+    const auto* dialogue = driver.Find("Dialogue");
+    if (!dialogue || !driver.App().FindObjectOfType<DialogueWindow>()) return;
+    const auto* figure = driver.Find("Speaker/Figure");
+    const auto* panel = driver.Find("Dialogue/Row/Text/Frame");
+    ASSERT_TRUE(figure && panel) << shot;
+    const auto regions = figure->GetComponentsInChildren<TextUnsafeRegion>();
+    ASSERT_FALSE(regions.empty()) << shot << ": the speaker marks no room of its own";
+    float figureRight = std::numeric_limits<float>::lowest();
+    for (const auto* region : regions)
+        for (const auto& corner : region->GetCornersInLocalSpaceOf(*dialogue))
+            figureRight = std::max(figureRight, corner.x);
+    const float panelLeft = dialogue->InverseTransformPoint(panel->Rect()->GetWorldCorners().Min()).x;
+    EXPECT_GE(panelLeft, figureRight) << shot << ": the text panel covers the speaker";
+}
+
 void LookAtEveryShape(GameDriver& driver, const std::string& name) {
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {1600, 720}}) {
         driver.SetScreen({width, height});
         driver.Frames(3);
-        EXPECT_EQ(driver.Snapshot(name + "-" + std::to_string(width)), std::vector<std::string>{}) << name;
+        const std::string shot = name + "-" + std::to_string(width);
+        EXPECT_EQ(driver.Snapshot(shot), std::vector<std::string>{}) << name;
+        ExpectThePanelBesideTheSpeaker(driver, shot);
     }
     driver.SetScreen({1280, 720});
     driver.Frames(3);
@@ -190,7 +216,8 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     EXPECT_EQ(QuestController::Current()->questStorage().ByID("a_fair_trade")->Phase,
               QuestProgressionPhase::Unlocked);
 
-    // A dialogue without a quest says so; one the book does not hold opens nothing and holds nothing.
+    // A dialogue without a quest says so; one the book does not hold, or one without a node, opens nothing
+    // and holds nothing.
     ASSERT_NE(DialogueWindowAsset::CreateAndShowInScene(holt, ask, std::nullopt), nullptr);
     auto* noQuest = OpenDialogue(driver);
     ASSERT_NE(noQuest, nullptr);
@@ -199,8 +226,37 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     EXPECT_EQ(TextOf(driver.Find("MessageBox/Frame/Body/Message")), "There was no quest to accept!");
     driver.Click("MessageBox/Frame/Body/Buttons/Okay");
     EXPECT_EQ(DialogueWindowAsset::CreateAndShowInScene(holt, "no_such_dialogue", std::nullopt), nullptr);
+    auto silent = std::make_shared<DialogueContentData>();
+    silent->id = "holt_silent";
+    EXPECT_EQ(DialogueWindowAsset::CreateAndShowInScene(holt, silent, std::nullopt), nullptr)
+        << "a dialogue without a node opens nothing";
     driver.Frames(10);
     EXPECT_FALSE(LoadingScreen::IsShowing());
+
+    // The NPC window's acceptance is still on its way when the dialogue's own comes: the dialogue waits for
+    // the quest to start, then lets the loading screen go, and the quest is taken once.
+    const auto brisk = Codex::NPCBook().Lookup("mother_brisk");
+    ASSERT_NE(DialogueWindowAsset::CreateAndShowInScene(brisk, ask, "a_fair_trade"), nullptr);
+    auto* trade = OpenDialogue(driver);
+    ASSERT_NE(trade, nullptr);
+    ASSERT_TRUE(
+        Corvel2::Instance().Part<ConversationState>()->AcceptQuestFromNPC("mother_brisk", "a_fair_trade"));
+    ASSERT_GT(QuestController::Current()->ServerRequestsPending(), 0) << "the first acceptance went";
+    const auto yes = std::ranges::find_if(trade->Buttons(), [](const auto& button) {
+        return button && TextOf(button->Owner().FindInSubtree("Label")) == "Yes.";
+    });
+    ASSERT_NE(yes, trade->Buttons().end());
+    (*yes)->CallOnClick();  // In the same frame, before any answer can come.
+    EXPECT_TRUE(LoadingScreen::IsShowing()) << "the dialogue's acceptance waits";
+    EXPECT_TRUE(driver.WaitUntil(
+        [&] {
+            return driver.App().FindObjectOfType<DialogueWindow>() == nullptr && !LoadingScreen::IsShowing();
+        },
+        "the acceptance on its way to let the loading screen go", 900));
+    EXPECT_EQ(QuestController::Current()->questStorage().ByID("a_fair_trade")->Phase,
+              QuestProgressionPhase::Started);
+    driver.Frames(30);
+    EXPECT_EQ(driver.Find("MessageBox/Frame"), nullptr) << "the second acceptance was refused";
 
     // The miller is a picture rather than a doll; she speaks both nodes, so her figure stays.
     const auto anwen = Codex::NPCBook().Lookup("miller_anwen");

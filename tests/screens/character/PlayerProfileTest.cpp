@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/root/Corvel2.h"
+#include "client/server/WebTransport.h"
 #include "data/PlayerState.h"
 #include "data/character/Character.h"
 #include "data/codex/Codex.h"
@@ -14,22 +15,48 @@
 #include "data/items/ItemContentRecords.h"
 #include "engine/scene/Node.h"
 #include "engine/text/RichText.h"
+#include "engine/ui/controls/Toggle.h"
 #include "engine/ui/text/Text.h"
+#include "screens/character/equipment/ItemSetSelector.h"
+#include "screens/character/equipment/ProfileEquipmentContent.h"
 #include "screens/character/profile/PlayerProfileWindow.h"
 #include "screens/character/profile/StatPointDistributor.h"
 #include "screens/world/start/LocalLoginScene.h"
 #include "social/guild/GuildCache.h"
 #include "ui/PackageSupport.h"
 #include "ui/UIManager.h"
+#include "ui/messages/MessageBox.h"
+#include "ui/messages/MessageBoxUIAsset.h"
 #include "ui/widgets/StandardCorvelButton.h"
+#include "ui/widgets/WindowFrame.h"
 
 namespace corvel::testing {
 namespace {
 
-/// The hero's windows over a scene, for a level 3 hero called "Ash" with 120 health and 40 luck.
+/// A network on which nothing is ever answered: what the window asks for stays on its way.
+class Unanswered final : public WebTransport {
+    class Waiting final : public WebRequest {
+        bool IsDone() const override { return false; }
+        std::string_view Text() const override { return {}; }
+        std::string Error() const override { return {}; }
+        void Dispose() override {}
+    };
+
+public:
+    std::shared_ptr<WebRequest> Get(std::string, std::chrono::milliseconds) override {
+        return std::make_shared<Waiting>();
+    }
+    std::shared_ptr<WebRequest> Post(std::string, std::vector<std::uint8_t>, Headers) override {
+        return std::make_shared<Waiting>();
+    }
+};
+
+/// The hero's windows over a scene, for a level 3 hero called "Ash" with 120 health and 40 luck, on a
+/// network that never answers.
 class HeroWindows : public PackageTest {
 protected:
     HeroWindows() {
+        WebTransport::Install(app, std::make_shared<Unanswered>());
         Load(R"(<Scene><Node name="UI" use="Prefab/UI/Root"/></Scene>)");
         UIManager::Initialize();
         LocalLoginScene::Show("", "");
@@ -68,6 +95,35 @@ protected:
     }
     bool Pressable(std::string_view path) {
         return At(path).GetComponent<StandardCorvelButtonSpawnerBehaviour>()->Interactable();
+    }
+
+    /// Gives the player one piece of equipment, under a content record of that name.
+    static void HoldEquipment(const std::string& id, const std::string& name) {
+        auto record = std::make_shared<EquipmentContentData>();
+        record->itemType = ItemType::Equipment;
+        record->itemID = id;
+        record->displayName = name;
+        record->equipmentSlotType = EquipmentSlotType::Head;
+        Codex::EquipmentBook().SetContent({{id, record}});
+        EquipmentStateData state;
+        state.quantity = 1;
+        state.itemRef = record->GetItemRef();
+        PlayerState::Current().inventory.UpdateOrAddItem(MakeItem<EquipmentItem>(state));
+    }
+
+    /// Two sets: "Loadout 1" at index 0, active, and the named one at index 3 holding the pieces.
+    static CharacterLoadoutListData Sets(std::string name,
+                                         OrderedMap<EquipmentSlotType, std::string> pieces) {
+        CharacterLoadoutListData list;
+        list.activeLoadoutIndex = 0;
+        list.loadouts =
+            std::vector<LoadoutData>{{0, "Loadout 1", {}}, {3, std::move(name), std::move(pieces)}};
+        return list;
+    }
+
+    static std::shared_ptr<MessageBoxUIAsset> TopError() {
+        auto& errors = UIManager::Instance()->ErrorStack();
+        return errors.Count() ? std::dynamic_pointer_cast<MessageBoxUIAsset>(errors.Topmost()) : nullptr;
     }
 
     static void SetGuild(std::string name, std::vector<GuildMemberData> members) {
@@ -151,6 +207,60 @@ TEST_F(HeroWindows, TheStatPointChoiceIsPricedAtTheHerosLevelAndOnlyWhatThePoint
     window->SetNewStatValue(StatType::Luck, 41);
     EXPECT_TRUE(window->IncreaseStatsTo().empty());
     EXPECT_EQ(TextAt("Foot/PointsValue"), "0");
+}
+
+TEST_F(HeroWindows, TheHerosNameAndTheItemSetsNamesAreShownAsWrittenWithNoSetChosenAtFirst) {
+    auto hero = Corvel2::Instance().character().GetData();
+    hero.name = "<b>Ash</b>";
+    Corvel2::Instance().character().SetData(hero);
+    PlayerProfileWindowAsset::CreateAndShowInScene(PlayerProfileTab::Info);
+    Frames(30);
+    auto* profile = app.FindObjectOfType<PlayerProfileWindow>();
+    ASSERT_NE(profile, nullptr);
+    const auto title = profile->Owner().FindInSubtree("Frame")->GetComponent<WindowFrameSpawner>()->Title();
+    EXPECT_EQ(engine::RichText::Parse(title.value_or("")).PlainText(), "<b>Ash</b>");
+
+    const auto selector = ItemSetSelectorUIAsset::CreateAndShowInScene();
+    selector->Loadouts = Sets("<i>Wall</i> {0}", {});
+    selector->UpdateDisplay();
+    ASSERT_NE(OpenedWindow<ItemSetSelector>(), nullptr);
+    const auto options = app.FindObjectsOfType<ItemSetOption>();
+    ASSERT_EQ(options.size(), 2u);
+    std::vector<std::string> names;
+    for (auto* option : options) {
+        const auto text =
+            option->Owner().GetComponentInChildren<StandardCorvelButtonSpawnerBehaviour>()->Text();
+        names.push_back(engine::RichText::Parse(text.value_or("")).PlainText());
+        EXPECT_FALSE(option->Owner().GetComponentInChildren<engine::Toggle>()->IsOn())
+            << "not even the active set is chosen when the selector opens";
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Loadout 1", "<i>Wall</i> {0}"}));
+}
+
+TEST_F(HeroWindows, TheItemSetButtonsWaitForTheSetsAndAPieceNoLongerHeldIsNamedByItsId) {
+    HoldEquipment("wanderers_hood", "Wanderer's Hood");
+    PlayerProfileWindowAsset::CreateAndShowInScene(PlayerProfileTab::Equipment);
+    Frames(30);
+    auto* page = app.FindObjectOfType<PlayerProfileEquipmentContent>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->Loadouts().has_value()) << "the sets are still on their way";
+    // Before the sets have come there is no active set to save into or to clear.
+    page->OnSaveButtonClick();
+    page->OnClearButtonClick();
+    Frames(10);
+    EXPECT_EQ(app.FindObjectOfType<MessageBox>(), nullptr) << "Clear asked about a set that is not there";
+    EXPECT_FALSE(page->Loadouts().has_value());
+
+    page->DisplayLoadouts(Sets(
+        "Hooded", OrderedMap<EquipmentSlotType, std::string>{{EquipmentSlotType::Head, "wanderers_hood"},
+                                                             {EquipmentSlotType::OffHand, "spent_shield"}}));
+    page->DisplayActiveLoadoutIndexChanged(3);
+    Frames(10);
+    EXPECT_EQ(page->Loadouts()->ActiveLoadout()->name, "Hooded") << "found by its index, not its place";
+    const auto box = TopError();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(engine::RichText::Parse(box->MessageText()).PlainText(),
+              "Some items could not be equipped:\nWanderer's Hood\nspent_shield");
 }
 
 }  // namespace

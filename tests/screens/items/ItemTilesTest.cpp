@@ -230,5 +230,18 @@ TEST_F(ItemTiles, ContinueAndTheCloseButtonBothCloseTheItemsReceivedWindow) {
     }
 }
 
+TEST_F(ItemTiles, TheItemsReceivedWindowShowsALoneItemTheCodexLacksByItsIdAndTheErrorIcon) {
+    const ItemQtyRef unknown(ItemContentRef(ItemType::Equipment, "lost_relic"), 1);
+    auto& window = Open(app, std::make_shared<ItemsReceivedWindowAsset>(std::vector<ItemQtyRef>{unknown}));
+    Frames();
+    auto& single = *window.FindInSubtree("Single");
+    ASSERT_TRUE(single.ActiveSelf());
+    EXPECT_EQ(TextOf(single, "Name"), "lost_relic");
+    EXPECT_EQ(TextOf(single, "Quantity"), "x1");
+    EXPECT_EQ(single.Find("IconBacking/Icon")->GetComponent<engine::Image>()->GetSprite(),
+              app.Resources().Load<engine::Sprite>("Error").get());
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
 }  // namespace
 }  // namespace corvel::testing

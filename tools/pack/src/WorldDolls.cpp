@@ -27,6 +27,9 @@ constexpr float ORIGIN_X = 400, ORIGIN_Y = 1230;  ///< the figure's feet, in can
 constexpr float HEAD_X = ORIGIN_X - 0.1f / 0.9f * DOLL_PIXELS_PER_UNIT;
 constexpr float HEAD_Y = ORIGIN_Y - 1.88f / 0.9f * DOLL_PIXELS_PER_UNIT;
 constexpr float HEAD_BOX = 0.58f / 0.9f * DOLL_PIXELS_PER_UNIT;
+/// How much room the dressed figure takes, in the doll's units: half its width about the head's centre,
+/// with a held weapon and a little air, and its height above the feet.
+constexpr float BODY_HALF_WIDTH = 0.6f, BODY_HEIGHT = 2.45f;
 
 /// The proportions of one body type, in canvas pixels.
 struct Build {
@@ -584,6 +587,11 @@ std::string DollTemplate(const std::string& archive, const std::string& gender,
             equipment += fmt::format("\n        {}=\"#{}\"", layer.equipmentField, layer.node);
     }
     equipment += "\n        clothes=\"#ClothesShorts #ClothesShirt\"/>\n";
+    // Where a dialogue's text must not go: the figure from its feet to above its hair, with room on
+    // either side for its arms and what it holds.
+    const float centre = (HEAD_X - ORIGIN_X) / DOLL_PIXELS_PER_UNIT;
+    const std::string region = fmt::format("    <TextUnsafeRegion min=\"{:.3f} 0\" max=\"{:.3f} {:.3f}\"/>\n",
+                                           centre - BODY_HALF_WIDTH, centre + BODY_HALF_WIDTH, BODY_HEIGHT);
     std::string nodes;
     int order = 0;
     for (const Layer& layer : LAYERS) {
@@ -600,8 +608,8 @@ std::string DollTemplate(const std::string& archive, const std::string& gender,
         nodes += fmt::format("    <Node name=\"{}\"{}><SpriteRenderer{} sortingOrder=\"{}\"/></Node>\n",
                              layer.node, position, sprite, order++);
     }
-    return fmt::format("<Template>\n  <Node name=\"{}\">\n{}{}{}  </Node>\n</Template>\n", gender, appearance,
-                       equipment, nodes);
+    return fmt::format("<Template>\n  <Node name=\"{}\">\n{}{}{}{}  </Node>\n</Template>\n", gender,
+                       appearance, equipment, region, nodes);
 }
 
 // --- Previews for the contact sheet -------------------------------------------------------------------
