@@ -138,6 +138,14 @@ bool Node::VisitSubtree(Search search, const std::function<bool(const Node&)>& v
     return true;
 }
 
+void Node::VisitComponents(Search search, const std::function<void(Component&)>& visit) const {
+    if (IsDestroyed()) return;
+    if (search == Search::ActiveOnly && !activeSelf) return;
+    for (const auto& component : components)
+        if (CountsInSearch(component.get())) visit(*component);
+    for (const auto& child : children) child->VisitComponents(search, visit);
+}
+
 void Node::SetParent(Node* newParent, bool keepWorld) {
     if (newParent == parent && (newParent || ownerScene)) return;
     if (newParent == this || (newParent && newParent->IsChildOf(this)))

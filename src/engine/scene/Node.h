@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneChanges.h"
+#include "engine/scene/ComponentCast.h"
 
 namespace corvel::engine {
 
@@ -115,9 +116,8 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(Search search = Search::ActiveOnly) const {
         std::vector<T*> found;
-        VisitSubtree(search, [&](const Node& node) {
-            for (auto* component : node.GetComponents<T>()) found.push_back(component);
-            return true;
+        VisitComponents(search, [&](Component& component) {
+            if (auto* typed = ComponentCast<T>(&component)) found.push_back(typed);
         });
         return found;
     }
@@ -133,6 +133,10 @@ public:
     /// Calls visit for this node and its descendants in hierarchy order until it returns false.
     /// Returns false when the visit was stopped.
     bool VisitSubtree(Search search, const std::function<bool(const Node&)>& visit) const;
+    /// Calls visit for each component that a search counts, of this node and its descendants in hierarchy
+    /// order. The visit must leave the tree as it is: it is walked in place, with no copy of each node's
+    /// children, so that a search of a large tree allocates nothing.
+    void VisitComponents(Search search, const std::function<void(Component&)>& visit) const;
 
     // ---- Transform ----
     const glm::vec3& LocalPosition() const { return localPosition; }

@@ -103,6 +103,9 @@ glm::vec2 RectTransform::ParentPivot() const {
 }
 
 glm::vec2 RectTransform::Size() const {
+    // A rectangle anchored at a point on both axes, as a layout group leaves each of its children, has the
+    // size it was given whatever its parent's: the walk up the tree that the parent's size takes is spared.
+    if (anchorMin == anchorMax) return sizeDelta;
     return ParentSize() * (anchorMax - anchorMin) + sizeDelta;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,53 @@ TEST_F(Layouts, AColumnOfLabelsIsLaidOutOnceForEachChangeAndNotAgainForTheSizesI
     EXPECT_GT(column.Children().front()->Rect()->Size().y, wide)
         << "a narrower column wraps its labels again";
     EXPECT_FLOAT_EQ(column.Rect()->Size().y, 4 * column.Children().front()->Rect()->Size().y);
+}
+
+TEST_F(Layouts, ALayoutPropertyChangedAfterAPassIsSeenInTheNextOne) {
+    // Three cells that prefer 80 in a row of 300, left-aligned; each row changes the middle cell once the
+    // row has been laid out, and the next frame places all three anew.
+    const struct {
+        const char* change;
+        std::function<void(Node& cell)> apply;
+        std::vector<glm::vec2> cells;
+    } cases[] = {
+        {"a wider preferred width",
+         [](Node& cell) { cell.GetComponent<LayoutElement>()->SetPreferredWidth(120); },
+         {{0, 80}, {80, 120}, {200, 80}}},
+        {"a minimum above the preferred width",
+         [](Node& cell) { cell.GetComponent<LayoutElement>()->SetMinWidth(100); },
+         {{0, 80}, {80, 100}, {180, 80}}},
+        {"a flexible width that takes what is left",
+         [](Node& cell) { cell.GetComponent<LayoutElement>()->SetFlexibleWidth(1); },
+         {{0, 80}, {80, 140}, {220, 80}}},
+        {"an element of a higher priority beside it",
+         [](Node& cell) {
+             auto& over = cell.AddComponent<LayoutElement>();
+             over.SetMinWidth(40);
+             over.SetPreferredWidth(40);
+             over.SetLayoutPriority(2);
+         },
+         {{0, 80}, {80, 40}, {120, 80}}},
+        {"its element disabled",
+         [](Node& cell) { cell.GetComponent<LayoutElement>()->SetEnabled(false); },
+         {{0, 80}, {80, 0}, {80, 80}}},
+        {"left out of the layout, where it stays",
+         [](Node& cell) { cell.GetComponent<LayoutElement>()->SetIgnoreLayout(true); },
+         {{0, 80}, {80, 80}, {80, 80}}},
+    };
+    for (const auto& [change, apply, expected] : cases) {
+        auto& group = Row({60, 60, 60});
+        for (const auto& cell : group.Owner().Children())
+            cell->GetComponent<LayoutElement>()->SetPreferredWidth(80);
+        group.SetChildForceExpand(false, false);
+        Frame();
+        ASSERT_EQ(Cells(group.Owner()), (std::vector<glm::vec2>{{0, 80}, {80, 80}, {160, 80}})) << change;
+        apply(*group.Owner().Children()[1]);
+        Frame();
+        EXPECT_EQ(Cells(group.Owner()), expected) << change;
+        app.Destroy(*group.Owner().Root());
+        Frame();
+    }
 }
 
 TEST_F(Layouts, AnAspectFitterFitsInItsParent) {

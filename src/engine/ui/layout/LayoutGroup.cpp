@@ -146,9 +146,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildControl(bool width, bool height) {
 void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis, float& min, float& preferred,
                                                  float& flexible) const {
     if (control[axis]) {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        const auto sizes = LayoutUtility::GetSizes(child, axis);
+        min = sizes.min;
+        preferred = sizes.preferred;
+        flexible = sizes.flexible;
     } else {
         min = preferred = child.Size()[axis];
         flexible = 0;

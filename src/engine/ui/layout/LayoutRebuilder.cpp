@@ -46,6 +46,18 @@ void Guarded(const std::shared_ptr<Component>& component, const char* hook,
     Application::Current().Guard(*component, hook, call);
 }
 
+/// Visits the node's children in order, each kept alive while it is visited. The list is read in place:
+/// copying it, a long list's layout copied it four times a pass. A visit that adds or takes away children
+/// may have one seen twice or passed over, and the change marks the tree for the next pass.
+template <class Visit>
+void ForEachChild(const Node& node, const Visit& visit) {
+    const auto& children = node.Children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const std::shared_ptr<Node> child = children[i];
+        visit(*child);
+    }
+}
+
 /// Children before parents. A node with neither elements nor a group ends the walk: what lies below it
 /// is laid out as trees of its own.
 void Calculate(Node& node, bool horizontal) {
@@ -54,8 +66,7 @@ void Calculate(Node& node, bool horizontal) {
     const bool laysOut =
         std::ranges::any_of(taking, [](const auto& t) { return t.roles.element || t.roles.group; });
     if (!laysOut) return;
-    const auto children = node.Children();
-    for (const auto& child : children) Calculate(*child, horizontal);
+    ForEachChild(node, [&](Node& child) { Calculate(child, horizontal); });
     for (const auto& [component, roles] : taking) {
         auto* element = roles.element;
         if (!element) continue;
@@ -87,8 +98,7 @@ void Control(Node& node, bool horizontal) {
                 controller->SetLayoutVertical();
         });
     }
-    const auto children = node.Children();
-    for (const auto& child : children) Control(*child, horizontal);
+    ForEachChild(node, [&](Node& child) { Control(child, horizontal); });
 }
 
 int Depth(const Node& node) {

@@ -90,6 +90,23 @@ float Winning(const RectTransform& rect, const Property& property, float fallbac
     return value;
 }
 
+/// The value that an element of the highest priority gives, the largest of them if several do; values
+/// below 0 give none.
+struct Winner {
+    float value;
+    int priority = std::numeric_limits<int>::min();
+
+    void Offer(float given, int elementPriority) {
+        if (elementPriority < priority || !(given >= 0)) return;
+        if (elementPriority > priority) {
+            value = given;
+            priority = elementPriority;
+        } else if (given > value) {
+            value = given;
+        }
+    }
+};
+
 }  // namespace
 
 LayoutRoles RolesOf(Component& component) {
@@ -130,6 +147,29 @@ float GetPreferredSize(const RectTransform& rect, int axis) {
                         rect, [](const ILayoutElement& e) { return e.PreferredWidth(); }, 0)
                   : Winning(rect, [](const ILayoutElement& e) { return e.PreferredHeight(); }, 0);
     return std::max(GetMinSize(rect, axis), preferred);
+}
+
+LayoutSizes GetSizes(const RectTransform& rect, int axis) {
+    Winner min{0}, preferred{0}, flexible{0};
+    const Node& node = rect.Owner();
+    if (IsLaidOut(node)) {
+        for (const auto& component : node.Components()) {
+            if (!TakesPart(*component)) continue;
+            const auto* element = RolesOf(*component).element;
+            if (!element) continue;
+            const int priority = element->LayoutPriority();
+            if (axis == 0) {
+                min.Offer(element->MinWidth(), priority);
+                preferred.Offer(element->PreferredWidth(), priority);
+                flexible.Offer(element->FlexibleWidth(), priority);
+            } else {
+                min.Offer(element->MinHeight(), priority);
+                preferred.Offer(element->PreferredHeight(), priority);
+                flexible.Offer(element->FlexibleHeight(), priority);
+            }
+        }
+    }
+    return {min.value, std::max(min.value, preferred.value), flexible.value};
 }
 
 float GetFlexibleSize(const RectTransform& rect, int axis) {

@@ -37,6 +37,16 @@ inline float GetFlexibleHeight(const RectTransform& rect) {
     return GetFlexibleSize(rect, 1);
 }
 
+/// A rectangle's minimum, preferred (never below the minimum) and flexible size along an axis.
+struct LayoutSizes {
+    float min = 0;
+    float preferred = 0;
+    float flexible = 0;
+};
+/// The three sizes at once, each won as GetMinSize, GetPreferredSize and GetFlexibleSize win it, from one
+/// look at the node's elements: what a layout group asks of each of its children.
+LayoutSizes GetSizes(const RectTransform& rect, int axis);
+
 /// The value of the winning element (highest priority, then largest), or the fallback when none gives
 /// one (is below 0).
 float GetLayoutProperty(const RectTransform& rect,
