@@ -181,15 +181,20 @@ TEST(AudioClips, ReadEverySampleFormatToTheSameLevels) {
     }
 }
 
-TEST(AudioClips, StreamALongFileFromDiskWithTheSamplesItWouldHoldInMemory) {
-    // Stereo, a little over the streaming size, with samples that differ all along.
+/// A 16-bit WAV file a little over the streaming size, with samples that differ all along.
+std::vector<unsigned char> LongWav() {
     std::vector<unsigned char> data(std::size_t(AudioClip::STREAMED_BYTES) + 40'000);
     for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
         const auto value = std::uint16_t(i * 7919 + i / 2);
         data[i] = static_cast<unsigned char>(value);
         data[i + 1] = static_cast<unsigned char>(value >> 8);
     }
-    auto bytes = Wav(1, 16, data);
+    return Wav(1, 16, data);
+}
+
+TEST(AudioClips, StreamALongFileFromDiskWithTheSamplesItWouldHoldInMemory) {
+    // Stereo, a little over the streaming size, with samples that differ all along.
+    auto bytes = LongWav();
     bytes[22] = 2;  // Two channels.
     const auto path = std::filesystem::temp_directory_path() / "corvel-streamed.wav";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -221,13 +226,7 @@ TEST(AudioClips, StreamALongFileFromDiskWithTheSamplesItWouldHoldInMemory) {
 
 TEST(AudioClips, AStreamedClipMixesAsTheSameClipHeldInMemoryAtAnyPitch) {
     // Stereo, a little over the streaming size, so that the mix crosses blocks and loops back to the start.
-    std::vector<unsigned char> data(std::size_t(AudioClip::STREAMED_BYTES) + 40'000);
-    for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
-        const auto value = std::uint16_t(i * 7919 + i / 2);
-        data[i] = static_cast<unsigned char>(value);
-        data[i + 1] = static_cast<unsigned char>(value >> 8);
-    }
-    auto bytes = Wav(1, 16, data);
+    auto bytes = LongWav();
     bytes[22] = 2;  // Two channels, at the mix's own rate of 44100 Hz.
     bytes[24] = 0x44;
     bytes[25] = 0xac;
