@@ -45,5 +45,5 @@ function(corvel_tests name)
     target_precompile_headers(${target} REUSE_FROM corvel_engine)
     add_test(NAME ${name} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
-        "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;CORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;CORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

@@ -12,7 +12,7 @@ namespace corvel::engine {
 namespace {
 
 /// A frame of a still town's sound: the town's music loop, streamed from its file, mixed for a 60 Hz frame
-/// and handed to the sound device where one opens (ALSOFT_DRIVERS=null gives one that plays nowhere).
+/// and handed to the sound device where one opens (SDL_AUDIODRIVER=dummy gives one that plays nowhere).
 void BM_MixAFrameOfTheTownsMusic(benchmark::State& state) {
     const auto path = std::filesystem::path(CORVEL_BUILT_PACKAGE) / "Halvessa_theme_1_Loop.wav";
     Application app{Application::Options{{}, 1, true}};

@@ -1,14 +1,11 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <span>
 
 #include "engine/audio/AudioSource.h"
@@ -16,56 +13,50 @@
 
 namespace corvel::engine {
 
-/// The sound card through OpenAL: one streaming source fed with the mix. Absent when no device opens.
+/// The sound card through SDL's audio queue: the device's own thread takes the mix from the queue a period
+/// at a time. Absent when no device opens.
 class AudioSystem::Device {
 public:
-    /// Opening the output can take a tenth of a second or more (longer still when there is no sound card
-    /// and each driver is tried), so it runs on a worker thread; the rest is quick and runs on the main one.
+    /// Starting the audio driver and opening the output can take a tenth of a second or more (longer still
+    /// when there is no sound card and each driver is tried), so it runs on a worker thread; the rest is
+    /// quick and runs on the main one. Only the audio driver is started here, not SDL's audio subsystem,
+    /// whose count of users and event queue belong to the main thread.
     static std::unique_ptr<Device> Open() {
-        ALCdevice* device = alcOpenDevice(nullptr);
-        if (!device) return nullptr;
-        // Only what the one stream of the mix needs: the mix's own rate, so that nothing is resampled where
-        // the output can run at it; no effect sends, which nothing uses and which cost every voice the
-        // library keeps; and no output limiter, since the mix is already held within full scale.
-        const ALCint attributes[] = {
-            ALC_FREQUENCY, SAMPLE_RATE, ALC_MAX_AUXILIARY_SENDS, 0, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
-        ALCcontext* context = alcCreateContext(device, attributes);
-        if (!context) {
-            alcCloseDevice(device);
+        // SDL keeps its error text for each thread, and frees it for its own threads only.
+        struct ThreadEnd {
+            ~ThreadEnd() { SDL_TLSCleanup(); }
+        } threadEnd;
+        if (SDL_AudioInit(nullptr) != 0) return nullptr;
+        SDL_AudioSpec wanted{};
+        wanted.freq = SAMPLE_RATE;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 2;
+        wanted.samples = 1024;
+        // Whatever the output runs at, SDL converts the mix to it.
+        SDL_AudioSpec given{};
+        const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &given, 0);
+        if (id == 0) {
+            SDL_AudioQuit();
             return nullptr;
         }
-        return std::unique_ptr<Device>(new Device(device, context));
+        return std::unique_ptr<Device>(new Device(id, given.samples));
     }
 
-    /// Makes the device the one that plays; false when the platform refuses it.
+    /// Starts the device playing; until the first mix arrives it plays silence.
     bool Begin() {
-        if (!alcMakeContextCurrent(context)) return false;
-        alGenSources(1, &source);
-        free.resize(BUFFERS);
-        alGenBuffers(BUFFERS, free.data());
-        // The library mixes one period of the device at a time (1024 frames, 23 ms, unless set otherwise),
-        // taking all of it from the queue before it plays any, and the game's loop hands over a 60 Hz frame's
-        // mix at a time, each about 17 ms after the last and sometimes a frame later when one runs long. The
-        // queue is kept that period and two frames ahead, about 57 ms: any less and an ordinary late frame is
-        // a gap the player hears; any more only delays every sound.
-        ALCint refresh = 0;
-        alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
-        const std::size_t period = refresh > 0 ? std::size_t(SAMPLE_RATE / refresh) : 1024;
+        // The device takes one period at a time from the queue (1024 frames, 23 ms, unless the output asks
+        // for another), and the game's loop hands over a 60 Hz frame's mix at a time, each about 17 ms after
+        // the last and sometimes a frame later when one runs long. The queue is kept that period and two
+        // frames ahead, about 57 ms: any less and an ordinary late frame is a gap the player hears; any more
+        // only delays every sound.
         lead = period + 2 * std::size_t(SAMPLE_RATE / 60);
-        begun = true;
+        SDL_PauseAudioDevice(id, 0);
         return true;
     }
 
     ~Device() {
-        if (begun) {
-            alSourceStop(source);
-            alDeleteSources(1, &source);
-            alDeleteBuffers(static_cast<ALsizei>(free.size()), free.data());
-            for (const auto& queued : queue) alDeleteBuffers(1, &queued.buffer);
-            alcMakeContextCurrent(nullptr);
-        }
-        alcDestroyContext(context);
-        alcCloseDevice(device);
+        SDL_CloseAudioDevice(id);
+        SDL_AudioQuit();
     }
 
     /// Queues a frame's stereo mix behind what the device has yet to play, so that the queue stays about a
@@ -76,13 +67,9 @@ public:
     void Queue(std::span<const float> stereo) {
         const std::size_t frames = stereo.size() / 2;
         if (frames == 0) return;
-        // The state before the reclaiming: asked after, a source that ran dry in between would still hold a
-        // buffer it has played, and playing the source again would play that buffer again.
-        ALint state = 0;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        const bool playing = state == AL_PLAYING;
+        const std::size_t ahead = Ahead();
+        const bool playing = ahead > 0;
         if (!playing && started) ++dryRuns;
-        Reclaim();
         std::size_t silence = 0;
         std::size_t skipped = 0;
         if (!playing) {
@@ -90,12 +77,10 @@ public:
                 skipped = frames - lead;
             else
                 silence = lead - frames;
-        } else if (const std::size_t ahead = Ahead(); ahead + frames > 2 * lead) {
+        } else if (ahead + frames > 2 * lead) {
             skipped = frames - std::min(frames, lead > ahead ? lead - ahead : 0);
         }
-        if (skipped == frames || free.empty()) return;  // Nothing the device needs yet, or no buffer for it.
-        const ALuint target = free.back();
-        free.pop_back();
+        if (skipped == frames) return;  // Nothing the device needs yet.
         pcm.assign(silence * 2, 0);
         pcm.reserve((silence + frames - skipped) * 2);
         for (const float sample : stereo.subspan(skipped * 2)) {
@@ -105,60 +90,26 @@ public:
             pcm.push_back(
                 scaled == scaled ? static_cast<std::int16_t>(double(scaled) + (scaled < 0 ? -0.5 : 0.5)) : 0);
         }
-        alBufferData(target, AL_FORMAT_STEREO16, pcm.data(),
-                     static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), SAMPLE_RATE);
-        alSourceQueueBuffers(source, 1, &target);
-        queue.push_back({target, pcm.size() / 2});
-        queuedFrames += pcm.size() / 2;
-        if (!playing) alSourcePlay(source);
+        SDL_QueueAudio(id, pcm.data(), static_cast<Uint32>(pcm.size() * sizeof(std::int16_t)));
         started = true;
     }
 
-    DeviceQueue Queued() {
-        Reclaim();
+    DeviceQueue Queued() const {
         return {double(Ahead()) / SAMPLE_RATE, double(lead) / SAMPLE_RATE, dryRuns};
     }
 
 private:
-    struct QueuedBuffer {
-        ALuint buffer;
-        std::size_t frames;
-    };
+    Device(SDL_AudioDeviceID id, std::size_t period) : id(id), period(period > 0 ? period : 1024) {}
 
-    Device(ALCdevice* device, ALCcontext* context) : device(device), context(context) {}
+    /// The frames queued that the device has yet to take.
+    std::size_t Ahead() const { return SDL_GetQueuedAudioSize(id) / (2 * sizeof(std::int16_t)); }
 
-    void Reclaim() {
-        ALint processed = 0;
-        alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-        for (; processed > 0 && !queue.empty(); --processed) {
-            ALuint done = queue.front().buffer;  // Buffers leave the queue in the order they joined it.
-            alSourceUnqueueBuffers(source, 1, &done);
-            queuedFrames -= queue.front().frames;
-            queue.pop_front();
-            free.push_back(done);
-        }
-    }
-
-    /// The frames queued that the device has yet to play.
-    std::size_t Ahead() const {
-        ALint offset = 0;  // From the start of the first buffer still queued.
-        alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
-        return queuedFrames - std::min(queuedFrames, std::size_t(std::max(offset, 0)));
-    }
-
-    /// The 60 Hz frames of two leads, the most that the queue is let reach, with the one playing and a spare.
-    static constexpr int BUFFERS = 10;
-    ALCdevice* device;
-    ALCcontext* context;
-    ALuint source = 0;
-    std::vector<ALuint> free;
-    std::deque<QueuedBuffer> queue;
-    std::size_t queuedFrames = 0;
+    SDL_AudioDeviceID id;
+    std::size_t period;
     std::size_t lead = 0;
     std::vector<std::int16_t> pcm;
     int dryRuns = 0;
     bool started = false;
-    bool begun = false;
 };
 
 AudioSystem::AudioSystem() : opening(std::async(std::launch::async, &Device::Open)) {}

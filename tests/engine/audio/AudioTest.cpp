@@ -99,7 +99,7 @@ TEST(AudioDevice, StaysALeadAheadOfAnUnevenFrameLoopAndNoFurtherAfterAStall) {
     using std::chrono::milliseconds;
     Application app{Application::Options{{}, 1, false}};  // The real clock, which the device plays by too.
     auto& audio = AudioSystem::Of(app);
-    if (!audio.HasDevice()) GTEST_SKIP() << "needs a sound device, such as ALSOFT_DRIVERS=null's";
+    if (!audio.HasDevice()) GTEST_SKIP() << "needs a sound device, such as SDL_AUDIODRIVER=dummy's";
     auto& music = app.CreateNode("Music").AddComponent<AudioSource>();
     music.SetClip(Tone(1.0f));
     music.SetLoop(true);

@@ -16,8 +16,8 @@
 #include "ui/audio/AudioPlayers.h"
 #include "ui/audio/AudioTypes.h"
 
-// These tests need the sound library set up before its first use in the process, so each output runs in a
-// process of its own (see the tests' CMake list): the wave-file output, and no output at all.
+// These tests need the audio driver chosen before the process starts, so each output runs in a process of
+// its own (see the tests' CMake list): the file output, and no output at all.
 
 namespace corvel {
 namespace {
@@ -37,45 +37,18 @@ std::string Environment(const char* name) {
     return value ? value : "";
 }
 
-/// The left channel of a 16-bit stereo WAV file, as written by the sound library's file output.
+/// The left channel of the raw 16-bit stereo samples that the audio driver's file output writes.
 std::vector<float> ReadLeftChannel(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("no sound file: " + path.string());
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto u32 = [&](std::size_t at) {
-        std::uint32_t value = 0;
-        std::memcpy(&value, bytes.data() + at, 4);
-        return value;
-    };
-    auto u16 = [&](std::size_t at) {
-        std::uint16_t value = 0;
-        std::memcpy(&value, bytes.data() + at, 2);
-        return value;
-    };
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bytes.data() + 8, "WAVE", 4))
-        throw std::runtime_error("not a WAV file: " + path.string());
-    int channels = 0, bits = 0;
-    for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        const std::string id(bytes.data() + at, 4);
-        std::size_t size = u32(at + 4);
-        if (id == "fmt ") {
-            channels = u16(at + 10);
-            bits = u16(at + 22);
-        } else if (id == "data") {
-            // The size is filled in when the device closes; until then the data runs to the end.
-            if (size == 0 || at + 8 + size > bytes.size()) size = bytes.size() - at - 8;
-            if (channels != 2 || bits != 16) throw std::runtime_error("expected 16-bit stereo");
-            std::vector<float> left(size / 4);
-            for (std::size_t i = 0; i < left.size(); ++i) {
-                std::int16_t sample = 0;
-                std::memcpy(&sample, bytes.data() + at + 8 + i * 4, 2);
-                left[i] = float(sample) / 32768.0f;
-            }
-            return left;
-        }
-        at += 8 + size + (size & 1);
+    std::vector<float> left(bytes.size() / 4);
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        std::int16_t sample = 0;
+        std::memcpy(&sample, bytes.data() + i * 4, 2);
+        left[i] = float(sample) / 32768.0f;
     }
-    throw std::runtime_error("no data in " + path.string());
+    return left;
 }
 
 /// The amplitude of one frequency in each window (a single bin of its Fourier transform).
@@ -116,23 +89,23 @@ protected:
     AudioManager* manager = nullptr;
 };
 
-class WaveOutput : public AudioOutput {
+class FileOutput : public AudioOutput {
 protected:
     void SetUp() override {
-        if (Environment("ALSOFT_DRIVERS") != "wave" || Environment("CORVEL_WAVE_FILE").empty())
-            GTEST_SKIP() << "runs in its own process with the wave-file output: ctest -R audio-wave";
+        if (Environment("SDL_AUDIODRIVER") != "disk" || Environment("SDL_DISKAUDIOFILE").empty())
+            GTEST_SKIP() << "runs in its own process with the file output: ctest -R audio-file";
         // The device opens in the background, so each test starts its sounds before it is open.
     }
 
-    /// Closes the device, which completes the file, and reads what it heard.
+    /// Closes the device, which ends the file, and reads what it heard.
     std::vector<float> Recorded() {
-        if (!engine::AudioSystem::Of(app).HasDevice()) ADD_FAILURE() << "the wave-file output did not open";
+        if (!engine::AudioSystem::Of(app).HasDevice()) ADD_FAILURE() << "the file output did not open";
         engine::AudioSystem::Of(app).Shutdown();
-        return ReadLeftChannel(Environment("CORVEL_WAVE_FILE"));
+        return ReadLeftChannel(Environment("SDL_DISKAUDIOFILE"));
     }
 };
 
-TEST_F(WaveOutput, EachGroupsVolumeScalesWhatIsHeard) {
+TEST_F(FileOutput, EachGroupsVolumeScalesWhatIsHeard) {
     auto& source = manager->ObtainAudioSource();
     source.SetClip(Sine("tone", 441));
     source.SetLoop(true);
@@ -169,7 +142,7 @@ TEST_F(WaveOutput, EachGroupsVolumeScalesWhatIsHeard) {
     }
 }
 
-TEST_F(WaveOutput, ASoundStartedWhileTheDeviceOpensIsHeardOnceItIsOpen) {
+TEST_F(FileOutput, ASoundStartedWhileTheDeviceOpensIsHeardOnceItIsOpen) {
     manager->SetMusicVolume(1);
     MusicAudioPlayer::Play(Sine("theme", 441));  // The first sound: the device starts opening now.
     Play(0.8);
@@ -178,7 +151,7 @@ TEST_F(WaveOutput, ASoundStartedWhileTheDeviceOpensIsHeardOnceItIsOpen) {
     EXPECT_GT(amplitudes[amplitudes.size() - 2], 0.05f) << "the theme was never heard";
 }
 
-TEST_F(WaveOutput, MusicCrossFadesFromOneTrackToTheOther) {
+TEST_F(FileOutput, MusicCrossFadesFromOneTrackToTheOther) {
     manager->SetMusicVolume(1);
     MusicAudioPlayer::Play(Sine("a", 300));
     Play(1.6);
@@ -212,7 +185,7 @@ TEST_F(WaveOutput, MusicCrossFadesFromOneTrackToTheOther) {
 class NoSoundDevice : public AudioOutput {
 protected:
     void SetUp() override {
-        if (Environment("ALSOFT_DRIVERS") != "none")
+        if (Environment("SDL_AUDIODRIVER") != "none")
             GTEST_SKIP() << "runs in its own process with no sound output: ctest -R audio-none";
     }
 };
