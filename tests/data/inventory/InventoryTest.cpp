@@ -225,6 +225,14 @@ TEST_F(InventoryTest, StateReadsAndWritesAreDeepCopies) {
     EXPECT_EQ(ally->GetData()->abilities, std::vector<std::string>{"slash"});
     EXPECT_THROW(ally->SetStateData(ItemStateData(ItemContentRef(ItemType::Ally, "a"), {}, 1)),
                  std::bad_cast);
+
+    // A kind whose state class others derive from keeps a state of a derived class whole.
+    auto tagged =
+        std::make_shared<EquipmentStateData>(ItemContentRef(ItemType::Currency, "gold"), DateTime(), 3);
+    tagged->equippedIDs = std::vector<std::string>{"hero"};
+    const auto kept = std::dynamic_pointer_cast<EquipmentStateData>(ItemFactory::ToItem(tagged)->StateData());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->equippedIDs, tagged->equippedIDs);
 }
 
 }  // namespace
