@@ -1,6 +1,6 @@
 // Loading a full item list as the start bundle sends it: the tagged states' JSON read, each state made an
-// item against the codex, and the inventory replaced. Run at 1,000 and 10,000 items; the time per item
-// should stay flat.
+// item against the codex, and the inventory replaced, whole and stage by stage. Run at 1,000 and 10,000
+// items; the time per item should stay flat. A run whose codex lacks an item of the list is skipped.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -52,23 +52,81 @@ std::string ItemList(int count) {
     return json + "]";
 }
 
-void BM_LoadFullItemList(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
+using States = std::vector<std::shared_ptr<ItemStateData>>;
+
+/// An application whose codex holds every item of a list of `count`, and that list's JSON.
+struct ItemListFixture {
+    explicit ItemListFixture(int count) : count(count), json(ItemList(count)) {
+        FillBook<EquipmentContentData>(Codex::EquipmentBook(), ItemType::Equipment, "equipment", count);
+        FillBook<AllyContentData>(Codex::AllyBook(), ItemType::Ally, "ally", count);
+        FillBook<SealContentData>(Codex::SealBook(), ItemType::Seal, "seal", count);
+    }
+    /// Whether every state became an item, else skips the run; a dropped item would be time not measured.
+    bool AllMade(benchmark::State& state, std::size_t made) const {
+        if (made == static_cast<std::size_t>(count)) return true;
+        state.SkipWithError("the codex lacks items of the list");
+        return false;
+    }
+    void Count(benchmark::State& state) const { state.SetItemsProcessed(state.iterations() * count); }
+
     const DataBenchApplication application;
-    FillBook<EquipmentContentData>(Codex::EquipmentBook(), ItemType::Equipment, "equipment", count);
-    FillBook<AllyContentData>(Codex::AllyBook(), ItemType::Ally, "ally", count);
-    FillBook<SealContentData>(Codex::SealBook(), ItemType::Seal, "seal", count);
-    const auto json = ItemList(count);
+    const int count;
+    const std::string json;
+};
+
+void BM_LoadFullItemList(benchmark::State& state) {
+    const ItemListFixture fixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Inventory inventory;
-        const auto states = JsonUtilFacade::ReadFromJson<std::vector<std::shared_ptr<ItemStateData>>>(json);
+        const auto states = JsonUtilFacade::ReadFromJson<States>(fixture.json);
         inventory.SetAllItems(Inventory::CreateItemList(states));
-        benchmark::DoNotOptimize(inventory.GetAllItems());
+        const auto held = inventory.GetAllItems();
+        if (!fixture.AllMade(state, held.size())) break;
+        benchmark::DoNotOptimize(held);
     }
-    state.SetItemsProcessed(state.iterations() * count);
-    state.SetComplexityN(count);
+    fixture.Count(state);
 }
-BENCHMARK(BM_LoadFullItemList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+/// The JSON read into tagged states.
+void BM_LoadFullItemListDecode(benchmark::State& state) {
+    const ItemListFixture fixture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto states = JsonUtilFacade::ReadFromJson<States>(fixture.json);
+        benchmark::DoNotOptimize(states.data());
+    }
+    fixture.Count(state);
+}
+
+/// The states made items against the codex.
+void BM_LoadFullItemListMakeItems(benchmark::State& state) {
+    const ItemListFixture fixture(static_cast<int>(state.range(0)));
+    const auto states = JsonUtilFacade::ReadFromJson<States>(fixture.json);
+    for (auto _ : state) {
+        const auto items = Inventory::CreateItemList(states);
+        if (!fixture.AllMade(state, items.size())) break;
+    }
+    fixture.Count(state);
+}
+
+/// The items given to an empty inventory, and listed back.
+void BM_LoadFullItemListIntoInventory(benchmark::State& state) {
+    const ItemListFixture fixture(static_cast<int>(state.range(0)));
+    const auto items = Inventory::CreateItemList(JsonUtilFacade::ReadFromJson<States>(fixture.json));
+    for (auto _ : state) {
+        Inventory inventory;
+        inventory.SetAllItems(items);
+        const auto held = inventory.GetAllItems();
+        if (!fixture.AllMade(state, held.size())) break;
+    }
+    fixture.Count(state);
+}
+
+// No complexity fit: the benchmark library's fit reads the first run of a family whose every run was
+// skipped, and crashes there. The time per item of the two sizes shows it.
+BENCHMARK(BM_LoadFullItemList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFullItemListDecode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFullItemListMakeItems)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFullItemListIntoInventory)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvel

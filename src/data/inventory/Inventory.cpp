@@ -1,6 +1,6 @@
 #include "data/inventory/Inventory.h"
 
-#include <unordered_set>
+#include <functional>
 
 #include "data/inventory/ItemClasses.h"
 #include "engine/core/Object.h"
@@ -11,11 +11,54 @@ void InventorySaveResult::Describe(engine::Fields& fields) {
     fields("items", items);
 }
 
+std::size_t Inventory::IdIndex::HashOf(std::string_view id) {
+    const std::size_t hash = std::hash<std::string_view>{}(id);
+    return hash == 0 ? 1 : hash;
+}
+
+std::size_t Inventory::IdIndex::Home(std::size_t hash) const {
+    return static_cast<std::size_t>((std::uint64_t{hash} * 0x9E3779B97F4A7C15ull) >> 32) & (slots.size() - 1);
+}
+
+std::size_t Inventory::IdIndex::Find(const ItemList& items, std::string_view id, std::size_t hash) const {
+    if (slots.empty()) return NONE;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t slot = Home(hash);; slot = (slot + 1) & mask) {
+        const Slot& held = slots[slot];
+        if (held.hash == 0) return NONE;
+        if (held.hash != hash) continue;
+        const auto& heldID = items[held.position]->ItemRef().itemID;
+        if (heldID && *heldID == id) return held.position;
+    }
+}
+
+void Inventory::IdIndex::Reserve() {
+    if (2 * (count + 1) <= slots.size()) return;
+    std::vector<Slot> grown(slots.empty() ? 16 : 2 * slots.size());
+    grown.swap(slots);
+    const std::size_t mask = slots.size() - 1;
+    for (const Slot& held : grown) {
+        if (held.hash == 0) continue;
+        std::size_t slot = Home(held.hash);
+        while (slots[slot].hash != 0) slot = (slot + 1) & mask;
+        slots[slot] = held;
+    }
+}
+
+void Inventory::IdIndex::Add(std::size_t hash, std::size_t position) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t slot = Home(hash);
+    while (slots[slot].hash != 0) slot = (slot + 1) & mask;
+    slots[slot] = Slot{hash, position};
+    ++count;
+}
+
 std::shared_ptr<Item> Inventory::FetchItem(ItemType itemType, std::string_view itemID) const {
     const auto ofType = index.find(itemType);
-    if (ofType == index.end()) return nullptr;
-    const auto found = ofType->second.find(itemID);
-    return found == ofType->second.end() ? nullptr : found->second;
+    const auto items = inventory.find(itemType);
+    if (ofType == index.end() || items == inventory.end()) return nullptr;
+    const auto position = ofType->second.Find(items->second, itemID, IdIndex::HashOf(itemID));
+    return position == IdIndex::NONE ? nullptr : items->second[position];
 }
 
 std::shared_ptr<Item> Inventory::GetItem(const ItemContentRef& itemRef) const {
@@ -59,32 +102,32 @@ Inventory::ItemList Inventory::CreateItemList(const std::vector<std::shared_ptr<
     return items;
 }
 
-Inventory::ItemList Inventory::Snapshot() const {
-    ItemList items;
-    for (const auto& [type, list] : inventory) items.insert(items.end(), list.begin(), list.end());
-    return items;
-}
-
 void Inventory::SetAllItems(const ItemList& updatedItems) {
-    const auto before = Snapshot();
-    std::unordered_set<const Item*> listed;
-    listed.reserve(updatedItems.size());
+    // What was held before, type by type, and by place which of it the list names.
+    std::vector<std::pair<ItemType, std::vector<bool>>> before;
+    for (const auto& [type, list] : inventory) before.emplace_back(type, std::vector<bool>(list.size()));
     for (const auto& item : updatedItems) {
-        listed.insert(Store(item).get());
+        const auto place = Store(item);
+        for (auto& [type, listed] : before)
+            if (type == place.type && place.position < listed.size()) listed[place.position] = true;
         CheckForAutospendExperience();
     }
-    for (const auto& item : before) {
-        if (listed.contains(item.get())) continue;
-        auto emptied = item->StateData();
-        emptied->quantity = 0;
-        // An instance consumable counts by its non-expiring quantity and its overflow, so emptying only the
-        // base quantity would leave it showing what the server no longer lists.
-        if (auto* consumable = dynamic_cast<InstanceConsumableStateData*>(emptied.get())) {
-            consumable->nonExpiringQuantity = 0;
-            if (consumable->quantityOverflow) consumable->quantityOverflow->clear();
+    for (const auto& [type, listed] : before) {
+        for (std::size_t position = 0; position < listed.size(); ++position) {
+            if (listed[position]) continue;
+            // Looked up each time: a handler of the last update may have added to the list.
+            const auto item = inventory.at(type)[position];
+            auto emptied = item->StateData();
+            emptied->quantity = 0;
+            // An instance consumable counts by its non-expiring quantity and its overflow, so emptying only
+            // the base quantity would leave it showing what the server no longer lists.
+            if (auto* consumable = dynamic_cast<InstanceConsumableStateData*>(emptied.get())) {
+                consumable->nonExpiringQuantity = 0;
+                if (consumable->quantityOverflow) consumable->quantityOverflow->clear();
+            }
+            item->SetStateData(*emptied);
+            OnItemUpdated.Raise(item);
         }
-        item->SetStateData(*emptied);
-        OnItemUpdated.Raise(item);
     }
     CheckForAutospendExperience();
 }
@@ -120,31 +163,31 @@ void Inventory::DoUpdateOrAddItem(const std::shared_ptr<Item>& item) {
     Store(item);
 }
 
-std::shared_ptr<Item> Inventory::Store(const std::shared_ptr<Item>& item) {
+Inventory::Place Inventory::Store(const std::shared_ptr<Item>& item) {
     RequireItem(item);
     const auto& ref = item->ItemRef();
-    if (!ref.itemID) {
-        AddItem(item);
-        return item;
-    }
-    // One search of the index finds the held item or makes the new one's place, which a full list of
+    if (!ref.itemID) return Append(item);
+    // One search of the index finds the held item or tells that it is new, which a full list of
     // thousands does once per item.
     auto& ofType = index[ref.itemType];
-    const auto [place, added] = ofType.try_emplace(*ref.itemID, item);
-    if (!added) {
-        const auto held = place->second;
+    auto& items = inventory[ref.itemType];
+    const auto hash = IdIndex::HashOf(*ref.itemID);
+    const auto position = ofType.Find(items, *ref.itemID, hash);
+    // The place is taken before the handlers run: they may add to the list or replace the item's state.
+    if (position != IdIndex::NONE) {
+        const Place place{ref.itemType, position};
+        const auto held = items[position];
         held->SetStateData(*item->StateData());
         OnItemUpdated.Raise(held);
-        return held;
+        return place;
     }
-    try {
-        inventory[ref.itemType].push_back(item);
-    } catch (...) {
-        ofType.erase(place);
-        throw;
-    }
+    // Room in both first, so that a failed allocation leaves the inventory as it was.
+    ofType.Reserve();
+    items.push_back(item);
+    const Place place{ref.itemType, items.size() - 1};
+    ofType.Add(hash, place.position);
     OnItemUpdated.Raise(item);
-    return item;
+    return place;
 }
 
 bool Inventory::UpdateItem(const std::shared_ptr<Item>& item) {
@@ -157,11 +200,25 @@ bool Inventory::UpdateItem(const std::shared_ptr<Item>& item) {
 
 void Inventory::AddItem(const std::shared_ptr<Item>& item) {
     RequireItem(item);
+    Append(item);
+}
+
+Inventory::Place Inventory::Append(const std::shared_ptr<Item>& item) {
     const auto& ref = item->ItemRef();
-    inventory[ref.itemType].push_back(item);
-    // The first item of an id is the one that look-ups find, as a search of the list would.
-    if (ref.itemID) index[ref.itemType].try_emplace(*ref.itemID, item);
+    auto& items = inventory[ref.itemType];
+    if (ref.itemID) {
+        auto& ofType = index[ref.itemType];
+        const auto hash = IdIndex::HashOf(*ref.itemID);
+        const bool first = ofType.Find(items, *ref.itemID, hash) == IdIndex::NONE;
+        if (first) ofType.Reserve();
+        items.push_back(item);
+        if (first) ofType.Add(hash, items.size() - 1);
+    } else {
+        items.push_back(item);
+    }
+    const Place place{ref.itemType, items.size() - 1};
     OnItemUpdated.Raise(item);
+    return place;
 }
 
 void Inventory::CheckForAutospendExperience() {

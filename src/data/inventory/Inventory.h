@@ -88,17 +88,45 @@ public:
     engine::Event<const std::shared_ptr<Item>&> OnItemUpdated;
 
 private:
-    static void RequireItem(const std::shared_ptr<Item>& item);
-    /// Updates the held item of the same type and id, or adds this one; gives the item now held.
-    std::shared_ptr<Item> Store(const std::shared_ptr<Item>& item);
-    ItemList Snapshot() const;
-
-    /// The held item of each type and id, so that a full list of thousands of items loads in linear time.
-    struct IdHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+    /// Where an item is held: the list of its type and its place in it, which never changes.
+    struct Place {
+        ItemType type;
+        std::size_t position;
     };
-    using IdIndex = std::unordered_map<std::string, std::shared_ptr<Item>, IdHash, std::equal_to<>>;
+
+    /// The place of the first held item of each id of one type: a flat table of the id's hash and the
+    /// place, at most half full. A full list of thousands of items loads in linear time, and each item
+    /// costs one slot of the table rather than a node and a copy of its id spread over the heap. The id
+    /// itself is read from the held item when a hash matches.
+    class IdIndex {
+    public:
+        static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+
+        static std::size_t HashOf(std::string_view id);
+        /// The place of the item of that id in its type's list; NONE when none is held.
+        std::size_t Find(const ItemList& items, std::string_view id, std::size_t hash) const;
+        /// Makes room for one more id, so that adding it cannot fail; changes nothing when this throws.
+        void Reserve();
+        /// Adds an id not yet held, after Reserve.
+        void Add(std::size_t hash, std::size_t position);
+
+    private:
+        /// A hash of 0 marks a free slot, so no id's hash is ever 0.
+        struct Slot {
+            std::size_t hash = 0;
+            std::size_t position = 0;
+        };
+        std::size_t Home(std::size_t hash) const;
+
+        std::vector<Slot> slots;
+        std::size_t count = 0;
+    };
+
+    static void RequireItem(const std::shared_ptr<Item>& item);
+    /// Updates the held item of the same type and id, or adds this one; gives where the item now held is.
+    Place Store(const std::shared_ptr<Item>& item);
+    /// Adds the item at the end of its type's list; the first item of an id is the one look-ups find.
+    Place Append(const std::shared_ptr<Item>& item);
 
     OrderedMap<ItemType, ItemList> inventory;
     std::unordered_map<ItemType, IdIndex> index;

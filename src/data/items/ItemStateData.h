@@ -21,6 +21,11 @@ public:
     ItemStateData() = default;
     ItemStateData(ItemContentRef ref, DateTime added, std::int64_t quantity)
         : quantity(quantity), dateAdded(added), itemRef(std::move(ref)) {}
+    ItemStateData(const ItemStateData&) = default;
+    // Declared, since the virtual destructor would leave a state only copied where it could be moved.
+    ItemStateData(ItemStateData&&) noexcept = default;
+    ItemStateData& operator=(const ItemStateData&) = default;
+    ItemStateData& operator=(ItemStateData&&) noexcept = default;
     virtual ~ItemStateData() = default;
 
     virtual void Describe(engine::Fields& fields);

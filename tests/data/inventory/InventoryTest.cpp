@@ -179,6 +179,39 @@ TEST_F(InventoryTest, AHandlerThatAddsItemsDuringAFullListDoesNotDisturbIt) {
     EXPECT_EQ(inventory.GetCurrency("gems"), 3);
 }
 
+// Hundreds of ids, so that the index grows many times over and its searches meet taken slots.
+TEST_F(InventoryTest, AFullListOfHundredsFindsEveryIdAndEmptiesThoseLeftOut) {
+    CurrencyBook::Content content;
+    std::vector<std::shared_ptr<ItemStateData>> all, evens;
+    for (int i = 0; i < 300; ++i) {
+        const auto id = "coin" + std::to_string(i);
+        content.insert_or_assign(id, Record<CurrencyContentData>(id));
+        all.push_back(State(ItemType::Currency, id, i + 1));
+        if (i % 2 == 0) evens.push_back(State(ItemType::Currency, id, 1000 + i));
+    }
+    Codex::CurrencyBook().SetContent(content);
+    inventory.SetAllItems(Items(all));
+    const auto first = inventory.GetItem(ItemType::Currency, "coin7");
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(inventory.GetCurrency("coin" + std::to_string(i)), i + 1) << i;
+    EXPECT_EQ(inventory.GetItem(ItemType::Currency, "coin300"), nullptr);
+    EXPECT_EQ(inventory.GetItem(ItemType::Ally, "coin7"), nullptr);
+
+    updates.clear();
+    inventory.SetAllItems(Items(evens));
+    ASSERT_EQ(updates.size(), 300u);
+    EXPECT_EQ(updates[149], "coin298=1298");
+    EXPECT_EQ(updates[150], "coin1=0");  // then the left-out ones, in the order they were held
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(inventory.GetCurrency("coin" + std::to_string(i)), i % 2 ? 0 : 1000 + i) << i;
+    EXPECT_EQ(inventory.GetItem(ItemType::Currency, "coin7"), first);
+    EXPECT_EQ(inventory.GetAllItems().size(), 150u);
+
+    // A second item of a held id is listed, but look-ups keep finding the first.
+    inventory.AddItem(ItemFactory::ToItem(State(ItemType::Currency, "coin7", 50)));
+    EXPECT_EQ(inventory.GetItem(ItemType::Currency, "coin7"), first);
+    EXPECT_EQ(inventory.GetAllItems().size(), 151u);
+}
+
 TEST_F(InventoryTest, StateReadsAndWritesAreDeepCopies) {
     inventory.SetAllItems(Items({Ally("a", 2)}));
     const auto ally = inventory.GetItem<AllyItem>("a");
@@ -192,6 +225,14 @@ TEST_F(InventoryTest, StateReadsAndWritesAreDeepCopies) {
     EXPECT_EQ(ally->GetData()->abilities, std::vector<std::string>{"slash"});
     EXPECT_THROW(ally->SetStateData(ItemStateData(ItemContentRef(ItemType::Ally, "a"), {}, 1)),
                  std::bad_cast);
+
+    // A kind whose state class others derive from keeps a state of a derived class whole.
+    auto tagged =
+        std::make_shared<EquipmentStateData>(ItemContentRef(ItemType::Currency, "gold"), DateTime(), 3);
+    tagged->equippedIDs = std::vector<std::string>{"hero"};
+    const auto kept = std::dynamic_pointer_cast<EquipmentStateData>(ItemFactory::ToItem(tagged)->StateData());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->equippedIDs, tagged->equippedIDs);
 }
 
 }  // namespace
