@@ -1,5 +1,6 @@
 #include "engine/platform/Preferences.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -124,9 +125,18 @@ void Preferences::Set(std::string_view key, Value value) {
     if (it == values.end()) {
         values.emplace(std::string(key), std::move(value));
     } else {
+        // The file holds the value already, unless the last write failed: each write waits for the disk.
+        if (!cannotSave && WritesAs(it->second, value)) return;
         it->second = std::move(value);
     }
     Save();
+}
+
+bool Preferences::WritesAs(const Value& stored, const Value& value) {
+    if (stored.index() != value.index()) return false;
+    if (const auto* number = std::get_if<float>(&value))  // Bit for bit, as its text is: -0 is not 0.
+        return std::bit_cast<std::uint32_t>(*number) == std::bit_cast<std::uint32_t>(std::get<float>(stored));
+    return stored == value;
 }
 
 void Preferences::Damage::Add(std::string reason, bool lost) {

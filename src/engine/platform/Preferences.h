@@ -48,6 +48,8 @@ private:
     template <class T>
     const T* Find(std::string_view key) const;
     void Set(std::string_view key, Value value);
+    /// Whether the value would be written as the stored one is.
+    static bool WritesAs(const Value& stored, const Value& value);
     /// Why the file could not be read whole: the first fault found, and how many there were.
     struct Damage {
         std::string first;

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "TemporaryFolder.h"
 #include "engine/core/Log.h"
@@ -61,6 +64,41 @@ TEST(Preferences, EveryWriteIsOnDiskForTheNextRunInAnOwnerOnlyFile) {
     EXPECT_FALSE(reread.HasKey("GONE"));
     EXPECT_EQ(ModeOf(file), 0600u);
     EXPECT_FALSE(std::filesystem::exists(folder / "preferences.tmp"));
+}
+
+TEST(Preferences, SettingTheValueAlreadyStoredLeavesTheFileAsItIs) {
+    TemporaryFolder folder;
+    const auto file = folder / "preferences";
+    Preferences preferences(file);
+    preferences.SetFloat("MUSIC", 0.5f);
+    preferences.SetFloat("ZERO", 0.0f);
+    preferences.SetString("NAME", "ann");
+    // A mark left in the file from outside stays until the preferences write it again.
+    const auto mark = [&] { std::ofstream(file, std::ios::trunc) << "mark"; };
+    const auto rewritten = [&] {
+        std::ifstream in(file);
+        return std::string{std::istreambuf_iterator<char>(in), {}} != "mark";
+    };
+    const struct {
+        std::function<void()> set;
+        bool written;
+        const char* what;
+    } cases[] = {
+        {[&] { preferences.SetFloat("MUSIC", 0.5f); }, false, "the same float"},
+        {[&] { preferences.SetString("NAME", "ann"); }, false, "the same text"},
+        {[&] { preferences.SetFloat("MUSIC", 0.25f); }, true, "another float"},
+        {[&] { preferences.SetFloat("ZERO", -0.0f); }, true, "-0 over 0, which reads back otherwise"},
+        {[&] { preferences.SetInt("NAME", 1); }, true, "another type"},
+    };
+    for (const auto& [set, written, what] : cases) {
+        mark();
+        set();
+        EXPECT_EQ(rewritten(), written) << what;
+    }
+    const Preferences reread(file);
+    EXPECT_EQ(reread.GetFloat("MUSIC"), 0.25f);
+    EXPECT_TRUE(std::signbit(reread.GetFloat("ZERO")));
+    EXPECT_EQ(reread.GetInt("NAME"), 1);
 }
 
 TEST(Preferences, AMissingKeyOrAValueOfAnotherTypeReadsAsTheFallback) {
