@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
@@ -51,6 +52,9 @@ Application::~Application() {
     pendingStarts.clear();
     sceneOperations.clear();
     systems.clear();
+    // The latest kind of service first, as it may use those made before it. A service that its
+    // destructor asks for again is made anew and dropped with the rest.
+    for (auto slot = services.size(); slot-- > 0;) services[slot].reset();
     services.clear();
     resources.reset();
     types.reset();
@@ -64,6 +68,11 @@ Application& Application::Current() {
 
 bool Application::HasCurrent() {
     return current != nullptr;
+}
+
+std::size_t Application::NextTypeSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 // ---- The frame ----
