@@ -77,18 +77,29 @@ std::size_t Application::NextTypeSlot() {
 
 // ---- The frame ----
 
+namespace {
+
+/// Runs one hook of each system in order. Systems are only ever added, and one that a hook adds waits
+/// for the next step of the frame, as it would over a copy of the list; no copy is made in every step.
+void RunSystems(const std::vector<std::shared_ptr<FrameSystem>>& systems, void (FrameSystem::*hook)()) {
+    for (std::size_t index = 0, count = systems.size(); index < count; ++index)
+        (systems[index].get()->*hook)();
+}
+
+}  // namespace
+
 void Application::Step(double deltaSeconds) {
     AdvanceClocks(deltaSeconds);
-    for (const auto& system : Snapshot(systems)) system->Poll();
+    RunSystems(systems, &FrameSystem::Poll);
     RunSceneOperations();
     RunStarts();
-    for (const auto& system : Snapshot(systems)) system->DeliverInput();
+    RunSystems(systems, &FrameSystem::DeliverInput);
     RunUpdates(false);
-    for (const auto& system : Snapshot(systems)) system->Routines();
+    RunSystems(systems, &FrameSystem::Routines);
     RunUpdates(true);
-    for (const auto& system : Snapshot(systems)) system->Layout();
-    for (const auto& system : Snapshot(systems)) system->Draw();
-    for (const auto& system : Snapshot(systems)) system->EndOfFrame();
+    RunSystems(systems, &FrameSystem::Layout);
+    RunSystems(systems, &FrameSystem::Draw);
+    RunSystems(systems, &FrameSystem::EndOfFrame);
     RunDestructions();
 }
 
