@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -120,6 +121,55 @@ TEST(Event, AOnceHandlerRunsAtTheNextRaiseOnlyEvenWhenRaisedFromInside) {
     event.Raise(5);
     EXPECT_EQ(heard, (std::vector<int>{1}));
     EXPECT_TRUE(event.Empty());
+}
+
+TEST(Event, ACopyAndItsOriginalChangeApartEvenInsideARaise) {
+    Event<int> event;
+    std::vector<std::string> heard;
+    event.Add([&](int v) { heard.push_back("first " + std::to_string(v)); });
+    Event<int> copy = event;
+    copy.Add([&](int v) { heard.push_back("copy's " + std::to_string(v)); });
+    const int second = event.Add([&](int v) { heard.push_back("second " + std::to_string(v)); });
+    event.Raise(1);
+    copy.Raise(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 1", "second 1", "first 2", "copy's 2"}));
+
+    // A handler that changes its event while it is raised changes neither the raise nor the copy.
+    heard.clear();
+    event.Add([&](int v) {
+        event.Remove(second);
+        event.AddAll(event);
+        copy.Clear();
+        heard.push_back("third " + std::to_string(v));
+    });
+    copy = event;
+    event.Raise(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 3", "second 3", "third 3"}));
+    heard.clear();
+    event.Raise(4);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 4", "third 4", "first 4", "third 4"}));
+    EXPECT_TRUE(copy.Empty());
+}
+
+TEST(Event, AHandlerMayEndItsOwnEventOrALaterHandlersOwner) {
+    struct Holder {
+        Event<int> event;
+    };
+    auto holder = std::make_unique<Holder>();
+    auto later = std::make_shared<Listener>();
+    std::vector<std::string> heard;
+    holder->event.Add([&](int) {
+        heard.push_back("ends the owner");
+        later.reset();
+    });
+    holder->event.Add(later.get(), &Listener::Hear);
+    holder->event.Add([&](int) {
+        heard.push_back("ends the event");
+        holder.reset();
+    });
+    holder->event.Add([&](int) { heard.push_back("still in the snapshot"); });
+    holder->event.Raise(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"ends the owner", "ends the event", "still in the snapshot"}));
 }
 
 }  // namespace

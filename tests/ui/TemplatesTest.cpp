@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UITestSupport.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
@@ -195,6 +197,35 @@ TEST_F(Spawners, ASpawnerKeepsOneCloneBehindItsContentAndPublishesItsSlots) {
     auto* shade = spawner->Instance()->FindInSubtree("Shade");
     ASSERT_NE(shade, nullptr);
     EXPECT_FALSE(shade->ActiveSelf()) << "a layer without a parent is hidden when it asks for that";
+}
+
+TEST_F(Spawners, TheCloneAndALayerFillTheirParentsAgainAtTheNextFrameAfterAStillStretch) {
+    auto& scene = Open(SCREEN);
+    Frames(3);
+    Node& root = *Find(scene, "Frame").Child(0);
+    Node& glow = *Find(scene, "Front").Child(0);
+    const auto fills = [](const Node& node) {
+        return node.LocalScale() == glm::vec3(1) && node.LocalPosition() == glm::vec3(0) &&
+               node.Rect()->Size() == node.Parent()->Rect()->Size();
+    };
+    const struct {
+        const char* change;
+        Node& node;
+        std::function<void()> make;
+    } cases[] = {
+        {"the clone moved", root, [&] { root.SetLocalPosition({30, 0, 0}); }},
+        {"the clone scaled", root, [&] { root.SetLocalScale({2, 2, 1}); }},
+        {"the layer moved", glow, [&] { glow.SetLocalPosition({0, -12, 0}); }},
+        {"the layer resized", glow, [&] { glow.Rect()->SetSizeDelta({-40, 0}); }},
+        {"the layer anchored elsewhere", glow, [&] { glow.Rect()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}); }},
+    };
+    for (const auto& [change, node, make] : cases) {
+        Frames(2);
+        ASSERT_TRUE(fills(node)) << "before: " << change;
+        make();
+        Frames(1);
+        EXPECT_TRUE(fills(node)) << change;
+    }
 }
 
 TEST_F(Spawners, ReactivatingBuildsAFreshCloneAndTheOldOneAndItsLayersGo) {

@@ -12,6 +12,7 @@
 
 #include "client/platform/LoginConfig.h"
 #include "client/root/AppInfo.h"
+#include "engine/core/Application.h"
 #include "engine/core/Event.h"
 
 namespace corvel {
@@ -109,12 +110,14 @@ public:
     /// A part that a feature folder keeps in the root (its guild cache, its mail cache...).
     template <class T>
     std::shared_ptr<T> Part() const {
-        const auto it = parts.find(std::type_index(typeid(T)));
-        return it == parts.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+        const std::size_t slot = engine::Application::TypeSlot<T>();
+        return slot < parts.size() ? std::static_pointer_cast<T>(parts[slot]) : nullptr;
     }
     template <class T>
     void SetPart(std::shared_ptr<T> part) {
-        parts[std::type_index(typeid(T))] = std::move(part);
+        const std::size_t slot = engine::Application::TypeSlot<T>();
+        if (slot >= parts.size()) parts.resize(slot + 1);
+        parts[slot] = std::move(part);
     }
 
     engine::Event<> OnMapDataUnlock;
@@ -134,7 +137,7 @@ private:
     std::optional<AppInfo> _appInfo;
     std::string _highestUnlockedTerritory;
     std::string _highestUnlockedProvince;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> parts;
+    std::vector<std::shared_ptr<void>> parts;  // By the type's slot, so that a part is found by an index.
 };
 
 }  // namespace corvel

@@ -13,9 +13,13 @@ float ServerTime::UnscaledTime() {
 }
 
 DateTime ServerTime::Now() {
-    const auto& clock = Instance();
-    const float passed = UnscaledTime() - clock.unscaledTimeAtLastKnownServerTime;
-    return clock.lastKnownServerTime.AddSeconds(static_cast<double>(passed));
+    auto& clock = Instance();
+    const double unscaled = engine::Application::Current().Time().unscaledTime;
+    if (clock.nowAt == unscaled) return clock.now;
+    const float passed = static_cast<float>(unscaled) - clock.unscaledTimeAtLastKnownServerTime;
+    clock.now = clock.lastKnownServerTime.AddSeconds(static_cast<double>(passed));
+    clock.nowAt = unscaled;
+    return clock.now;
 }
 
 bool ServerTime::IsKnown() {
@@ -30,6 +34,7 @@ void ServerTime::SetServerTime(DateTime serverTime) {
     auto& clock = Instance();
     clock.lastKnownServerTime = serverTime;
     clock.unscaledTimeAtLastKnownServerTime = UnscaledTime();
+    clock.nowAt.reset();
 }
 
 }  // namespace corvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "foundation/util/DateTime.h"
 
 namespace corvel {
@@ -24,6 +26,10 @@ private:
 
     DateTime lastKnownServerTime;
     float unscaledTimeAtLastKnownServerTime = 0;
+    // The frame's time, worked out once for the timers that all ask for it in every frame: the value, and
+    // the engine's unscaled time it is for, if any since the last set.
+    DateTime now;
+    std::optional<double> nowAt;
 };
 
 }  // namespace corvel

@@ -202,13 +202,15 @@ bool Scheduler::IsDue(const HostedRoutine& entry) const {
 }
 
 void Scheduler::RunRoutines() {
-    const auto snapshot = routines;
-    for (const auto& entry : snapshot) {
-        if (entry->ended) continue;
-        if (entry->HostGone()) {
-            Stop(*entry);
-        } else if (IsDue(*entry)) {
-            Step(*entry);
+    // Over the routines there were when the pass began, by index: a routine started meanwhile is appended
+    // and waits for the next pass, and none is removed before the pass's sweep, so nothing is copied.
+    for (std::size_t index = 0, count = routines.size(); index < count; ++index) {
+        HostedRoutine& entry = *routines[index];
+        if (entry.ended) continue;
+        if (entry.HostGone()) {
+            Stop(entry);
+        } else if (IsDue(entry)) {
+            Step(entry);
         }
     }
 
@@ -226,10 +228,9 @@ void Scheduler::RunRoutines() {
 
 void Scheduler::RunEndOfFrame() {
     const auto pass = ++endOfFramePasses;
-    const auto snapshot = routines;
-    for (const auto& entry : snapshot) {
-        if (!entry->ended && entry->wait == HostedRoutine::Wait::EndOfFrame && entry->pass < pass)
-            Step(*entry);
+    for (std::size_t index = 0, count = routines.size(); index < count; ++index) {
+        HostedRoutine& entry = *routines[index];
+        if (!entry.ended && entry.wait == HostedRoutine::Wait::EndOfFrame && entry.pass < pass) Step(entry);
     }
     Sweep();
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
@@ -51,6 +52,9 @@ Application::~Application() {
     pendingStarts.clear();
     sceneOperations.clear();
     systems.clear();
+    // The latest kind of service first, as it may use those made before it. A service that its
+    // destructor asks for again is made anew and dropped with the rest.
+    for (auto slot = services.size(); slot-- > 0;) services[slot].reset();
     services.clear();
     resources.reset();
     types.reset();
@@ -66,20 +70,36 @@ bool Application::HasCurrent() {
     return current != nullptr;
 }
 
+std::size_t Application::NextTypeSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 // ---- The frame ----
+
+namespace {
+
+/// Runs one hook of each system in order. Systems are only ever added, and one that a hook adds waits
+/// for the next step of the frame, as it would over a copy of the list; no copy is made in every step.
+void RunSystems(const std::vector<std::shared_ptr<FrameSystem>>& systems, void (FrameSystem::*hook)()) {
+    for (std::size_t index = 0, count = systems.size(); index < count; ++index)
+        (systems[index].get()->*hook)();
+}
+
+}  // namespace
 
 void Application::Step(double deltaSeconds) {
     AdvanceClocks(deltaSeconds);
-    for (const auto& system : Snapshot(systems)) system->Poll();
+    RunSystems(systems, &FrameSystem::Poll);
     RunSceneOperations();
     RunStarts();
-    for (const auto& system : Snapshot(systems)) system->DeliverInput();
+    RunSystems(systems, &FrameSystem::DeliverInput);
     RunUpdates(false);
-    for (const auto& system : Snapshot(systems)) system->Routines();
+    RunSystems(systems, &FrameSystem::Routines);
     RunUpdates(true);
-    for (const auto& system : Snapshot(systems)) system->Layout();
-    for (const auto& system : Snapshot(systems)) system->Draw();
-    for (const auto& system : Snapshot(systems)) system->EndOfFrame();
+    RunSystems(systems, &FrameSystem::Layout);
+    RunSystems(systems, &FrameSystem::Draw);
+    RunSystems(systems, &FrameSystem::EndOfFrame);
     RunDestructions();
 }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -105,21 +104,28 @@ public:
     }
 
     /// Holds one object of any type for the life of the application: the place of every service that
-    /// would otherwise be a static (HTTP client, preferences, per-type singleton state).
+    /// would otherwise be a static (HTTP client, preferences, per-type singleton state). Each type has a
+    /// slot of its own, so finding a service, which the frame does many times, is an index, not a search.
     template <class T, class... Args>
     T& Service(Args&&... args) {
-        auto& slot = services[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_shared<T>(std::forward<Args>(args)...);
-        return *std::static_pointer_cast<T>(slot);
+        const std::size_t slot = TypeSlot<T>();
+        if (slot < services.size() && services[slot]) return *static_cast<T*>(services[slot].get());
+        // Made before it is stored: its constructor may ask for other services, which may add slots.
+        auto made = std::make_shared<T>(std::forward<Args>(args)...);
+        T& service = *made;
+        SetService<T>(std::move(made));
+        return service;
     }
     template <class T>
     T* FindService() const {
-        auto it = services.find(std::type_index(typeid(T)));
-        return it == services.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t slot = TypeSlot<T>();
+        return slot < services.size() ? static_cast<T*>(services[slot].get()) : nullptr;
     }
     template <class T>
     void SetService(std::shared_ptr<T> service) {
-        services[std::type_index(typeid(T))] = std::move(service);
+        const std::size_t slot = TypeSlot<T>();
+        if (slot >= services.size()) services.resize(slot + 1);
+        services[slot] = std::move(service);
     }
 
     TypeRegistry& Types() { return *types; }
@@ -191,7 +197,16 @@ public:
     /// Runs a hook, logging an exception with the component's path instead of passing it on.
     void Guard(const Component& component, const char* hook, const std::function<void()>& call) const;
 
+    /// A small number of the type's own, the same in every application: types are numbered as first asked
+    /// for. What holds one object per type keeps it at that index.
+    template <class T>
+    static std::size_t TypeSlot() {
+        static const std::size_t slot = NextTypeSlot();
+        return slot;
+    }
+
 private:
+    static std::size_t NextTypeSlot();
     template <class T>
     static std::vector<T> Snapshot(const std::vector<T>& list) {
         return list;
@@ -217,7 +232,7 @@ private:
     std::chrono::steady_clock::time_point startedAt;
     std::chrono::steady_clock::time_point lastFrameAt;
     std::vector<std::shared_ptr<FrameSystem>> systems;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services;
+    std::vector<std::shared_ptr<void>> services;  // By service slot; empty where a type has none.
     std::unique_ptr<TypeRegistry> types;
     std::unique_ptr<ResourceStore> resources;
     std::vector<std::shared_ptr<Scene>> scenes;

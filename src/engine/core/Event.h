@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,7 +18,8 @@ namespace corvel::engine {
 /// a handler removed during the raise still runs, one added during it does not. A handler added with an
 /// owner ends with it: once the owner is destroyed or released it is never run again and is dropped from
 /// the list, so nobody unsubscribes by hand. A handler bound to a Lifetime also ends when that is renewed.
-/// Copying an event copies its handlers.
+/// Copying an event copies its handlers. The list is shared by the raises in progress and by the copies,
+/// and copied only when one of them changes it, so a raise takes its snapshot without copying anything.
 template <class... Args>
 class Event {
 public:
@@ -44,10 +47,11 @@ public:
     void Listen(Owner* owner, Method method) {
         const auto key = Key(method);
         DropEnded();
-        for (const auto& handler : handlers)
-            if (handler->owner == static_cast<const void*>(owner) && handler->method == key &&
-                !handler->scoped)
-                return;
+        if (handlers)
+            for (const auto& handler : *handlers)
+                if (handler->owner == static_cast<const void*>(owner) && handler->method == key &&
+                    !handler->scoped)
+                    return;
         Add(owner, method);
     }
 
@@ -56,8 +60,8 @@ public:
         requires std::is_member_function_pointer_v<Method>
     void Add(Owner* owner, Method method, const Lifetime& lifetime) {
         Add(owner, method);
-        handlers.back()->scope = lifetime.Watch();
-        handlers.back()->scoped = true;
+        handlers->back()->scope = lifetime.Watch();
+        handlers->back()->scoped = true;
     }
 
     /// Adds a function that lives as long as the owner: an object of the scene, or anything held by a
@@ -117,10 +121,13 @@ public:
     template <class Owner, class Method>
         requires std::is_member_function_pointer_v<Method>
     void Remove(Owner* owner, Method method) {
+        if (!handlers) return;
         const auto key = Key(method);
-        for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
-            if ((*it)->owner == static_cast<const void*>(owner) && (*it)->method == key) {
-                handlers.erase(std::next(it).base());
+        for (auto index = handlers->size(); index-- > 0;) {
+            const auto& handler = (*handlers)[index];
+            if (handler->owner == static_cast<const void*>(owner) && handler->method == key) {
+                auto& list = Writable();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
                 return;
             }
         }
@@ -128,29 +135,30 @@ public:
 
     /// Removes every handler of this owner.
     void RemoveOwner(const void* owner) {
-        std::erase_if(handlers, [owner](const auto& handler) { return handler->owner == owner; });
+        EraseIf([owner](const Handler& handler) { return handler.owner == owner; });
     }
 
     void Remove(int id) {
-        std::erase_if(handlers, [id](const auto& handler) { return handler->id == id; });
+        EraseIf([id](const Handler& handler) { return handler.id == id; });
     }
 
-    void Clear() { handlers.clear(); }
+    void Clear() { handlers.reset(); }
     /// Whether no live handler is left.
     bool Empty() const { return Count() == 0; }
     /// The live handlers.
     std::size_t Count() const {
         DropEnded();
-        return handlers.size();
+        return handlers ? handlers->size() : 0;
     }
 
     /// Raises the event. An exception from a handler leaves the raise, as with any call. The ended handlers
     /// are dropped first: a handler may destroy the event itself, so nothing here touches it afterwards.
     void Raise(Args... args) const {
-        if (handlers.empty()) return;
+        if (!handlers || handlers->empty()) return;
         DropEnded();
-        const auto snapshot = handlers;
-        for (const auto& handler : snapshot) {
+        // The snapshot holds the list as it is now: a handler that changes the event changes a copy.
+        const std::shared_ptr<const List> snapshot = handlers;
+        for (const auto& handler : *snapshot) {
             if (handler->once) {
                 if (handler->ran) continue;
                 handler->ran = true;
@@ -163,7 +171,8 @@ public:
             }
             // Held for the call, so that the owner cannot go while its handler runs.
             const auto alive = handler->life.lock();
-            if (!handler->Live()) continue;
+            if (handler->tracked && (!alive || (handler->object && handler->object->IsDestroyed()))) continue;
+            if (handler->scoped && handler->scope.expired()) continue;
             handler->function(args...);
         }
     }
@@ -171,7 +180,10 @@ public:
 
     /// Appends another event's handlers to this one.
     void AddAll(const Event& other) {
-        handlers.insert(handlers.end(), other.handlers.begin(), other.handlers.end());
+        if (!other.handlers || other.handlers->empty()) return;
+        const std::shared_ptr<const List> theirs = other.handlers;  // The same list when other is this.
+        auto& list = Writable();
+        list.insert(list.end(), theirs->begin(), theirs->end());
     }
 
 private:
@@ -198,13 +210,31 @@ private:
         }
     };
 
+    using List = std::vector<std::shared_ptr<Handler>>;
+
     /// Adds a handler, first dropping the ended ones so that a list heard by short-lived owners stays short.
     void Append(std::shared_ptr<Handler> handler) {
         DropEnded();
-        handlers.push_back(std::move(handler));
+        Writable().push_back(std::move(handler));
     }
     void DropEnded() const {
-        std::erase_if(handlers, [](const auto& handler) { return !handler->Live(); });
+        EraseIf([](const Handler& handler) { return !handler.Live(); });
+    }
+    /// Removes the handlers that match, copying the list first only when it holds one and is shared.
+    template <class Match>
+    void EraseIf(const Match& match) const {
+        if (!handlers) return;
+        const auto matches = [&match](const std::shared_ptr<Handler>& handler) { return match(*handler); };
+        if (std::none_of(handlers->begin(), handlers->end(), matches)) return;
+        std::erase_if(Writable(), matches);
+    }
+    /// The list, to be changed: a raise in progress or a copy of the event that shares it keeps the old one.
+    List& Writable() const {
+        if (!handlers)
+            handlers = std::make_shared<List>();
+        else if (handlers.use_count() > 1)
+            handlers = std::make_shared<List>(*handlers);
+        return *handlers;
     }
 
     template <class Method>
@@ -224,7 +254,7 @@ private:
         }
     }
 
-    mutable std::vector<std::shared_ptr<Handler>> handlers;
+    mutable std::shared_ptr<List> handlers;  // Null until the first handler.
     int lastId = 0;
 };
 

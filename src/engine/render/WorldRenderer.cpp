@@ -116,11 +116,13 @@ void WorldRenderer::Collect(DrawList& list, glm::ivec2 screen) {
 }
 
 bool WorldRenderer::ChangedUnannounced() {
-    // Every renderer is asked, so that each notes what it saw.
+    // Every renderer is asked, so that each notes what it saw; only a change to one that draws counts. Few
+    // can change unannounced, so that is asked first and the climb to the root of the other question is
+    // spared. What one saw while off is drawn afresh anyway when it is switched on again.
     bool changed = false;
     for (const auto& entry : renderers) {
         Renderer* renderer = entry.Get();
-        if (renderer && renderer->IsActiveAndEnabled() && renderer->ChangedSinceAsked()) changed = true;
+        if (renderer && renderer->ChangedSinceAsked() && renderer->IsActiveAndEnabled()) changed = true;
     }
     return changed;
 }

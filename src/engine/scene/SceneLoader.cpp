@@ -494,11 +494,8 @@ private:
         const bool wantsRect = HasRectAttributes(element);
         RectTransform* rect = node.Rect();
         if (!wantsRect && !(rect && element.attribute("position"))) return;
-        if (!rect) {
-            auto made = std::make_shared<RectTransform>();
-            node.Attach(made);
-            rect = made.get();
-        }
+        // Added as its type, so that the frame knows it has nothing to update.
+        if (!rect) rect = &node.AddComponent<RectTransform>();
         for (auto attribute : element.attributes()) {
             const std::string_view name = attribute.name();
             if (IsNodeAttribute(name) && name != "position") continue;
@@ -523,7 +520,7 @@ private:
         if (!component) {
             auto made = types.Make(type);
             if (!made) file.Fail(element, fmt::format("unknown component \"{}\"", type));
-            if (made->NeedsRect() && !node.Rect()) node.Attach(std::make_shared<RectTransform>());
+            if (made->NeedsRect() && !node.Rect()) node.AddComponent<RectTransform>();
             component = &node.Attach(std::move(made));
         }
         XmlFieldReader reader(file, XmlFieldReader::Pass::Values, element);

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/SceneChanges.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/scene/RectTransform.h"
@@ -97,10 +98,16 @@ void UISystem::Layout() {
 
 void UISystem::LayoutNow() {
     const glm::ivec2 screen = FrameRenderer::Of(Application::Current()).ScreenSize();
-    std::erase_if(canvases, [](const auto& canvas) { return !canvas; });
-    const auto snapshot = canvases;
-    for (const auto& canvas : snapshot)
-        if (canvas && canvas->IsActiveAndEnabled()) canvas->FitToScreen(screen);
+    // A canvas switched on or off, moved, resized or rescaled changes the picture: until something does, or
+    // the screen changes its size, each canvas still fits the screen as it did.
+    if (screen != fittedScreen || fittedAt != SceneChanges::PictureRevision()) {
+        std::erase_if(canvases, [](const auto& canvas) { return !canvas; });
+        const auto snapshot = canvases;
+        for (const auto& canvas : snapshot)
+            if (canvas && canvas->IsActiveAndEnabled()) canvas->FitToScreen(screen);
+        fittedScreen = screen;
+        fittedAt = SceneChanges::PictureRevision();
+    }
     layouts.RebuildMarked();
 }
 

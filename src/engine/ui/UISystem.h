@@ -100,6 +100,9 @@ private:
     Role RoleOf(const Component& component) const;
 
     std::vector<Ref<Canvas>> canvases;
+    // The screen and the scenes' picture revision when the canvases were last fitted: 0 for never.
+    glm::ivec2 fittedScreen{0};
+    std::uint64_t fittedAt = 0;
     mutable std::unordered_map<const std::type_info*, Role> roles;
     std::vector<Ref<Graphic>> fading;
     std::vector<Ref<CanvasGroup>> ignoringGroups;

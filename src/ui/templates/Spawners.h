@@ -337,7 +337,7 @@ private:
 class SpawnedInstanceRootLayerParent final : public UIEventsBehaviour {
 public:
     static constexpr std::string_view NAME = "SpawnedInstanceParent";
-    void UpdateRect() { FillParent(Owner()); }
+    void UpdateRect() { fill.Keep(Owner()); }
     void SetLayoutHorizontal() override { UpdateRect(); }
     void SetLayoutVertical() override { UpdateRect(); }
 
@@ -347,6 +347,7 @@ protected:
 
 private:
     std::unique_ptr<TemplateRectDriver> rectDriver;
+    ParentFill fill;
     std::uint64_t sortedAtStructure = 0;  // The structure of the scenes when its children were last sorted.
 };
 

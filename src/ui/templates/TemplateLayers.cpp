@@ -18,7 +18,7 @@ void TemplateLayer::Describe(engine::Fields& fields) {
 }
 
 void TemplateLayer::UpdateRect() {
-    FillParent(Owner());
+    fill.Keep(Owner());
 }
 
 void TemplateLayer::Update() {

@@ -5,6 +5,7 @@
 #include "engine/core/Enum.h"
 #include "engine/core/Ref.h"
 #include "ui/templates/TemplateIDs.h"
+#include "ui/templates/TemplateRectDriver.h"
 #include "ui/templates/UIEventsBehaviour.h"
 
 namespace corvel {
@@ -35,6 +36,7 @@ protected:
 private:
     engine::Ref<TemplateLayerID> id;
     UnexpectedLayerHandling unexpectedLayerHandling = UnexpectedLayerHandling::Ignore;
+    ParentFill fill;
 };
 
 /// On a template's root: finds the template's layers (its direct children's) and moves them under the

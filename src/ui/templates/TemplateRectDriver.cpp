@@ -10,14 +10,20 @@
 
 namespace corvel {
 
+namespace {
+
+bool SetToFill(const engine::Node& node, const engine::RectTransform& rect) {
+    return node.LocalScale() == glm::vec3(1) && node.LocalPosition().z == 0 &&
+           rect.SizeDelta() == glm::vec2(0) && rect.AnchorMin() == glm::vec2(0) &&
+           rect.AnchorMax() == glm::vec2(1) && rect.AnchoredPosition() == glm::vec2(0);
+}
+
+}  // namespace
+
 void FillParent(engine::Node& node) {
-    // Asked for every frame; setting a rectangle that already fills its parent would place its whole
-    // subtree anew, three times over.
-    if (const auto* rect = node.Rect();
-        rect && node.LocalScale() == glm::vec3(1) && node.LocalPosition().z == 0 &&
-        rect->SizeDelta() == glm::vec2(0) && rect->AnchorMin() == glm::vec2(0) &&
-        rect->AnchorMax() == glm::vec2(1) && rect->AnchoredPosition() == glm::vec2(0) && rect->IsApplied())
-        return;
+    // Setting a rectangle that already fills its parent would place its whole subtree anew, three times
+    // over.
+    if (const auto* rect = node.Rect(); rect && SetToFill(node, *rect) && rect->IsApplied()) return;
     node.SetLocalScale({1, 1, 1});
     node.SetLocalPosition({0, 0, 0});
     auto* rect = node.Rect();
@@ -25,6 +31,15 @@ void FillParent(engine::Node& node) {
     rect->SetSizeDelta({0, 0});
     rect->SetAnchors({0, 0}, {1, 1});
     rect->SetAnchoredPosition({0, 0});
+}
+
+void ParentFill::Keep(engine::Node& node) {
+    // Its own fields are few and compared at once; only where they stand needs the parents' sizes.
+    if (const auto* rect = node.Rect();
+        rect && filledAt == engine::SceneChanges::PictureRevision() && SetToFill(node, *rect))
+        return;
+    FillParent(node);
+    filledAt = engine::SceneChanges::PictureRevision();
 }
 
 TemplateRectDriver::TemplateRectDriver(RectSource source, RectSource target, UIEventsBehaviour& host)

@@ -18,6 +18,17 @@ namespace corvel {
 /// Makes the node's rectangle cover its parent's exactly: unit scale, no offset, anchors at the corners.
 void FillParent(engine::Node& node);
 
+/// Keeps a node's rectangle covering its parent's, for what asks it to every frame and at each layout
+/// pass: whether the rectangle still stands where its parent's size puts it, which climbs the tree, is
+/// worked out again only once something in the scenes has changed since it last did.
+class ParentFill {
+public:
+    void Keep(engine::Node& node);
+
+private:
+    std::uint64_t filledAt = 0;  // The scenes' picture revision when the node last filled its parent.
+};
+
 /// Keeps one rectangle matched in world space to another that is not its parent (content over a slot
 /// of a cloned frame, a layer parent over its spawner). It follows its host's activation, frames and
 /// layout passes through the host's events, for the host's whole life, and writes the target only when

@@ -19,8 +19,11 @@ TEST_F(ServerTimeTest, RunsFromTheMinimumDateUntilFirstSet) {
 TEST_F(ServerTimeTest, RunsOnTheUnscaledFrameTimeFromTheLastSet) {
     for (int i = 0; i < 42; ++i) app.Step(0.25);
     const DateTime set(2020, 9, 13, 12, 26, 39, 750);
+    EXPECT_EQ(ServerTime::Now(), DateTime().AddMilliseconds(42 * 250));
     ServerTime::SetServerTime(DateTime(2001, 1, 1));
+    EXPECT_EQ(ServerTime::Now(), DateTime(2001, 1, 1)) << "a set is read in the same frame";
     ServerTime::SetServerTime(set);  // the second set of a frame wins
+    EXPECT_EQ(ServerTime::Now(), set);
     EXPECT_TRUE(ServerTime::IsKnown());
     for (int i = 0; i < 4; ++i) app.Step(0.25);
     EXPECT_EQ(ServerTime::Now(), DateTime(2020, 9, 13, 12, 26, 40, 750));

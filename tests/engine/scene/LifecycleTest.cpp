@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -239,6 +240,62 @@ TEST(ApplicationLife, ASecondApplicationStartsClean) {
     EXPECT_EQ(second.FindService<int>(), nullptr);
     EXPECT_EQ(second.SceneCount(), 0);
     EXPECT_EQ(second.Time().frame, 0u);
+}
+
+// Services whose construction asks for many more, each of a kind not asked for before.
+template <int N>
+struct Part {
+    int number = N;
+};
+struct Assembly {
+    template <int... N>
+    static int Sum(std::integer_sequence<int, N...>) {
+        return (Application::Current().Service<Part<N>>().number + ...);
+    }
+    int sum = Sum(std::make_integer_sequence<int, 40>());
+};
+struct Ledger {
+    int entries = 0;
+};
+// Writes into the ledger, a service asked for before it, when the application ends.
+struct Closer {
+    ~Closer() {
+        if (closedWithLedger) *closedWithLedger = Application::Current().FindService<Ledger>() != nullptr;
+    }
+    bool* closedWithLedger = nullptr;
+};
+
+TEST(ApplicationServices, HoldOneObjectOfEachTypeMadeAtTheFirstAsk) {
+    struct Clock {
+        explicit Clock(int ticks = 0) : ticks(ticks) {}
+        int ticks;
+    };
+    Application app(Application::Options{{}, 1, true});
+    EXPECT_EQ(app.FindService<Clock>(), nullptr);
+    Clock& clock = app.Service<Clock>(3);
+    EXPECT_EQ(&app.Service<Clock>(9), &clock) << "the arguments only make the first";
+    EXPECT_EQ(app.FindService<Clock>(), &clock);
+    EXPECT_EQ(clock.ticks, 3);
+    EXPECT_EQ(app.FindService<Ledger>(), nullptr) << "another type has a service of its own";
+
+    Assembly& assembly = app.Service<Assembly>();
+    EXPECT_EQ(&app.Service<Assembly>(), &assembly);
+    EXPECT_EQ(assembly.sum, 39 * 40 / 2);
+    EXPECT_EQ(app.Service<Part<7>>().number, 7);
+    EXPECT_EQ(app.FindService<Clock>(), &clock) << "services made meanwhile leave the others in place";
+
+    app.SetService(std::make_shared<Clock>(5));
+    EXPECT_EQ(app.Service<Clock>().ticks, 5) << "a set service takes the type's place";
+}
+
+TEST(ApplicationServices, EndLatestFirstSoThatAServiceMayUseAnEarlierOneAsItEnds) {
+    bool closedWithLedger = false;
+    {
+        Application app(Application::Options{{}, 1, true});
+        app.Service<Ledger>();
+        app.Service<Closer>().closedWithLedger = &closedWithLedger;
+    }
+    EXPECT_TRUE(closedWithLedger);
 }
 
 }  // namespace

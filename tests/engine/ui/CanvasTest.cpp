@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "UIFixture.h"
@@ -41,6 +42,39 @@ TEST(CanvasScale, RootOverlayCanvasIs720UnitsHighOnEveryScreen) {
 }
 
 class Drawing : public UIFixture {};
+
+TEST_F(Drawing, ARootCanvasFitsTheScreenAgainAtTheNextFrameAfterAStillStretch) {
+    Node& canvas = MakeCanvas();
+    auto& rect = *canvas.Rect();
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        glm::ivec2 screen;
+    } cases[] = {
+        {"moved", [&] { canvas.SetLocalPosition({5, 7, 0}); }, {1280, 720}},
+        {"scaled", [&] { canvas.SetLocalScale({3, 3, 1}); }, {1280, 720}},
+        {"resized", [&] { rect.SetSizeDelta({10, 10}); }, {1280, 720}},
+        {"anchored elsewhere", [&] { rect.SetAnchoredPosition({40, 0}); }, {1280, 720}},
+        {"the screen", [&] { Input().SetScreenSize({2560, 1440}); }, {2560, 1440}},
+        {"switched off and on",
+         [&] {
+             canvas.SetActive(false);
+             Frame();
+             canvas.SetLocalPosition({1, 1, 0});
+             canvas.SetActive(true);
+         },
+         {2560, 1440}},
+    };
+    for (const auto& [change, make, screen] : cases) {
+        for (int i = 0; i < 3; ++i) Frame();
+        make();
+        Frame();
+        const float scale = float(screen.y) / 720;
+        EXPECT_EQ(canvas.LocalPosition(), glm::vec3(screen.x / 2.0f, screen.y / 2.0f, 0)) << change;
+        EXPECT_EQ(canvas.LocalScale(), glm::vec3(scale)) << change;
+        EXPECT_EQ(rect.Size(), glm::vec2(float(screen.x) / scale, 720)) << change;
+    }
+}
 
 TEST_F(Drawing, ImagesDrawInHierarchyOrderAtTheirScreenPlace) {
     Input().SetScreenSize({2560, 1440});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/input/BoxCollider2D.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
@@ -41,18 +42,24 @@ void MapPictureFit::Attach(engine::SpriteRenderer& renderer, float factor, Bound
         if (const auto* camera = engine::CameraComponent::Main())
             orthographicSize = camera->OrthographicSize() / cameraScale;
     cameraKnown = false;
+    refittedAt = 0;
     Fit(viewer);
 }
 
 void MapPictureFit::Refit(BoundedCanvasViewer* viewer) {
     auto* renderer = picture.Get();
     if (!renderer) return;
-    if (ScreenSize() != fittedScreen || ScaleAbove(renderer->Owner()) != fittedSceneScale) {
+    // While nothing in the scenes moved or changed, neither the canvas scale nor the camera's place on the
+    // map did: only the screen may have changed shape under them.
+    const glm::ivec2 screen = ScreenSize();
+    if (screen == fittedScreen && refittedAt == engine::SceneChanges::PictureRevision()) return;
+    if (screen != fittedScreen || ScaleAbove(renderer->Owner()) != fittedSceneScale) {
         Fit(viewer);
     } else if (const auto* camera = engine::CameraComponent::Main(); camera && renderer->Owner().Parent()) {
         cameraOnMap = renderer->Owner().Parent()->InverseTransformPoint(camera->Owner().WorldPosition());
         cameraKnown = true;
     }
+    refittedAt = engine::SceneChanges::PictureRevision();
 }
 
 void MapPictureFit::Fit(BoundedCanvasViewer* viewer) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
@@ -49,6 +51,8 @@ private:
     /// Where the camera looked, in the map's own units, at the last frame.
     glm::vec3 cameraOnMap{0};
     bool cameraKnown = false;
+    /// The scenes' picture revision at the last refit: 0 for none.
+    std::uint64_t refittedAt = 0;
 };
 
 }  // namespace corvel
