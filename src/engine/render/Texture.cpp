@@ -187,15 +187,19 @@ std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes,
         if (!DecodePngInto(*file, width, height, rows, pitch, failure))
             throw TextureError(fmt::format("cannot decode '{}': {}", name, failure.message));
     };
+    return Written(width, height, std::move(decode), std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::Written(int width, int height, WriteInto write, std::string name) {
     auto texture = Made(
         width, height,
-        [decode, width, height] {
+        [write, width, height] {
             std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
-            decode(pixels.data(), std::size_t(width) * 4);
+            write(pixels.data(), std::size_t(width) * 4);
             return pixels;
         },
         std::move(name));
-    texture->writeInto = std::move(decode);
+    texture->writeInto = std::move(write);
     return texture;
 }
 
