@@ -41,6 +41,13 @@ public:
     /// decoded when first read, and a picture that then proves damaged reads as transparent after the
     /// one TextureError that says so.
     static std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> bytes, std::string name);
+    /// Reads a picture's file again, from where it is kept anyway, such as an open archive.
+    using ReadFile = std::function<std::vector<std::uint8_t>()>;
+    /// The same for a PNG that can be read again whenever its pixels are made: the texture keeps the reader
+    /// rather than a copy of the file. The bytes, read now, give its size; an error of a later reading is
+    /// reported as damage is.
+    static std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> bytes, ReadFile readAgain,
+                                              std::string name);
     /// Makes a texture's RGBA pixels, when first read and again whenever they were let go.
     using Remake = std::function<std::vector<std::uint8_t>()>;
     /// A texture whose pixels are kept more compactly elsewhere and made when read; they are let go once
