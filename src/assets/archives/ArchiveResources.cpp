@@ -21,14 +21,12 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
 
 /// Skeletons and animation states are files of the archive, read only when a template names them.
 void AddFileLoaders() {
-    AssetBundle::AddLoader(".skel",
-                           [](const std::string& name, const std::vector<std::uint8_t>& bytes, AssetBundle&) {
-                               return engine::SkeletonData::Parse(AsText(bytes), name);
-                           });
-    AssetBundle::AddLoader(".anim",
-                           [](const std::string& name, const std::vector<std::uint8_t>& bytes, AssetBundle&) {
-                               return engine::AnimationStates::Parse(AsText(bytes), name);
-                           });
+    AssetBundle::AddLoader(
+        ".skel", [](const std::string& name, const std::string&, const std::vector<std::uint8_t>& bytes,
+                    AssetBundle&) { return engine::SkeletonData::Parse(AsText(bytes), name); });
+    AssetBundle::AddLoader(
+        ".anim", [](const std::string& name, const std::string&, const std::vector<std::uint8_t>& bytes,
+                    AssetBundle&) { return engine::AnimationStates::Parse(AsText(bytes), name); });
 }
 
 void Offer(AssetBundle& bundle, const std::string& entry, engine::ResourceStore& resources) {

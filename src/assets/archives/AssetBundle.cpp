@@ -46,8 +46,8 @@ int DepthOf(const pugi::xml_node& root) {
 
 /// The manifest by its entry name; any other XML entry is a template of one root node, whose references
 /// reach its own archive and those it depends on.
-std::shared_ptr<engine::Object> LoadXml(const std::string& assetName, const std::vector<std::uint8_t>& bytes,
-                                        AssetBundle& bundle) {
+std::shared_ptr<engine::Object> LoadXml(const std::string& assetName, const std::string&,
+                                        const std::vector<std::uint8_t>& bytes, AssetBundle& bundle) {
     if (assetName == engine::ArchiveManifest::ASSET_NAME)
         return engine::ArchiveManifest::Parse(AsText(bytes));
     pugi::xml_document document;
@@ -75,17 +75,23 @@ Loaders& LoadersOfTheApplication() {
     auto& loaders = engine::Application::Current().Service<Loaders>();
     if (loaders.empty()) {
         loaders[".xml"] = &LoadXml;
-        loaders[".asset"] = &ReadDataAsset;
-        loaders[".png"] = [](const std::string& name, const std::vector<std::uint8_t>& bytes, AssetBundle&) {
-            return engine::Texture::DecodePng(bytes, name);
+        loaders[".asset"] = [](const std::string& name, const std::string&,
+                               const std::vector<std::uint8_t>& bytes,
+                               AssetBundle& bundle) { return ReadDataAsset(name, bytes, bundle); };
+        // The archive holds the picture's file already: the texture reads it from there when it decodes.
+        loaders[".png"] = [](const std::string& name, const std::string& entry,
+                             const std::vector<std::uint8_t>& bytes, AssetBundle& bundle) {
+            return engine::Texture::DecodePng(bytes, bundle.EntryReader(entry), name);
         };
-        loaders[".wav"] = [](const std::string& name, const std::vector<std::uint8_t>& bytes, AssetBundle&) {
-            return engine::AudioClip::FromWavBytes(name, bytes);
-        };
-        loaders[".skel"] = [](const std::string& name, const std::vector<std::uint8_t>& bytes, AssetBundle&) {
+        loaders[".wav"] = [](const std::string& name, const std::string&,
+                             const std::vector<std::uint8_t>& bytes,
+                             AssetBundle&) { return engine::AudioClip::FromWavBytes(name, bytes); };
+        loaders[".skel"] = [](const std::string& name, const std::string&,
+                              const std::vector<std::uint8_t>& bytes, AssetBundle&) {
             return engine::SkeletonData::Parse(AsText(bytes), name + ".skel");
         };
-        loaders[".anim"] = [](const std::string& name, const std::vector<std::uint8_t>& bytes, AssetBundle&) {
+        loaders[".anim"] = [](const std::string& name, const std::string&,
+                              const std::vector<std::uint8_t>& bytes, AssetBundle&) {
             return engine::AnimationStates::Parse(AsText(bytes), name + ".anim");
         };
     }
@@ -114,6 +120,10 @@ AssetBundle::AssetBundle(std::shared_ptr<engine::Archive> archive) : archive(std
 
 AssetBundle::~AssetBundle() = default;
 
+std::function<std::vector<std::uint8_t>()> AssetBundle::EntryReader(std::string entry) const {
+    return [archive = archive, entry = std::move(entry)] { return archive->Read(entry); };
+}
+
 const std::string& AssetBundle::Name() const {
     return name;
 }
@@ -141,7 +151,7 @@ std::shared_ptr<engine::Object> AssetBundle::Make(Asset& asset) {
     const auto& loaders = LoadersOfTheApplication();
     const auto loader = loaders.find(asset.extension);
     if (loader == loaders.end()) return nullptr;
-    auto object = loader->second(asset.name, archive->Read(asset.entry), *this);
+    auto object = loader->second(asset.name, asset.entry, archive->Read(asset.entry), *this);
     if (object && object->Name().empty()) object->SetName(asset.name);
     asset.loaded = object;
     return object;

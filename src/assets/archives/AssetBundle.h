@@ -22,9 +22,11 @@ namespace corvel {
 /// templates are there from the start.
 class AssetBundle {
 public:
-    /// Makes an entry into an object; the bundle is there to load the entries that it refers to.
+    /// Makes an entry into an object from its path in the archive and its contents; the bundle is there to
+    /// load the entries that it refers to, or to read this one again.
     using Loader = std::function<std::shared_ptr<engine::Object>(
-        const std::string& assetName, const std::vector<std::uint8_t>& bytes, AssetBundle& bundle)>;
+        const std::string& assetName, const std::string& entry, const std::vector<std::uint8_t>& bytes,
+        AssetBundle& bundle)>;
     using Accepts = std::function<bool(const engine::Object&)>;
 
     explicit AssetBundle(std::shared_ptr<engine::Archive> archive);
@@ -60,8 +62,13 @@ public:
     /// not offered. Withdrawn when the archive is let go.
     void OfferResources(engine::ResourceStore& store);
 
-    /// Lets the archive go. Objects already loaded stay valid for those who hold them; with
-    /// unloadAllLoadedObjects the template nodes among them are destroyed as well.
+    /// Reads an entry again, for an object that lets go of what it was made from and makes it again, as a
+    /// picture does its pixels: the reader keeps the archive, so that no copy of the entry need be kept.
+    std::function<std::vector<std::uint8_t>()> EntryReader(std::string entry) const;
+
+    /// Lets the archive go. Objects already loaded stay valid for those who hold them (a picture still held
+    /// keeps the archive that it decodes from); with unloadAllLoadedObjects the template nodes among them
+    /// are destroyed as well.
     void Unload(bool unloadAllLoadedObjects);
     bool IsUnloaded() const { return unloaded; }
 

@@ -92,6 +92,13 @@ bool DecodePngInto(std::span<const std::uint8_t> bytes, int width, int height, s
     return true;
 }
 
+void DecodePngOrThrow(std::span<const std::uint8_t> file, const std::string& name, int width, int height,
+                      std::uint8_t* rows, std::size_t pitch) {
+    PngFailure failure;
+    if (!DecodePngInto(file, width, height, rows, pitch, failure))
+        throw TextureError(fmt::format("cannot decode '{}': {}", name, failure.message));
+}
+
 /// Reads the size from a PNG's header, so that a hostile file cannot make the decoder allocate a huge image.
 std::pair<int, int> CheckPngHeader(std::span<const std::uint8_t> bytes, const std::string& name) {
     static constexpr std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -183,19 +190,37 @@ std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes,
     const auto [width, height] = CheckPngHeader(bytes, name);
     auto file = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
     WriteInto decode = [file, name, width, height](std::uint8_t* rows, std::size_t pitch) {
-        PngFailure failure;
-        if (!DecodePngInto(*file, width, height, rows, pitch, failure))
-            throw TextureError(fmt::format("cannot decode '{}': {}", name, failure.message));
+        DecodePngOrThrow(*file, name, width, height, rows, pitch);
     };
+    return Written(width, height, std::move(decode), std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes, ReadFile readAgain,
+                                            std::string name) {
+    const auto [width, height] = CheckPngHeader(bytes, name);
+    WriteInto decode = [readAgain = std::move(readAgain), name, width, height](std::uint8_t* rows,
+                                                                               std::size_t pitch) {
+        std::vector<std::uint8_t> file;
+        try {
+            file = readAgain();
+        } catch (const std::exception& error) {
+            throw TextureError(fmt::format("cannot read '{}' again: {}", name, error.what()));
+        }
+        DecodePngOrThrow(file, name, width, height, rows, pitch);
+    };
+    return Written(width, height, std::move(decode), std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::Written(int width, int height, WriteInto write, std::string name) {
     auto texture = Made(
         width, height,
-        [decode, width, height] {
+        [write, width, height] {
             std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
-            decode(pixels.data(), std::size_t(width) * 4);
+            write(pixels.data(), std::size_t(width) * 4);
             return pixels;
         },
         std::move(name));
-    texture->writeInto = std::move(decode);
+    texture->writeInto = std::move(write);
     return texture;
 }
 

@@ -41,11 +41,23 @@ public:
     /// decoded when first read, and a picture that then proves damaged reads as transparent after the
     /// one TextureError that says so.
     static std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> bytes, std::string name);
+    /// Reads a picture's file again, from where it is kept anyway, such as an open archive.
+    using ReadFile = std::function<std::vector<std::uint8_t>()>;
+    /// The same for a PNG that can be read again whenever its pixels are made: the texture keeps the reader
+    /// rather than a copy of the file. The bytes, read now, give its size; an error of a later reading is
+    /// reported as damage is.
+    static std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> bytes, ReadFile readAgain,
+                                              std::string name);
     /// Makes a texture's RGBA pixels, when first read and again whenever they were let go.
     using Remake = std::function<std::vector<std::uint8_t>()>;
-    /// A texture whose pixels are kept more compactly elsewhere, such as a glyph page's coverage, and made
-    /// when read; they are let go once uploaded.
+    /// A texture whose pixels are kept more compactly elsewhere and made when read; they are let go once
+    /// uploaded.
     static std::shared_ptr<Texture> Made(int width, int height, Remake remake, std::string name = {});
+    /// Writes RGBA pixels into rows of width x 4 bytes, top row first, each pitch bytes after the last.
+    using WriteInto = std::function<void(std::uint8_t* rows, std::size_t pitch)>;
+    /// A made texture whose pixels are written row by row, such as a glyph page's from its coverage: a device
+    /// that keeps pictures in memory has them written straight into its copy, so that no other is made.
+    static std::shared_ptr<Texture> Written(int width, int height, WriteInto write, std::string name = {});
     /// A texture that a device draws into. Its pixels are transparent until ReadBack fills them.
     static std::shared_ptr<Texture> CreateRenderTarget(int width, int height, std::string name = {});
 
@@ -123,8 +135,7 @@ private:
     int height;
     mutable std::vector<std::uint8_t> pixels;  // Empty while let go.
     mutable Remake remake;                     // How to make the pixels again; none when nothing can.
-    using WriteInto = std::function<void(std::uint8_t* rows, std::size_t pitch)>;
-    mutable WriteInto writeInto;  // How a decoded picture writes its pixels straight into rows.
+    mutable WriteInto writeInto;               // How a written texture writes its pixels straight into rows.
     bool renderTarget;
     Filter filter = Filter::Linear;
     std::uint64_t revision = 1;

@@ -11,11 +11,16 @@ namespace {
 // Clear texels around each glyph, so that filtering never reaches a neighbour.
 constexpr int PADDING = 1;
 
-/// White texels whose alpha is the coverage.
-std::vector<std::uint8_t> WhiteWithAlpha(const std::vector<std::uint8_t>& coverage) {
-    std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
-    for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-    return rgba;
+/// Writes a page of white texels whose alpha is the coverage into rows, each pitch bytes after the last.
+void WriteWhiteWithAlpha(const std::vector<std::uint8_t>& coverage, std::uint8_t* rows, std::size_t pitch) {
+    for (std::size_t y = 0; y < std::size_t(GlyphAtlas::PAGE_SIZE); ++y) {
+        const std::uint8_t* alpha = coverage.data() + y * GlyphAtlas::PAGE_SIZE;
+        std::uint8_t* texel = rows + y * pitch;
+        for (int x = 0; x < GlyphAtlas::PAGE_SIZE; ++x, texel += 4) {
+            texel[0] = texel[1] = texel[2] = 255;
+            texel[3] = alpha[x];
+        }
+    }
 }
 
 }  // namespace
@@ -47,8 +52,12 @@ GlyphAtlas::Entry GlyphAtlas::Place(const Font& font, std::uint32_t glyph, int p
             return page.shelfTop + cellHeight > PAGE_SIZE;
         }()) {
         auto coverage = std::make_shared<std::vector<std::uint8_t>>(std::size_t(PAGE_SIZE) * PAGE_SIZE);
-        auto texture =
-            Texture::Made(PAGE_SIZE, PAGE_SIZE, [coverage] { return WhiteWithAlpha(*coverage); }, "glyphs");
+        auto texture = Texture::Written(
+            PAGE_SIZE, PAGE_SIZE,
+            [coverage](std::uint8_t* rows, std::size_t pitch) {
+                WriteWhiteWithAlpha(*coverage, rows, pitch);
+            },
+            "glyphs");
         pages.push_back({std::move(coverage), std::move(texture)});
     }
     auto& page = pages.back();

@@ -16,7 +16,7 @@ class Texture;
 
 /// Glyph pictures packed into a few large textures (white, coverage in alpha), so that a screen of text
 /// draws in a batch or two. A glyph is drawn once for each pixel size it is shown at and kept. A page keeps
-/// only its coverage, a byte a texel; the texture's pixels are made from it for an upload and let go.
+/// only its coverage, a byte a texel; an upload writes the texture's pixels from it.
 class GlyphAtlas {
 public:
     /// A page holds the text of a busy screen at several sizes, and costs a megabyte where the renderer

@@ -38,12 +38,12 @@ struct ClientRun {
         app.AddSystem(http);
         app.AddSystem(std::make_shared<engine::DownloadCache>(engine::DataFolder(data), *http));
         AssetManagerUtil::Configure({server.ContentUrl(), package, RuntimePlatform::LinuxPlayer});
-        AssetBundle::AddLoader(".txt",
-                               [](const std::string&, const std::vector<std::uint8_t>& bytes, AssetBundle&) {
-                                   auto asset = std::make_shared<TextAsset>();
-                                   asset->text.assign(bytes.begin(), bytes.end());
-                                   return asset;
-                               });
+        AssetBundle::AddLoader(".txt", [](const std::string&, const std::string&,
+                                          const std::vector<std::uint8_t>& bytes, AssetBundle&) {
+            auto asset = std::make_shared<TextAsset>();
+            asset->text.assign(bytes.begin(), bytes.end());
+            return asset;
+        });
         manager = AssetManager::Instance();
         manager->SetClock([this] { return clock; });
     }

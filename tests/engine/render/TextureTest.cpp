@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -165,6 +166,35 @@ TEST(Texture, MakesAVariantOfADecodedPictureAgainFromTheFile) {
     picture.reset();
     EXPECT_TRUE(std::ranges::equal(grey->Pixels(), first)) << "made again without its source";
     EXPECT_NEAR(grey->PixelAt(0, 0).r, 0.299f, 1.0f / 255);
+}
+
+TEST(Texture, ReadsThePictureFileAgainEachTimeItDecodesAndSaysWhenItCannot) {
+    const auto expected = TwoRows();
+    const auto file = PngOf(*expected);
+    int reads = 0;
+    bool gone = false;
+    auto picture = Texture::DecodePng(
+        file,
+        [&] {
+            ++reads;
+            if (gone) throw std::runtime_error("the archive is damaged");
+            return file;
+        },
+        "rows.png");
+    EXPECT_EQ(reads, 0) << "the bytes given are enough for its size";
+    EXPECT_TRUE(std::ranges::equal(picture->Pixels(), expected->Pixels()));
+    ASSERT_TRUE(picture->ReleasePixels());
+    std::vector<std::uint8_t> rows(2 * 2 * 4 * 2);  // A pitch of twice the width.
+    picture->WritePixels(rows.data(), 16);
+    EXPECT_EQ(reads, 2);
+    const auto pixels = expected->Pixels();
+    EXPECT_TRUE(std::equal(rows.begin(), rows.begin() + 8, pixels.begin())) << "the top row";
+    EXPECT_TRUE(std::equal(rows.begin() + 16, rows.begin() + 24, pixels.begin() + 8)) << "a pitch further";
+
+    gone = true;
+    EXPECT_THROW(picture->WritePixels(rows.data(), 16), TextureError);
+    EXPECT_EQ(picture->PixelAt(1, 1), (Color{0, 0, 0, 0}));
+    EXPECT_EQ(reads, 3) << "a failed reading is not tried again";
 }
 
 TEST(Texture, ReadsADamagedPictureAsTransparentAfterSayingSoOnce) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -206,6 +208,34 @@ TEST_F(TextLayoutTest, EmitsOneTintedQuadPerVisibleGlyphFromTheAtlas) {
     again.Finish();
     EXPECT_EQ(atlas.GlyphCount(), 6u) << "glyphs are drawn once";
     EXPECT_EQ(list, again);
+}
+
+TEST_F(TextLayoutTest, AnAtlasPageIsWhiteWithTheCoverageInAlphaHoweverItIsWritten) {
+    const auto layout = Layout("Wq", Style(40), {400, 100});
+    GlyphAtlas atlas;
+    DrawList list;
+    layout.Emit(list, atlas, {}, 1.0f, {});
+    list.Finish();
+    ASSERT_EQ(list.Batches().size(), 1u);
+    const auto& page = *list.Batches()[0].texture;
+    const auto pixels = page.Pixels();
+    std::size_t covered = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        ASSERT_EQ(pixels[i] & pixels[i + 1] & pixels[i + 2], 255) << "texel " << i / 4;
+        covered += pixels[i + 3] > 0;
+    }
+    EXPECT_GT(covered, 100u);
+
+    // Written straight into rows with room to spare, as a renderer's copy is.
+    const std::size_t row = std::size_t(GlyphAtlas::PAGE_SIZE) * 4, pitch = row + 8;
+    std::vector<std::uint8_t> rows(pitch * GlyphAtlas::PAGE_SIZE, 7);
+    page.WritePixels(rows.data(), pitch);
+    for (std::size_t y = 0; y < std::size_t(GlyphAtlas::PAGE_SIZE); ++y) {
+        ASSERT_TRUE(
+            std::equal(pixels.begin() + y * row, pixels.begin() + (y + 1) * row, rows.begin() + y * pitch))
+            << "row " << y;
+        ASSERT_EQ(rows[y * pitch + row], 7) << "past the row, row " << y;
+    }
 }
 
 TEST_F(TextLayoutTest, EmitsThroughACameraForCanvasesInTheWorld) {
