@@ -278,11 +278,13 @@ protected:
     BattleMomentsJourney() : BattleJourney(ShovingWorld::folder) {}
 
     /// Drags a card that would strike up and over its enemy and holds it there, as a player weighing the
-    /// blow.
+    /// blow. A card that only works on its user, such as a buff, strikes no cells even over an enemy: which
+    /// cards are dealt first is the luck of the draw.
     void HoldCardOverAnEnemy(BattleSceneController& scene) {
         ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *scene.Battle()); },
                                       "the player's choice", 60 * 60));
-        const auto play = ChooseCardPlay(*driver, *scene.Battle());
+        const auto play = ChooseCardPlay(
+            *driver, *scene.Battle(), [](const Ability& ability) { return ability.GetShape() != nullptr; });
         ASSERT_TRUE(play && play->cell) << "a card that strikes an enemy";
         dragPoint = DropPoint(*driver, scene, play->cell);
         CarryCard(*driver, *play->card, dragPoint);

@@ -70,14 +70,15 @@ struct CardPlay {
     std::optional<Index2> cell;
 };
 
-/// The first card, allies' row first, that the rules would accept over a living enemy of the wave; with
-/// none, the first card is thrown away for a new one. The rules only judge the choice here: it is undone
-/// at once, and made by the drag.
-inline std::optional<CardPlay> ChooseCardPlay(GameDriver& driver, Battle& battle) {
+/// The first card, allies' row first, that the rules would accept over a living enemy of the wave, of the
+/// cards whose ability `wanted` keeps (any, without it); with none, the first card is thrown away for a new
+/// one. The rules only judge the choice here: it is undone at once, and made by the drag.
+inline std::optional<CardPlay> ChooseCardPlay(GameDriver& driver, Battle& battle,
+                                              const std::function<bool(const Ability&)>& wanted = {}) {
     auto& ai = battle.Player().AI();
     const auto cards = CardsOnScreen(driver);
     for (auto* card : cards) {
-        if (!card->Ability() || card->Lock()) continue;
+        if (!card->Ability() || card->Lock() || (wanted && !wanted(*card->Ability()))) continue;
         for (const auto& enemy : *battle.CurrentEnemies())
             if (enemy && enemy->IsAlive() && ai.TryToChooseAction(card->Ability(), enemy->Position)) {
                 ai.CleanupTarget();
