@@ -26,6 +26,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "ui/UIManager.h"
 #include "ui/loading/LoadingScreen.h"
 
@@ -44,12 +45,6 @@ inline std::vector<BaseAbilityButton*> CardsOnScreen(GameDriver& driver) {
             if (const auto* group = node->GetComponent<AbilityButtonGroup>())
                 for (auto* card : group->Buttons()) cards.push_back(card);
     return cards;
-}
-
-/// Whether the loading screen has faded out whole. It stops showing as soon as its fade begins, but it
-/// covers the screen and takes every touch until the fade has ended.
-inline bool LoadingCoverGone() {
-    return !LoadingScreen::InstanceExists() || !LoadingScreen::Instance().Owner().ActiveInHierarchy();
 }
 
 /// The battle waits for the player, no loading screen is in the way, and every card has been dealt and
