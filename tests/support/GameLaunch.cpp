@@ -6,9 +6,11 @@
 
 #include "app/Boot.h"
 #include "app/startup/AutoStart.h"
+#include "engine/scene/Node.h"
 #include "support/StandInServer.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
+#include "ui/loading/LoadingScreen.h"
 
 namespace corvel::testing {
 
@@ -55,6 +57,10 @@ std::shared_ptr<GameScene> CurrentScene() {
 std::string CurrentSceneName() {
     const auto scene = CurrentScene();
     return scene ? scene->SceneName() : std::string();
+}
+
+bool LoadingCoverGone() {
+    return !LoadingScreen::InstanceExists() || !LoadingScreen::Instance().Owner().ActiveInHierarchy();
 }
 
 bool WaitForStartUp(GameDriver& driver, int frames) {

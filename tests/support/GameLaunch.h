@@ -39,6 +39,11 @@ std::shared_ptr<GameScene> CurrentScene();
 /// The current screen's name ("Town", "Territory"), or empty.
 std::string CurrentSceneName();
 
+/// Whether the loading screen has faded out whole. It stops showing as soon as its fade begins, but it
+/// covers the screen and takes every touch until the fade has ended, which lasts the longer the more of it
+/// had faded in: the longer the game waited behind it.
+bool LoadingCoverGone();
+
 /// Steps frames, at most the number given, until the start-up has handed the game to its first screen.
 bool WaitForStartUp(GameDriver& driver, int frames = 1200);
 

@@ -175,17 +175,24 @@ std::vector<Moment> Moments() {
                            EXPECT_GT(bar->CurrentFill(), seen.after + 0.01f)
                                << "but not yet to its new level";
                        }});
-    // A pushed enemy slides to its new cell in half a second, on a curve that overshoots and settles.
+    // A pushed enemy slides to its new cell in half a second, on a curve that overshoots and settles. It
+    // begins while the figure is still near its old cell, most of a cell from the one its enemy now stands
+    // in. A refused move only bumps halfway toward a cell and back while the enemy keeps its own, so
+    // however far the bump has gone, it is no push.
     moments.push_back({"battle-mid-push", 10, true,
                        [](BattleSceneController& scene, Seen& seen) {
+                           const auto* board = scene.Board();
+                           const auto *corner = board->GetTile(0, 0), *next = board->GetTile(1, 0);
+                           if (!corner || !next) return false;
+                           const float cell =
+                               glm::distance(corner->Owner().WorldPosition(), next->Owner().WorldPosition());
                            for (auto* view : ShownEnemies(scene)) {
                                auto& movement = view->Movement();
-                               const auto* tile = scene.Board()->GetTile(view->Model()->Position);
+                               const auto* tile = board->GetTile(view->Model()->Position);
                                if (!movement.IsWalking() || !tile) continue;
                                const glm::vec3 from = movement.Owner().WorldPosition();
                                const glm::vec3 to = tile->Owner().WorldPosition();
-                               // A refused move bumps toward a cell and comes back: the fighter stays.
-                               if (glm::distance(from, to) < 0.1f) continue;
+                               if (glm::distance(from, to) < 0.75f * cell) continue;
                                seen.view = engine::Ref<FighterController>(view);
                                seen.node = engine::Ref<engine::Node>(&movement.Owner());
                                seen.from = from;
@@ -278,11 +285,13 @@ protected:
     BattleMomentsJourney() : BattleJourney(ShovingWorld::folder) {}
 
     /// Drags a card that would strike up and over its enemy and holds it there, as a player weighing the
-    /// blow.
+    /// blow. A card that only works on its user, such as a buff, strikes no cells even over an enemy: which
+    /// cards are dealt first is the luck of the draw.
     void HoldCardOverAnEnemy(BattleSceneController& scene) {
         ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *scene.Battle()); },
                                       "the player's choice", 60 * 60));
-        const auto play = ChooseCardPlay(*driver, *scene.Battle());
+        const auto play = ChooseCardPlay(
+            *driver, *scene.Battle(), [](const Ability& ability) { return ability.GetShape() != nullptr; });
         ASSERT_TRUE(play && play->cell) << "a card that strikes an enemy";
         dragPoint = DropPoint(*driver, scene, play->cell);
         CarryCard(*driver, *play->card, dragPoint);

@@ -26,6 +26,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "ui/UIManager.h"
 #include "ui/loading/LoadingScreen.h"
 
@@ -46,12 +47,6 @@ inline std::vector<BaseAbilityButton*> CardsOnScreen(GameDriver& driver) {
     return cards;
 }
 
-/// Whether the loading screen has faded out whole. It stops showing as soon as its fade begins, but it
-/// covers the screen and takes every touch until the fade has ended.
-inline bool LoadingCoverGone() {
-    return !LoadingScreen::InstanceExists() || !LoadingScreen::Instance().Owner().ActiveInHierarchy();
-}
-
 /// The battle waits for the player, no loading screen is in the way, and every card has been dealt and
 /// has come to rest in its row.
 inline bool WaitsForTheCards(GameDriver& driver, Battle& battle) {
@@ -70,14 +65,15 @@ struct CardPlay {
     std::optional<Index2> cell;
 };
 
-/// The first card, allies' row first, that the rules would accept over a living enemy of the wave; with
-/// none, the first card is thrown away for a new one. The rules only judge the choice here: it is undone
-/// at once, and made by the drag.
-inline std::optional<CardPlay> ChooseCardPlay(GameDriver& driver, Battle& battle) {
+/// The first card, allies' row first, that the rules would accept over a living enemy of the wave, of the
+/// cards whose ability `wanted` keeps (any, without it); with none, the first card is thrown away for a new
+/// one. The rules only judge the choice here: it is undone at once, and made by the drag.
+inline std::optional<CardPlay> ChooseCardPlay(GameDriver& driver, Battle& battle,
+                                              const std::function<bool(const Ability&)>& wanted = {}) {
     auto& ai = battle.Player().AI();
     const auto cards = CardsOnScreen(driver);
     for (auto* card : cards) {
-        if (!card->Ability() || card->Lock()) continue;
+        if (!card->Ability() || card->Lock() || (wanted && !wanted(*card->Ability()))) continue;
         for (const auto& enemy : *battle.CurrentEnemies())
             if (enemy && enemy->IsAlive() && ai.TryToChooseAction(card->Ability(), enemy->Position)) {
                 ai.CleanupTarget();

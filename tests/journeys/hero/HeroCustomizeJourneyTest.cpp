@@ -218,9 +218,9 @@ TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerR
     LookAtEveryWidth(driver, "customize-appearance-named");
 
     driver.Click(std::string(WINDOW) + "/Continue");
-    ASSERT_TRUE(
-        driver.WaitUntil([&] { return driver.Find(WINDOW) == nullptr && !LoadingScreen::IsShowing(); },
-                         "the window to close"));
+    // The cover over the town, up while the server weighed the name, takes the next touch until it is gone.
+    ASSERT_TRUE(driver.WaitUntil([&] { return driver.Find(WINDOW) == nullptr && LoadingCoverGone(); },
+                                 "the window to close and the town to be uncovered"));
     const auto& hero = Corvel2::Instance().character();
     EXPECT_EQ(hero.GetName(), "Aberwyn");
     ASSERT_TRUE(hero.GetAppearance().has_value());
