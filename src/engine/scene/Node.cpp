@@ -122,9 +122,8 @@ Scene* Node::OwnerScene() const {
 }
 
 bool Node::IsTemplate() const {
-    for (const Node* node = this; node; node = node->parent)
-        if (node->templateAsset) return true;
-    return false;
+    LearnHierarchy();
+    return inTemplate;
 }
 
 bool Node::VisitSubtree(Search search, const std::function<bool(const Node&)>& visit) const {
@@ -161,6 +160,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
     Scene* scene = newParent ? newParent->ownerScene : ownerScene;
     Detach();
     parent = newParent;
+    ForgetHierarchy();
     SceneChanges::Structure();
     if (newParent) {
         newParent->children.push_back(self);
@@ -197,11 +197,13 @@ void Node::Detach() {
         removeFrom(ownerScene->roots);
     }
     parent = nullptr;
+    ForgetHierarchy();
     SceneChanges::Structure();
 }
 
 void Node::SetOwnerScene(Scene* scene) {
     ownerScene = scene;
+    hierarchyKnown = false;
     for (const auto& child : children) child->SetOwnerScene(scene);
 }
 
@@ -212,9 +214,22 @@ void Node::ChildrenChanged() {
 // ---- Activity ----
 
 bool Node::ActiveInHierarchy() const {
-    for (const Node* node = this; node; node = node->parent)
-        if (!node->activeSelf) return false;
-    return true;
+    LearnHierarchy();
+    return activeInHierarchy;
+}
+
+void Node::LearnHierarchy() const {
+    if (hierarchyKnown) return;
+    if (parent) parent->LearnHierarchy();
+    activeInHierarchy = activeSelf && (!parent || parent->activeInHierarchy);
+    inTemplate = templateAsset || (parent && parent->inTemplate);
+    hierarchyKnown = true;
+}
+
+void Node::ForgetHierarchy() {
+    if (!hierarchyKnown) return;
+    hierarchyKnown = false;
+    for (const auto& child : children) child->ForgetHierarchy();
 }
 
 bool Node::IsLive() const {
@@ -225,6 +240,7 @@ void Node::SetActive(bool active) {
     if (active == activeSelf) return;
     const bool wasActive = IsLive() && ActiveInHierarchy();
     activeSelf = active;
+    ForgetHierarchy();
     SceneChanges::Structure();
     ActivityChanged(wasActive);
 }
@@ -394,6 +410,7 @@ RectTransform* Node::Rect() const {
 
 void Node::FinishDestroy() {
     MarkDestroyed();
+    ForgetHierarchy();
 }
 
 }  // namespace corvel::engine

@@ -177,6 +177,7 @@ public:
     bool IsTemplate() const;
     void SetTemplate(bool value) {
         templateAsset = value;
+        ForgetHierarchy();
         SceneChanges::Structure();
     }
     bool DestroyPending() const { return destroyPending; }
@@ -200,6 +201,11 @@ private:
     glm::mat4 LocalMatrix() const;
     void MarkDestroyPending() { destroyPending = true; }
     void FinishDestroy();
+    /// Answers from the flags of this node and its ancestors, remembered until one of them changes.
+    void LearnHierarchy() const;
+    /// Drops what this node and its descendants remember of their ancestors, after a change of parent or
+    /// of an active or template flag.
+    void ForgetHierarchy();
 
     Node* parent = nullptr;
     Scene* ownerScene = nullptr;
@@ -218,6 +224,12 @@ private:
     bool keepAcrossLoads = false;
     bool templateAsset = false;
     bool destroyPending = false;
+    // What the hierarchy above says, remembered: the layout and the frame ask every node of a large tree
+    // many times a frame, and walking up for each answer was a good part of a long list's layout. A node
+    // that knows nothing has descendants that know nothing, so forgetting stops at the first of them.
+    mutable bool hierarchyKnown = false;
+    mutable bool activeInHierarchy = true;
+    mutable bool inTemplate = false;
 };
 
 }  // namespace corvel::engine

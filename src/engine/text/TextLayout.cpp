@@ -117,6 +117,14 @@ void TextLayout::Arrange(glm::vec2 box) {
     Place(Fill(size, box.x), size, box);
 }
 
+void TextLayout::Recolor(const Color& color) {
+    style.color = color;
+    for (auto& character : info)
+        if (!character.markupColor) character.color = color;
+    for (auto& glyph : glyphs)
+        if (!glyph.markupColor) glyph.color = color;
+}
+
 void TextLayout::Shape(const RichText& text, const TextStyle& newStyle) {
     if (!newStyle.fonts) throw std::invalid_argument("a text style needs fonts");
     style = newStyle;
@@ -133,7 +141,8 @@ void TextLayout::Shape(const RichText& text, const TextStyle& newStyle) {
             // A carriage return before a line feed is dropped.
             if (decoded[i] == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n') continue;
             characters.push_back(decoded[i]);
-            info.push_back({run.size, run.bold || style.bold, run.color.value_or(style.color), run.link, 0});
+            info.push_back({run.size, run.bold || style.bold, run.color.value_or(style.color),
+                            run.color.has_value(), run.link, 0});
         }
     }
     breakBefore = LineBreakOpportunities(characters);
@@ -265,7 +274,8 @@ void TextLayout::Place(const std::vector<LineRange>& ranges, float baseSize, glm
                               source.advance * size,
                               character.color,
                               character.link,
-                              lineIndex});
+                              lineIndex,
+                              character.markupColor});
             pen += source.advance * size;
         }
         top -= height;

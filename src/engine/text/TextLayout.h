@@ -59,6 +59,8 @@ public:
         Color color;
         int link;
         int line;
+        /// Coloured by the mark-up, not by the style.
+        bool markupColor;
     };
 
     struct Line {
@@ -80,6 +82,9 @@ public:
     glm::vec2 MeasuredSize(float size, float width) const;
     /// Sets the shaped text in the box, shrinking it to fit when its style asks.
     void Arrange(glm::vec2 box);
+    /// Gives the style a new colour, keeping the shaping and the lines: the glyphs that take the style's
+    /// colour take the new one, those that the mark-up coloured keep theirs.
+    void Recolor(const Color& color);
 
     /// The width the text takes on one line per paragraph.
     static float PreferredWidth(const RichText& text, const TextStyle& style);
@@ -107,6 +112,7 @@ private:
         std::optional<float> size;
         bool bold;
         Color color;
+        bool markupColor;
         int link;
         float advance;  // In ems.
     };

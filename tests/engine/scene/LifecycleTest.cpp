@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -8,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -227,6 +231,80 @@ TEST_F(Lifecycle, DisablingAComponentStopsItsUpdatesButNotItsNode) {
     recorder.SetEnabled(true);
     app.Step();
     EXPECT_EQ(Take(), (std::vector<std::string>{"E.OnEnable", "E.Update", "E.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, WhetherANodeIsLiveAndActiveFollowsEveryChangeOfItsTree) {
+    // A scene's tree A > B > C > D and a free tree E > F. After each change, every node's answers must be
+    // those found by walking up its tree, and the component on D must be enabled exactly when D is live and
+    // active; each answer is asked before the next change, so that a remembered one that goes stale shows.
+    Node& a = app.CreateNode("A");
+    auto b = Node::Create("B"), c = Node::Create("C"), d = Node::Create("D");
+    auto e = Node::Create("E"), f = Node::Create("F");
+    b->SetParent(&a);
+    c->SetParent(b.get());
+    d->SetParent(c.get());
+    f->SetParent(e.get());
+    auto& watched = d->AddComponent<Recorder>();
+    std::vector<const Node*> templates;
+    const std::vector<std::shared_ptr<Node>> all = {
+        std::static_pointer_cast<Node>(a.shared_from_this()), b, c, d, e, f};
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"B switched off", [&] { b->SetActive(false); }},
+        {"B switched on", [&] { b->SetActive(true); }},
+        {"C moved under the free E", [&] { c->SetParent(e.get()); }},
+        {"E added to the scene", [&] { app.ActiveScene().AddRoot(e); }},
+        {"E switched off", [&] { e->SetActive(false); }},
+        {"C moved back under B, out of the switched-off E", [&] { c->SetParent(b.get()); }},
+        {"D switched off and on again under a switched-off C",
+         [&] {
+             c->SetActive(false);
+             d->SetActive(false);
+             d->SetActive(true);
+         }},
+        {"C switched on", [&] { c->SetActive(true); }},
+        {"A made a template",
+         [&] {
+             a.SetTemplate(true);
+             templates = {&a};
+         }},
+        {"A a template no more",
+         [&] {
+             a.SetTemplate(false);
+             templates.clear();
+         }},
+        {"E taken out of the scene", [&] { app.ActiveScene().RemoveRoot(e.get()); }},
+        {"C made a root of the scene", [&] { app.ActiveScene().AddRoot(c); }},
+        {"D moved under the free F", [&] { d->SetParent(f.get()); }},
+        {"D moved back under C, a root", [&] { d->SetParent(c.get()); }},
+        {"C destroyed, with D",
+         [&] {
+             app.Destroy(*c);
+             app.Step();
+         }},
+    };
+    const auto check = [&](const char* after) {
+        for (const auto& node : all) {
+            bool active = true, inTemplate = false;
+            for (const Node* at = node.get(); at; at = at->Parent()) {
+                active = active && at->ActiveSelf();
+                inTemplate = inTemplate || std::ranges::find(templates, at) != templates.end();
+            }
+            const bool live = node->OwnerScene() && !node->IsDestroyed() && !inTemplate;
+            EXPECT_EQ(node->ActiveInHierarchy(), active) << node->Name() << " after " << after;
+            EXPECT_EQ(node->IsLive(), live) << node->Name() << " after " << after;
+            EXPECT_EQ(node->IsTemplate(), inTemplate) << node->Name() << " after " << after;
+            if (node == d && !d->IsDestroyed())
+                EXPECT_EQ(watched.IsActiveAndEnabled(), live && active) << "D's component after " << after;
+        }
+    };
+    check("it was built");
+    for (const auto& [change, apply] : cases) {
+        apply();
+        check(change);
+    }
 }
 
 TEST(ApplicationLife, ASecondApplicationStartsClean) {

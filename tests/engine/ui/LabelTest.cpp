@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <string>
 
 #include "UIFixture.h"
 #include "engine/ui/text/Text.h"
@@ -33,6 +36,36 @@ TEST_F(Labels, ANewColourReachesTheGlyphsOfTextAlreadyLaidOut) {
     ASSERT_FALSE(label.Layout().Glyphs().empty());
     label.SetColor({1, 1, 1, 0.5f});
     EXPECT_FLOAT_EQ(label.Layout().Glyphs().front().color.a, 0.5f);
+}
+
+TEST_F(Labels, ANewColourKeepsTheLayoutAndRecoloursOnlyWhatTheMarkupLeavesToTheLabel) {
+    // Each row gives the label a colour after it was laid out, which must come to what a label laid out in
+    // that colour from the start shows: the same glyphs in the same places, the mark-up's red kept.
+    const Color red = *RichText::ParseColor("red");
+    const Color cases[] = {{1, 1, 1, 0.5f}, {0.2f, 0.6f, 1, 1}, {1, 1, 1, 0}, {2, -1, 0.5f, 1}};
+    const std::string text = "<color=red>128</color> damage to the ash wolf, <b>bleeding</b>";
+    auto& faded = Make(text, {120, 200});
+    Frame();
+    ASSERT_GT(faded.Layout().Lines().size(), 1u) << "the text wraps, so that a new layout would show";
+    for (const auto& color : cases) {
+        const std::string row = fmt::format("colour {} {} {} {}", color.r, color.g, color.b, color.a);
+        faded.SetColor(color);
+        auto& fresh = Make(text, {120, 200});
+        fresh.SetColor(color);
+        const Color clamped{std::clamp(color.r, 0.f, 1.f), std::clamp(color.g, 0.f, 1.f),
+                            std::clamp(color.b, 0.f, 1.f), std::clamp(color.a, 0.f, 1.f)};
+        const auto& got = faded.Layout().Glyphs();
+        const auto& want = fresh.Layout().Glyphs();
+        ASSERT_EQ(got.size(), want.size()) << row;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].id, want[i].id) << row << ", glyph " << i;
+            EXPECT_EQ(got[i].pen, want[i].pen) << row << ", glyph " << i;
+            EXPECT_EQ(got[i].color, want[i].color) << row << ", glyph " << i;
+            EXPECT_EQ(got[i].color, i < 3 ? red : clamped) << row << ", glyph " << i;
+        }
+        Frame();
+        app.Destroy(*fresh.Owner().Root());
+    }
 }
 
 TEST_F(Labels, PreferredSizesFollowTheTextAndTheWidth) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UIFixture.h"
@@ -24,6 +26,13 @@ public:
     void CalculateLayoutInputVertical() override { passes->push_back(Owner().Name() + " measure y"); }
     void SetLayoutHorizontal() override { passes->push_back(Owner().Name() + " place x"); }
     void SetLayoutVertical() override { passes->push_back(Owner().Name() + " place y"); }
+};
+
+/// Writes down "line" each time a pass measures its node's height.
+class MeasureCounter final : public Component, public ILayoutElement {
+public:
+    bool NeedsRect() const override { return true; }
+    void CalculateLayoutInputVertical() override { passes->push_back("line"); }
 };
 
 class Layouts : public UIFixture {
@@ -220,6 +229,127 @@ TEST_F(Layouts, ALayoutPropertyChangedAfterAPassIsSeenInTheNextOne) {
         Frame();
         EXPECT_EQ(Cells(group.Owner()), expected) << change;
         app.Destroy(*group.Owner().Root());
+        Frame();
+    }
+}
+
+TEST_F(Layouts, AColumnLaysOutOnlyTheChildrenAppendedAndComesToWhatAFullPassGives) {
+    // A log's column of wrapping lines that fits its height to them. Each row changes the laid-out column,
+    // appending lines or not; the pass that follows must leave every line where a full pass of the same
+    // column puts it, and measure only the appended lines when nothing else changed.
+    using Append = std::function<void(std::string)>;
+    const struct {
+        const char* change;
+        std::function<void(Node& column, const Append& append)> apply;
+        std::size_t measured;  // Lines measured by the passes after the change.
+    } cases[] = {
+        {"lines appended",
+         [](Node&, const Append& append) {
+             append("more");
+             append("and more, long enough to wrap at the column's width");
+         },
+         2},
+        {"lines appended over two frames, the second pass keeping what the first laid out",
+         [this](Node&, const Append& append) {
+             append("one more");
+             Frame();
+             append("and another");
+         },
+         2},
+        {"a line rewritten",
+         [](Node& column, const Append&) {
+             column.Children()[1]->GetComponent<Text>()->SetText("rewritten");
+         },
+         5},
+        {"a line appended and an earlier one rewritten",
+         [](Node& column, const Append& append) {
+             append("after");
+             column.Children()[2]->GetComponent<Text>()->SetText(
+                 "rewritten at length, over two lines or more");
+         },
+         6},
+        {"a line appended and an earlier one hidden",
+         [](Node& column, const Append& append) {
+             append("after");
+             column.Children()[0]->SetActive(false);
+         },
+         5},
+        {"a line appended and an earlier one taken out",
+         [](Node& column, const Append& append) {
+             append("after");
+             column.Children()[3]->SetParent(nullptr);
+         },
+         5},
+        {"a line appended and the spacer, which nothing draws, hidden",
+         [](Node& column, const Append& append) {
+             append("after");
+             column.Children()[5]->SetActive(false);
+         },
+         6},
+        {"a line appended and put first",
+         [](Node& column, const Append& append) {
+             append("first");
+             column.Children().back()->SetAsFirstSibling();
+         },
+         6},
+        {"a line appended to a narrower column",
+         [](Node& column, const Append& append) {
+             append("after");
+             column.Rect()->SetSizeDelta({140, column.Rect()->SizeDelta().y});
+         },
+         6},
+        {"a line appended and the spacing widened",
+         [](Node& column, const Append& append) {
+             append("after");
+             column.GetComponent<VerticalLayoutGroup>()->SetSpacing(10);
+         },
+         6},
+        {"a line appended and an earlier one left out of the layout",
+         [](Node& column, const Append& append) {
+             append("after");
+             column.Children()[1]->AddComponent<LayoutElement>().SetIgnoreLayout(true);
+         },
+         6},
+    };
+    const auto linesOf = [](Node& column) {
+        std::vector<glm::vec4> found;  // Each line's anchored position and size, then the column's size.
+        for (const auto& child : column.Children()) {
+            const auto* rect = child->Rect();
+            found.push_back({rect->AnchoredPosition(), rect->SizeDelta()});
+        }
+        found.push_back({column.Rect()->Size(), 0, 0});
+        return found;
+    };
+    const auto measuredLines = [&] {
+        return std::size_t(std::ranges::count(std::exchange(heard, {}), "line"));
+    };
+    for (const auto& [change, apply, measured] : cases) {
+        Node& canvas = MakeCanvas();
+        Node& column = Child(canvas, "Column", {200, 0});
+        auto& group = column.AddComponent<VerticalLayoutGroup>();
+        group.SetSpacing(4);
+        group.SetChildForceExpand(true, false);
+        group.SetChildControl(true, true);
+        column.AddComponent<ContentSizeFitter>().SetFit(FitMode::Unconstrained, FitMode::PreferredSize);
+        const Append append = [&](std::string text) {
+            Node& line = Child(column, "Line", {10, 10});
+            line.AddComponent<Text>().SetText(std::move(text));
+            line.AddComponent<MeasureCounter>();
+        };
+        for (const char* text : {"first line", "the second line, which is long enough to wrap", "third",
+                                 "fourth", "the fifth and last of the lines there at the start"})
+            append(text);
+        Child(column, "Spacer", {10, 10});
+        Frame();
+        heard.clear();
+        apply(column, append);
+        Frame();
+        EXPECT_EQ(measuredLines(), measured) << change;
+        const auto appended = linesOf(column);
+        group.SetDirty();
+        Frame();
+        EXPECT_EQ(appended, linesOf(column)) << change;
+        app.Destroy(canvas);
         Frame();
     }
 }

@@ -58,6 +58,11 @@ RectTransform& LayoutGroup::TargetRect() const {
 }
 
 void LayoutGroup::SetDirty() {
+    everyChildChanged = true;
+    MarkForLayout();
+}
+
+void LayoutGroup::MarkForLayout() {
     if (!IsActiveAndEnabled()) {
         if (OwnerOrNull() && Owner().Rect() && HasAwoken())
             LayoutRebuilder::MarkLayoutForRebuild(*Owner().Rect());
@@ -72,6 +77,68 @@ void LayoutGroup::OnRectSizeChanged() {
     if (IsRootLayoutGroup() && !LayoutRebuilder::IsBeingLaidOut(TargetRect())) SetDirty();
 }
 
+void LayoutGroup::ChildMarked(const Node& child) {
+    if (everyChildChanged) return;
+    if (markedChildren.empty() || markedChildren.back().Get() != &child)
+        markedChildren.emplace_back(const_cast<Node*>(&child));
+}
+
+void LayoutGroup::BeginLayout() {
+    // A line added to a long log marks its node two or three times; past this many, it is as cheap to lay
+    // the whole group out.
+    constexpr std::size_t MOST_MARKED = 1024;
+    kept = 0;
+    if (everyChildChanged || markedSinceLaidOut.size() + markedChildren.size() > MOST_MARKED) {
+        everyChildSinceLaidOut = true;
+        markedSinceLaidOut.clear();
+    } else if (!everyChildSinceLaidOut) {
+        markedSinceLaidOut.insert(markedSinceLaidOut.end(), markedChildren.begin(), markedChildren.end());
+    }
+    everyChildChanged = false;
+    markedChildren.clear();
+    if (everyChildSinceLaidOut || laidOutChildren == 0 || !KeepsEarlierChildren()) return LayOutEveryChild();
+    // The children of the last complete pass must still come first, each laid out, nothing in them marked.
+    const auto& children = TargetRect().Owner().Children();
+    const std::size_t earlier = laidOutChildren;
+    if (children.size() < earlier || rectChildren.size() < earlier) return LayOutEveryChild();
+    for (std::size_t i = 0; i < earlier; ++i) {
+        const Node& child = *children[i];
+        if (rectChildren[i].Get() != child.Rect() || !child.ActiveInHierarchy() ||
+            LayoutUtility::IsIgnored(child))
+            return LayOutEveryChild();
+    }
+    if (!markedSinceLaidOut.empty()) {
+        std::vector<const Node*> added;
+        added.reserve(children.size() - earlier);
+        for (std::size_t i = earlier; i < children.size(); ++i) added.push_back(children[i].get());
+        std::sort(added.begin(), added.end());
+        for (const auto& ref : markedSinceLaidOut) {
+            // One destroyed since is no longer among the children, which the comparison above has seen.
+            const Node* node = ref.Get();
+            if (node && !std::binary_search(added.begin(), added.end(), node)) return LayOutEveryChild();
+        }
+    }
+    kept = earlier;
+}
+
+void LayoutGroup::LayOutEveryChild() {
+    kept = 0;
+    // Until a pass has placed them all, none is as the last complete pass left it.
+    everyChildSinceLaidOut = true;
+    markedSinceLaidOut.clear();
+}
+
+void LayoutGroup::EndLayout() {
+    // Kept for this pass alone: one that places the group without measuring it first lays every child out.
+    kept = 0;
+}
+
+void LayoutGroup::FinishLayout() {
+    laidOutChildren = rectChildren.size();
+    everyChildSinceLaidOut = false;
+    markedSinceLaidOut.clear();
+}
+
 bool LayoutGroup::IsRootLayoutGroup() const {
     const Node* parent = Owner().Parent();
     if (!parent) return true;
@@ -79,8 +146,12 @@ bool LayoutGroup::IsRootLayoutGroup() const {
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
-    rectChildren.clear();
-    for (const auto& child : TargetRect().Owner().Children()) {
+    // The children kept are those gathered by the last complete pass.
+    const std::size_t from = std::min(KeptChildren(), rectChildren.size());
+    rectChildren.resize(from);
+    const auto& children = TargetRect().Owner().Children();
+    for (std::size_t i = from; i < children.size(); ++i) {
+        const auto& child = children[i];
         auto* rect = child->Rect();
         if (!rect || !child->ActiveInHierarchy() || LayoutUtility::IsIgnored(*child)) continue;
         rectChildren.emplace_back(rect);
@@ -157,13 +228,27 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis,
     if (forceExpand[axis]) flexible = std::max(flexible, 1.0f);
 }
 
+bool HorizontalOrVerticalLayoutGroup::KeepsEarlierChildren() const {
+    // Sizes that a group takes from its children's own rectangles may change with no mark, and a group that
+    // lays out another rectangle's children is reached through its own node's.
+    return control[0] && control[1] && &TargetRect() == Owner().Rect();
+}
+
 void HorizontalOrVerticalLayoutGroup::CalculateAlongAxis(int axis, bool vertical) {
     const float pad = float(axis == 0 ? Padding().Horizontal() : Padding().Vertical());
     float totalMin = pad, totalPreferred = pad, totalFlexible = 0;
     const bool cross = vertical != (axis == 1);
-    for (const auto& child : rectChildren) {
+    const std::size_t from = KeptChildren();
+    if (from > 0) {
+        // The earlier children's sizes are those of the last complete pass, summed in the same order.
+        totalMin = laidOutMeasured[axis].min;
+        totalPreferred = laidOutMeasured[axis].preferred;
+        totalFlexible = laidOutMeasured[axis].flexible;
+    }
+    for (std::size_t i = from; i < rectChildren.size(); ++i) {
+        auto& child = *rectChildren[i];
         float min, preferred, flexible;
-        ChildSizes(*child, axis, min, preferred, flexible);
+        ChildSizes(child, axis, min, preferred, flexible);
         if (cross) {
             totalMin = std::max(min + pad, totalMin);
             totalPreferred = std::max(preferred + pad, totalPreferred);
@@ -174,6 +259,7 @@ void HorizontalOrVerticalLayoutGroup::CalculateAlongAxis(int axis, bool vertical
             totalFlexible += flexible;
         }
     }
+    measured[axis] = {totalMin, totalPreferred, totalFlexible};
     if (!cross && !rectChildren.empty()) {
         totalMin -= spacing;
         totalPreferred -= spacing;
@@ -193,12 +279,17 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool vertic
             SetChildAlongAxisKeepingSize(child, axis, pos, childSize);
     };
     if (cross) {
-        for (const auto& child : rectChildren) {
+        // Across, a child's place depends on the group's size alone.
+        if (!laidOutPlaced[axis] || laidOutPlaced[axis]->size != size) LayOutEveryChild();
+        for (std::size_t i = KeptChildren(); i < rectChildren.size(); ++i) {
+            auto& child = *rectChildren[i];
             float min, preferred, flexible;
-            ChildSizes(*child, axis, min, preferred, flexible);
+            ChildSizes(child, axis, min, preferred, flexible);
             const float required = Clamp(size - pad, min, flexible > 0 ? size : preferred);
-            place(*child, GetStartOffset(axis, required), required);
+            place(child, GetStartOffset(axis, required), required);
         }
+        placed[axis] = Placed{size, 0, 0, 0, 0};
+        if (axis == 1) Finish();
         return;
     }
     const float totalMin = GetTotalMinSize(axis);
@@ -215,13 +306,33 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool vertic
     float lerp = 0;
     if (totalMin != totalPreferred)
         lerp = std::clamp((size - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f);
-    for (const auto& child : rectChildren) {
+    // Along, the earlier children keep their places while the start and the shares of the room that their
+    // sizes take are those of the last complete pass; the new ones follow them.
+    const float start = pos;
+    const auto& last = laidOutPlaced[axis];
+    if (KeptChildren() > 0 && last && last->start == start && last->multiplier == multiplier &&
+        last->lerp == lerp)
+        pos = last->next;
+    else
+        LayOutEveryChild();
+    for (std::size_t i = KeptChildren(); i < rectChildren.size(); ++i) {
+        auto& child = *rectChildren[i];
         float min, preferred, flexible;
-        ChildSizes(*child, axis, min, preferred, flexible);
+        ChildSizes(child, axis, min, preferred, flexible);
         const float childSize = min + (preferred - min) * lerp + flexible * multiplier;
-        place(*child, pos, childSize);
+        place(child, pos, childSize);
         pos += childSize + spacing;
     }
+    placed[axis] = Placed{size, start, multiplier, lerp, pos};
+    if (axis == 1) Finish();
+}
+
+void HorizontalOrVerticalLayoutGroup::Finish() {
+    for (int axis = 0; axis < 2; ++axis) {
+        laidOutMeasured[axis] = measured[axis];
+        laidOutPlaced[axis] = placed[axis];
+    }
+    FinishLayout();
 }
 
 void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -50,8 +52,14 @@ public:
     float FlexibleHeight() const override { return totalFlexible.y; }
     int LayoutPriority() const override { return 0; }
 
-    /// Marks the group's rectangle for the layout pass, when the group is active.
+    /// Marks the group's rectangle for the layout pass, when the group is active, and has the pass lay out
+    /// every child.
     void SetDirty();
+
+    void ChildMarked(const Node& child) override;
+    void BeginLayout() override;
+    void EndLayout() override;
+    std::size_t KeptChildren() const override { return kept; }
 
     /// The children laid out in the current pass, gathered at its start.
     const std::vector<Ref<RectTransform>>& RectChildren() const { return rectChildren; }
@@ -63,7 +71,16 @@ protected:
     void OnEnable() override { SetDirty(); }
     void OnDisable() override { SetDirty(); }
     void OnRectSizeChanged() override;
-    void OnChildrenChanged() override { SetDirty(); }
+    // The pass compares the children with those of the last one, and keeps them when some were only added.
+    void OnChildrenChanged() override { MarkForLayout(); }
+
+    /// Whether the group may keep its earlier children as they were when others were only appended after
+    /// them: it then lays out the appended ones, and the others too when what placed them has changed.
+    virtual bool KeepsEarlierChildren() const { return false; }
+    /// What the earlier children were given no longer holds: this pass lays out every child.
+    void LayOutEveryChild();
+    /// The group has placed its children on both axes: the pass is complete.
+    void FinishLayout();
 
     float GetTotalMinSize(int axis) const { return totalMin[axis]; }
     float GetTotalPreferredSize(int axis) const { return totalPreferred[axis]; }
@@ -82,9 +99,20 @@ protected:
     std::vector<Ref<RectTransform>> rectChildren;
 
 private:
+    void MarkForLayout();
+
     RectOffset padding;
     ChildAlignment childAlignment = ChildAlignment::UpperLeft;
     glm::vec2 totalMin{0}, totalPreferred{0}, totalFlexible{0};
+    // What changed: since the last pass began, and since the last complete pass began (a pass of an outer
+    // tree measures the group without placing its children when a node between them places nothing).
+    // Too many marked children to list counts as a change of the group itself.
+    bool everyChildChanged = true;
+    std::vector<Ref<Node>> markedChildren;
+    bool everyChildSinceLaidOut = true;
+    std::vector<Ref<Node>> markedSinceLaidOut;
+    std::size_t laidOutChildren = 0;
+    std::size_t kept = 0;
 };
 
 /// A row or a column. Per axis it either sizes its children (from their minimum, preferred and flexible
@@ -106,10 +134,26 @@ protected:
     /// The row's main axis is horizontal, the column's vertical.
     void CalculateAlongAxis(int axis, bool vertical);
     void SetChildrenAlongAxis(int axis, bool vertical);
+    bool KeepsEarlierChildren() const override;
 
 private:
     void ChildSizes(RectTransform& child, int axis, float& min, float& preferred, float& flexible) const;
+    /// Keeps what this pass measured and placed, for the next.
+    void Finish();
 
+    /// The sums over the children measured on an axis, before the spacing after the last is taken off.
+    struct Measured {
+        float min = 0, preferred = 0, flexible = 0;
+    };
+    /// What placed the children on an axis, and where a child after them would go.
+    struct Placed {
+        float size = 0, start = 0, multiplier = 0, lerp = 0, next = 0;
+    };
+    // This pass's, and those of the last complete pass, from which children appended since are laid out.
+    Measured measured[2];
+    std::optional<Placed> placed[2];
+    Measured laidOutMeasured[2];
+    std::optional<Placed> laidOutPlaced[2];
     float spacing = 0;
     bool forceExpand[2] = {true, true};
     bool control[2] = {true, true};

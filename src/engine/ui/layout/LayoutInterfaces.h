@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+
 namespace corvel::engine {
+
+class Node;
 
 /// Something that has sizes for the layout pass: minimum, preferred and flexible per axis, -1 where it
 /// gives none. When several on one rectangle give a size, the one with the highest priority wins, and the
@@ -26,8 +30,20 @@ struct ILayoutController {
     virtual void SetLayoutVertical() = 0;
 };
 
-/// A controller of its children's rectangles (a row, a grid).
-struct ILayoutGroup : ILayoutController {};
+/// A controller of its children's rectangles (a row, a grid). A group may let a pass lay out only the
+/// children that came after those of its last pass, when nothing else changed.
+struct ILayoutGroup : ILayoutController {
+    /// Heard when a rectangle is marked, by each group on the way up to its tree's root: something in
+    /// this child's subtree changed.
+    virtual void ChildMarked(const Node& child) {}
+    /// Called at the start of each pass that reaches the group, before its children are measured, and at
+    /// the end of that pass.
+    virtual void BeginLayout() {}
+    virtual void EndLayout() {}
+    /// How many of the node's first children keep the sizes and places that the last pass gave them, so
+    /// that this pass need not walk them; asked before each walk of the children.
+    virtual std::size_t KeptChildren() const { return 0; }
+};
 
 /// A controller of its own rectangle (a fitter); runs before the node's other controllers.
 struct ILayoutSelfController : ILayoutController {};

@@ -1,6 +1,7 @@
 #include "engine/ui/layout/LayoutRebuilder.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <boost/container/small_vector.hpp>
 
@@ -46,27 +47,49 @@ void Guarded(const std::shared_ptr<Component>& component, const char* hook,
     Application::Current().Guard(*component, hook, call);
 }
 
-/// Visits the node's children in order, each kept alive while it is visited. The list is read in place:
-/// copying it, a long list's layout copied it four times a pass. A visit that adds or takes away children
-/// may have one seen twice or passed over, and the change marks the tree for the next pass.
+/// How many of the node's first children its groups keep as the last pass left them.
+std::size_t KeptChildren(const TakingList& taking) {
+    std::size_t kept = std::numeric_limits<std::size_t>::max();
+    bool any = false;
+    for (const auto& t : taking) {
+        if (!t.roles.group) continue;
+        kept = std::min(kept, t.roles.group->KeptChildren());
+        any = true;
+    }
+    return any ? kept : 0;
+}
+
+/// Visits the node's children in order from the first that is not kept, each kept alive while it is
+/// visited. The list is read in place: copying it, a long list's layout copied it four times a pass. A
+/// visit that adds or takes away children may have one seen twice or passed over, and the change marks the
+/// tree for the next pass.
 template <class Visit>
-void ForEachChild(const Node& node, const Visit& visit) {
+void ForEachChild(const Node& node, std::size_t kept, const Visit& visit) {
     const auto& children = node.Children();
-    for (std::size_t i = 0; i < children.size(); ++i) {
+    for (std::size_t i = kept; i < children.size(); ++i) {
         const std::shared_ptr<Node> child = children[i];
         visit(*child);
     }
 }
 
+/// The groups whose pass has begun, to be ended with it.
+using Begun = std::vector<Taking>;
+
 /// Children before parents. A node with neither elements nor a group ends the walk: what lies below it
 /// is laid out as trees of its own.
-void Calculate(Node& node, bool horizontal) {
+void Calculate(Node& node, bool horizontal, Begun& begun) {
     if (!node.Rect()) return;
     const auto taking = TakingPart(node);
     const bool laysOut =
         std::ranges::any_of(taking, [](const auto& t) { return t.roles.element || t.roles.group; });
     if (!laysOut) return;
-    ForEachChild(node, [&](Node& child) { Calculate(child, horizontal); });
+    if (horizontal)
+        for (const auto& t : taking)
+            if (auto* group = t.roles.group) {
+                begun.push_back(t);
+                Guarded(t.component, "a layout pass", [&] { group->BeginLayout(); });
+            }
+    ForEachChild(node, KeptChildren(taking), [&](Node& child) { Calculate(child, horizontal, begun); });
     for (const auto& [component, roles] : taking) {
         auto* element = roles.element;
         if (!element) continue;
@@ -98,7 +121,7 @@ void Control(Node& node, bool horizontal) {
                 controller->SetLayoutVertical();
         });
     }
-    ForEachChild(node, [&](Node& child) { Control(child, horizontal); });
+    ForEachChild(node, KeptChildren(controllers), [&](Node& child) { Control(child, horizontal); });
 }
 
 int Depth(const Node& node) {
@@ -109,18 +132,23 @@ int Depth(const Node& node) {
 
 }  // namespace
 
-RectTransform* LayoutRebuilder::RootOf(RectTransform& rect) {
+RectTransform* LayoutRebuilder::RootOf(RectTransform& rect, bool tellGroups) {
     Node* root = &rect.Owner();
     for (Node* parent = root->Parent(); parent && parent->Rect() && LayoutUtility::HasEnabledGroup(*parent);
-         parent = parent->Parent())
+         parent = parent->Parent()) {
+        if (tellGroups)
+            for (const auto& component : parent->Components())
+                if (LayoutUtility::TakesPart(*component))
+                    if (auto* group = LayoutUtility::RolesOf(*component).group) group->ChildMarked(*root);
         root = parent;
+    }
     if (root == &rect.Owner() && !HasEnabledController(*root)) return nullptr;
     return root->Rect();
 }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
     if (!Application::HasCurrent() || rect.IsDestroyed() || !rect.OwnerOrNull()) return;
-    if (auto* root = RootOf(rect)) UISystem::Of(Application::Current()).Layouts().Mark(*root);
+    if (auto* root = RootOf(rect, true)) UISystem::Of(Application::Current()).Layouts().Mark(*root);
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
@@ -137,7 +165,7 @@ bool LayoutRebuilder::IsRebuilding() {
 bool LayoutRebuilder::IsBeingLaidOut(RectTransform& rect) {
     if (!Application::HasCurrent() || rect.IsDestroyed() || !rect.OwnerOrNull()) return false;
     auto* system = Application::Current().System<UISystem>();
-    return system && system->Layouts().current && system->Layouts().current == RootOf(rect);
+    return system && system->Layouts().current && system->Layouts().current == RootOf(rect, false);
 }
 
 void LayoutRebuilder::Mark(RectTransform& root) {
@@ -173,16 +201,23 @@ void LayoutRebuilder::Rebuild(RectTransform& root) {
     ++rebuilds;
     auto keep = root.Owner().shared_from_this();
     Node& node = root.Owner();
+    Begun begun;
+    const auto end = [&] {
+        for (const auto& [component, roles] : begun)
+            Guarded(component, "a layout pass", [&] { roles.group->EndLayout(); });
+    };
     try {
-        Calculate(node, true);
+        Calculate(node, true, begun);
         Control(node, true);
-        Calculate(node, false);
+        Calculate(node, false, begun);
         Control(node, false);
     } catch (...) {
+        end();
         rebuilding = wasRebuilding;
         current = wasCurrent;
         throw;
     }
+    end();
     root.ClearLayoutDirty();
     rebuilding = wasRebuilding;
     current = wasCurrent;

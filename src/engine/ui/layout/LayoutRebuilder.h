@@ -33,7 +33,9 @@ public:
     std::uint64_t RebuildCount() const { return rebuilds; }
 
 private:
-    static RectTransform* RootOf(RectTransform& rect);
+    /// The root of the tree that lays the rectangle out; with tellGroups, each group on the way up hears
+    /// which of its children was marked.
+    static RectTransform* RootOf(RectTransform& rect, bool tellGroups);
     void Mark(RectTransform& root);
     void Rebuild(RectTransform& root);
 

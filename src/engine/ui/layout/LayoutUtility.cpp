@@ -21,7 +21,7 @@ struct TypeRoles {
     std::ptrdiff_t element = NONE;
     std::ptrdiff_t controller = NONE;
     std::ptrdiff_t ignorer = NONE;
-    bool group = false;
+    std::ptrdiff_t group = NONE;
     bool selfController = false;
 };
 
@@ -58,7 +58,7 @@ const TypeRoles& TypeRolesOf(Component& component) {
         roles.element = OffsetOf<ILayoutElement>(component);
         roles.controller = OffsetOf<ILayoutController>(component);
         roles.ignorer = OffsetOf<ILayoutIgnorer>(component);
-        roles.group = dynamic_cast<ILayoutGroup*>(&component) != nullptr;
+        roles.group = OffsetOf<ILayoutGroup>(component);
         roles.selfController = dynamic_cast<ILayoutSelfController*>(&component) != nullptr;
         found = known.emplace(type, roles).first;
     }
@@ -112,7 +112,8 @@ struct Winner {
 LayoutRoles RolesOf(Component& component) {
     const auto& roles = TypeRolesOf(component);
     return {At<ILayoutElement>(component, roles.element), At<ILayoutController>(component, roles.controller),
-            At<const ILayoutIgnorer>(component, roles.ignorer), roles.group, roles.selfController};
+            At<const ILayoutIgnorer>(component, roles.ignorer), At<ILayoutGroup>(component, roles.group),
+            roles.selfController};
 }
 
 bool TakesPart(const Component& component) {

@@ -60,7 +60,7 @@ struct LayoutRoles {
     ILayoutElement* element = nullptr;
     ILayoutController* controller = nullptr;
     const ILayoutIgnorer* ignorer = nullptr;
-    bool group = false;
+    ILayoutGroup* group = nullptr;
     bool selfController = false;
 };
 

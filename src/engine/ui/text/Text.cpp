@@ -138,9 +138,9 @@ void Text::SetLineSpacing(float value) {
 void Text::SetColor(const Color& value) {
     if (value == GetColor()) return;
     Graphic::SetColor(value);
-    // The glyphs carry the colour from the layout, so a new colour lays the text out again.
-    shapedValid = false;
-    layoutValid = false;
+    // A label that fades changes its colour every frame: its glyphs take the new colour where the mark-up
+    // gave them none, and the text is neither shaped nor set in its box again.
+    if (shapedValid) layout.Recolor(VertexColor());
     cacheValid = false;
     SceneChanges::Picture();
 }
