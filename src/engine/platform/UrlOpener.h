@@ -27,6 +27,8 @@ public:
     void SetLauncher(std::string program) { launcher = std::move(program); }
 
     void Poll() override;
+    /// Whether a launcher that was started has yet to end.
+    bool Launching() const { return !running.empty(); }
 
     /// Raised with an http or https address that could not be opened: the launcher could not be started,
     /// or it ended in failure (as it does on a desktop with no browser), so that the player can be shown it.

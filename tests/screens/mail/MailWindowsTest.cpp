@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/server/WebTransport.h"
@@ -79,9 +81,9 @@ class MailLinks : public PackageTest {
 protected:
     MailLinks() {
         std::filesystem::remove_all(folder);
-        auto& urls = *engine::PlatformServices::Install(app, folder).urls;
-        urls.SetLauncher("false");
-        urls.OnCannotOpen.Add(listening, [this](std::string url) { opened.push_back(url); });
+        urls = engine::PlatformServices::Install(app, folder).urls;
+        urls->SetLauncher("false");
+        urls->OnCannotOpen.Add(listening, [this](std::string url) { opened.push_back(url); });
         Load(R"(<Scene><Node name="Canvas" anchor="stretch"><Canvas/>
           <Node name="Section" size="800 60"><Text style="body" horizontal="Center" vertical="Middle"/>
             <MailText text="#Section"/></Node></Node></Scene>)");
@@ -96,13 +98,21 @@ protected:
         section->Setup(text);
         Frames(2);
         Click(section->Owner());
-        Frames(30);  // The launcher ends.
+        Frames(2);
+        // The launcher is a process of its own, which a busy machine may take a while to start and end.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (urls->Launching() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frames(1);
+        }
+        EXPECT_FALSE(urls->Launching()) << "the launcher never ended";
         return opened;
     }
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("corvel-mail-links-" + std::to_string(::getpid()));
     MailText* section = nullptr;
+    std::shared_ptr<engine::UrlOpener> urls;
     std::vector<std::string> opened;
     engine::Lifetime listening;
 };
