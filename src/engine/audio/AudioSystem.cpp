@@ -81,14 +81,17 @@ public:
             skipped = frames - std::min(frames, lead > ahead ? lead - ahead : 0);
         }
         if (skipped == frames) return;  // Nothing the device needs yet.
+        const auto mixed = stereo.subspan(skipped * 2);
         pcm.assign(silence * 2, 0);
-        pcm.reserve((silence + frames - skipped) * 2);
-        for (const float sample : stereo.subspan(skipped * 2)) {
-            // Rounded half away from zero, as lround rounds, without a call for each sample: a float's sum
-            // with a half is exact in double. What is no number is silence.
-            const float scaled = std::clamp(sample, -1.0f, 1.0f) * 32767.0f;
-            pcm.push_back(
-                scaled == scaled ? static_cast<std::int16_t>(double(scaled) + (scaled < 0 ? -0.5 : 0.5)) : 0);
+        pcm.resize(silence * 2 + mixed.size());
+        std::int16_t* to = pcm.data() + silence * 2;
+        // One pass with no call and no branch for each sample, which the compiler does several at a time.
+        for (std::size_t i = 0; i < mixed.size(); ++i) {
+            // Rounded half away from zero, as lround rounds: a float's sum with a half is exact in double.
+            // What is no number is silence.
+            const float scaled = std::clamp(mixed[i], -1.0f, 1.0f) * 32767.0f;
+            to[i] =
+                scaled == scaled ? static_cast<std::int16_t>(double(scaled) + (scaled < 0 ? -0.5 : 0.5)) : 0;
         }
         SDL_QueueAudio(id, pcm.data(), static_cast<Uint32>(pcm.size() * sizeof(std::int16_t)));
         started = true;
@@ -233,6 +236,28 @@ void AudioSystem::Advance(std::size_t frames) {
     std::erase_if(voices, [](const Voice& voice) { return !voice.clip; });
 }
 
+namespace {
+
+/// Adds whole frames of a clip to the stereo mix, each sample scaled as the interpolating mix scales one
+/// that falls on a frame, in the same order of operations, so that both give the same bits.
+void MixWholeFrames(const std::int16_t* samples, std::size_t count, std::size_t channels, float gain,
+                    float left, float right, float* out) {
+    if (channels == 2) {
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i * 2] += float(samples[i * 2]) * (1.0f / 32768.0f) * gain * left;
+            out[i * 2 + 1] += float(samples[i * 2 + 1]) * (1.0f / 32768.0f) * gain * right;
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int16_t* frame = samples + i * channels;
+        out[i * 2] += float(frame[0]) * (1.0f / 32768.0f) * gain * left;
+        out[i * 2 + 1] += float(frame[channels == 1 ? 0 : 1]) * (1.0f / 32768.0f) * gain * right;
+    }
+}
+
+}  // namespace
+
 void AudioSystem::Mix(std::size_t frames, std::vector<float>& out) {
     out.assign(frames * 2, 0.0f);
     for (auto& voice : voices) {
@@ -258,9 +283,11 @@ void AudioSystem::Mix(std::size_t frames, std::vector<float>& out) {
         // leaves it: asking the clip for each frame cost more than the mixing.
         std::span<const std::int16_t> run;
         std::size_t runFirst = 0;
-        for (std::size_t i = 0; i < frames; ++i) {
+        for (std::size_t i = 0; i < frames;) {
             if (voice.delayFrames > 0) {
-                --voice.delayFrames;
+                const auto waited = std::min(static_cast<std::size_t>(voice.delayFrames), frames - i);
+                voice.delayFrames -= static_cast<std::int64_t>(waited);
+                i += waited;
                 continue;
             }
             if (voice.position >= length) {
@@ -271,10 +298,28 @@ void AudioSystem::Mix(std::size_t frames, std::vector<float>& out) {
                 voice.position = std::fmod(voice.position, length);
             }
             const auto index = static_cast<std::size_t>(voice.position);
+            const std::size_t at = index * channels;
+            // At the mix's own rate a voice that stands on a whole frame stays on whole frames: each is its
+            // sample as it is, which is what the interpolation below gives with nothing between two samples.
+            // So a stretch of them is scaled straight from where it lies, as far as it lies together.
+            if (step == 1.0 && static_cast<double>(index) == voice.position) {
+                if (at < runFirst || at + channels > runFirst + run.size()) {
+                    run = clip.RunFrom(at);
+                    runFirst = at;
+                }
+                const std::size_t count =
+                    std::min({frames - i, clipFrames - index, (runFirst + run.size() - at) / channels});
+                if (count > 0) {
+                    MixWholeFrames(run.data() + (at - runFirst), count, channels, gain, left, right,
+                                   out.data() + i * 2);
+                    voice.position += static_cast<double>(count);
+                    i += count;
+                    continue;
+                }
+            }
             const float fraction = static_cast<float>(voice.position - static_cast<double>(index));
             const std::size_t next = index + 1 < clipFrames ? index + 1 : (loop ? 0 : index);
             // The two frames read straight where they lie together, as they mostly do.
-            const std::size_t at = index * channels;
             const std::int16_t* pair = nullptr;
             if (next == index + 1) {
                 if (at < runFirst || at + 2 * channels > runFirst + run.size()) {
@@ -293,6 +338,7 @@ void AudioSystem::Mix(std::size_t frames, std::vector<float>& out) {
                     (a + (b - a) * fraction) * gain * (channel == 0 ? left : right);
             }
             voice.position += step;
+            ++i;
         }
     }
     std::erase_if(voices, [](const Voice& voice) { return !voice.clip; });

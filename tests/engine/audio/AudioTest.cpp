@@ -95,6 +95,47 @@ TEST_F(Audio, PlayDelayedStartsLater) {
     EXPECT_GT(Peak(mix, 0, mix.size()), 0.4f);
 }
 
+TEST(AudioMix, AtTheMixRateEachSampleIsPlayedAsItIsThroughDelaysLoopsAndPan) {
+    Application app{Application::Options{{}, 1, true}};
+    std::vector<float> mix;
+    AudioSystem::Of(app).SetCapture(&mix);
+    // A looping mono voice of 1000 frames that starts 441 frames in, panned right, and a stereo one-shot
+    // of 1500 frames over it: loops, starts and ends fall inside the steps of 882 frames.
+    std::vector<std::int16_t> mono(1000);
+    for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = std::int16_t((i * 7919) % 65536 - 32768);
+    std::vector<std::int16_t> stereo(3000);
+    for (std::size_t i = 0; i < stereo.size(); ++i) stereo[i] = std::int16_t((i * 104729) % 60000 - 30000);
+    auto& looped = app.CreateNode("Looped").AddComponent<AudioSource>();
+    looped.SetClip(std::make_shared<AudioClip>("mono", AudioSystem::SAMPLE_RATE, 1, mono));
+    looped.SetLoop(true);
+    looped.SetVolume(0.5f);
+    looped.Settings().panStereo = 0.25f;
+    looped.PlayDelayed(0.01f);
+    auto& once = app.CreateNode("Once").AddComponent<AudioSource>();
+    once.SetVolume(0.75f);
+    once.PlayOneShot(std::make_shared<AudioClip>("stereo", AudioSystem::SAMPLE_RATE, 2, stereo), 0.5f);
+    for (int i = 0; i < 6; ++i) app.Step(0.02);
+
+    ASSERT_GT(mix.size(), 2u * 5000);
+    const auto scaled = [](std::int16_t sample, float gain, float pan) {
+        return float(sample) * (1.0f / 32768.0f) * gain * pan;
+    };
+    for (std::size_t frame = 0; frame < mix.size() / 2; ++frame) {
+        float left = 0, right = 0;
+        if (frame >= 441) {
+            const auto sample = mono[(frame - 441) % mono.size()];
+            left += scaled(sample, 0.5f, 0.75f);
+            right += scaled(sample, 0.5f, 1.0f);
+        }
+        if (frame < 1500) {
+            left += scaled(stereo[frame * 2], 0.75f * 0.5f, 1.0f);
+            right += scaled(stereo[frame * 2 + 1], 0.75f * 0.5f, 1.0f);
+        }
+        ASSERT_EQ(mix[frame * 2], left) << "left of frame " << frame;
+        ASSERT_EQ(mix[frame * 2 + 1], right) << "right of frame " << frame;
+    }
+}
+
 TEST(AudioDevice, StaysALeadAheadOfAnUnevenFrameLoopAndNoFurtherAfterAStall) {
     using std::chrono::milliseconds;
     Application app{Application::Options{{}, 1, false}};  // The real clock, which the device plays by too.
