@@ -229,6 +229,7 @@ struct RenderDevice::Backend {
     std::vector<SDL_Vertex> split;
     std::vector<SDL_Rect> rectangles;
     std::vector<Copy> copies;
+    std::vector<const Texture*> lettingGo;  // Copies to let go once the screen shows a frame without them.
 
     ~Backend() {
         for (auto& [key, uploaded] : textures) SDL_DestroyTexture(uploaded.texture);
@@ -263,6 +264,24 @@ struct RenderDevice::Backend {
                 ++it;
             }
         }
+    }
+
+    /// Lets go of the copies asked to go whose textures the frame on the screen does not draw.
+    void LetGoOfHidden(const DrawList* onScreen) {
+        std::erase_if(lettingGo, [&](const Texture* texture) {
+            if (onScreen && std::ranges::any_of(onScreen->Batches(), [&](const DrawList::Batch& batch) {
+                    return batch.texture.get() == texture;
+                }))
+                return false;
+            const auto found = textures.find(texture);
+            if (found == textures.end()) return true;
+            const auto owner = found->second.owner.lock();  // Unless it is gone, the key is this texture.
+            if (owner && texture->CanRemake()) {
+                SDL_DestroyTexture(found->second.texture);
+                textures.erase(found);
+            }
+            return true;
+        });
     }
 
     /// Lets go of the copies that a render target was just drawn from and that the screen has not drawn for
@@ -551,7 +570,13 @@ bool RenderDevice::ShowsLastFrame() const {
 void RenderDevice::KeepFrame() {
     if (++backend->frame % IDLE_SWEEP_FRAMES == 0)
         backend->ForgetIdleCopies(hasLastFrame ? &lastFrame : nullptr);
+    if (!backend->lettingGo.empty()) backend->LetGoOfHidden(hasLastFrame ? &lastFrame : nullptr);
     ++stats.framesSkipped;
+}
+
+void RenderDevice::LetGoOnceHidden(const Texture& texture) {
+    if (std::ranges::find(backend->lettingGo, &texture) == backend->lettingGo.end())
+        backend->lettingGo.push_back(&texture);
 }
 
 bool RenderDevice::DrawFrame(const DrawList& list, const Color& background) {
@@ -559,6 +584,7 @@ bool RenderDevice::DrawFrame(const DrawList& list, const Color& background) {
         backend->ForgetIdleCopies(hasLastFrame ? &lastFrame : nullptr);
     const auto size = OutputSize();
     if (hasLastFrame && size == lastSize && background == lastBackground && list == lastFrame) {
+        if (!backend->lettingGo.empty()) backend->LetGoOfHidden(&lastFrame);
         ++stats.framesSkipped;
         return false;
     }
@@ -570,6 +596,7 @@ bool RenderDevice::DrawFrame(const DrawList& list, const Color& background) {
     lastBackground = background;
     lastSize = size;
     hasLastFrame = true;
+    if (!backend->lettingGo.empty()) backend->LetGoOfHidden(&lastFrame);
     ++stats.framesDrawn;
     return true;
 }

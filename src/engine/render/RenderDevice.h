@@ -54,6 +54,11 @@ public:
     /// left alone, as DrawFrame would leave it, and textures that the picture does not use are let go.
     void KeepFrame();
 
+    /// Lets go of the copy of a texture that the screen has stopped showing, such as a hidden screen's
+    /// picture, without waiting for it to sit idle: once a frame that does not draw it is on the screen,
+    /// the one on it now or the next. A texture whose pixels cannot be made again keeps its copy.
+    void LetGoOnceHidden(const Texture& texture);
+
     /// With smoothing off every texture is drawn unfiltered, whatever it asks for.
     void SetSmoothing(bool on);
     bool Smoothing() const { return smoothing; }

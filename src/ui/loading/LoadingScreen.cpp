@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
@@ -34,6 +37,7 @@ DownloadAnnouncements& DownloadAnnouncements::Current() {
 void LoadingScreen::Describe(engine::Fields& fields) {
     Component::Describe(fields);
     fields.Optional("vignetteImage", vignetteImage);
+    fields.Optional("backdrop", backdrop);
     fields.Optional("vignetteGroup", vignetteGroup);
     fields.Optional("fillGroup", fillGroup);
     fields.Optional("spinnerCoverGroup", spinnerCoverGroup);
@@ -228,7 +232,19 @@ void LoadingScreen::Update() {
     SetBGTime(bgTime + backgroundRate * std::min(backgroundFrame, LONGEST_BACKGROUND_STEP) * speed);
     SetSpinnerTime(spinnerTime + spinnerRate * frame * speed);
     SetSpinnerAlpha(spinnerTime * 1.1f - 0.1f);
-    if (!visible && bgTime <= 0) Owner().SetActive(false);
+    if (!visible && bgTime <= 0) {
+        Owner().SetActive(false);
+        LetGoOfBackdrop();
+    }
+}
+
+void LoadingScreen::LetGoOfBackdrop() {
+    // The picture covers the whole screen and shows again only at the next load, which is seconds away at
+    // the least; it is decoded again then. Held meanwhile, it stood on top of the next screen's pictures.
+    const auto* image = backdrop.Get();
+    const auto* sprite = image ? image->GetSprite() : nullptr;
+    auto* device = engine::FrameRenderer::Of(Application::Current()).Device();
+    if (sprite && sprite->SourceTexture() && device) device->LetGoOnceHidden(*sprite->SourceTexture());
 }
 
 }  // namespace corvel

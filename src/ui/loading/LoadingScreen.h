@@ -119,8 +119,11 @@ private:
     static void RunAll(std::vector<std::function<void()>>& callbacks);
 
     void ApplyLook();
+    /// Asks the screen's device to let go of the backdrop's copy once the cover is off the screen.
+    void LetGoOfBackdrop();
 
     engine::Ref<engine::Image> vignetteImage;
+    engine::Ref<engine::Image> backdrop;
     std::shared_ptr<engine::Material> vignetteMaterial;
     engine::Ref<engine::CanvasGroup> vignetteGroup;
     engine::Ref<engine::CanvasGroup> fillGroup;

@@ -215,6 +215,35 @@ TEST_F(RenderDeviceTest, LetsTheCopyOfAPictureThatNoFrameDrawsGoAndUploadsItAgai
     EXPECT_EQ(device->Statistics().texturesUploaded, 3u) << "what the screen shows is never idle";
 }
 
+TEST_F(RenderDeviceTest, LetsAHiddenPictureGoWhenAskedOnceTheScreenNoLongerShowsIt) {
+    const auto path = std::filesystem::temp_directory_path() / "corvel-device-hidden.png";
+    Texture::Solid(4, 4, {0, 1, 0, 1})->SavePng(path);
+    auto picture = Texture::LoadPng(path);
+    std::filesystem::remove(path);
+    auto made = Texture::Solid(4, 4, {1, 0, 0, 1});  // Cannot make its pixels again.
+    auto frame = [&](std::initializer_list<std::shared_ptr<Texture>> textures, float alpha) {
+        DrawList list;
+        for (const auto& texture : textures) {
+            list.Begin({texture});
+            list.AddRect({}, {{0, 0}, {64, 32}}, UNIT, {1, 1, 1, alpha});
+        }
+        list.Finish();
+        device->DrawFrame(list, BLACK);
+    };
+    frame({picture, made}, 1);
+    device->LetGoOnceHidden(*picture);
+    device->LetGoOnceHidden(*made);
+    frame({picture, made}, 1);  // Unchanged, and still showing both.
+    frame({picture, made}, 0.5f);
+    EXPECT_EQ(device->Statistics().texturesUploaded, 2u) << "kept while the screen shows it";
+    frame({}, 1);
+    frame({picture, made}, 1);
+    EXPECT_EQ(device->Statistics().texturesUploaded, 3u) << "the picture again, not the pixels made here";
+    ExpectPixel(*device->CaptureFrame(), 8, 8, {1, 0, 0, 1}, "both drawn again");
+    frame({picture, made}, 0.5f);
+    EXPECT_EQ(device->Statistics().texturesUploaded, 3u) << "asked once, let go once";
+}
+
 TEST_F(RenderDeviceTest, LetsTheCopyOfAPictureDrawnOnlyIntoATargetGoOnceTheTargetIsDrawn) {
     const auto path = std::filesystem::temp_directory_path() / "corvel-device-sheet.png";
     Texture::Solid(4, 4, {0, 1, 0, 1})->SavePng(path);
