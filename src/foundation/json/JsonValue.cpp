@@ -1,10 +1,13 @@
 #include "foundation/json/JsonValue.h"
 
 #include <charconv>
+#include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 #include <boost/json.hpp>
 #include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/monotonic_resource.hpp>
 
 #include "foundation/json/JsonWriter.h"
 
@@ -17,6 +20,10 @@ void WriteValue(std::string& out, const json::value& value, bool indented, int d
 /// Builds values as the library's own parser does, but reads each real from its text with correct
 /// rounding: the library's fast conversion can miss by one unit in the last place ("10e-30"), and then
 /// a number would not read back as the value that was written.
+///
+/// Given an element handler, it builds the elements of a root array a few at a time instead of the whole
+/// tree: a batch of them in the element storage, handed over in order once the batch is complete and
+/// dropped before the next batch starts. A root that is no array is built whole as before.
 class ValueBuilder {
 public:
     [[maybe_unused]] static constexpr std::size_t max_object_size = json::object::max_size();
@@ -27,18 +34,45 @@ public:
     using error_code = boost::system::error_code;
 
     explicit ValueBuilder(json::storage_ptr storage) { values.reset(std::move(storage)); }
+    ValueBuilder(json::monotonic_resource& elementStorage, const ElementHandler& element)
+        : elementStorage(&elementStorage), element(&element) {
+        values.reset();
+        batch.reserve(BATCH);
+    }
     json::value Release() { return values.release(); }
+    /// Whether the elements were handed over one by one, so that there is no whole value to release.
+    bool Streamed() const { return streaming; }
 
     bool on_document_begin(error_code&) { return true; }
     bool on_document_end(error_code&) { return true; }
-    bool on_object_begin(error_code&) { return true; }
-    bool on_object_end(std::size_t size, error_code&) {
-        values.push_object(size);
+    bool on_object_begin(error_code&) {
+        BeginValue();
+        ++depth;
         return true;
     }
-    bool on_array_begin(error_code&) { return true; }
+    bool on_object_end(std::size_t size, error_code&) {
+        --depth;
+        values.push_object(size);
+        EndValue();
+        return true;
+    }
+    bool on_array_begin(error_code&) {
+        if (depth == 0 && element) {
+            streaming = true;  // The root array itself is never built.
+        } else {
+            BeginValue();
+        }
+        ++depth;
+        return true;
+    }
     bool on_array_end(std::size_t size, error_code&) {
+        --depth;
+        if (streaming && depth == 0) {
+            HandOver();
+            return true;
+        }
         values.push_array(size);
+        EndValue();
         return true;
     }
     bool on_key_part(json::string_view part, std::size_t, error_code&) {
@@ -50,11 +84,14 @@ public:
         return true;
     }
     bool on_string_part(json::string_view part, std::size_t, error_code&) {
+        BeginValue();
         values.push_chars(part);
         return true;
     }
     bool on_string(json::string_view part, std::size_t, error_code&) {
+        BeginValue();
         values.push_string(part);
+        EndValue();
         return true;
     }
     bool on_number_part(json::string_view part, error_code&) {
@@ -63,12 +100,16 @@ public:
     }
     bool on_int64(std::int64_t value, json::string_view, error_code&) {
         number.clear();
+        BeginValue();
         values.push_int64(value);
+        EndValue();
         return true;
     }
     bool on_uint64(std::uint64_t value, json::string_view, error_code&) {
         number.clear();
+        BeginValue();
         values.push_uint64(value);
+        EndValue();
         return true;
     }
     bool on_double(double value, json::string_view part, error_code&) {
@@ -76,24 +117,76 @@ public:
         double exact = 0;
         const auto result = std::from_chars(number.data(), number.data() + number.size(), exact);
         number.clear();
+        BeginValue();
         values.push_double(result.ec == std::errc() ? exact : value);
+        EndValue();
         return true;
     }
     bool on_bool(bool value, error_code&) {
+        BeginValue();
         values.push_bool(value);
+        EndValue();
         return true;
     }
     bool on_null(error_code&) {
+        BeginValue();
         values.push_null();
+        EndValue();
         return true;
     }
     bool on_comment_part(json::string_view, error_code&) { return true; }
     bool on_comment(json::string_view, error_code&) { return true; }
 
 private:
+    /// A value starts: at the root array's level, a new element in the emptied element storage.
+    void BeginValue() {
+        if (!streaming || depth != 1 || inElement) return;
+        values.reset(elementStorage);
+        inElement = true;
+    }
+    /// A value is complete: at the root array's level, an element for the batch.
+    void EndValue() {
+        if (!streaming || depth != 1) return;
+        batch.push_back(values.release());
+        inElement = false;
+        if (batch.size() == BATCH) HandOver();
+    }
+    void HandOver() {
+        for (const auto& done : batch) (*element)(done);
+        batch.clear();
+        elementStorage->release();
+    }
+
+    // Elements are read a batch at a time rather than each as it is parsed: the parser's code and the
+    // reader's do not both fit in the processor's instruction cache, so reading each element between two
+    // parses would fetch them both again for every element. A batch of items stays in the data cache.
+    static constexpr std::size_t BATCH = 32;
+
     json::value_stack values;
     std::string number;
+    json::monotonic_resource* elementStorage = nullptr;
+    const ElementHandler* element = nullptr;
+    std::vector<json::value> batch;
+    int depth = 0;
+    bool streaming = false;
+    bool inElement = false;
 };
+
+/// Runs the parser over the whole text; malformed text and text after the value throw JsonError.
+void ParseAll(json::basic_parser<ValueBuilder>& parser, std::string_view text) {
+    boost::system::error_code error;
+    const auto used = parser.write_some(false, text.data(), text.size(), error);
+    if (!error && used < text.size()) error = json::error::extra_data;
+    if (error) throw JsonError(fmt::format("malformed JSON at byte {}: {}", used, error.message()));
+}
+
+json::parse_options ParseOptions() {
+    json::parse_options options;
+    options.max_depth = JsonUtilFacade::MAX_DEPTH;
+    // Texts are read with bad bytes replaced rather than refusing the whole document.
+    options.allow_invalid_utf8 = true;
+    return options;
+}
 
 void NewLine(std::string& out, bool indented, int depth) {
     if (!indented) return;
@@ -155,15 +248,16 @@ void WriteValue(std::string& out, const json::value& value, bool indented, int d
 }  // namespace
 
 json::value Parse(std::string_view text, json::storage_ptr storage) {
-    json::parse_options options;
-    options.max_depth = JsonUtilFacade::MAX_DEPTH;
-    // Texts are read with bad bytes replaced rather than refusing the whole document.
-    options.allow_invalid_utf8 = true;
-    json::basic_parser<ValueBuilder> parser(options, std::move(storage));
-    boost::system::error_code error;
-    const auto used = parser.write_some(false, text.data(), text.size(), error);
-    if (!error && used < text.size()) error = json::error::extra_data;
-    if (error) throw JsonError(fmt::format("malformed JSON at byte {}: {}", used, error.message()));
+    json::basic_parser<ValueBuilder> parser(ParseOptions(), std::move(storage));
+    ParseAll(parser, text);
+    return parser.handler().Release();
+}
+
+std::optional<json::value> ParseElements(std::string_view text, json::monotonic_resource& elementStorage,
+                                         const ElementHandler& element) {
+    json::basic_parser<ValueBuilder> parser(ParseOptions(), elementStorage, element);
+    ParseAll(parser, text);
+    if (parser.handler().Streamed()) return std::nullopt;
     return parser.handler().Release();
 }
 
