@@ -20,10 +20,6 @@ void WriteValue(std::string& out, const json::value& value, bool indented, int d
 /// Builds values as the library's own parser does, but reads each real from its text with correct
 /// rounding: the library's fast conversion can miss by one unit in the last place ("10e-30"), and then
 /// a number would not read back as the value that was written.
-///
-/// Given an element handler, it builds the elements of a root array a few at a time instead of the whole
-/// tree: a batch of them in the element storage, handed over in order once the batch is complete and
-/// dropped before the next batch starts. A root that is no array is built whole as before.
 class ValueBuilder {
 public:
     [[maybe_unused]] static constexpr std::size_t max_object_size = json::object::max_size();
@@ -34,45 +30,18 @@ public:
     using error_code = boost::system::error_code;
 
     explicit ValueBuilder(json::storage_ptr storage) { values.reset(std::move(storage)); }
-    ValueBuilder(json::monotonic_resource& elementStorage, const ElementHandler& element)
-        : elementStorage(&elementStorage), element(&element) {
-        values.reset();
-        batch.reserve(BATCH);
-    }
     json::value Release() { return values.release(); }
-    /// Whether the elements were handed over one by one, so that there is no whole value to release.
-    bool Streamed() const { return streaming; }
 
     bool on_document_begin(error_code&) { return true; }
     bool on_document_end(error_code&) { return true; }
-    bool on_object_begin(error_code&) {
-        BeginValue();
-        ++depth;
-        return true;
-    }
+    bool on_object_begin(error_code&) { return true; }
     bool on_object_end(std::size_t size, error_code&) {
-        --depth;
         values.push_object(size);
-        EndValue();
         return true;
     }
-    bool on_array_begin(error_code&) {
-        if (depth == 0 && element) {
-            streaming = true;  // The root array itself is never built.
-        } else {
-            BeginValue();
-        }
-        ++depth;
-        return true;
-    }
+    bool on_array_begin(error_code&) { return true; }
     bool on_array_end(std::size_t size, error_code&) {
-        --depth;
-        if (streaming && depth == 0) {
-            HandOver();
-            return true;
-        }
         values.push_array(size);
-        EndValue();
         return true;
     }
     bool on_key_part(json::string_view part, std::size_t, error_code&) {
@@ -84,14 +53,11 @@ public:
         return true;
     }
     bool on_string_part(json::string_view part, std::size_t, error_code&) {
-        BeginValue();
         values.push_chars(part);
         return true;
     }
     bool on_string(json::string_view part, std::size_t, error_code&) {
-        BeginValue();
         values.push_string(part);
-        EndValue();
         return true;
     }
     bool on_number_part(json::string_view part, error_code&) {
@@ -100,16 +66,12 @@ public:
     }
     bool on_int64(std::int64_t value, json::string_view, error_code&) {
         number.clear();
-        BeginValue();
         values.push_int64(value);
-        EndValue();
         return true;
     }
     bool on_uint64(std::uint64_t value, json::string_view, error_code&) {
         number.clear();
-        BeginValue();
         values.push_uint64(value);
-        EndValue();
         return true;
     }
     bool on_double(double value, json::string_view part, error_code&) {
@@ -117,55 +79,127 @@ public:
         double exact = 0;
         const auto result = std::from_chars(number.data(), number.data() + number.size(), exact);
         number.clear();
-        BeginValue();
         values.push_double(result.ec == std::errc() ? exact : value);
-        EndValue();
         return true;
     }
     bool on_bool(bool value, error_code&) {
-        BeginValue();
         values.push_bool(value);
-        EndValue();
         return true;
     }
     bool on_null(error_code&) {
-        BeginValue();
         values.push_null();
-        EndValue();
         return true;
     }
     bool on_comment_part(json::string_view, error_code&) { return true; }
     bool on_comment(json::string_view, error_code&) { return true; }
 
-private:
-    /// A value starts: at the root array's level, a new element in the emptied element storage.
-    void BeginValue() {
-        if (!streaming || depth != 1 || inElement) return;
-        values.reset(elementStorage);
-        inElement = true;
+protected:
+    json::value_stack values;
+    std::string number;
+};
+
+/// Builds the elements of a root array a few at a time instead of the whole tree: a batch of them in the
+/// element storage, handed over in order once the batch is complete and dropped before the next batch
+/// starts. A root that is no array is built whole, as by ValueBuilder.
+class ElementBuilder final : public ValueBuilder {
+public:
+    ElementBuilder(json::monotonic_resource& elementStorage, const ElementHandler& element)
+        : ValueBuilder({}), elementStorage(elementStorage), element(element) {
+        batch.reserve(BATCH);
     }
-    /// A value is complete: at the root array's level, an element for the batch.
-    void EndValue() {
-        if (!streaming || depth != 1) return;
-        batch.push_back(values.release());
-        inElement = false;
-        if (batch.size() == BATCH) HandOver();
+    /// Whether the elements were handed over, so that there is no whole value to release.
+    bool Streamed() const { return streaming; }
+
+    bool on_object_begin(error_code& error) {
+        BeginValue();
+        ++depth;
+        return ValueBuilder::on_object_begin(error);
     }
-    void HandOver() {
-        for (const auto& done : batch) (*element)(done);
-        batch.clear();
-        elementStorage->release();
+    bool on_object_end(std::size_t size, error_code& error) {
+        --depth;
+        ValueBuilder::on_object_end(size, error);
+        return EndValue();
+    }
+    bool on_array_begin(error_code& error) {
+        if (depth == 0)
+            streaming = true;  // The root array itself is never built.
+        else
+            BeginValue();
+        ++depth;
+        return ValueBuilder::on_array_begin(error);
+    }
+    bool on_array_end(std::size_t size, error_code& error) {
+        --depth;
+        if (streaming && depth == 0) {
+            HandOver();
+            return true;
+        }
+        ValueBuilder::on_array_end(size, error);
+        return EndValue();
+    }
+    bool on_string_part(json::string_view part, std::size_t size, error_code& error) {
+        BeginValue();
+        return ValueBuilder::on_string_part(part, size, error);
+    }
+    bool on_string(json::string_view part, std::size_t size, error_code& error) {
+        BeginValue();
+        ValueBuilder::on_string(part, size, error);
+        return EndValue();
+    }
+    bool on_int64(std::int64_t value, json::string_view text, error_code& error) {
+        BeginValue();
+        ValueBuilder::on_int64(value, text, error);
+        return EndValue();
+    }
+    bool on_uint64(std::uint64_t value, json::string_view text, error_code& error) {
+        BeginValue();
+        ValueBuilder::on_uint64(value, text, error);
+        return EndValue();
+    }
+    bool on_double(double value, json::string_view text, error_code& error) {
+        BeginValue();
+        ValueBuilder::on_double(value, text, error);
+        return EndValue();
+    }
+    bool on_bool(bool value, error_code& error) {
+        BeginValue();
+        ValueBuilder::on_bool(value, error);
+        return EndValue();
+    }
+    bool on_null(error_code& error) {
+        BeginValue();
+        ValueBuilder::on_null(error);
+        return EndValue();
     }
 
+private:
     // Elements are read a batch at a time rather than each as it is parsed: the parser's code and the
     // reader's do not both fit in the processor's instruction cache, so reading each element between two
     // parses would fetch them both again for every element. A batch of items stays in the data cache.
     static constexpr std::size_t BATCH = 32;
 
-    json::value_stack values;
-    std::string number;
-    json::monotonic_resource* elementStorage = nullptr;
-    const ElementHandler* element = nullptr;
+    /// A value starts: at the root array's level, a new element in the element storage.
+    void BeginValue() {
+        if (!streaming || depth != 1 || inElement) return;
+        values.reset(&elementStorage);
+        inElement = true;
+    }
+    /// A value is complete: at the root array's level, an element for the batch.
+    bool EndValue() {
+        if (!streaming || depth != 1) return true;
+        batch.push_back(values.release());
+        inElement = false;
+        if (batch.size() == BATCH) HandOver();
+        return true;
+    }
+    void HandOver() {
+        for (const auto& done : batch) element(done);
+        batch.clear();
+        elementStorage.release();
+    }
+
+    json::monotonic_resource& elementStorage;
+    const ElementHandler& element;
     std::vector<json::value> batch;
     int depth = 0;
     bool streaming = false;
@@ -173,7 +207,8 @@ private:
 };
 
 /// Runs the parser over the whole text; malformed text and text after the value throw JsonError.
-void ParseAll(json::basic_parser<ValueBuilder>& parser, std::string_view text) {
+template <class Builder>
+void ParseAll(json::basic_parser<Builder>& parser, std::string_view text) {
     boost::system::error_code error;
     const auto used = parser.write_some(false, text.data(), text.size(), error);
     if (!error && used < text.size()) error = json::error::extra_data;
@@ -255,7 +290,7 @@ json::value Parse(std::string_view text, json::storage_ptr storage) {
 
 std::optional<json::value> ParseElements(std::string_view text, json::monotonic_resource& elementStorage,
                                          const ElementHandler& element) {
-    json::basic_parser<ValueBuilder> parser(ParseOptions(), elementStorage, element);
+    json::basic_parser<ElementBuilder> parser(ParseOptions(), elementStorage, element);
     ParseAll(parser, text);
     if (parser.handler().Streamed()) return std::nullopt;
     return parser.handler().Release();
