@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <unordered_map>
@@ -98,16 +99,17 @@ void TextReader::List(const engine::FieldInfo& info, const engine::ListField& va
     std::exception_ptr misfit;
     std::optional<boost::json::value> whole;
     try {
-        whole = JsonValue::ParseElements(text, elementMemory, [&](const boost::json::value& element) {
+        whole = JsonValue::ParseElements(text, elementMemory, [&](std::span<const boost::json::value> batch) {
             if (!misfit) {
                 try {
-                    value.Resize(count + 1);
-                    elementReader.ReadElement(value, count, element);
+                    value.Resize(count + batch.size());
+                    for (std::size_t i = 0; i < batch.size(); ++i)
+                        elementReader.ReadElement(value, count + i, batch[i]);
                 } catch (...) {
                     misfit = std::current_exception();
                 }
             }
-            ++count;
+            count += batch.size();
         });
     } catch (...) {
         value.Resize(0);  // As when the text is refused before anything is read.

@@ -103,8 +103,8 @@ protected:
 /// starts. A root that is no array is built whole, as by ValueBuilder.
 class ElementBuilder final : public ValueBuilder {
 public:
-    ElementBuilder(json::monotonic_resource& elementStorage, const ElementHandler& element)
-        : ValueBuilder({}), elementStorage(elementStorage), element(element) {
+    ElementBuilder(json::monotonic_resource& elementStorage, const ElementHandler& elements)
+        : ValueBuilder({}), elementStorage(elementStorage), elements(elements) {
         batch.reserve(BATCH);
     }
     /// Whether the elements were handed over, so that there is no whole value to release.
@@ -180,26 +180,31 @@ private:
 
     /// A value starts: at the root array's level, a new element in the element storage.
     void BeginValue() {
-        if (!streaming || depth != 1 || inElement) return;
-        values.reset(&elementStorage);
-        inElement = true;
+        if (streaming && depth == 1 && !inElement) BeginElement();
     }
     /// A value is complete: at the root array's level, an element for the batch.
     bool EndValue() {
-        if (!streaming || depth != 1) return true;
+        if (streaming && depth == 1) EndElement();
+        return true;
+    }
+    // Out of line, so that the checks above cost every other value only a comparison.
+    [[gnu::noinline]] void BeginElement() {
+        values.reset(&elementStorage);
+        inElement = true;
+    }
+    [[gnu::noinline]] void EndElement() {
         batch.push_back(values.release());
         inElement = false;
         if (batch.size() == BATCH) HandOver();
-        return true;
     }
     void HandOver() {
-        for (const auto& done : batch) element(done);
+        if (!batch.empty()) elements(batch);
         batch.clear();
         elementStorage.release();
     }
 
     json::monotonic_resource& elementStorage;
-    const ElementHandler& element;
+    const ElementHandler& elements;
     std::vector<json::value> batch;
     int depth = 0;
     bool streaming = false;
@@ -289,8 +294,8 @@ json::value Parse(std::string_view text, json::storage_ptr storage) {
 }
 
 std::optional<json::value> ParseElements(std::string_view text, json::monotonic_resource& elementStorage,
-                                         const ElementHandler& element) {
-    json::basic_parser<ElementBuilder> parser(ParseOptions(), elementStorage, element);
+                                         const ElementHandler& elements) {
+    json::basic_parser<ElementBuilder> parser(ParseOptions(), elementStorage, elements);
     ParseAll(parser, text);
     if (parser.handler().Streamed()) return std::nullopt;
     return parser.handler().Release();
