@@ -310,6 +310,12 @@ void JsonReader::List(const engine::FieldInfo& info, const engine::ListField& va
     }
 }
 
+void JsonReader::ReadElement(const engine::ListField& list, std::size_t index, const json::value& element) {
+    Scope scope(*this, Step{{}, index, true});
+    current = &element;
+    list.Element(index, *this);
+}
+
 void JsonReader::Map(const engine::FieldInfo& info, const engine::MapField& value) {
     const auto* found = Find(info);
     if (!found) return;

@@ -32,6 +32,10 @@ public:
     void Nullable(const engine::FieldInfo& info, const engine::NullableField& value) override;
     void Custom(const engine::FieldInfo& info, const engine::CustomField& value) override;
 
+    /// Reads one element of a root list whose elements arrive a few at a time, as List reads the element at
+    /// that index of a root array: the list must already hold it.
+    void ReadElement(const engine::ListField& list, std::size_t index, const boost::json::value& element);
+
 private:
     struct Step {
         std::string_view name;

@@ -1,10 +1,13 @@
 #include "foundation/json/JsonValue.h"
 
 #include <charconv>
+#include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 #include <boost/json.hpp>
 #include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/monotonic_resource.hpp>
 
 #include "foundation/json/JsonWriter.h"
 
@@ -90,10 +93,140 @@ public:
     bool on_comment_part(json::string_view, error_code&) { return true; }
     bool on_comment(json::string_view, error_code&) { return true; }
 
-private:
+protected:
     json::value_stack values;
     std::string number;
 };
+
+/// Builds the elements of a root array a few at a time instead of the whole tree: a batch of them in the
+/// element storage, handed over in order once the batch is complete and dropped before the next batch
+/// starts. A root that is no array is built whole, as by ValueBuilder.
+class ElementBuilder final : public ValueBuilder {
+public:
+    ElementBuilder(json::monotonic_resource& elementStorage, const ElementHandler& elements)
+        : ValueBuilder({}), elementStorage(elementStorage), elements(elements) {
+        batch.reserve(BATCH);
+    }
+    /// Whether the elements were handed over, so that there is no whole value to release.
+    bool Streamed() const { return streaming; }
+
+    bool on_object_begin(error_code& error) {
+        BeginValue();
+        ++depth;
+        return ValueBuilder::on_object_begin(error);
+    }
+    bool on_object_end(std::size_t size, error_code& error) {
+        --depth;
+        ValueBuilder::on_object_end(size, error);
+        return EndValue();
+    }
+    bool on_array_begin(error_code& error) {
+        if (depth == 0)
+            streaming = true;  // The root array itself is never built.
+        else
+            BeginValue();
+        ++depth;
+        return ValueBuilder::on_array_begin(error);
+    }
+    bool on_array_end(std::size_t size, error_code& error) {
+        --depth;
+        if (streaming && depth == 0) {
+            HandOver();
+            return true;
+        }
+        ValueBuilder::on_array_end(size, error);
+        return EndValue();
+    }
+    bool on_string_part(json::string_view part, std::size_t size, error_code& error) {
+        BeginValue();
+        return ValueBuilder::on_string_part(part, size, error);
+    }
+    bool on_string(json::string_view part, std::size_t size, error_code& error) {
+        BeginValue();
+        ValueBuilder::on_string(part, size, error);
+        return EndValue();
+    }
+    bool on_int64(std::int64_t value, json::string_view text, error_code& error) {
+        BeginValue();
+        ValueBuilder::on_int64(value, text, error);
+        return EndValue();
+    }
+    bool on_uint64(std::uint64_t value, json::string_view text, error_code& error) {
+        BeginValue();
+        ValueBuilder::on_uint64(value, text, error);
+        return EndValue();
+    }
+    bool on_double(double value, json::string_view text, error_code& error) {
+        BeginValue();
+        ValueBuilder::on_double(value, text, error);
+        return EndValue();
+    }
+    bool on_bool(bool value, error_code& error) {
+        BeginValue();
+        ValueBuilder::on_bool(value, error);
+        return EndValue();
+    }
+    bool on_null(error_code& error) {
+        BeginValue();
+        ValueBuilder::on_null(error);
+        return EndValue();
+    }
+
+private:
+    // Elements are read a batch at a time rather than each as it is parsed: the parser's code and the
+    // reader's do not both fit in the processor's instruction cache, so reading each element between two
+    // parses would fetch them both again for every element. A batch of items stays in the data cache.
+    static constexpr std::size_t BATCH = 32;
+
+    /// A value starts: at the root array's level, a new element in the element storage.
+    void BeginValue() {
+        if (streaming && depth == 1 && !inElement) BeginElement();
+    }
+    /// A value is complete: at the root array's level, an element for the batch.
+    bool EndValue() {
+        if (streaming && depth == 1) EndElement();
+        return true;
+    }
+    // Out of line, so that the checks above cost every other value only a comparison.
+    [[gnu::noinline]] void BeginElement() {
+        values.reset(&elementStorage);
+        inElement = true;
+    }
+    [[gnu::noinline]] void EndElement() {
+        batch.push_back(values.release());
+        inElement = false;
+        if (batch.size() == BATCH) HandOver();
+    }
+    void HandOver() {
+        if (!batch.empty()) elements(batch);
+        batch.clear();
+        elementStorage.release();
+    }
+
+    json::monotonic_resource& elementStorage;
+    const ElementHandler& elements;
+    std::vector<json::value> batch;
+    int depth = 0;
+    bool streaming = false;
+    bool inElement = false;
+};
+
+/// Runs the parser over the whole text; malformed text and text after the value throw JsonError.
+template <class Builder>
+void ParseAll(json::basic_parser<Builder>& parser, std::string_view text) {
+    boost::system::error_code error;
+    const auto used = parser.write_some(false, text.data(), text.size(), error);
+    if (!error && used < text.size()) error = json::error::extra_data;
+    if (error) throw JsonError(fmt::format("malformed JSON at byte {}: {}", used, error.message()));
+}
+
+json::parse_options ParseOptions() {
+    json::parse_options options;
+    options.max_depth = JsonUtilFacade::MAX_DEPTH;
+    // Texts are read with bad bytes replaced rather than refusing the whole document.
+    options.allow_invalid_utf8 = true;
+    return options;
+}
 
 void NewLine(std::string& out, bool indented, int depth) {
     if (!indented) return;
@@ -155,15 +288,16 @@ void WriteValue(std::string& out, const json::value& value, bool indented, int d
 }  // namespace
 
 json::value Parse(std::string_view text, json::storage_ptr storage) {
-    json::parse_options options;
-    options.max_depth = JsonUtilFacade::MAX_DEPTH;
-    // Texts are read with bad bytes replaced rather than refusing the whole document.
-    options.allow_invalid_utf8 = true;
-    json::basic_parser<ValueBuilder> parser(options, std::move(storage));
-    boost::system::error_code error;
-    const auto used = parser.write_some(false, text.data(), text.size(), error);
-    if (!error && used < text.size()) error = json::error::extra_data;
-    if (error) throw JsonError(fmt::format("malformed JSON at byte {}: {}", used, error.message()));
+    json::basic_parser<ValueBuilder> parser(ParseOptions(), std::move(storage));
+    ParseAll(parser, text);
+    return parser.handler().Release();
+}
+
+std::optional<json::value> ParseElements(std::string_view text, json::monotonic_resource& elementStorage,
+                                         const ElementHandler& elements) {
+    json::basic_parser<ElementBuilder> parser(ParseOptions(), elementStorage, elements);
+    ParseAll(parser, text);
+    if (parser.handler().Streamed()) return std::nullopt;
     return parser.handler().Release();
 }
 

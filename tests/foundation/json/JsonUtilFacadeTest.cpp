@@ -405,6 +405,78 @@ TEST_F(JsonFacade, WritesNothingAsNullAndIndentsOnRequest) {
     EXPECT_EQ(JsonUtilFacade::WriteToJson(DoneProgress{}, true), "{\n  \"done\": false,\n  \"parts\": []\n}");
 }
 
+TEST_F(JsonFacade, ARootListReadsAsTheSameListInsideARecord) {
+    // Every kind of element: untagged, unknown and tagged ones with lists of their own, null, scalars, and
+    // texts long and escaped enough to reach the reader in parts; and enough of them to be read in batches.
+    std::string counts;
+    for (int i = 0; i < 70; ++i)
+        counts += R"({"__serializedType":"CountProgressData","count":)" + std::to_string(i) + "},";
+    const std::string steps =
+        "[" + counts +
+        R"({"count":1},null,{"__serializedType":"Nobody"},{"__serializedType":"CountProgressData","count":9},)"
+        R"({"__serializedType":"BooleanProgressData","done":true,"parts":[{"__serializedType":)"
+        R"("CountProgressData","count":-4},null,{"__serializedType":"CountProgressData"}]},)"
+        R"({"__serializedType":"CountProgressData","unknown":[[1],{"deep":"\u00e9)" +
+        std::string(5000, 'x') + R"(\n"}],"count":2}])";
+    const auto inside = JsonUtilFacade::ReadFromJson<Quest>(R"({"steps":)" + steps + "}");
+    ASSERT_EQ(inside.steps.size(), 76u);
+    const auto root = JsonUtilFacade::ReadFromJson<std::vector<std::shared_ptr<Progress>>>(steps);
+    Quest rooted;
+    rooted.steps = root;
+    EXPECT_EQ(JsonUtilFacade::WriteToJson(rooted), JsonUtilFacade::WriteToJson(inside));
+
+    const auto texts = JsonUtilFacade::ReadFromJson<std::vector<std::string>>(
+        R"(["a\"b",7,")" + std::string(3000, 'y') + R"("])");
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "a\"b");
+    EXPECT_EQ(texts[1], "7");
+    EXPECT_EQ(texts[2].size(), 3000u);
+    using Lists = std::vector<std::vector<int>>;
+    EXPECT_EQ(JsonUtilFacade::ReadFromJson<Lists>("[[1,2],[],[3]]"), (Lists{{1, 2}, {}, {3}}));
+    EXPECT_EQ(JsonUtilFacade::ReadFromJson<Lists>("null"), Lists{});
+}
+
+TEST_F(JsonFacade, ARootListReportsMalformedTextBeforeAMisfitAndNamesTheElement) {
+    using Steps = std::vector<std::shared_ptr<Progress>>;
+    std::string fortyNulls;
+    for (int i = 0; i < 40; ++i) fortyNulls += "null,";
+    const struct {
+        std::string json;
+        std::string message;
+    } cases[] = {
+        {R"([null,{"__serializedType":"CountProgressData","count":"x"}])",
+         "JSON at $[1].count: expected a whole number, found a string"},
+        {R"([{"__serializedType":"GoldReward"}])",
+         "JSON at $[0]: the tag \"GoldReward\" names corvel::(anonymous namespace)::GoldReward, which is "
+         "not a corvel::(anonymous namespace)::Progress"},
+        {"[null,[1, 2.5]]", "Unable to parse token: [1,2.5]"},
+        {R"({"count":1})", "JSON at $: expected an array, found an object"},
+        {"7", "JSON at $: expected an array, found a number"},
+        // A misfit early in a text that turns out malformed after more elements: the text is what is wrong.
+        {R"([{"__serializedType":"CountProgressData","count":"x"},)" + fortyNulls,
+         "malformed JSON at byte 254"},
+        {"[null] x", "malformed JSON at byte 7"},
+        {"[" + fortyNulls + R"({"__serializedType":"CountProgressData","count":[]}])",
+         "JSON at $[40].count: expected a whole number, found an array"},
+    };
+    for (const auto& [json, message] : cases) {
+        try {
+            JsonUtilFacade::ReadFromJson<Steps>(json);
+            ADD_FAILURE() << json;
+        } catch (const JsonError& error) {
+            EXPECT_EQ(std::string(error.what()).substr(0, message.size()), message) << json;
+        }
+    }
+
+    // What an empty list holds after a failed read, as when it was read from the whole tree: nothing
+    // after malformed text; after a misfit, every element, those before it read.
+    std::vector<std::vector<int>> lists;
+    EXPECT_THROW(JsonUtilFacade::ReadJsonInto("[[1],[2],", lists), JsonError);
+    EXPECT_TRUE(lists.empty());
+    EXPECT_THROW(JsonUtilFacade::ReadJsonInto(R"([[1],["x"],[3],[4]])", lists), JsonError);
+    EXPECT_EQ(lists, (std::vector<std::vector<int>>{{1}, {0}, {}, {}}));
+}
+
 TEST(JsonValue, WritesParsedValuesInOrderWithShortNumbers) {
     const char* text =
         R"({"z":1.5,"a":[1,-2,1e300,0.1],"m":{"k":"\"q\"\n"},"t":true,"n":null,"big":18446744073709551615})";
