@@ -16,6 +16,7 @@
 #include "engine/platform/LogFile.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GameWindow.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UISystem.h"
@@ -87,6 +88,10 @@ int main(int argc, char** argv) {
         appOptions.resourceRoots = {CORVEL_SOURCE_PACKAGE, CORVEL_BUILT_PACKAGE};
         corvel::engine::Application app(appOptions);
         corvel::engine::UISystem::Of(app);
+        // The landing page's backdrop, the largest picture of the first frame, is decoded while the window
+        // opens.
+        if (const auto backdrop = app.Resources().Locate("UI/Backdrops/loading", {".png"}))
+            corvel::engine::Texture::DecodeAhead(*backdrop);
         corvel::engine::Window::Options window;
         window.icon = app.Resources().Locate("Desktop/window", {".png"}).value_or(std::filesystem::path());
         folders.config.Create();

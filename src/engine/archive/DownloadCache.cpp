@@ -1,5 +1,6 @@
 #include "engine/archive/DownloadCache.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -118,6 +119,13 @@ void DownloadCache::Poll() {
             ++i;
         }
     }
+}
+
+bool DownloadCache::HasWorkDue() const {
+    return std::any_of(active.begin(), active.end(), [](const auto& download) {
+        return !download->done && (download->stage == ArchiveDownload::Stage::ReadCache ||
+                                   download->stage == ArchiveDownload::Stage::ReadFile);
+    });
 }
 
 void DownloadCache::Shutdown() {

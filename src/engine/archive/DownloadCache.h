@@ -84,6 +84,8 @@ public:
     std::shared_ptr<ArchiveDownload> ReadFile(std::string name, std::filesystem::path file);
 
     void Poll() override;
+    /// An archive to read from the cache or the package.
+    bool HasWorkDue() const override;
     void Shutdown() override;
 
     /// Where the archive of that name and hash is kept; throws std::invalid_argument for an unsafe name.

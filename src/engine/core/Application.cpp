@@ -115,6 +115,10 @@ void Application::Run() {
 
 void Application::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {
     if (std::chrono::steady_clock::now() >= deadline) return;
+    // A scene asked for is loaded by the next frame, whenever it comes: it need not wait for its time.
+    if (!sceneOperations.empty()) return;
+    for (const auto& system : systems)
+        if (system->HasWorkDue()) return;
     // One system at most can wait in the frame's place; the others have nothing to do between frames.
     for (const auto& system : Snapshot(systems))
         if (system->WaitUntil(deadline)) return;

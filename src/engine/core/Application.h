@@ -40,6 +40,9 @@ public:
     /// Between frames, in place of sleeping until the next one is due: a system that waits on outside
     /// work, such as transfers in flight, advances it as it comes in, and returns whether it waited.
     virtual bool WaitUntil(std::chrono::steady_clock::time_point /*deadline*/) { return false; }
+    /// Whether the next Poll has work that waits for nothing but the frame, such as a file to read; the
+    /// next frame then comes at once.
+    virtual bool HasWorkDue() const { return false; }
     /// The program is about to stop.
     virtual void Shutdown() {}
 };

@@ -302,16 +302,25 @@ void HttpClient::Poll() {
 
 bool HttpClient::WaitUntil(std::chrono::steady_clock::time_point deadline) {
     if (transfers.empty()) return false;
-    int running = 1;
-    while (running > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
+    const auto inFlight = std::count_if(transfers.begin(), transfers.end(), [](const auto& transfer) {
+        return !transfer->ended && transfer->refusal.empty();
+    });
+    if (inFlight == 0) {
+        // Only refusals, which the next Poll reports: the frame keeps its pace.
+        std::this_thread::sleep_until(deadline);
+        return true;
+    }
+    int running = 0;
+    curl_multi_perform(multi->handle, &running);
+    // An answer that is in starts the next frame at once, which completes it in its Poll: a chain of
+    // requests, each sent on the answer before, then costs the server's time rather than a frame a link.
+    while (running >= inFlight) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return true;
         curl_multi_poll(multi->handle, nullptr, 0, static_cast<int>(left.count()), nullptr);
         curl_multi_perform(multi->handle, &running);
     }
-    // Every transfer has ended or the frame is due; what ended is completed by the next Poll.
-    std::this_thread::sleep_until(deadline);
     return true;
 }
 

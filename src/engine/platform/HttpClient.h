@@ -59,9 +59,9 @@ public:
     /// Advances every transfer and completes those that have ended. Transfers whose request was dropped
     /// or disposed are abandoned here.
     void Poll() override;
-    /// Sends and receives for the transfers in flight as their sockets become ready, until the deadline,
-    /// so that an answer that comes in between frames is ready for the next Poll. Without transfers it
-    /// does not wait.
+    /// Sends and receives for the transfers in flight as their sockets become ready, until the deadline or
+    /// until one of them ends, so that an answer that comes in between frames is ready for the next Poll
+    /// and that Poll comes at once. Without transfers it does not wait.
     bool WaitUntil(std::chrono::steady_clock::time_point deadline) override;
     /// Abandons every transfer.
     void Shutdown() override;

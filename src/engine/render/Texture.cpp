@@ -9,8 +9,13 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <map>
+#include <tuple>
 
 #include <fmt/format.h>
+
+#include "engine/core/Application.h"
 
 namespace corvel::engine {
 namespace {
@@ -175,7 +180,14 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, Color color, std:
     return FromPixels(width, height, std::move(rgba), std::move(name));
 }
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path) {
+namespace {
+
+/// The pixels of the files being decoded ahead, by path, until a texture takes them.
+struct PicturesDecodedAhead {
+    std::map<std::filesystem::path, std::future<std::vector<std::uint8_t>>> byPath;
+};
+
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
     SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb");
     if (!file) throw TextureError(fmt::format("cannot open '{}': {}", path.string(), SDL_GetError()));
     const auto size = SDL_RWsize(file);
@@ -183,7 +195,40 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path) {
     const bool complete = size > 0 && SDL_RWread(file, bytes.data(), 1, bytes.size()) == bytes.size();
     SDL_RWclose(file);
     if (!complete) throw TextureError(fmt::format("cannot read '{}'", path.string()));
-    return DecodePng(bytes, path.filename().string());
+    return bytes;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& path) {
+    auto texture = DecodePng(ReadWholeFile(path), path.filename().string());
+    if (auto* ahead = Application::HasCurrent() ? Application::Current().FindService<PicturesDecodedAhead>()
+                                                : nullptr) {
+        if (const auto found = ahead->byPath.find(path); found != ahead->byPath.end()) {
+            texture->decodedAhead = std::move(found->second);
+            ahead->byPath.erase(found);
+        }
+    }
+    return texture;
+}
+
+void Texture::DecodeAhead(const std::filesystem::path& path) {
+    auto& ahead = Application::Current().Service<PicturesDecodedAhead>().byPath;
+    if (ahead.contains(path)) return;
+    std::shared_ptr<const std::vector<std::uint8_t>> file;
+    std::string name = path.filename().string();
+    int width = 0, height = 0;
+    try {
+        file = std::make_shared<const std::vector<std::uint8_t>>(ReadWholeFile(path));
+        std::tie(width, height) = CheckPngHeader(*file, name);
+    } catch (const TextureError&) {
+        return;
+    }
+    ahead.emplace(path, std::async(std::launch::async, [file, name, width, height] {
+                      std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+                      DecodePngOrThrow(*file, name, width, height, pixels.data(), std::size_t(width) * 4);
+                      return pixels;
+                  }));
 }
 
 std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes, std::string name) {
@@ -251,8 +296,21 @@ std::span<const std::uint8_t> Texture::Pixels() const {
     return pixels;
 }
 
+bool Texture::TakeDecodedAhead() const {
+    if (!decodedAhead.valid()) return false;
+    std::vector<std::uint8_t> made;
+    try {
+        made = decodedAhead.get();
+    } catch (const std::exception&) {
+        return false;  // Decoded again here, which reports the damage.
+    }
+    if (made.size() != std::size_t(width) * height * 4) return false;
+    pixels = std::move(made);
+    return true;
+}
+
 void Texture::HoldPixels() const {
-    if (!pixels.empty() || !remake) return;
+    if (!pixels.empty() || TakeDecodedAhead() || !remake) return;
     std::vector<std::uint8_t> made;
     try {
         made = remake();
@@ -275,7 +333,7 @@ void Texture::GiveUpRemaking() const {
 }
 
 void Texture::WritePixels(std::uint8_t* rows, std::size_t pitch) const {
-    if (pixels.empty() && writeInto) {
+    if (pixels.empty() && writeInto && !decodedAhead.valid()) {
         try {
             writeInto(rows, pitch);
             return;
@@ -298,6 +356,7 @@ bool Texture::ReleasePixels() {
 
 void Texture::Remade() {
     if (!remake) throw std::logic_error(fmt::format("'{}' is not made from anything", Name()));
+    decodedAhead = {};
     pixels = std::vector<std::uint8_t>();
     ++revision;
     SceneChanges::Picture();
@@ -325,6 +384,7 @@ void Texture::SetPixels(std::vector<std::uint8_t> rgba) {
     pixels = std::move(rgba);
     remake = {};
     writeInto = {};
+    decodedAhead = {};
     ++revision;
     SceneChanges::Picture();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -37,6 +38,11 @@ public:
     /// One colour everywhere.
     static std::shared_ptr<Texture> Solid(int width, int height, Color color, std::string name = {});
     static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& path);
+    /// Starts decoding a PNG file on a thread of its own, for a picture that the first frame needs while
+    /// the program is still starting: the texture that LoadPng makes of the same file takes its pixels
+    /// from there, waiting for the rest when they are not ready, instead of decoding them itself. A file
+    /// that cannot be read or decoded there is left to LoadPng and the texture, which report it as ever.
+    static void DecodeAhead(const std::filesystem::path& path);
     /// A PNG held in memory, such as a downloaded picture. Its header is checked at once; the pixels are
     /// decoded when first read, and a picture that then proves damaged reads as transparent after the
     /// one TextureError that says so.
@@ -116,6 +122,8 @@ private:
     /// Makes the pixels again if they were let go. A remake that fails leaves the texture transparent
     /// and no longer remade, and throws its error this once.
     void HoldPixels() const;
+    /// Takes the pixels decoded ahead, if any; false when there were none or their decoding failed.
+    bool TakeDecodedAhead() const;
     /// A remake failed: the texture is transparent from now on.
     void GiveUpRemaking() const;
     /// The pixels are changed in place: they exist nowhere else from now on.
@@ -136,6 +144,7 @@ private:
     mutable std::vector<std::uint8_t> pixels;  // Empty while let go.
     mutable Remake remake;                     // How to make the pixels again; none when nothing can.
     mutable WriteInto writeInto;               // How a written texture writes its pixels straight into rows.
+    mutable std::future<std::vector<std::uint8_t>> decodedAhead;  // Until the pixels are first read.
     bool renderTarget;
     Filter filter = Filter::Linear;
     std::uint64_t revision = 1;

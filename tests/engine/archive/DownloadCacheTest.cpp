@@ -94,6 +94,7 @@ TEST(DownloadCache, AnArchiveIsFetchedOnceKeptByHashAndFetchedAgainWhenItsHashCh
         ProgramRun run(data.Path());
         const auto download = run.cache.Fetch("monster_wolf", server.Url("/Linux/monster_wolf"), firstHash);
         EXPECT_FALSE(download->IsDone()) << "nothing arrives in the frame that asked";
+        EXPECT_FALSE(run.cache.HasWorkDue()) << "a fetch waits for the server, not for the frame";
         run.Finish(*download);
         ASSERT_EQ(download->Error(), "");
         EXPECT_FALSE(download->CameFromCache());
@@ -110,6 +111,8 @@ TEST(DownloadCache, AnArchiveIsFetchedOnceKeptByHashAndFetchedAgainWhenItsHashCh
         const auto download =
             nextRun.cache.Fetch("monster_wolf", server.Url("/Linux/monster_wolf"), firstHash);
         EXPECT_FALSE(download->IsDone());
+        EXPECT_TRUE(nextRun.cache.HasWorkDue())
+            << "the kept copy is read by the next frame, whenever it comes";
         nextRun.Finish(*download);
         EXPECT_TRUE(download->CameFromCache());
         EXPECT_EQ(AsText(download->Result()->Read("Wolf.xml")), "<Template version=\"1\"/>");
@@ -244,8 +247,10 @@ TEST(DownloadCache, APackagedArchiveIsReadFromItsFileAndADisposedDownloadIsAband
     ProgramRun run(data.Path());
     const auto packaged = run.cache.ReadFile("battleicons", package / "battleicons");
     const auto missing = run.cache.ReadFile("gone", package / "gone");
+    EXPECT_TRUE(run.cache.HasWorkDue());
     run.Finish(*packaged);
     run.Finish(*missing);
+    EXPECT_FALSE(run.cache.HasWorkDue());
     EXPECT_EQ(AsText(packaged->Result()->Read("Wolf.xml")), "<Template version=\"packaged\"/>");
     EXPECT_EQ(missing->Error(), "Archive \"gone\" does not exist");
 

@@ -54,20 +54,29 @@ TEST(HttpClient, AnswersArriveOnlyInALaterPoll) {
     EXPECT_EQ(client.ActiveCount(), 0u);
 }
 
-TEST(HttpClient, WaitingBetweenFramesCarriesATransferToItsEndForTheNextPoll) {
-    LoopbackServer server([](const ReceivedRequest&) { return Reply::Answer(200, "OK", "hello"); });
+TEST(HttpClient, WaitingBetweenFramesEndsAsAnAnswerComesInAndLeavesItForTheNextPoll) {
+    LoopbackServer answering([](const ReceivedRequest&) { return Reply::Answer(200, "OK", "hello"); });
+    LoopbackServer silent([](const ReceivedRequest&) { return Reply::Silence(); });
     HttpClient client;
     EXPECT_FALSE(client.WaitUntil(std::chrono::steady_clock::now() + 1s)) << "nothing to wait on: sleep";
 
-    const auto request = client.Get(server.Url("/greeting"));
-    // A long frame on the loopback: the whole exchange fits in the wait, and one poll then delivers it.
-    const auto deadline = std::chrono::steady_clock::now() + 500ms;
+    const auto unanswered = client.Get(silent.Url("/never"));
+    const auto request = client.Get(answering.Url("/greeting"));
+    // A long frame on the loopback: the exchange ends well inside it, and the wait with it.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
     ASSERT_TRUE(client.WaitUntil(deadline));
-    EXPECT_GE(std::chrono::steady_clock::now(), deadline) << "the wait keeps the frame's pace";
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline) << "the next frame need not wait for its time";
     EXPECT_FALSE(request->IsDone()) << "an answer is delivered by a poll, never between frames";
     client.Poll();
     ASSERT_TRUE(request->IsDone());
     EXPECT_EQ(request->Text(), "hello");
+
+    // With only a transfer that is still on its way, the wait keeps the frame's pace.
+    const auto shortDeadline = std::chrono::steady_clock::now() + 200ms;
+    ASSERT_TRUE(client.WaitUntil(shortDeadline));
+    EXPECT_GE(std::chrono::steady_clock::now(), shortDeadline);
+    client.Poll();
+    EXPECT_FALSE(unanswered->IsDone());
 }
 
 TEST(HttpClient, ARequestGoesOutAsItStartsSoThatALongFrameDoesNotHoldItBack) {

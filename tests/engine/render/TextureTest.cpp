@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/core/Application.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteMesh.h"
@@ -205,6 +207,46 @@ TEST(Texture, ReadsADamagedPictureAsTransparentAfterSayingSoOnce) {
     EXPECT_THROW(picture->Pixels(), TextureError);
     EXPECT_EQ(picture->PixelAt(3, 3), (Color{0, 0, 0, 0}));
     EXPECT_FALSE(picture->ReleasePixels());
+}
+
+TEST(Texture, TakesThePixelsOfAFileDecodedAheadAndLeavesWhatFailedThereToItsOwnDecoding) {
+    Application app(Application::Options{{}, 1, true});
+    const auto folder = std::filesystem::temp_directory_path();
+    const auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return folder / name;
+    };
+    const auto rows = TwoRows();
+    const auto green = Texture::Solid(2, 2, {0, 1, 0, 1});
+
+    // The file changes after it was decoded ahead, so that the pixels show where they came from.
+    const auto read = write("corvel-ahead-read.png", PngOf(*rows));
+    const auto written = write("corvel-ahead-written.png", PngOf(*rows));
+    Texture::DecodeAhead(read);
+    Texture::DecodeAhead(written);
+    write("corvel-ahead-read.png", PngOf(*green));
+    write("corvel-ahead-written.png", PngOf(*green));
+    const auto picture = Texture::LoadPng(read);
+    EXPECT_TRUE(std::ranges::equal(picture->Pixels(), rows->Pixels()));
+    ASSERT_TRUE(picture->ReleasePixels());
+    EXPECT_TRUE(std::ranges::equal(picture->Pixels(), green->Pixels())) << "decoded again from its own file";
+    std::vector<std::uint8_t> into(2 * 2 * 4);
+    Texture::LoadPng(written)->WritePixels(into.data(), 8);
+    EXPECT_TRUE(std::ranges::equal(into, rows->Pixels())) << "written from what was decoded ahead";
+
+    auto cut = PngOf(*Texture::Solid(16, 16, {1, 0, 0, 1}));
+    cut.resize(cut.size() - 20);
+    std::fill(cut.begin() + 40, cut.end(), std::uint8_t{0x5a});
+    const auto damaged = write("corvel-ahead-damaged.png", cut);
+    Texture::DecodeAhead(damaged);
+    const auto broken = Texture::LoadPng(damaged);
+    EXPECT_THROW(broken->Pixels(), TextureError) << "the damage is reported as without decoding ahead";
+    EXPECT_EQ(broken->PixelAt(3, 3), (Color{0, 0, 0, 0}));
+
+    EXPECT_NO_THROW(Texture::DecodeAhead(folder / "corvel-ahead-missing.png"));
+    EXPECT_THROW(Texture::LoadPng(folder / "corvel-ahead-missing.png"), TextureError);
+    for (const auto& file : {read, written, damaged}) std::filesystem::remove(file);
 }
 
 TEST(Texture, KeepsGreyAndGammaVariantsAndRenewsThemWhenThePixelsChange) {

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Application.h"
+
+namespace corvel::engine {
+namespace {
+
+/// Counts the frames and records after which of them the loop asked to wait; ends the loop in the
+/// fourth. Work is due after the frames listed in dueAfter; a scene is asked for in the frame loadIn.
+class FrameProbe final : public FrameSystem {
+public:
+    FrameProbe(Application& app, std::vector<int> dueAfter, int loadIn)
+        : app(app), dueAfter(std::move(dueAfter)), loadIn(loadIn) {}
+
+    void Poll() override { ++frames; }
+    void EndOfFrame() override {
+        if (frames == loadIn) app.LoadScene("NoSuchScene");
+        if (frames == 4) app.Quit();
+    }
+    bool HasWorkDue() const override {
+        return std::find(dueAfter.begin(), dueAfter.end(), frames) != dueAfter.end();
+    }
+    bool WaitUntil(std::chrono::steady_clock::time_point deadline) override {
+        waitedAfter.push_back(frames);
+        std::this_thread::sleep_until(deadline);
+        return true;
+    }
+
+    std::vector<int> waitedAfter;
+
+private:
+    Application& app;
+    std::vector<int> dueAfter;
+    int loadIn;
+    int frames = 0;
+};
+
+TEST(FrameLoop, TheNextFrameComesAtOnceWhenWorkIsDueAndOnItsTimeOtherwise) {
+    const struct {
+        const char* name;
+        std::vector<int> dueAfter;
+        int loadIn;
+        std::vector<int> waitedAfter;
+    } cases[] = {
+        {"nothing due", {}, 0, {1, 2, 3, 4}},
+        {"a system's work due after the second frame", {2}, 0, {1, 3, 4}},
+        {"a scene asked for in the first frame", {}, 1, {2, 3, 4}},
+    };
+    for (const auto& row : cases) {
+        Application app(Application::Options{{}, 1, false});
+        auto probe = std::make_shared<FrameProbe>(app, row.dueAfter, row.loadIn);
+        app.AddSystem(probe);
+        app.Run();
+        EXPECT_EQ(probe->waitedAfter, row.waitedAfter) << row.name;
+    }
+}
+
+}  // namespace
+}  // namespace corvel::engine
