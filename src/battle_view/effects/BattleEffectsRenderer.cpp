@@ -11,6 +11,7 @@
 #include "battle_view/board/BoardController.h"
 #include "battle_view/board/BoardTile.h"
 #include "battle_view/effects/AbilityEffectFlow.h"
+#include "battle_view/scene/BattleDelaySources.h"
 #include "battle_view/scene/BattleSceneController.h"
 #include "data/battle/Shape.h"
 #include "engine/core/Application.h"
@@ -193,6 +194,10 @@ BattleRoutine BattleEffectsRenderer::WaitUntilAttacksAreDone() {
         }
         co_yield Pause{};
     }
+}
+
+void BattleEffectsRenderer::Awake() {
+    BattleDelaySources::Of(engine::Application::Current()).Add(*this, *this);
 }
 
 void BattleEffectsRenderer::OnDestroy() {

@@ -67,6 +67,7 @@ public:
     engine::Event<> OnFinalCleanup;
 
 protected:
+    void Awake() override;
     void OnDestroy() override;
 
 private:

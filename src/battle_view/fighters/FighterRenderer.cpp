@@ -12,6 +12,7 @@
 #include "battle/targeting/Targeting.h"
 #include "battle_view/effects/AbilityEffectFlow.h"
 #include "battle_view/fighters/FighterController.h"
+#include "battle_view/scene/BattleDelaySources.h"
 #include "data/battle/Shape.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -32,6 +33,10 @@ const ITargetingData* EffectTargetingRecord(const IAbilityComponent& component) 
 }
 
 }  // namespace
+
+void FighterRenderer::Awake() {
+    BattleDelaySources::Of(engine::Application::Current()).Add(*this, *this);
+}
 
 void FighterRenderer::Describe(engine::Fields& fields) {
     Component::Describe(fields);

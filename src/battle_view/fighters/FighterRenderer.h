@@ -82,6 +82,8 @@ public:
     static glm::vec3 CalcFighterStatusBarLocalPosition(const Shape* shape, float elevation);
 
 protected:
+    /// Lists the renderer among the battle's delay sources; a subclass's Awake calls it first.
+    void Awake() override;
     void Start() override;
     /// A uniform float in [0, 1) from the application's generator.
     static float RandomFraction();

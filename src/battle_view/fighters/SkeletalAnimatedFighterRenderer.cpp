@@ -26,6 +26,7 @@ void SkeletalAnimatedFighterRenderer::Describe(engine::Fields& fields) {
 }
 
 void SkeletalAnimatedFighterRenderer::Awake() {
+    FighterRenderer::Awake();
     if (auto* found = Skeleton()) normalTimeScale = found->TimeScale();
 }
 

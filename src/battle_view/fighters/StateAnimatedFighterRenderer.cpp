@@ -33,6 +33,7 @@ void StateAnimatedFighterRenderer::Describe(engine::Fields& fields) {
 }
 
 void StateAnimatedFighterRenderer::Awake() {
+    FighterRenderer::Awake();
     if (auto* player = GetComponent<engine::AnimationPlayer>()) {
         animator = engine::Ref<engine::AnimationPlayer>(player);
         normalTimeScale = player->Speed();

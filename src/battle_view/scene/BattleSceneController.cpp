@@ -16,6 +16,7 @@
 #include "battle_view/board/BoardController.h"
 #include "battle_view/effects/BattleEffectsRenderer.h"
 #include "battle_view/hud/AbilityButtonGroup.h"
+#include "battle_view/scene/BattleDelaySources.h"
 #include "battle_view/scene/BattleScene.h"
 #include "battle_view/scene/BattleUpdateStrategies.h"
 #include "battle_view/windows/BattleUICanvas.h"
@@ -173,7 +174,7 @@ void BattleSceneController::ProvideBattleDelays(corvel::Battle& requester,
                                                 const std::function<void(BattleRoutine)>& addDelay) {
     auto* root = sceneRoot.Get();
     if (!root) return;
-    for (auto* source : root->GetComponentsInChildren<IBattleDelaySource>())
+    for (auto* source : BattleDelaySources::Of(engine::Application::Current()).Under(*root))
         source->ProvideBattleDelays(requester, addDelay);
 }
 

@@ -16,6 +16,27 @@ namespace {
 
 std::atomic<std::uint64_t> lastFontId{0};
 
+/// Stretches longer than this are rarely shaped twice; a paragraph is not kept.
+constexpr std::size_t LONGEST_REMEMBERED_STRETCH = 96;
+/// Past this many stretches the memory starts again, so that chat and names cannot grow it for ever.
+constexpr std::size_t REMEMBERED_STRETCHES = 1024;
+
+/// The characters on each side of a stretch that its shaping may depend on: HarfBuzz keeps five.
+constexpr std::size_t CONTEXT = 8;
+
+/// The stretch with the characters around it that shaping may look at, and the lengths that tell them
+/// apart.
+std::u32string StretchKey(std::u32string_view text, std::size_t start, std::size_t length) {
+    const std::size_t before = std::min(start, CONTEXT);
+    const std::size_t after = std::min(text.size() - start - length, CONTEXT);
+    std::u32string key;
+    key.reserve(2 + before + length + after);
+    key.push_back(char32_t(before));
+    key.push_back(char32_t(length));
+    key.append(text.substr(start - before, before + length + after));
+    return key;
+}
+
 }  // namespace
 
 struct Font::Handles {
@@ -68,6 +89,24 @@ bool Font::HasGlyph(char32_t character) const {
 }
 
 std::vector<Font::Glyph> Font::Shape(std::u32string_view text, std::size_t start, std::size_t length) const {
+    start = std::min(start, text.size());
+    length = std::min(length, text.size() - start);
+    if (length > LONGEST_REMEMBERED_STRETCH) return ShapeNow(text, start, length);
+    auto key = StretchKey(text, start, length);
+    auto found = shapedStretches.find(key);
+    if (found == shapedStretches.end()) {
+        auto glyphs = ShapeNow(text, start, length);
+        for (auto& glyph : glyphs) glyph.cluster -= std::uint32_t(start);
+        if (shapedStretches.size() >= REMEMBERED_STRETCHES) shapedStretches.clear();
+        found = shapedStretches.emplace(std::move(key), std::move(glyphs)).first;
+    }
+    auto glyphs = found->second;
+    for (auto& glyph : glyphs) glyph.cluster += std::uint32_t(start);
+    return glyphs;
+}
+
+std::vector<Font::Glyph> Font::ShapeNow(std::u32string_view text, std::size_t start,
+                                        std::size_t length) const {
     auto* buffer = handles->buffer;
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(text.data()), int(text.size()),

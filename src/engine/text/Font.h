@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -55,13 +56,16 @@ public:
     float Descender() const { return descender; }
     float LineHeight() const { return lineHeight; }
 
-    /// Shapes text[start, start + length), with the rest of text as context. Clusters index into text.
+    /// Shapes text[start, start + length), with the rest of text as context. Clusters index into text. A
+    /// short stretch shaped before with the same context is answered from memory: a battle log writes the
+    /// same lines turn after turn.
     std::vector<Glyph> Shape(std::u32string_view text, std::size_t start, std::size_t length) const;
     Bitmap Draw(std::uint32_t glyph, int pixelSize) const;
 
 private:
     struct Handles;
     Font() = default;
+    std::vector<Glyph> ShapeNow(std::u32string_view text, std::size_t start, std::size_t length) const;
 
     std::unique_ptr<Handles> handles;
     std::uint64_t id = 0;
@@ -69,6 +73,8 @@ private:
     float ascender = 0.8f;
     float descender = -0.2f;
     float lineHeight = 1.2f;
+    /// Keyed by the stretch and as much context as the shaper reads; clusters from the stretch's start.
+    mutable std::unordered_map<std::u32string, std::vector<Glyph>> shapedStretches;
 };
 
 }  // namespace corvel::engine

@@ -266,6 +266,46 @@ TEST_F(TextLayoutTest, EmitsThroughACameraForCanvasesInTheWorld) {
     EXPECT_EQ(behind.TriangleCount(), 0u);
 }
 
+bool SameGlyphs(const std::vector<Font::Glyph>& a, const std::vector<Font::Glyph>& b) {
+    return std::ranges::equal(a, b, [](const Font::Glyph& x, const Font::Glyph& y) {
+        return x.id == y.id && x.cluster == y.cluster && x.advance == y.advance && x.offset == y.offset;
+    });
+}
+
+TEST(FontShaping, AStretchShapedAgainInAnyTextMatchesAFreshFontsShaping) {
+    const struct {
+        std::u32string text;
+        std::size_t start, length;
+    } cases[] = {
+        {U"office fir", 0, 10},  // A ligature.
+        {U"office fir", 2, 2},   // The same letters as a stretch of their own, in context.
+        {U"fi", 0, 2},
+        {U"abc", 0, 2},  // A shorter stretch of the same characters.
+        {U"abc", 0, 3},
+        {U"xabc", 1, 3},
+        {U"wolf takes 5 damage", 11, 8},
+        {U"Opponent's wolf takes 5 damage", 16, 14},
+        {U"The Opponent's wolf takes 5 damage", 20, 14},  // The same stretch and context further on.
+        {std::u32string(200, U'w') + U"AV", 0, 202},      // Too long to be kept.
+    };
+    const auto kept = FontSet::LoadDefault();
+    const Font& face = kept->FaceFor(U'a', false);
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& [text, start, length] : cases) {
+            const auto fresh = FontSet::LoadDefault();
+            const auto glyphs = face.Shape(text, start, length);
+            SCOPED_TRACE(::testing::Message() << "pass " << pass << ", " << start << "+" << length);
+            EXPECT_TRUE(SameGlyphs(glyphs, fresh->FaceFor(U'a', false).Shape(text, start, length)));
+            ASSERT_FALSE(glyphs.empty());
+            EXPECT_EQ(glyphs.front().cluster, start) << "clusters index into the whole text";
+            for (const auto& glyph : glyphs) EXPECT_LT(glyph.cluster, start + length);
+        }
+    // Past the stretches it keeps, it starts again and still answers right.
+    for (char32_t c = 0; c < 1500; ++c) face.Shape(std::u32string{U'a', U'a' + c % 26, c + 0x100}, 0, 3);
+    const auto fresh = FontSet::LoadDefault();
+    EXPECT_TRUE(SameGlyphs(face.Shape(U"xabc", 1, 3), fresh->FaceFor(U'a', false).Shape(U"xabc", 1, 3)));
+}
+
 TEST(FontSet, NamesAFaceItCannotFind) {
     try {
         FontSet::LoadDefault({"/nonexistent"});

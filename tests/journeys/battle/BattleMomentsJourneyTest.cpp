@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "battle/abilities/Ability.h"
+#include "battle/effects/EffectMove.h"
 #include "battle_view/battle/BattleController.h"
 #include "battle_view/battle/BattleWaveController.h"
 #include "battle_view/board/BoardController.h"
@@ -256,8 +257,37 @@ std::vector<Moment> Moments() {
     return moments;
 }
 
-/// The sample world, but with Ilvaine come in at the rank at which she shoves, so that the party's cards
-/// push enemies across the board.
+/// The cell of a living enemy of the wave that the ability would push now: one of its moves finds the
+/// enemy's way on free. None when it moves no one, or no one can be moved.
+std::optional<Index2> CellOfAPushableEnemy(Battle& battle, const Ability& ability) {
+    for (const auto& component : ability.Components()) {
+        const auto* effects = dynamic_cast<const TargetedEffects*>(component.get());
+        for (const auto& effect : effects ? effects->effects : std::vector<std::shared_ptr<Effect>>{}) {
+            auto* move = dynamic_cast<EffectMove*>(effect.get());
+            if (!move) continue;
+            for (const auto& enemy : *battle.CurrentEnemies()) {
+                if (!enemy || !enemy->IsAlive()) continue;
+                const Index2 offset =
+                    move->EvaluateOffsetForFighter(enemy->Position, move->EvaluatePivot(), *enemy);
+                if (offset != Index2::ZERO && FighterMovementPath(enemy.get(), offset).CanMove())
+                    return enemy->Position;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool Pushes(const Ability& ability) {
+    return std::ranges::any_of(ability.Components(), [](const auto& component) {
+        const auto* effects = dynamic_cast<const TargetedEffects*>(component.get());
+        return effects && std::ranges::any_of(effects->effects, [](const auto& effect) {
+                   return dynamic_cast<const EffectMove*>(effect.get()) != nullptr;
+               });
+    });
+}
+
+/// The sample world, but with Ilvaine come in at the rank at which she shoves, so that the party has a
+/// card that pushes enemies across the board.
 class ShovingWorld {
 protected:
     ShovingWorld() {
@@ -298,11 +328,30 @@ protected:
         driver->Frames(4);
     }
 
+    /// Until a push has been seen, a card that pushes is played on an enemy with room behind it, and is
+    /// kept in the hand while no enemy has; any other choice is the usual one.
+    void PlayTheChoice(BattleSceneController& scene, bool pushWanted) {
+        auto& battle = *scene.Battle();
+        if (!pushWanted) return PlayTheChoiceByDrag(*driver, scene);
+        auto& ai = battle.Player().AI();
+        for (auto* card : CardsOnScreen(*driver)) {
+            if (!card->Ability() || card->Lock()) continue;
+            const auto cell = CellOfAPushableEnemy(battle, *card->Ability());
+            if (!cell || !ai.TryToChooseAction(card->Ability(), *cell)) continue;
+            ai.CleanupTarget();
+            return PlayByDrag(*driver, scene, CardPlay{card, cell});
+        }
+        PlayByDrag(*driver, scene,
+                   ChooseCardPlay(*driver, battle, [](const Ability& ability) { return !Pushes(ability); }));
+    }
+
     glm::vec2 dragPoint{0};
 };
 
 TEST_F(BattleMomentsJourney, EveryMomentOfABattleReadsAtItsMiddleAndHoldsTheTurnWhileItPlays) {
     auto moments = Moments();
+    const auto& pushMoment = *std::ranges::find_if(
+        moments, [](const Moment& m) { return std::string_view(m.name) == "battle-mid-push"; });
     auto* scene = EnterBattleAt("fight_1");
     ASSERT_NE(scene, nullptr);
 
@@ -362,7 +411,7 @@ TEST_F(BattleMomentsJourney, EveryMomentOfABattleReadsAtItsMiddleAndHoldsTheTurn
                     return choosing;
                 },
                 "the battle to end", 60 * 240);
-            if (choosing) PlayTheChoiceByDrag(*driver, *scene);
+            if (choosing) PlayTheChoice(*scene, !pushMoment.judged);
         }
         if (allSeen()) break;
         if (driver->Find("BattleVictory/Frame/Continue")) driver->Click("BattleVictory/Frame/Continue");

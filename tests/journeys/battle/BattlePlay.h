@@ -122,10 +122,10 @@ inline glm::vec2 DropPoint(GameDriver& driver, BattleSceneController& scene, std
     return driver.ScreenPointOf(scene.Board()->GetTile(cell)->Owner());
 }
 
-/// Makes the player's present choice by a drag, and fails the test when the battle does not take it.
-inline void PlayTheChoiceByDrag(GameDriver& driver, BattleSceneController& scene) {
+/// Makes the play by a drag, and fails the test when the battle does not take it.
+inline void PlayByDrag(GameDriver& driver, BattleSceneController& scene,
+                       const std::optional<CardPlay>& play) {
     auto& battle = *scene.Battle();
-    const auto play = ChooseCardPlay(driver, battle);
     ASSERT_TRUE(play) << "no card to play";
     const auto logged = battle.BattleLogger().Logs().size();
     const std::string name = play->card->Ability()->DisplayName();
@@ -141,6 +141,11 @@ inline void PlayTheChoiceByDrag(GameDriver& driver, BattleSceneController& scene
         << (play->cell ? "the board at " + cellText(play->cell) : std::string("the discard button"))
         << " was not taken: the card was " << engine::EnumName(armed) << " over "
         << cellText(scene.Board()->ScreenToBoardIndex(to));
+}
+
+/// Makes the player's present choice by a drag, and fails the test when the battle does not take it.
+inline void PlayTheChoiceByDrag(GameDriver& driver, BattleSceneController& scene) {
+    PlayByDrag(driver, scene, ChooseCardPlay(driver, *scene.Battle()));
 }
 
 /// Waits for the battle scene that a battle node opens, with its loading screen gone.
