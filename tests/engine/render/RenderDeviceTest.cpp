@@ -33,6 +33,26 @@ protected:
         device->DrawFrame(list, background);
         return device->CaptureFrame();
     }
+
+    /// A picture loaded from a file of its own, so that it can make its pixels again.
+    static std::shared_ptr<Texture> LoadedPicture(const char* name) {
+        const auto path = std::filesystem::temp_directory_path() / name;
+        Texture::Solid(4, 4, {0, 1, 0, 1})->SavePng(path);
+        auto picture = Texture::LoadPng(path);
+        std::filesystem::remove(path);
+        return picture;
+    }
+
+    /// A frame that draws each texture over the whole screen, at that alpha.
+    void DrawFrameOf(std::initializer_list<std::shared_ptr<Texture>> textures, float alpha) {
+        DrawList list;
+        for (const auto& texture : textures) {
+            list.Begin({texture});
+            list.AddRect({}, {{0, 0}, {64, 32}}, UNIT, {1, 1, 1, alpha});
+        }
+        list.Finish();
+        device->DrawFrame(list, BLACK);
+    }
 };
 
 TEST_F(RenderDeviceTest, DrawsWithTheOriginBottomLeftAndTexturesTheRightWayUp) {
@@ -191,56 +211,32 @@ TEST_F(RenderDeviceTest, LetsADecodedPictureGoOnceUploadedAndDrawsItOnAnotherDev
 }
 
 TEST_F(RenderDeviceTest, LetsTheCopyOfAPictureThatNoFrameDrawsGoAndUploadsItAgainWhenItShows) {
-    const auto path = std::filesystem::temp_directory_path() / "corvel-device-idle.png";
-    Texture::Solid(4, 4, {0, 1, 0, 1})->SavePng(path);
-    auto picture = Texture::LoadPng(path);
-    std::filesystem::remove(path);
+    auto picture = LoadedPicture("corvel-device-idle.png");
     auto made = Texture::Solid(4, 4, {1, 0, 0, 1});
-    auto frame = [&](std::initializer_list<std::shared_ptr<Texture>> textures, float alpha) {
-        DrawList list;
-        for (const auto& texture : textures) {
-            list.Begin({texture});
-            list.AddRect({}, {{0, 0}, {64, 32}}, UNIT, {1, 1, 1, alpha});
-        }
-        list.Finish();
-        device->DrawFrame(list, BLACK);
-    };
-    frame({picture, made}, 1);
+    DrawFrameOf({picture, made}, 1);
     EXPECT_EQ(device->Statistics().texturesUploaded, 2u);
-    for (int i = 0; i < 200; ++i) frame({}, 1);
-    frame({picture, made}, 1);
+    for (int i = 0; i < 200; ++i) DrawFrameOf({}, 1);
+    DrawFrameOf({picture, made}, 1);
     EXPECT_EQ(device->Statistics().texturesUploaded, 3u) << "the picture again, not the pixels made here";
-    for (int i = 0; i < 400; ++i) frame({picture}, 1);  // One unchanged frame, shown all along.
-    frame({picture}, 0.5f);
+    for (int i = 0; i < 400; ++i) DrawFrameOf({picture}, 1);  // One unchanged frame, shown all along.
+    DrawFrameOf({picture}, 0.5f);
     EXPECT_EQ(device->Statistics().texturesUploaded, 3u) << "what the screen shows is never idle";
 }
 
 TEST_F(RenderDeviceTest, LetsAHiddenPictureGoWhenAskedOnceTheScreenNoLongerShowsIt) {
-    const auto path = std::filesystem::temp_directory_path() / "corvel-device-hidden.png";
-    Texture::Solid(4, 4, {0, 1, 0, 1})->SavePng(path);
-    auto picture = Texture::LoadPng(path);
-    std::filesystem::remove(path);
+    auto picture = LoadedPicture("corvel-device-hidden.png");
     auto made = Texture::Solid(4, 4, {1, 0, 0, 1});  // Cannot make its pixels again.
-    auto frame = [&](std::initializer_list<std::shared_ptr<Texture>> textures, float alpha) {
-        DrawList list;
-        for (const auto& texture : textures) {
-            list.Begin({texture});
-            list.AddRect({}, {{0, 0}, {64, 32}}, UNIT, {1, 1, 1, alpha});
-        }
-        list.Finish();
-        device->DrawFrame(list, BLACK);
-    };
-    frame({picture, made}, 1);
+    DrawFrameOf({picture, made}, 1);
     device->LetGoOnceHidden(*picture);
     device->LetGoOnceHidden(*made);
-    frame({picture, made}, 1);  // Unchanged, and still showing both.
-    frame({picture, made}, 0.5f);
+    DrawFrameOf({picture, made}, 1);  // Unchanged, and still showing both.
+    DrawFrameOf({picture, made}, 0.5f);
     EXPECT_EQ(device->Statistics().texturesUploaded, 2u) << "kept while the screen shows it";
-    frame({}, 1);
-    frame({picture, made}, 1);
+    DrawFrameOf({}, 1);
+    DrawFrameOf({picture, made}, 1);
     EXPECT_EQ(device->Statistics().texturesUploaded, 3u) << "the picture again, not the pixels made here";
     ExpectPixel(*device->CaptureFrame(), 8, 8, {1, 0, 0, 1}, "both drawn again");
-    frame({picture, made}, 0.5f);
+    DrawFrameOf({picture, made}, 0.5f);
     EXPECT_EQ(device->Statistics().texturesUploaded, 3u) << "asked once, let go once";
 }
 
