@@ -34,10 +34,22 @@ public:
         return it == content->end() ? nullptr : it->second;
     }
     /// Whether Lookup would find a record, without taking a share of it.
-    bool Contains(const std::string& id) const {
+    bool Contains(const std::string& id) const { return Contains(id, IdHash(id)); }
+    /// The hash of an id, for the look-ups and hints below that take one.
+    static std::size_t IdHash(const std::string& id) { return Content::KeyHash(id); }
+    /// As Contains, for an id whose IdHash is given.
+    bool Contains(const std::string& id, std::size_t idHash) const {
         if (!content) return false;
-        const auto it = content->find(id);
+        const auto it = content->find(id, idHash);
         return it != content->end() && it->second != nullptr;
+    }
+    /// Hints that an id of that hash is about to be looked up, as OrderedMap::PrefetchSlot and
+    /// PrefetchEntry do.
+    void PrefetchSlot(std::size_t idHash) const {
+        if (content) content->PrefetchSlot(idHash);
+    }
+    void PrefetchEntry(std::size_t idHash) const {
+        if (content) content->PrefetchEntry(idHash);
     }
     int Count() const { return content ? static_cast<int>(content->size()) : 0; }
     std::vector<std::string> Keys() const {

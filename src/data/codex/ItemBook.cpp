@@ -4,6 +4,7 @@
 
 #include "data/codex/Codex.h"
 #include "data/items/ItemContentRef.h"
+#include "engine/core/Application.h"
 
 namespace corvel {
 
@@ -38,6 +39,16 @@ decltype(auto) WithBook(ItemType itemType, Use&& use) {
     }
 }
 
+/// The id that a look-up of the reference searches for: a reference without one finds the empty id.
+const std::string& IdOf(const ItemContentRef& ref) {
+    static const std::string NO_ID;
+    return ref.itemID ? *ref.itemID : NO_ID;
+}
+
+bool HasBook(ItemType itemType) {
+    return itemType >= ItemType::Currency && itemType <= ItemType::PlayerConsumable;
+}
+
 }  // namespace
 
 std::shared_ptr<ItemContentData> ItemBook::Lookup(ItemType itemType, const std::string& itemID) {
@@ -46,9 +57,27 @@ std::shared_ptr<ItemContentData> ItemBook::Lookup(ItemType itemType, const std::
 }
 
 bool ItemBook::Contains(const ItemContentRef& ref) {
-    static const std::string NO_ID;
-    const std::string& itemID = ref.itemID ? *ref.itemID : NO_ID;
-    return WithBook(ref.itemType, [&](const auto& book) { return book.Contains(itemID); });
+    return Contains(ref, IdHash(ref));
+}
+
+std::size_t ItemBook::IdHash(const ItemContentRef& ref) {
+    // Every book is keyed by the id's text with the same hash, so any book's gives it.
+    return corvel::EquipmentBook::IdHash(IdOf(ref));
+}
+
+bool ItemBook::Contains(const ItemContentRef& ref, std::size_t idHash) {
+    return WithBook(ref.itemType, [&](const auto& book) { return book.Contains(IdOf(ref), idHash); });
+}
+
+void ItemBook::Prefetch(const ItemContentRef& ref, std::size_t idHash, PrefetchStep step) {
+    // A hint never fails, so that a list's failures stay those of its look-ups, in order.
+    if (!HasBook(ref.itemType) || !engine::Application::HasCurrent()) return;
+    WithBook(ref.itemType, [&](const auto& book) {
+        if (step == PrefetchStep::Slot)
+            book.PrefetchSlot(idHash);
+        else
+            book.PrefetchEntry(idHash);
+    });
 }
 
 std::shared_ptr<ItemContentData> ItemBook::Lookup(const ItemContentRef& ref) {

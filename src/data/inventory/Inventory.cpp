@@ -6,6 +6,14 @@
 #include "engine/core/Object.h"
 
 namespace corvel {
+namespace {
+
+// How many items ahead a walk over a list asks for the item it will read. The items of a long list are
+// spread over more memory than the cache holds, so each read would wait for memory; asked for this far
+// ahead, the item has arrived by the time it is read.
+constexpr std::size_t ITEMS_AHEAD = 4;
+
+}  // namespace
 
 void InventorySaveResult::Describe(engine::Fields& fields) {
     fields("items", items);
@@ -78,10 +86,16 @@ Inventory::ItemList Inventory::GetItems(std::span<const ItemType> itemTypes) con
 }
 
 Inventory::ItemList Inventory::GetAllItems() const {
+    std::size_t held = 0;
+    for (const auto& [type, list] : inventory) held += list.size();
     ItemList items;
-    for (const auto& [type, list] : inventory)
-        for (const auto& item : list)
-            if (item->Quantity() > 0) items.push_back(item);
+    items.reserve(held);
+    for (const auto& [type, list] : inventory) {
+        for (std::size_t position = 0; position < list.size(); ++position) {
+            if (position + ITEMS_AHEAD < list.size()) __builtin_prefetch(list[position + ITEMS_AHEAD].get());
+            if (list[position]->Quantity() > 0) items.push_back(list[position]);
+        }
+    }
     return items;
 }
 
@@ -95,19 +109,17 @@ std::int64_t Inventory::GetCurrency(std::string_view itemID) const {
 }
 
 Inventory::ItemList Inventory::CreateItemList(const std::vector<std::shared_ptr<ItemStateData>>& states) {
-    ItemList items;
-    items.reserve(states.size());
-    for (const auto& state : states)
-        if (auto item = ItemFactory::ToItem(state)) items.push_back(std::move(item));
-    return items;
+    return ItemFactory::ToItems(states);
 }
 
 void Inventory::SetAllItems(const ItemList& updatedItems) {
     // What was held before, type by type, and by place which of it the list names.
     std::vector<std::pair<ItemType, std::vector<bool>>> before;
     for (const auto& [type, list] : inventory) before.emplace_back(type, std::vector<bool>(list.size()));
-    for (const auto& item : updatedItems) {
-        const auto place = Store(item);
+    for (std::size_t position = 0; position < updatedItems.size(); ++position) {
+        if (position + ITEMS_AHEAD < updatedItems.size())
+            __builtin_prefetch(updatedItems[position + ITEMS_AHEAD].get());
+        const auto place = Store(updatedItems[position]);
         for (auto& [type, listed] : before)
             if (type == place.type && place.position < listed.size()) listed[place.position] = true;
         CheckForAutospendExperience();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "data/items/ItemType.h"
 
@@ -26,6 +27,10 @@ public:
     /// None for no state, a state without a reference, or content the codex lacks. A kind with its own
     /// state class needs a state of that class (std::bad_cast otherwise).
     static std::shared_ptr<Item> ToItem(const std::shared_ptr<ItemStateData>& data);
+    /// The items of a list of states, in order, each as ToItem makes it; the states it gives none for are
+    /// left out. A failure stops the list where ToItem would have failed.
+    static std::vector<std::shared_ptr<Item>> ToItems(
+        const std::vector<std::shared_ptr<ItemStateData>>& states);
 
     /// The item type whose item class is exactly T; None for any other class.
     template <class T>

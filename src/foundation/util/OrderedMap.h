@@ -78,6 +78,27 @@ public:
     bool contains(const Key& key) const { return SlotOf(key) != NONE; }
     size_type count(const Key& key) const { return contains(key) ? 1 : 0; }
 
+    /// The hash that a search for the key starts from. A caller that hints at a search (below) before it
+    /// makes it takes the hash once and gives it to both.
+    static std::size_t KeyHash(const Key& key) { return HashOf(key); }
+    /// As find, for a key whose KeyHash is given.
+    const_iterator find(const Key& key, std::size_t hash) const {
+        const std::size_t slot = SlotOf(key, hash);
+        return slot == NONE ? entries.end() : const_iterator(slots[slot].entry);
+    }
+    /// Hints that a key of that hash is about to be searched for, in two steps taken a little apart: the
+    /// first loads the slot where its search starts, the second, once that slot has arrived, the entry it
+    /// names. A map larger than the cache makes each search wait for both in turn; hinted a few keys
+    /// ahead, the loads overlap with other work. A hint changes nothing; a key absent or placed further on
+    /// wastes a load.
+    void PrefetchSlot(std::size_t hash) const {
+        if (!slots.empty()) __builtin_prefetch(&slots[Home(hash)]);
+    }
+    void PrefetchEntry(std::size_t hash) const {
+        if (slots.empty()) return;
+        if (const Slot& home = slots[Home(hash)]; home.hash == hash) __builtin_prefetch(&*home.entry);
+    }
+
     Value& at(const Key& key) {
         auto it = find(key);
         if (it == end()) throw std::out_of_range("OrderedMap::at: no such key");

@@ -139,6 +139,41 @@ TEST_F(InventoryTest, TheFactoryDropsStatesWithoutContentAndRefusesMismatchedCla
     EXPECT_EQ(Items({State(ItemType::Currency, "gold", 1), State(ItemType::Currency, "nope", 1)}).size(), 1u);
 }
 
+// A list is made with each look-up started a few states ahead, so gaps and misses shift what is ahead.
+TEST_F(InventoryTest, AListGivesTheItemsThatItsStatesGiveOneByOneAndFailsAtTheFirstBadState) {
+    auto noRef = std::make_shared<ItemStateData>();
+    auto noID = State(ItemType::Currency, "", 1);
+    noID->itemRef->itemID.reset();
+    const std::vector<std::shared_ptr<ItemStateData>> made = {State(ItemType::Currency, "gold", 1),
+                                                              nullptr,
+                                                              noRef,
+                                                              Ally("a"),
+                                                              State(ItemType::Currency, "nope", 1),
+                                                              noID,
+                                                              Ally("nobody"),
+                                                              Ally("b"),
+                                                              State(ItemType::Currency, "gems", 2),
+                                                              State(ItemType::Currency, "exp", 3)};
+    std::vector<std::string> oneByOne, listed;
+    for (const auto& state : made)
+        if (const auto item = ItemFactory::ToItem(state)) oneByOne.push_back(item->ToString());
+    for (const auto& item : Items(made)) listed.push_back(item->ToString());
+    EXPECT_EQ(listed, oneByOne);
+    EXPECT_EQ(listed.size(), 5u);
+    EXPECT_TRUE(Items({}).empty());
+
+    const auto gold = State(ItemType::Currency, "gold", 1);
+    const auto wrongClass = State(ItemType::Ally, "b", 1);
+    const auto noBook = State(ItemType::All, "a", 1);
+    EXPECT_THROW(Items({gold, Ally("a"), wrongClass, noBook}), std::bad_cast);
+    try {
+        Items({gold, nullptr, noBook, wrongClass});
+        FAIL() << "a type without a book";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "Unknown item type: All");
+    }
+}
+
 TEST_F(InventoryTest, LookupsByClassUseTheClassesItemType) {
     inventory.SetAllItems(Items({Ally("a")}));
     EXPECT_NE(inventory.GetItem<AllyItem>("a"), nullptr);
