@@ -57,5 +57,25 @@ void ChangingScreen(benchmark::State& state) {
 }
 BENCHMARK(ChangingScreen)->Unit(benchmark::kMicrosecond);
 
+/// The loading screen's picture fading over a whole 1280x720 screen, scaled a little past its edges, as each
+/// frame of a fade draws it; with the argument 0 through the software renderer's general triangle path.
+void FadingCover(benchmark::State& state) {
+    auto device = RenderDevice::Offscreen(1280, 720);
+    device->SetSpanPath(state.range(0) != 0);
+    auto cover = Texture::Solid(1604, 722, {0.3f, 0.25f, 0.4f, 1});
+    DrawList list;
+    int frame = 0;
+    for (auto _ : state) {
+        list.Clear();
+        list.Begin({cover});
+        const float alpha = float(1 + frame++ % 250) / 256;
+        list.AddRect({}, {{-1.6f, -0.9f}, {1281.6f, 720.9f}}, {{0, 0}, {1, 1}}, {1, 1, 1, alpha});
+        list.Finish();
+        benchmark::DoNotOptimize(device->DrawFrame(list, {0, 0, 0, 1}));
+    }
+    state.counters["spans"] = double(device->Statistics().batchesAsSpans);
+}
+BENCHMARK(FadingCover)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace corvel::engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -197,6 +198,314 @@ bool AsWholePixelRectangles(const SDL_Vertex* vertices, std::size_t count, std::
     return true;
 }
 
+/// A triangle as the software renderer keeps it: corners in half pixels, each truncated to a whole pixel
+/// first, and texel corners truncated from the texture coordinates times the texture's padded size.
+struct SoftwareTriangle {
+    SDL_Point position[3];
+    SDL_Point texel[3];
+    SDL_Color colour;
+};
+
+/// Whether two vertices are one corner to the software renderer, which compares them bit for bit.
+bool SameCorner(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+           a.tex_coord.y == b.tex_coord.y && std::memcmp(&a.color, &b.color, sizeof a.color) == 0;
+}
+
+/// Whether the software renderer would draw some pair of the batch's textured triangles as a copied
+/// rectangle rather than as triangles. It pairs each triangle with the one before when the two share two
+/// corners and its guess of their top left and bottom right corners spans a rectangle of one colour.
+bool SoftwarePairsAnyAsRectangle(const SDL_Vertex* vertices, std::size_t count) {
+    std::optional<std::array<std::size_t, 3>> previous;
+    for (std::size_t i = 0; i + 2 < count; i += 3) {
+        std::array<std::size_t, 3> k{i, i + 1, i + 2};
+        if (previous) {
+            for (auto& index : k) {
+                for (const auto earlier : *previous) {
+                    if (SameCorner(vertices[earlier], vertices[index])) {
+                        index = earlier;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!previous) {
+            previous = k;
+            continue;
+        }
+        const auto& p = *previous;
+        const int shared =
+            int(std::ranges::count_if(p, [&](std::size_t e) { return std::ranges::find(k, e) != k.end(); }));
+        if (shared == 2) {
+            const auto x = [&](std::size_t at) { return vertices[at].position.x; };
+            const auto y = [&](std::size_t at) { return vertices[at].position.y; };
+            const std::size_t topLeft = (x(k[0]) <= x(k[1]) && y(k[0]) <= y(k[1]))
+                                            ? (x(k[0]) <= x(k[2]) && y(k[0]) <= y(k[2]) ? k[0] : k[2])
+                                            : (x(k[1]) <= x(k[2]) && y(k[1]) <= y(k[2]) ? k[1] : k[2]);
+            const std::size_t bottomRight = (x(k[0]) >= x(k[1]) && y(k[0]) >= y(k[1]))
+                                                ? (x(k[0]) >= x(k[2]) && y(k[0]) >= y(k[2]) ? k[0] : k[2])
+                                                : (x(k[1]) >= x(k[2]) && y(k[1]) >= y(k[2]) ? k[1] : k[2]);
+            const auto third = [&](const std::array<std::size_t, 3>& corners) {
+                for (const auto at : {corners[0], corners[1]})
+                    if (at != topLeft && at != bottomRight) return at;
+                return corners[2];
+            };
+            const auto spansRectangle = [&](std::size_t other) {
+                return (x(topLeft) == x(other) && y(bottomRight) == y(other)) ||
+                       (y(topLeft) == y(other) && x(bottomRight) == x(other));
+            };
+            const std::size_t c = third(k), c2 = third(p);
+            const auto sameColour = [&](std::size_t a, std::size_t b) {
+                return std::memcmp(&vertices[a].color, &vertices[b].color, sizeof(SDL_Color)) == 0;
+            };
+            if (spansRectangle(c) && spansRectangle(c2) && sameColour(topLeft, bottomRight) &&
+                sameColour(topLeft, c) && sameColour(topLeft, c2))
+                return true;
+        }
+        previous = k;
+    }
+    return false;
+}
+
+/// The largest corner, in pixels, that the span path takes: its products of half-pixel differences then
+/// stay far inside 32 bits, as the software renderer's own do.
+constexpr float SPAN_POSITION_LIMIT = 4096;
+
+/// The triangle as the software renderer would take it, when it is one that the span path draws: one
+/// colour, corners inside the limit and a texture of the given padded size.
+std::optional<SoftwareTriangle> AsSoftwareTriangle(const SDL_Vertex* corners, int textureWidth,
+                                                   int textureHeight) {
+    SoftwareTriangle triangle{};
+    triangle.colour = corners[0].color;
+    for (int i = 0; i < 3; ++i) {
+        const auto& corner = corners[i];
+        if (std::memcmp(&corner.color, &triangle.colour, sizeof(SDL_Color)) != 0) return std::nullopt;
+        if (!(std::abs(corner.position.x) < SPAN_POSITION_LIMIT) ||
+            !(std::abs(corner.position.y) < SPAN_POSITION_LIMIT))
+            return std::nullopt;
+        triangle.position[i] = {int(corner.position.x) * 2, int(corner.position.y) * 2};
+        triangle.texel[i] = {int(corner.tex_coord.x * float(textureWidth)),
+                             int(corner.tex_coord.y * float(textureHeight))};
+    }
+    return triangle;
+}
+
+/// A 32-bit picture whose channels are whole bytes, as the span path reads and writes it.
+struct Plane {
+    std::uint8_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+    int shift[4] = {0, 0, 0, 0};  // Red, green, blue and alpha.
+    bool alpha = false;
+};
+
+std::optional<Plane> AsPlane(void* pixels, int pitch, int width, int height, const SDL_PixelFormat& format) {
+    if (format.BytesPerPixel != 4 || format.Rloss || format.Gloss || format.Bloss ||
+        (format.Amask && format.Aloss) || format.Rmask != 0xffu << format.Rshift ||
+        format.Gmask != 0xffu << format.Gshift || format.Bmask != 0xffu << format.Bshift ||
+        (format.Amask && format.Amask != 0xffu << format.Ashift))
+        return std::nullopt;
+    Plane plane{static_cast<std::uint8_t*>(pixels), pitch, width, height};
+    plane.shift[0] = format.Rshift;
+    plane.shift[1] = format.Gshift;
+    plane.shift[2] = format.Bshift;
+    plane.shift[3] = format.Ashift;
+    plane.alpha = format.Amask != 0;
+    return plane;
+}
+
+/// Byte times byte over 255, rounded down, as the software renderer tints and blends: [a][b] = a b / 255.
+const std::array<std::array<std::uint8_t, 256>, 256>& ScaledBytes() {
+    static const auto table = [] {
+        std::array<std::array<std::uint8_t, 256>, 256> made{};
+        for (unsigned a = 0; a < 256; ++a)
+            for (unsigned b = 0; b < 256; ++b) made[a][b] = std::uint8_t(a * b / 255);
+        return made;
+    }();
+    return table;
+}
+
+/// Whether the edge from a to b counts as a top or left one, whose pixel centres the triangle keeps.
+bool TopLeftEdge(const SDL_Point& a, const SDL_Point& b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+int Cross(const SDL_Point& a, const SDL_Point& b, int cx, int cy) {
+    return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+std::int64_t FloorDivide(std::int64_t a, std::int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+/// Blends a textured triangle of one colour whose texture columns follow the output's columns and whose
+/// texture rows follow its rows, span by span, with exactly the software renderer's arithmetic: the same
+/// pixel centres, edge rule, texel rounding, tinting and blending, with no division per pixel. Returns false,
+/// having drawn nothing, for any other triangle.
+class SpanTriangle {
+public:
+    SpanTriangle(SoftwareTriangle triangle, const SDL_Rect& clip) : t(triangle), clip(clip) {}
+
+    bool Prepare() {
+        auto& d = t.position;
+        auto& s = t.texel;
+        const std::int64_t signedArea = std::int64_t(d[1].x - d[0].x) * (d[2].y - d[0].y) -
+                                        std::int64_t(d[1].y - d[0].y) * (d[2].x - d[0].x);
+        if (signedArea == 0) return empty = true;
+        // The renderer interpolates up to the texel corners included, so the far ones step back by one.
+        const int maxX = std::max({s[0].x, s[1].x, s[2].x}), minX = std::min({s[0].x, s[1].x, s[2].x});
+        const int maxY = std::max({s[0].y, s[1].y, s[2].y}), minY = std::min({s[0].y, s[1].y, s[2].y});
+        for (auto& texel : s) {
+            if (maxX > minX && texel.x == maxX) --texel.x;
+            if (maxY > minY && texel.y == maxY) --texel.y;
+        }
+        const int left = std::min({d[0].x, d[1].x, d[2].x}), right = std::max({d[0].x, d[1].x, d[2].x});
+        const int top = std::min({d[0].y, d[1].y, d[2].y}), bottom = std::max({d[0].y, d[1].y, d[2].y});
+        SDL_Rect bounds{left >> 1, top >> 1, (right - left) >> 1, (bottom - top) >> 1};
+        if (!SDL_IntersectRect(&bounds, &clip, &area)) return empty = true;
+
+        const bool clockwise = signedArea > 0;
+        const int sign = clockwise ? 1 : -1;
+        size = int(std::abs(signedArea));
+        // Edge i is the one opposite corner i; its value steps by dx along a row and dy down a column.
+        const int from[3] = {1, 2, 0}, to[3] = {2, 0, 1};
+        const int px = area.x * 2 + 1, py = area.y * 2 + 1;
+        for (int i = 0; i < 3; ++i) {
+            const auto& a = d[from[i]];
+            const auto& b = d[to[i]];
+            edge[i].dx = sign * (a.y - b.y) * 2;
+            edge[i].dy = sign * (b.x - a.x) * 2;
+            edge[i].row = sign * Cross(a, b, px, py);
+            edge[i].bias = TopLeftEdge(a, b, clockwise) ? 0 : -1;
+        }
+        // Texel numerators as the renderer forms them: w0 (s0 - s2) + w1 (s1 - s2) + s2 * area.
+        const std::int64_t s2x = std::int64_t(s[2].x) * size, s2y = std::int64_t(s[2].y) * size;
+        if (s2x != std::int32_t(s2x) || s2y != std::int32_t(s2y)) return false;
+        const int uA = s[0].x - s[2].x, uB = s[1].x - s[2].x, vA = s[0].y - s[2].y, vB = s[1].y - s[2].y;
+        const std::int64_t uAlongRow = std::int64_t(edge[0].dx) * uA + std::int64_t(edge[1].dx) * uB;
+        const std::int64_t uDownColumn = std::int64_t(edge[0].dy) * uA + std::int64_t(edge[1].dy) * uB;
+        const std::int64_t vAlongRow = std::int64_t(edge[0].dx) * vA + std::int64_t(edge[1].dx) * vB;
+        const std::int64_t vDownColumn = std::int64_t(edge[0].dy) * vA + std::int64_t(edge[1].dy) * vB;
+        if (uDownColumn != 0 || vAlongRow != 0) return false;  // Not an axis-aligned mapping.
+        const std::int64_t u0 = std::int64_t(edge[0].row) * uA + std::int64_t(edge[1].row) * uB + s2x;
+        const std::int64_t v0 = std::int64_t(edge[0].row) * vA + std::int64_t(edge[1].row) * vB + s2y;
+        columns.resize(std::size_t(std::max(area.w, 0)));
+        for (int x = 0; x < area.w; ++x) columns[std::size_t(x)] = int((u0 + x * uAlongRow) / size);
+        rows.resize(std::size_t(std::max(area.h, 0)));
+        for (int y = 0; y < area.h; ++y) rows[std::size_t(y)] = int((v0 + y * vDownColumn) / size);
+        return true;
+    }
+
+    /// The texels that it reads, which must lie inside the texture.
+    bool ReadsInside(int width, int height) const {
+        if (empty) return true;
+        for (int y = 0; y < area.h; ++y) {
+            const auto [first, last] = Span(y);
+            if (first > last) continue;
+            if (rows[std::size_t(y)] < 0 || rows[std::size_t(y)] >= height) return false;
+            for (int x = first; x <= last; ++x)
+                if (columns[std::size_t(x)] < 0 || columns[std::size_t(x)] >= width) return false;
+        }
+        return true;
+    }
+
+    /// Whether Blend takes pictures of these layouts: textures as they are uploaded, onto a picture of the
+    /// same layout or a window's of either usual one.
+    static bool Blends(const Plane& source, const Plane& target) {
+        return Layout(source) == Layouts::Rgba && Layout(target) != Layouts::Other;
+    }
+
+    void Blend(const Plane& source, const Plane& target) const {
+        switch (Layout(target)) {
+            case Layouts::Rgba:
+                return BlendOnto<0, 8, 16, 24>(source, target);
+            case Layouts::Argb:
+                return BlendOnto<16, 8, 0, 24>(source, target);
+            case Layouts::Xrgb:
+                return BlendOnto<16, 8, 0, -1>(source, target);
+            case Layouts::Other:
+                return;
+        }
+    }
+
+private:
+    enum class Layouts { Rgba, Argb, Xrgb, Other };
+
+    static Layouts Layout(const Plane& plane) {
+        const auto& at = plane.shift;
+        if (at[0] == 0 && at[1] == 8 && at[2] == 16 && plane.alpha && at[3] == 24) return Layouts::Rgba;
+        if (at[0] == 16 && at[1] == 8 && at[2] == 0)
+            return !plane.alpha ? Layouts::Xrgb : at[3] == 24 ? Layouts::Argb : Layouts::Other;
+        return Layouts::Other;
+    }
+
+    /// The texture's RGBA texels over a picture whose channels are at these shifts (alpha at -1: none),
+    /// tinted, faded, weighted by their alpha and laid over what is there in whole bytes, as the renderer
+    /// rounds each step.
+    template <int RED, int GREEN, int BLUE, int ALPHA>
+    void BlendOnto(const Plane& source, const Plane& target) const {
+        if (empty) return;
+        const auto& scaled = ScaledBytes();
+        const auto& tintRed = scaled[t.colour.r];
+        const auto& tintGreen = scaled[t.colour.g];
+        const auto& tintBlue = scaled[t.colour.b];
+        const auto& fade = scaled[t.colour.a];
+        for (int y = 0; y < area.h; ++y) {
+            const auto [first, last] = Span(y);
+            if (first > last) continue;
+            const auto* sourceRow = source.pixels + std::size_t(rows[std::size_t(y)]) * source.pitch;
+            auto* targetRow =
+                target.pixels + std::size_t(area.y + y) * target.pitch + std::size_t(area.x) * 4;
+            const int* column = columns.data();
+            for (int x = first; x <= last; ++x) {
+                std::uint32_t texel = 0, under = 0;
+                std::memcpy(&texel, sourceRow + std::size_t(column[x]) * 4, 4);
+                std::memcpy(&under, targetRow + std::size_t(x) * 4, 4);
+                const unsigned alpha = fade[texel >> 24];
+                const auto& weight = scaled[alpha];
+                const auto& rest = scaled[255 - alpha];
+                const unsigned red = weight[tintRed[texel & 0xff]] + rest[(under >> RED) & 0xff];
+                const unsigned green = weight[tintGreen[(texel >> 8) & 0xff]] + rest[(under >> GREEN) & 0xff];
+                const unsigned blue = weight[tintBlue[(texel >> 16) & 0xff]] + rest[(under >> BLUE) & 0xff];
+                std::uint32_t out = (red << RED) | (green << GREEN) | (blue << BLUE);
+                if constexpr (ALPHA >= 0) out |= (alpha + rest[(under >> ALPHA) & 0xff]) << ALPHA;
+                std::memcpy(targetRow + std::size_t(x) * 4, &out, 4);
+            }
+        }
+    }
+
+    struct Edge {
+        int dx = 0, dy = 0, row = 0, bias = 0;
+    };
+
+    /// The first and last column of the row inside all three edges, relative to the area.
+    std::pair<int, int> Span(int y) const {
+        std::int64_t first = 0, last = area.w - 1;
+        for (const auto& e : edge) {
+            // Inside where row + y dy + x dx + bias >= 0.
+            const std::int64_t at = std::int64_t(e.row) + std::int64_t(y) * e.dy + e.bias;
+            if (e.dx == 0) {
+                if (at < 0) return {1, 0};
+            } else if (e.dx > 0) {
+                first = std::max(first, FloorDivide(-at + e.dx - 1, e.dx));
+            } else {
+                last = std::min(last, FloorDivide(at, -e.dx));
+            }
+        }
+        return {int(std::clamp<std::int64_t>(first, 0, area.w)),
+                int(std::clamp<std::int64_t>(last, -1, area.w - 1))};
+    }
+
+    SoftwareTriangle t;
+    SDL_Rect clip;
+    SDL_Rect area{};
+    bool empty = false;
+    int size = 0;
+    Edge edge[3];
+    std::vector<int> columns, rows;
+};
 }  // namespace
 
 // Every so many frames, the copies of textures that no frame drew for a while are let go, when their pixels
@@ -229,6 +538,8 @@ struct RenderDevice::Backend {
     std::vector<SDL_Vertex> split;
     std::vector<SDL_Rect> rectangles;
     std::vector<Copy> copies;
+    std::vector<SpanTriangle> spans;
+    bool spanPath = true;
     std::vector<const Texture*> lettingGo;  // Copies to let go once the screen shows a frame without them.
 
     ~Backend() {
@@ -391,6 +702,59 @@ struct RenderDevice::Backend {
         return &split;
     }
 
+    /// Draws the batch's triangles, already cut for the software rasteriser, through the span path when
+    /// the renderer would draw every one of them as a triangle and each is one that the path takes; the
+    /// pixels are exactly the rasteriser's. Returns false, having drawn nothing, otherwise.
+    bool DrawSpans(SDL_Texture* texture, const SDL_Vertex* vertices, std::size_t count) {
+        if (!spanPath || !drawingToScreen || count == 0 || count % 3 != 0) return false;
+        float scaleX = 0, scaleY = 0;
+        SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+        SDL_Rect viewport{};
+        SDL_RenderGetViewport(renderer, &viewport);
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        SDL_GetTextureBlendMode(texture, &blend);
+        if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0 || blend != SDL_BLENDMODE_BLEND)
+            return false;
+        SDL_Surface* target = surface ? surface : SDL_GetWindowSurface(SDL_RenderGetWindow(renderer));
+        if (!target || SDL_MUSTLOCK(target) || glm::ivec2(target->w, target->h) != CurrentOutputSize())
+            return false;
+        Uint32 format = 0;
+        int width = 0, height = 0;
+        if (SDL_QueryTexture(texture, &format, nullptr, &width, &height) != 0) return false;
+        if (SoftwarePairsAnyAsRectangle(vertices, count)) return false;
+
+        SDL_Rect clip{0, 0, target->w, target->h};
+        if (SDL_RenderIsClipEnabled(renderer)) {
+            SDL_Rect set{};
+            SDL_RenderGetClipRect(renderer, &set);
+            if (!SDL_IntersectRect(&clip, &set, &clip)) clip = {0, 0, 0, 0};
+        }
+        spans.clear();
+        for (std::size_t i = 0; i < count; i += 3) {
+            const auto triangle = AsSoftwareTriangle(vertices + i, width, height);
+            if (!triangle) return false;
+            spans.emplace_back(*triangle, clip);
+            if (!spans.back().Prepare()) return false;
+        }
+        if (!std::ranges::all_of(spans,
+                                 [&](const SpanTriangle& span) { return span.ReadsInside(width, height); }))
+            return false;
+
+        SDL_PixelFormat* sourceFormat = SDL_AllocFormat(format);
+        if (!sourceFormat) return false;
+        SDL_RenderFlush(renderer);  // What was asked of the renderer before lies beneath.
+        void* pixels = nullptr;
+        int pitch = 0;
+        const bool locked = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
+        const auto source = locked ? AsPlane(pixels, pitch, width, height, *sourceFormat) : std::nullopt;
+        const auto output = AsPlane(target->pixels, target->pitch, target->w, target->h, *target->format);
+        SDL_FreeFormat(sourceFormat);
+        if (source && output && SpanTriangle::Blends(*source, *output))
+            for (const auto& span : spans) span.Blend(*source, *output);
+        if (locked) SDL_UnlockTexture(texture);
+        return source && output && SpanTriangle::Blends(*source, *output);
+    }
+
     void Inspect() {
         SDL_RendererInfo info{};
         padTextures = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -442,6 +806,11 @@ std::string RenderDevice::RendererName() const {
 void RenderDevice::SetSmoothing(bool on) {
     if (smoothing == on) return;
     smoothing = on;
+    hasLastFrame = false;
+}
+
+void RenderDevice::SetSpanPath(bool on) {
+    backend->spanPath = on;
     hasLastFrame = false;
 }
 
@@ -546,6 +915,11 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
             }
         }
         if (count == 0) continue;  // All of it lay off the output.
+        if (texture && backend->padTextures && backend->DrawSpans(texture, first, std::size_t(count))) {
+            ++stats.batchesDrawn;
+            ++stats.batchesAsSpans;
+            continue;
+        }
         if (!texture && AsWholePixelRectangles(first, std::size_t(count), backend->rectangles)) {
             for (std::size_t r = 0; r < backend->rectangles.size(); ++r) {
                 const auto& colour = first[r * 6].color;
@@ -632,6 +1006,16 @@ void RenderDevice::ReadBack(Texture& target) {
     if (result != 0)
         throw std::runtime_error(fmt::format("cannot read '{}': {}", target.Name(), SDL_GetError()));
     target.StoreReadBack(std::move(pixels));
+}
+
+std::vector<std::uint8_t> RenderDevice::ReadOutput() {
+    const auto size = OutputSize();
+    std::vector<std::uint8_t> pixels(std::size_t(size.x) * std::size_t(size.y) * 4);
+    SDL_SetRenderTarget(backend->renderer, nullptr);
+    if (SDL_RenderReadPixels(backend->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), size.x * 4) !=
+        0)
+        throw std::runtime_error(fmt::format("cannot read the output: {}", SDL_GetError()));
+    return pixels;
 }
 
 std::shared_ptr<Texture> RenderDevice::CaptureFrame() {

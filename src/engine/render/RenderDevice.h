@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -24,6 +25,7 @@ public:
         std::uint64_t framesSkipped = 0;
         std::uint64_t batchesDrawn = 0;
         std::uint64_t texturesUploaded = 0;
+        std::uint64_t batchesAsSpans = 0;  // Of those drawn, the ones that the span path drew.
     };
 
     /// A device that draws into a picture of its own, with the software renderer; for tests and tools.
@@ -44,6 +46,8 @@ public:
     void DrawToTarget(const DrawList& list, Texture& target, const Color& background);
     /// Copies a render target's pixels into the texture's kept copy, for saving or deriving.
     void ReadBack(Texture& target);
+    /// The output's pixels as they are, RGBA rows from the top, where the renderer can read them.
+    std::vector<std::uint8_t> ReadOutput();
     /// The last frame as a texture: drawn again off to the side and read, so that it works on every renderer.
     std::shared_ptr<Texture> CaptureFrame();
     /// Makes the next frame draw even when unchanged (the window was exposed or resized).
@@ -62,6 +66,9 @@ public:
     /// With smoothing off every texture is drawn unfiltered, whatever it asks for.
     void SetSmoothing(bool on);
     bool Smoothing() const { return smoothing; }
+    /// With the span path off, the software renderer draws every textured triangle through its general
+    /// path, which the span path matches pixel for pixel; for comparing the two.
+    void SetSpanPath(bool on);
 
     const Stats& Statistics() const { return stats; }
 

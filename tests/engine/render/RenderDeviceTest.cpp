@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/Material.h"
@@ -399,6 +401,96 @@ TEST_F(RenderDeviceTest, TheLowestQualityTurnsSmoothingOffAndRedrawsTheFrame) {
     EXPECT_FALSE(device->Smoothing());
     EXPECT_TRUE(device->DrawFrame(list, BLACK)) << "the same list looks different now";
     EXPECT_THROW(GraphicsQuality({}, 0), std::invalid_argument);
+}
+
+/// A picture of every colour and alpha in turn, so that a texel read one column or row off shows.
+std::shared_ptr<Texture> Patterned(int width, int height) {
+    std::vector<std::uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = std::uint8_t((i * 97 + i / 7 * 31) % 256);
+    for (std::size_t i = 3; i < rgba.size(); i += 32) rgba[i] = 255;  // Some opaque texels, some clear.
+    for (std::size_t i = 7; i < rgba.size(); i += 44) rgba[i] = 0;
+    return Texture::FromPixels(width, height, std::move(rgba));
+}
+
+TEST(SoftwareSpanPath, DrawsTexturedRectanglesPixelForPixelAsTheTrianglePath) {
+    const struct {
+        const char* what;
+        Rect area;
+        Rect uv;
+        Color colour;
+        int texture;  // Which of the textures below.
+        std::optional<Rect> clip;
+    } cases[] = {
+        {"scaled up on whole pixels",
+         {{3, 2}, {245, 127}},
+         {{0.05f, 0.1f}, {0.9f, 0.95f}},
+         {1, 1, 1, 1},
+         0,
+         {}},
+        {"at fractional positions", {{2.6f, 1.3f}, {140.7f, 229.9f}}, UNIT, {1, 1, 1, 1}, 0, {}},
+        {"at negative fractions", {{-0.6f, -1.4f}, {100.2f, 80.5f}}, UNIT, {1, 1, 1, 1}, 1, {}},
+        {"one pixel wide", {{10, 5}, {11, 125}}, {{0.1f, 0}, {0.2f, 1}}, {1, 1, 1, 1}, 1, {}},
+        {"one pixel high", {{10, 5}, {210, 6}}, {{0, 0.3f}, {1, 0.35f}}, {1, 1, 1, 1}, 1, {}},
+        {"one pixel", {{17, 9}, {18, 10}}, {{0.3f, 0.3f}, {0.6f, 0.7f}}, {1, 1, 1, 1}, 1, {}},
+        {"thinner than a pixel", {{10.2f, 5}, {10.7f, 100}}, UNIT, {1, 1, 1, 1}, 0, {}},
+        {"square, its diagonal through pixel centres",
+         {{30, 30}, {130, 130}},
+         {{0.05f, 0}, {1, 1}},
+         {1, 1, 1, 0.5f},
+         1,
+         {}},
+        {"odd sizes, scaled down", {{5, 5}, {18, 12}}, {{0, 0}, {0.9f, 1}}, {1, 1, 1, 1}, 1, {}},
+        {"past every edge", {{-13.5f, -7.25f}, {333.3f, 251}}, UNIT, {1, 1, 1, 1}, 0, {}},
+        {"wholly off the output", {{330.5f, 10}, {400, 60}}, UNIT, {1, 1, 1, 1}, 0, {}},
+        {"flipped across", {{20, 30}, {180, 200}}, {{1, 0}, {0, 1}}, {1, 1, 1, 1}, 1, {}},
+        {"flipped up and down", {{20, 30}, {180, 200}}, {{0, 1}, {1, 0}}, {1, 1, 1, 1}, 1, {}},
+        {"flipped both ways", {{20.5f, 30.5f}, {181.5f, 201.5f}}, {{1, 1}, {0, 0}}, {1, 1, 1, 1}, 0, {}},
+        {"a part of the texture", {{40, 20}, {300, 220}}, {{0.25f, 0.1f}, {0.8f, 0.9f}}, {1, 1, 1, 1}, 1, {}},
+        {"tinted", {{40.5f, 20}, {300, 220}}, UNIT, {0.5f, 0.8f, 0.2f, 1}, 0, {}},
+        {"half transparent", {{40, 20.5f}, {300, 220}}, UNIT, {1, 1, 1, 0.5f}, 0, {}},
+        {"tinted and faint", {{40.3f, 20.6f}, {300.1f, 220.8f}}, UNIT, {0.3f, 0.6f, 0.9f, 0.25f}, 1, {}},
+        {"wholly transparent", {{40.5f, 20}, {300, 220}}, UNIT, {1, 1, 1, 0}, 0, {}},
+        {"clipped", {{-5.5f, -5}, {250, 230}}, UNIT, {1, 1, 1, 0.75f}, 0, Rect{{8.5f, 6}, {130, 200.5f}}},
+        {"clipped away", {{10.5f, 10}, {50, 50}}, UNIT, {1, 1, 1, 1}, 0, Rect{{100, 100}, {120, 120}}},
+        // Wide enough beside its texture that the renderer's triangles are cut into pieces first.
+        {"a cover cut into pieces", {{-2.4f, -1.2f}, {323.1f, 241.7f}}, UNIT, {1, 1, 1, 0.6f}, 2, {}},
+    };
+    const std::shared_ptr<Texture> textures[] = {Patterned(7, 5), Patterned(37, 23), Patterned(4000, 3)};
+    const auto under = Patterned(320, 240);  // Drawn on whole pixels, the same on both paths.
+
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    Window window({.title = "test", .width = 320, .height = 240, .hidden = true});
+    const auto offscreen = RenderDevice::Offscreen(320, 240);
+    // A picture with its own alpha, and a window's, which has none.
+    for (RenderDevice* device : {offscreen.get(), &window.Device()}) {
+        ASSERT_EQ(device->RendererName(), "software");
+        for (const auto& [what, area, uv, colour, texture, clip] : cases) {
+            DrawList list;
+            list.Begin({under, 0});
+            list.AddRect({}, {{0, 0}, {320, 240}}, UNIT, {1, 1, 1, 1});
+            list.Begin({textures[texture], 1, 0, clip});
+            list.AddRect({}, area, uv, colour);
+            // A second one, half a pixel across, blends over the first where they overlap.
+            list.AddRect({}, {area.min + glm::vec2(0.5f, 0.25f), area.max + glm::vec2(0.5f, 0.25f)}, uv,
+                         colour);
+            list.Finish();
+            const auto spansBefore = device->Statistics().batchesAsSpans;
+            device->SetSpanPath(true);
+            device->DrawFrame(list, BLACK);
+            EXPECT_EQ(device->Statistics().batchesAsSpans, spansBefore + 1) << what << ": not drawn as spans";
+            const auto spans = device->ReadOutput();
+            device->SetSpanPath(false);
+            device->DrawFrame(list, BLACK);
+            const auto triangles = device->ReadOutput();
+            ASSERT_EQ(spans.size(), triangles.size());
+            std::size_t differing = 0, first = 0;
+            for (std::size_t i = 0; i < spans.size(); ++i)
+                if (spans[i] != triangles[i] && differing++ == 0) first = i;
+            EXPECT_EQ(differing, 0u) << what << " on the "
+                                     << (device == offscreen.get() ? "picture" : "window")
+                                     << ": first at pixel " << first / 4 % 320 << "," << first / 4 / 320;
+        }
+    }
 }
 
 TEST(Window, OpensWithoutADisplayAndMeasuresItsCanvas) {
