@@ -62,5 +62,43 @@ TEST(FrameLoop, TheNextFrameComesAtOnceWhenWorkIsDueAndOnItsTimeOtherwise) {
     }
 }
 
+/// Asks in its second frame for the next one within 8 ms, and records, after each frame, how long after the
+/// frame's start the loop would wait; ends the loop in the fourth.
+class HurryProbe final : public FrameSystem {
+public:
+    explicit HurryProbe(Application& app) : app(app) {}
+
+    void Poll() override {
+        ++frames;
+        startedAt = std::chrono::steady_clock::now();
+    }
+    void EndOfFrame() override {
+        if (frames == 2) app.StartNextFrameWithin(0.008);
+        if (frames == 4) app.Quit();
+    }
+    bool WaitUntil(std::chrono::steady_clock::time_point deadline) override {
+        waits.push_back(std::chrono::duration<double>(deadline - startedAt).count());
+        return false;
+    }
+
+    std::vector<double> waits;
+
+private:
+    Application& app;
+    int frames = 0;
+    std::chrono::steady_clock::time_point startedAt;
+};
+
+TEST(FrameLoop, TheNextFrameComesByTheTimeAFrameAskedForAndAfterOnItsTick) {
+    Application app(Application::Options{{}, 1, false});
+    auto probe = std::make_shared<HurryProbe>(app);
+    app.AddSystem(probe);
+    app.Run();
+    ASSERT_EQ(probe->waits.size(), 4u);
+    EXPECT_GT(probe->waits[0], 0.010) << "the first frame waits for its tick";
+    EXPECT_LE(probe->waits[1], 0.008) << "the second asked for the next within 8 ms of its start";
+    EXPECT_GT(probe->waits[2], 0.010) << "the asking lasts one frame";
+}
+
 }  // namespace
 }  // namespace corvel::engine

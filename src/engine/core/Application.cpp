@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 #include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
@@ -106,11 +107,19 @@ void Application::Step(double deltaSeconds) {
 void Application::Run() {
     constexpr auto FRAME = std::chrono::microseconds(16667);
     while (!quitting) {
-        const auto deadline = std::chrono::steady_clock::now() + FRAME;
+        auto deadline = std::chrono::steady_clock::now() + FRAME;
         Step();
+        if (nextFrameBy) deadline = std::min(deadline, *std::exchange(nextFrameBy, std::nullopt));
         if (!options.virtualClock) WaitForNextFrame(deadline);
     }
     NotifyQuit();
+}
+
+void Application::StartNextFrameWithin(double seconds) {
+    if (options.virtualClock || !(seconds >= 0)) return;
+    const auto by = lastFrameAt + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(std::min(seconds, 1.0)));
+    if (!nextFrameBy || by < *nextFrameBy) nextFrameBy = by;
 }
 
 void Application::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -89,6 +90,10 @@ public:
     /// Runs frames until Quit, sleeping when the picture has not changed.
     void Run();
     void Quit();
+    /// Has the next frame start at most this many seconds after the present one started, though its tick
+    /// comes later: for something that ends between ticks, such as a fade, to show its end when it is due
+    /// rather than up to a frame after. The virtual clock keeps its steps.
+    void StartNextFrameWithin(double seconds);
     bool IsQuitting() const { return quitting; }
     bool IsPlaying() const { return !shuttingDown; }
     void SetPaused(bool paused);
@@ -234,6 +239,7 @@ private:
     Random random;
     std::chrono::steady_clock::time_point startedAt;
     std::chrono::steady_clock::time_point lastFrameAt;
+    std::optional<std::chrono::steady_clock::time_point> nextFrameBy;
     std::vector<std::shared_ptr<FrameSystem>> systems;
     std::vector<std::shared_ptr<void>> services;  // By service slot; empty where a type has none.
     std::unique_ptr<TypeRegistry> types;

@@ -1,6 +1,7 @@
 #include "ui/loading/LoadingScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Application.h"
 #include "engine/render/FrameRenderer.h"
@@ -230,12 +231,25 @@ void LoadingScreen::Update() {
         }
     }
     SetBGTime(bgTime + backgroundRate * std::min(backgroundFrame, LONGEST_BACKGROUND_STEP) * speed);
+    AskForTheFadesEnd(backgroundRate);
     SetSpinnerTime(spinnerTime + spinnerRate * frame * speed);
     SetSpinnerAlpha(spinnerTime * 1.1f - 0.1f);
     if (!visible && bgTime <= 0) {
         Owner().SetActive(false);
         LetGoOfBackdrop();
     }
+}
+
+void LoadingScreen::AskForTheFadesEnd(float backgroundRate) const {
+    // The cover ends its fade in the frame whose time reaches the end, so at a 60 Hz tick it would stay up
+    // to a frame past its quarter of a second. The next frame comes when the fade is due to end, a little
+    // after, so that its time surely reaches it and no frame is spent on a last sliver.
+    constexpr double FRAME_SECONDS = 1.0 / 60;
+    constexpr double MARGIN_SECONDS = 0.0005;
+    if (backgroundRate == 0 || !(speed > 0) || bgTime <= 0 || bgTime >= 1) return;
+    const double left = (backgroundRate > 0 ? 1 - bgTime : bgTime) / (std::abs(backgroundRate) * speed);
+    if (left + MARGIN_SECONDS < FRAME_SECONDS)
+        Application::Current().StartNextFrameWithin(left + MARGIN_SECONDS);
 }
 
 void LoadingScreen::LetGoOfBackdrop() {

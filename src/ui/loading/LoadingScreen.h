@@ -121,6 +121,8 @@ private:
     void ApplyLook();
     /// Asks the screen's device to let go of the backdrop's copy once the cover is off the screen.
     void LetGoOfBackdrop();
+    /// Asks for the next frame at the moment the cover's fade ends, when that comes before the next tick.
+    void AskForTheFadesEnd(float backgroundRate) const;
 
     engine::Ref<engine::Image> vignetteImage;
     engine::Ref<engine::Image> backdrop;
