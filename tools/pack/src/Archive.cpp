@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace corvel::pack {
@@ -15,6 +16,16 @@ namespace {
 
 // 1 January 2024: entries carry one time, so that a rebuild of unchanged art has unchanged bytes.
 constexpr time_t FIXED_TIME = 1704067200;
+
+/// libzip works out on its first open which operations a source must support, and keeps that in two
+/// statics of its own, unguarded: an archive opened on another thread meanwhile can see the first set and
+/// not yet the second, and is refused as read-only. Archives are zipped on several threads, so every open
+/// goes through here.
+zip_t* OpenInMemory(zip_source_t* buffer, zip_error_t& error) {
+    static std::mutex opening;
+    const std::lock_guard lock(opening);
+    return zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+}
 
 std::string Number(float value) {
     return fmt::format("{:g}", value);
@@ -132,10 +143,13 @@ std::vector<uint8_t> Archive::Zip() const {
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
     if (buffer == nullptr) throw std::runtime_error("cannot make a zip buffer");
-    zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    zip_t* zip = OpenInMemory(buffer, error);
     if (zip == nullptr) {
         zip_source_free(buffer);
-        throw std::runtime_error(fmt::format("cannot start archive {}", name));
+        const std::string message =
+            fmt::format("cannot start archive {}: {}", name, zip_error_strerror(&error));
+        zip_error_fini(&error);
+        throw std::runtime_error(message);
     }
     zip_source_keep(buffer);
     auto fail = [&](std::string_view what) {
