@@ -18,7 +18,9 @@ function(corvel_folder name)
         target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
         target_link_libraries(${target} PUBLIC ${deps})
         if(name STREQUAL "engine")
-            target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/engine/Precompiled.h)
+            # Named as the include path finds it, so that the generated header that includes it is the
+            # same text in every clone.
+            target_precompile_headers(${target} PRIVATE [["engine/Precompiled.h"]])
         else()
             target_precompile_headers(${target} REUSE_FROM corvel_engine)
         endif()

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -14,7 +15,7 @@ namespace {
 /// A frame of a still town's sound: the town's music loop, streamed from its file, mixed for a 60 Hz frame
 /// and handed to the sound device where one opens (SDL_AUDIODRIVER=dummy gives one that plays nowhere).
 void BM_MixAFrameOfTheTownsMusic(benchmark::State& state) {
-    const auto path = std::filesystem::path(CORVEL_BUILT_PACKAGE) / "Halvessa_theme_1_Loop.wav";
+    const auto path = std::filesystem::path(corvel::build::BUILT_PACKAGE) / "Halvessa_theme_1_Loop.wav";
     Application app{Application::Options{{}, 1, true}};
     auto clip = AudioClip::LoadWav(path);
     if (!clip->IsStreamed()) state.SkipWithError("the town's music is no longer streamed");

@@ -11,6 +11,7 @@
 
 #include "../../tests/battle/BattleBuilder.h"
 #include "../support/ServedArchives.h"
+#include "BuildPaths.h"
 #include "app/Boot.h"
 #include "assets/content/SystemAssets.h"
 #include "battle/fighters/BattlePlayer.h"
@@ -62,7 +63,7 @@ std::shared_ptr<AbilityContentData> PartyStrike() {
 /// strike's effect with its sparks and sound, and the buffs' icons.
 struct FullBoard {
     engine::Application app{engine::Application::Options{
-        {fs::path(CORVEL_SOURCE_PACKAGE), fs::path(CORVEL_BUILT_PACKAGE)}, 1, true}};
+        {fs::path(corvel::build::SOURCE_PACKAGE), fs::path(corvel::build::BUILT_PACKAGE)}, 1, true}};
     std::shared_ptr<BattleAssetCollection> art = std::make_shared<BattleAssetCollection>();
     std::unique_ptr<BattleRig> rig;
 
@@ -79,7 +80,7 @@ struct FullBoard {
 
         engine::EventSystem::Of(app).GetInput().SetScreenSize({1280, 720});
         auto roots = engine::SceneLoader(app.Resources())
-                         .LoadScene(fs::path(CORVEL_SOURCE_PACKAGE) / "Scenes/Battle.xml");
+                         .LoadScene(fs::path(corvel::build::SOURCE_PACKAGE) / "Scenes/Battle.xml");
         for (const auto& root : roots) app.ActiveScene().AddRoot(root);
         auto* scene = app.FindObjectOfType<BattleSceneController>();
 

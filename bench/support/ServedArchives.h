@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "BuildPaths.h"
 #include "assets/archives/AssetManager.h"
 #include "assets/archives/AssetManagerUtil.h"
 #include "engine/archive/Archive.h"
@@ -20,7 +21,7 @@
 namespace corvel::bench {
 
 inline std::filesystem::path ServedFolder() {
-    return std::filesystem::path(CORVEL_SERVED_ARCHIVES) / "Linux";
+    return std::filesystem::path(corvel::build::SERVED_ARCHIVES) / "Linux";
 }
 
 inline std::shared_ptr<engine::ArchiveManifest> ServedManifest() {
@@ -58,7 +59,7 @@ struct CachedSession {
         app.AddSystem(http);
         app.AddSystem(std::make_shared<engine::DownloadCache>(engine::DataFolder(data), *http));
         AssetManagerUtil::Configure(
-            {"http://127.0.0.1:9/content/", CORVEL_BUILT_PACKAGE, RuntimePlatform::LinuxPlayer});
+            {"http://127.0.0.1:9/content/", corvel::build::BUILT_PACKAGE, RuntimePlatform::LinuxPlayer});
         AssetManager::Instance()->SetAssetBundleManifest(manifest);
     }
 

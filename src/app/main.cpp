@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "BuildInfo.h"
+#include "BuildPaths.h"
 #include "app/Boot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
         folders.state.Create();
         log.emplace(folders.state);
         corvel::engine::Application::Options appOptions;
-        appOptions.resourceRoots = {CORVEL_SOURCE_PACKAGE, CORVEL_BUILT_PACKAGE};
+        appOptions.resourceRoots = {corvel::build::SOURCE_PACKAGE, corvel::build::BUILT_PACKAGE};
         corvel::engine::Application app(appOptions);
         corvel::engine::UISystem::Of(app);
         // The landing page's backdrop, the largest picture of the first frame, is decoded while the window

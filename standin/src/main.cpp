@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BuildInfo.h"
+#include "BuildPaths.h"
 #include "HttpServer.h"
 #include "StandIn.h"
 
@@ -21,8 +22,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"corvel-standin: the local game and content server that the client can play against"};
     std::uint16_t port = 47811;
     std::string dataFolder = "standin-data";
-    std::string contentFolder = CORVEL_STANDIN_CONTENT;
-    std::string archiveFolder = CORVEL_STANDIN_ARCHIVES;
+    std::string contentFolder = corvel::build::STANDIN_FOLDER;
+    std::string archiveFolder = corvel::build::SERVED_ARCHIVES;
     cli.add_option("--port", port, "the loopback port to listen on")->capture_default_str();
     cli.add_option("--data-dir", dataFolder, "where the players are saved")->capture_default_str();
     cli.add_option("--content-dir", contentFolder, "the sample world")->capture_default_str();

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "app/Boot.h"
 #include "assets/archives/ArchiveResources.h"
 #include "assets/archives/AssetBundle.h"
@@ -39,8 +40,8 @@ namespace fs = std::filesystem;
 class PackedFigures : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const fs::path& folder :
-             {fs::path(CORVEL_BUILT_PACKAGE) / "AssetBundles", fs::path(CORVEL_ARCHIVES) / "Linux"}) {
+        for (const fs::path& folder : {fs::path(corvel::build::BUILT_PACKAGE) / "AssetBundles",
+                                       fs::path(corvel::build::SERVED_ARCHIVES) / "Linux"}) {
             if (!fs::is_directory(folder)) continue;
             for (const auto& file : fs::directory_iterator(folder))
                 files[file.path().filename().string()] = file.path();

@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "BuildPaths.h"
 #include "engine/EngineTypes.h"
 #include "engine/input/EventSystem.h"
 #include "engine/platform/PlatformServices.h"
@@ -257,7 +258,7 @@ GameDriver::GameDriver(Options givenOptions)
         WriteAppInfo(overrides, server->Url(), server->Port());
     }
     engine::Application::Options appOptions;
-    appOptions.resourceRoots = {overrides, CORVEL_SOURCE_PACKAGE, CORVEL_BUILT_PACKAGE};
+    appOptions.resourceRoots = {overrides, corvel::build::SOURCE_PACKAGE, corvel::build::BUILT_PACKAGE};
     appOptions.seed = options.seed;
     appOptions.virtualClock = true;
     app = std::make_unique<engine::Application>(appOptions);
@@ -568,7 +569,7 @@ std::vector<std::string> GameDriver::Snapshot(std::string_view name) {
     auto& renderer = engine::FrameRenderer::Of(*app);
     device->Invalidate();
     device->DrawFrame(renderer.Frame(), renderer.Background());
-    const auto folder = std::filesystem::path(CORVEL_SCREENS_DIR) / CurrentTestName();
+    const auto folder = std::filesystem::path(corvel::build::SCREENS_DIR) / CurrentTestName();
     std::filesystem::create_directories(folder);
     const auto file = folder / fmt::format("{}-{}x{}.png", name, options.screen.x, options.screen.y);
     device->CaptureFrame()->SavePng(file);

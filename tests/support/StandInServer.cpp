@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "BuildInfo.h"
+#include "BuildPaths.h"
 #include "HttpServer.h"
 #include "StandIn.h"
 
@@ -20,8 +21,8 @@ StandInServer::StandInServer(std::filesystem::path dataFolder, standin::Settings
     standin::StandInOptions options;
     options.port = port;
     options.dataFolder = std::move(dataFolder);
-    options.contentFolder = CORVEL_STANDIN_CONTENT;
-    options.archiveFolder = CORVEL_STANDIN_ARCHIVES;
+    options.contentFolder = corvel::build::STANDIN_FOLDER;
+    options.archiveFolder = corvel::build::SERVED_ARCHIVES;
     options.clientVersion = build::VERSION;
     options.settings = std::move(settings);
     options.clock = std::move(setup.clock);
@@ -38,7 +39,7 @@ StandInServer::~StandInServer() {
 }
 
 std::filesystem::path StandInServer::SampleWorld() {
-    return std::filesystem::path(CORVEL_STANDIN_CONTENT) / "content";
+    return std::filesystem::path(corvel::build::STANDIN_FOLDER) / "content";
 }
 
 std::string StandInServer::Url() const {

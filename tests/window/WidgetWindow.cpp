@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include "BuildPaths.h"
 #include "app/Boot.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/Application.h"
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
     const double limit = argc > 2 ? std::stod(argv[2]) : 30;
     try {
         engine::Application::Options options;
-        options.resourceRoots = {CORVEL_SOURCE_PACKAGE, CORVEL_BUILT_PACKAGE};
+        options.resourceRoots = {corvel::build::SOURCE_PACKAGE, corvel::build::BUILT_PACKAGE};
         engine::Application app(options);
         engine::RegisterEngineTypes(app);
         RegisterGameTypes(app);

@@ -6,6 +6,7 @@
 
 #include "../../engine/platform/TemporaryFolder.h"
 #include "../archives/ClientRun.h"
+#include "BuildPaths.h"
 #include "assets/avatars/AvatarDisplay.h"
 #include "assets/avatars/AvatarTypes.h"
 #include "assets/avatars/IAvatar.h"
@@ -50,14 +51,14 @@ void Paste(engine::Texture& sheet, const engine::Texture& picture, int x, int y)
 /// The packed dolls in several looks and outfits, each with its headshot, drawn through the game's own
 /// archives, display and headshot camera onto one sheet under build/screens.
 TEST(DollSheet, DressesEveryBodyShapeInSeveralLooksAndOutfitsAndPhotographsTheirHeads) {
-    const fs::path served = fs::path(CORVEL_SERVED_ARCHIVES) / "Linux";
+    const fs::path served = fs::path(corvel::build::SERVED_ARCHIVES) / "Linux";
     ASSERT_TRUE(fs::exists(served / "Linux")) << "the sample art is packed by the build";
     ArchiveServer server;
     for (const auto& file : fs::directory_iterator(served))
         server.Set(ArchiveServer::PathOf(file.path().filename().string()),
                    testing::Reply::Answer(200, "OK", Bytes(file.path())));
     TemporaryFolder data;
-    ClientRun run(server, data.Path(), CORVEL_BUILT_PACKAGE);
+    ClientRun run(server, data.Path(), corvel::build::BUILT_PACKAGE);
     // The packed dolls carry the widget that keeps a dialogue's text off the figure, as the game knows it.
     RegisterUITypes(run.app);
     RegisterAvatarTypes(run.app);
@@ -138,8 +139,8 @@ TEST(DollSheet, DressesEveryBodyShapeInSeveralLooksAndOutfitsAndPhotographsTheir
         }
     }
     camera.SetTargetTexture(nullptr);
-    fs::create_directories(CORVEL_SCREENS_DIR);
-    sheet->SavePng(fs::path(CORVEL_SCREENS_DIR) / "dolls.png");
+    fs::create_directories(corvel::build::SCREENS_DIR);
+    sheet->SavePng(fs::path(corvel::build::SCREENS_DIR) / "dolls.png");
 }
 
 }  // namespace
