@@ -4,6 +4,7 @@
 #include <random>
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <boost/json.hpp>
 
 #include "foundation/binary/VarnArray.h"

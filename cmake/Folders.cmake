@@ -35,8 +35,9 @@ function(corvel_folder name)
 endfunction()
 
 # One test program per folder of tests/, linked with that folder's library and the test support.
+# NO_ENTRY leaves the test entries to the caller.
 function(corvel_tests name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "NO_ENTRY" "" "LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
     if(NOT sources)
         return()
@@ -45,7 +46,20 @@ function(corvel_tests name)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} corvel_test_support GTest::gtest GTest::gmock)
     target_precompile_headers(${target} REUSE_FROM corvel_engine)
+    if(ARG_NO_ENTRY)
+        return()
+    endif()
     add_test(NAME ${name} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
         "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;CORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# The tests of this folder run before the journeys, which take minutes each: ctest starts the entries of the
+# highest cost first, and the journeys' costs are their seconds. So a failing unit test shows within the
+# first minute or two of the tests, not once the journeys are done.
+function(corvel_run_before_the_journeys)
+    get_property(entries DIRECTORY PROPERTY TESTS)
+    if(entries)
+        set_tests_properties(${entries} PROPERTIES COST 100000)
+    endif()
 endfunction()

@@ -1,10 +1,17 @@
 #include "screens/ScreenTypes.h"
 
 #include "battle/fighters/AllyFighter.h"
+#include "battle_view/hud/FighterStatePanels.h"
+#include "battle_view/hud/HealthBar.h"
+#include "battle_view/hud/ProfileAbilityTile.h"
 #include "battle_view/scene/BattleScene.h"
 #include "client/Windows.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/Text.h"
 #include "screens/battle/AllyWindows.h"
 #include "screens/battle/BattleVictoryWindow.h"
 #include "screens/character/CharacterScreenTypes.h"
@@ -23,6 +30,8 @@
 #include "screens/world/start/CreateLogin.h"
 #include "screens/world/start/LandingPage.h"
 #include "screens/world/start/LocalLogin.h"
+#include "ui/widgets/StandardCorvelButton.h"
+#include "ui/widgets/WindowFrame.h"
 #include "world/WorldWindows.h"
 
 namespace corvel {

@@ -2,8 +2,14 @@
 #include "screens/character/CharacterScreenTypes.h"
 #include "client/Windows.h"
 #include "engine/core/Application.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/controls/Dropdown.h"
+#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/layout/RowList.h"
+#include "engine/ui/text/Text.h"
 #include "screens/ScreenWindows.h"
 #include "screens/character/customize/ColorSelectItem.h"
 #include "screens/character/customize/CustomizeAppearanceWindow.h"
@@ -18,6 +24,10 @@
 #include "screens/character/stats/APEStatsTile.h"
 #include "screens/character/stats/ProfileStat.h"
 #include "screens/character/stats/ProfileStatLayout.h"
+#include "screens/items/EquipmentItemInfoWindow.h"
+#include "ui/widgets/SmallControls.h"
+#include "ui/widgets/StandardCorvelButton.h"
+#include "ui/widgets/WindowFrame.h"
 
 namespace corvel {
 

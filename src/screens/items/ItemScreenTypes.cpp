@@ -3,6 +3,9 @@
 #include "client/ClientWindows.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/layout/RowList.h"
 #include "screens/items/EquipmentItemInfoWindow.h"
 #include "screens/items/ItemInfoWindow.h"
 #include "screens/items/ItemList.h"
@@ -12,6 +15,8 @@
 #include "screens/items/PlayerProfileInventory.h"
 #include "screens/items/RewardTile.h"
 #include "screens/items/VerticalItemsList.h"
+#include "ui/widgets/SmallControls.h"
+#include "ui/widgets/StandardCorvelButton.h"
 
 namespace corvel {
 

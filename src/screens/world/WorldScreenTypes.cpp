@@ -1,7 +1,12 @@
 #include "screens/world/WorldScreenTypes.h"
 
 #include "engine/core/Application.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/Slider.h"
+#include "engine/ui/layout/RowList.h"
 #include "screens/world/instance/InstanceMapScreen.h"
 #include "screens/world/instance/InstanceMapView.h"
 #include "screens/world/instance/InstanceNodeView.h"

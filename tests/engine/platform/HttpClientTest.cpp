@@ -6,6 +6,8 @@
 #include <iterator>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "LoopbackServer.h"
 #include "TemporaryFolder.h"
 #include "engine/platform/HttpClient.h"

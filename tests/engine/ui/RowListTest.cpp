@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "UIFixture.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/TypeRegistry.h"

@@ -2,9 +2,16 @@
 
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/layout/RowList.h"
+#include "engine/ui/text/Text.h"
 #include "screens/ScreenWindows.h"
+#include "screens/items/ItemTile.h"
 #include "screens/world/npcs/DialogueWindow.h"
 #include "screens/world/npcs/NPCWindow.h"
+#include "ui/widgets/StandardCorvelButton.h"
+#include "ui/widgets/WindowFrame.h"
 
 namespace corvel {
 
