@@ -122,7 +122,11 @@ TEST_F(SampleWorld, EveryItemReferenceNamesARecordOfItsBook) {
         EXPECT_TRUE(world.Item(type, id)) << entry << ": " << type << " " << id;
     });
     EXPECT_GT(references, 50);
-    for (const auto& [id, shard] : Book("Shards")) EXPECT_TRUE(Has("Allies", id)) << "shard " << id;
+    for (const auto& [id, shard] : Book("Shards")) {
+        EXPECT_TRUE(Has("Allies", id)) << "shard " << id;
+        // The ally windows draw a shard's icon from the ally's id alone.
+        EXPECT_EQ(Text(shard.as_object(), "assetID"), id) << "shard " << id;
+    }
     for (const auto& [id, ally] : Book("Allies"))
         EXPECT_TRUE(Has("Shards", id)) << "ally without shards " << id;
 }
