@@ -94,6 +94,8 @@ private:
 std::int64_t JsonInt(const boost::json::value* value);
 std::int64_t JsonInt(const boost::json::object& object, std::string_view key);
 std::string_view JsonText(const boost::json::object& object, std::string_view key);
+/// The text with its ASCII letters in lower case, as ids are written.
+std::string Lower(std::string_view text);
 /// The abilities that an ally's ranks grant, slot by slot, a later rank replacing an earlier one.
 boost::json::array AbilitiesAtRanks(const boost::json::object& allyContent, std::int64_t shardRank,
                                     std::int64_t trainingRank);
