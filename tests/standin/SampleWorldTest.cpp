@@ -325,6 +325,30 @@ TEST_F(SampleWorld, EveryAllyTrainsThroughEveryRankAndANewPlayerHoldsWhatTheFirs
     EXPECT_GE(held("Currency", "gold"), first.at("goldCost").to_number<std::int64_t>());
 }
 
+TEST_F(SampleWorld, EachTestStartHoldsTheNewPlayersItemsButForTheOneItIsFor) {
+    const auto& shardCosts = world.Record("Rules", "shard_rank")->at("ranks").as_array();
+    const struct {
+        const char* start;
+        const char* itemType;
+        const char* itemID;
+        std::int64_t quantity;
+    } starts[] = {{"no-gold", "Currency", "gold", 0},
+                  // Brannoc starts at shard rank 1; the next one is within reach.
+                  {"brannoc-shards", "Shard", "brannoc",
+                   shardCosts.at(1).at("cost").at("shardCost").to_number<std::int64_t>()}};
+    for (const auto& [start, itemType, itemID, quantity] : starts) {
+        const World started(testing::SampleWorld(), start);
+        EXPECT_EQ(Quantity(started.NewPlayer(), itemType, itemID), quantity) << start;
+        EXPECT_NE(Quantity(world.NewPlayer(), itemType, itemID), quantity) << start;
+        auto expected = world.NewPlayer().at("items").as_array();
+        for (auto& item : expected)
+            if (Text(item.as_object(), "itemType") == itemType && Text(item.as_object(), "itemID") == itemID)
+                item.as_object()["quantity"] = quantity;
+        EXPECT_EQ(started.NewPlayer().at("items"), value(expected)) << start;
+        EXPECT_EQ(started.NewPlayer().at("character"), world.NewPlayer().at("character")) << start;
+    }
+}
+
 TEST_F(SampleWorld, TheCharacterStepStartKeepsTheNewPlayerButLeavesTheHeroToBeShaped) {
     const World shaped(testing::SampleWorld(), "character-step");
     const auto& player = shaped.NewPlayer();
