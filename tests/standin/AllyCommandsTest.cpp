@@ -134,6 +134,23 @@ TEST_F(AllyServer, RefusesATrainingRankThatIsNotForSaleWithACodeAndAReasonAndCha
     EXPECT_FALSE(client.Send("pntr", Training("ilvaine", 0)).IsError()) << "the world still sells ranks";
 }
 
+TEST_F(AllyServer, ALevelThePlayerCannotPayForIsRefusedAsTooLittleGold) {
+    Start("no-gold");
+    VarnObject feed;
+    feed.PutUtfString("ally", "sefa");
+    feed.PutUtfString("exp", "tattered_primer");
+    ASSERT_FALSE(client.Send("ally_use_exp", feed).IsError());
+    ASSERT_FALSE(client.Send("ally_use_exp", feed).IsError());
+    VarnObject level;
+    level.PutUtfString("ally01", "sefa");
+    const auto refused = client.Send("ally_lvl_up", level);
+    EXPECT_EQ(refused.ErrorCode(), 7);
+    EXPECT_FALSE(refused.payload->GetUtfString("err02").value_or("").empty());
+    const auto items = Items();
+    EXPECT_EQ(FindState(items, "Ally", "sefa")->at("level").as_int64(), 1);
+    EXPECT_EQ(FindState(items, "Ally", "sefa")->at("experience").as_int64(), 200);
+}
+
 TEST_F(AllyServer, TheTwentyShardStartBuysBrannocsSecondShardRank) {
     Start("brannoc-shards");
     VarnObject rank;

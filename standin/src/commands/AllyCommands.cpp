@@ -193,7 +193,11 @@ VarnObject LevelUpAlly(CommandContext& context, const VarnObject& parameters) {
     const auto needed = ExperienceToNextLevel(rule, level);
     if (JsonInt(ally, "experience") < needed)
         throw CommandError(ErrorCodes::NOT_POSSIBLE, "The ally needs more experience first.");
-    player.Spend({{"Currency", "gold", GoldForNextLevel(rule, level)}});
+    const auto price = GoldForNextLevel(rule, level);
+    if (player.Quantity("Currency", "gold") < price)
+        throw CommandError(ErrorCodes::NOT_ENOUGH_GOLD,
+                           "Not enough gold: " + std::to_string(price) + " needed.");
+    player.Spend({{"Currency", "gold", price}});
     ally["experience"] = JsonInt(ally, "experience") - needed;
     ally["level"] = level + 1;
     Refresh(ally, *player.Content().Item("Ally", id));

@@ -25,6 +25,7 @@ inline constexpr std::int16_t BAD_REQUEST = 1;
 inline constexpr std::int16_t NOT_FOUND = 2;
 inline constexpr std::int16_t NOT_ALLOWED = 3;
 inline constexpr std::int16_t NOT_POSSIBLE = 4;
+inline constexpr std::int16_t NOT_ENOUGH_GOLD = 7;
 inline constexpr std::int16_t FORMATION_LOCKED = 17;
 inline constexpr std::int16_t CANNOT_AFFORD_TO_BUY = 18;
 inline constexpr std::int16_t OUT_OF_LOGIN_REWARDS = 20;
