@@ -30,7 +30,8 @@ struct StandInOptions {
     /// The sample world's books and new-player file; contentFolder/content when empty.
     std::filesystem::path worldFolder;
     /// Where new players start: empty for the world's new-player file, or the name of a file in the
-    /// world's starts/ folder laid over it ("character-step": a hero who has yet to be shaped).
+    /// world's starts/ folder laid over it ("character-step": a hero who has yet to be shaped; "no-gold" and
+    /// "brannoc-shards": the new player's items with no gold, or with the shards of Brannoc's next rank).
     std::string start;
     /// The archives, in a folder per platform, and the pictures that mail shows, in images/scroll; both
     /// contentFolder/archives when empty. The build packs them.

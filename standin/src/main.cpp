@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
     std::string start;
     cli.add_option("--start", start,
                    "where new players start: a file of the world's starts/ folder, without \".json\", "
-                   "laid over its new player (\"character-step\": the hero is still to be shaped)");
+                   "laid over its new player (\"character-step\": the hero is still to be shaped; "
+                   "\"no-gold\": not a coin to pay with; \"brannoc-shards\": Brannoc's next shard rank "
+                   "within reach)");
     std::string settingsFile;
     cli.add_option("--settings", settingsFile,
                    "a JSON file of granted rights: {\"developers\": [user names], \"adminPassword\": text}");

@@ -11,6 +11,7 @@
 #include "data/battle/Stats.h"
 #include "data/character/Character.h"
 #include "data/codex/Codex.h"
+#include "data/inventory/AllyItem.h"
 #include "data/inventory/Inventory.h"
 #include "data/items/ItemContentRecords.h"
 #include "foundation/binary/VarnDataWrapper.h"
@@ -206,6 +207,57 @@ TEST_F(ItemRequests, StatPointsGoAsTheNewValuesWithTheCostAsALong) {
     }
 }
 
+TEST_F(ItemRequests, ABoughtTrainingRankIsInTheInventoryWhenReportedAndARefusalReportsNone) {
+    Codex::AllyBook().Load(
+        R"({"brannoc": {"itemType": "Ally", "itemID": "brannoc", "fighterClass": "Knight"}})");
+    Codex::SealBook().Load(R"({"knight": {"itemType": "Seal", "itemID": "knight", "sealType": "Class"}})");
+    auto& inventory = Corvel2::Instance().inventory();
+    auto ally = std::make_shared<AllyStateData>();
+    ally->itemRef = ItemContentRef(ItemType::Ally, "brannoc");
+    ally->quantity = 1;
+    auto seals = std::make_shared<ItemStateData>();
+    seals->itemRef = ItemContentRef(ItemType::Seal, "knight");
+    seals->quantity = 3;
+    inventory.SetAllItems(Inventory::CreateItemList({ally, seals}));
+    const auto rank = [&] { return inventory.GetItem<AllyItem>("brannoc")->TrainingRank(); };
+    const auto held = [&] { return inventory.GetItem(ItemType::Seal, "knight")->Quantity(); };
+
+    struct Seen {
+        std::vector<std::int32_t> ranksUp;
+        std::vector<std::int16_t> errors;
+    };
+    const auto buy = [&](std::shared_ptr<VarnObject> answer) {
+        auto request = std::make_shared<PurchaseNextTrainingRank>("brannoc", rank());
+        auto seen = std::make_shared<Seen>();
+        request->OnTrainingRankUp.Add([&, seen] { seen->ranksUp.push_back(rank()); });
+        request->OnError.Add([seen](std::int16_t code, const ClientRequestWithResponseHandler::Reason&) {
+            seen->errors.push_back(code);
+        });
+        Exchange(request, std::move(answer));
+        EXPECT_EQ(transport->LastCommand(), "pntr");
+        return seen;
+    };
+
+    auto refusal = std::make_shared<VarnObject>();
+    refusal->PutObj("err01", std::int16_t{18}, VarnDataType::Short);
+    refusal->PutUtfString("err02", "Not enough lesser_sigil: 2 needed.");
+    const auto refused = buy(refusal);
+    EXPECT_TRUE(refused->ranksUp.empty());
+    EXPECT_EQ(refused->errors, std::vector<std::int16_t>{18});
+    EXPECT_EQ(rank(), 0);
+
+    auto bought = std::make_shared<VarnObject>();
+    VarnObjectExtensions::PutJsonText(
+        *bought, "invsr",
+        R"({"items":[{"__serializedType":"ItemStateData","itemRef":{"itemType":"Seal","itemID":"knight"},"quantity":2},)"
+        R"({"__serializedType":"AllyStateData","itemRef":{"itemType":"Ally","itemID":"brannoc"},"quantity":1,)"
+        R"("trainingRank":1,"allyID":"brannoc","level":1}]})");
+    const auto seen = buy(bought);
+    EXPECT_EQ(seen->ranksUp, std::vector<std::int32_t>{1}) << "raised once, with the new rank in place";
+    EXPECT_TRUE(seen->errors.empty());
+    EXPECT_EQ(held(), 2);
+}
+
 TEST_F(ItemRequests, PayloadsCarryTheIdsUnderTheirKeys) {
     EXPECT_FALSE(FormationUnlockRequest(std::nullopt).RequestParameters().ContainsKey("for01"));
     EXPECT_EQ(FormationUnlockRequest(std::string("wedge")).RequestParameters().GetUtfString("for01"),
@@ -216,6 +268,11 @@ TEST_F(ItemRequests, PayloadsCarryTheIdsUnderTheirKeys) {
     EXPECT_EQ(UsePlayerConsumableRequest("elixir").RequestParameters().GetUtfString("cnsm01"), "elixir");
     const LevelUpAllyRequest level("brannoc");
     EXPECT_EQ(level.RequestParameters().GetUtfString("ally01"), "brannoc");
+    const PurchaseNextTrainingRank training("brannoc", 2);
+    EXPECT_EQ(training.RequestParameters().GetUtfString("itm00"), "brannoc");
+    ASSERT_NE(training.RequestParameters().Find("trainrnk"), nullptr);
+    EXPECT_EQ(training.RequestParameters().Find("trainrnk")->HeldType(), VarnDataType::Int);
+    EXPECT_EQ(training.RequestParameters().GetInt("trainrnk"), 2) << "the rank held, not the one bought";
     EXPECT_EQ(UpdateActiveLoadoutRequest(3).RequestParameters().GetInt("ldut00"), 3);
     LoadoutData bog;
     bog.index = 1;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "GameClient.h"
+#include "game/Player.h"
 #include "game/World.h"
 
 namespace corvel::standin {
@@ -39,6 +40,13 @@ protected:
     static std::string Text(const object& record, std::string_view key) {
         const auto* member = record.if_contains(key);
         return member && member->is_string() ? std::string(member->as_string()) : std::string();
+    }
+    /// How many of the item the player's items list holds; 0 when it lists none.
+    static std::int64_t Quantity(const object& player, std::string_view type, std::string_view id) {
+        for (const auto& item : player.at("items").as_array())
+            if (Text(item.as_object(), "itemType") == type && Text(item.as_object(), "itemID") == id)
+                return item.at("quantity").to_number<std::int64_t>();
+        return 0;
     }
 
     World world;
@@ -122,7 +130,11 @@ TEST_F(SampleWorld, EveryItemReferenceNamesARecordOfItsBook) {
         EXPECT_TRUE(world.Item(type, id)) << entry << ": " << type << " " << id;
     });
     EXPECT_GT(references, 50);
-    for (const auto& [id, shard] : Book("Shards")) EXPECT_TRUE(Has("Allies", id)) << "shard " << id;
+    for (const auto& [id, shard] : Book("Shards")) {
+        EXPECT_TRUE(Has("Allies", id)) << "shard " << id;
+        // The ally windows draw a shard's icon from the ally's id alone.
+        EXPECT_EQ(Text(shard.as_object(), "assetID"), id) << "shard " << id;
+    }
     for (const auto& [id, ally] : Book("Allies"))
         EXPECT_TRUE(Has("Shards", id)) << "ally without shards " << id;
 }
@@ -275,6 +287,66 @@ TEST_F(SampleWorld, ANewPlayerOwnsAFullFavouriteFormationAndWearsWhatItHolds) {
         EXPECT_EQ(Text(*world.Item("Equipment", id.as_string()), "equipmentSlotType"), slot);
     }
     EXPECT_EQ(world.NewPlayer().at("tutorial").at("highestGuidedTutorial").as_string(), "Instance");
+}
+
+TEST_F(SampleWorld, EveryAllyTrainsThroughEveryRankAndANewPlayerHoldsWhatTheFirstCostsEachOwnedAlly) {
+    const auto& rule = *world.Record("Rules", "train_rank");
+    const auto& ranks = rule.at("ranks").as_array();
+    ASSERT_EQ(rule.at("maxRank").to_number<std::size_t>(), ranks.size());
+    for (const auto& [id, ally] : Book("Allies")) {
+        // Position 0 is the rank an ally starts at, so a ladder of n ranks has n + 1 records.
+        EXPECT_EQ(ally.at("trainingRankProgression").as_array().size(), ranks.size() + 1) << id;
+        const auto seal = Lower(Text(ally.as_object(), "fighterClass"));
+        if (Has("Seals", seal)) EXPECT_EQ(Text(*world.Item("Seal", seal), "sealType"), "Class") << seal;
+    }
+    const auto& first = ranks.at(0).at("cost").as_object();
+    const auto held = [&](std::string_view type, const std::string& id) {
+        return Quantity(world.NewPlayer(), type, id);
+    };
+    int owned = 0;
+    for (const auto& item : world.NewPlayer().at("items").as_array()) {
+        if (Text(item.as_object(), "itemType") != "Ally") continue;
+        ++owned;
+        const auto id = Text(item.as_object(), "itemID");
+        const auto& ally = *world.Item("Ally", id);
+        const auto& record = ally.at("trainingRankProgression").at(1).as_object();
+        const struct {
+            std::string seal;
+            const char* cost;
+        } seals[] = {{Lower(Text(ally, "fighterClass")), "classSealCost"},
+                     {Text(record, "lesserSealID"), "lesserSealCost"},
+                     {Text(record, "greaterSealID"), "greaterSealCost"}};
+        // The profile wants one of each seal that it shows, even of a seal that the rank does not take.
+        for (const auto& [seal, cost] : seals)
+            EXPECT_GE(held("Seal", seal), std::max<std::int64_t>(1, first.at(cost).to_number<std::int64_t>()))
+                << id << ": " << seal;
+    }
+    EXPECT_EQ(owned, 4);
+    EXPECT_GE(held("Currency", "gold"), first.at("goldCost").to_number<std::int64_t>());
+}
+
+TEST_F(SampleWorld, EachTestStartHoldsTheNewPlayersItemsButForTheOneItIsFor) {
+    const auto& shardCosts = world.Record("Rules", "shard_rank")->at("ranks").as_array();
+    const struct {
+        const char* start;
+        const char* itemType;
+        const char* itemID;
+        std::int64_t quantity;
+    } starts[] = {{"no-gold", "Currency", "gold", 0},
+                  // Brannoc starts at shard rank 1; the next one is within reach.
+                  {"brannoc-shards", "Shard", "brannoc",
+                   shardCosts.at(1).at("cost").at("shardCost").to_number<std::int64_t>()}};
+    for (const auto& [start, itemType, itemID, quantity] : starts) {
+        const World started(testing::SampleWorld(), start);
+        EXPECT_EQ(Quantity(started.NewPlayer(), itemType, itemID), quantity) << start;
+        EXPECT_NE(Quantity(world.NewPlayer(), itemType, itemID), quantity) << start;
+        auto expected = world.NewPlayer().at("items").as_array();
+        for (auto& item : expected)
+            if (Text(item.as_object(), "itemType") == itemType && Text(item.as_object(), "itemID") == itemID)
+                item.as_object()["quantity"] = quantity;
+        EXPECT_EQ(started.NewPlayer().at("items"), value(expected)) << start;
+        EXPECT_EQ(started.NewPlayer().at("character"), world.NewPlayer().at("character")) << start;
+    }
 }
 
 TEST_F(SampleWorld, TheCharacterStepStartKeepsTheNewPlayerButLeavesTheHeroToBeShaped) {

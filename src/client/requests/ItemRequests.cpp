@@ -141,6 +141,27 @@ void LevelUpAllyRequest::HandleSuccessfulResponse(const VarnObject& payload) {
     if (auto ally = Corvel2::Instance().inventory().GetItem<AllyItem>(allyID)) OnLevelUp.Raise(ally);
 }
 
+PurchaseNextTrainingRank::PurchaseNextTrainingRank(const std::string& allyID,
+                                                   std::int32_t currentTrainingRank)
+    : ClientRequestWithResponseHandler(std::string(RequestConstants::PURCHASE_NEXT_TRAINING_RANK),
+                                       AssembleRequestPayloadVarn(allyID, currentTrainingRank)) {}
+
+std::shared_ptr<VarnObject> PurchaseNextTrainingRank::AssembleRequestPayloadVarn(
+    const std::string& allyID, std::int32_t currentTrainingRank) {
+    auto payload = EmptyPayload();
+    payload->PutUtfString(ParameterConstants::ITEM_ID, allyID);
+    payload->PutInt(ParameterConstants::TRAINING_RANK, currentTrainingRank);
+    return payload;
+}
+
+void PurchaseNextTrainingRank::HandleSuccessfulResponse(const VarnObject& payload) {
+    // Spent seals and gold are no reward, so nothing reaches analytics.
+    if (const auto result = ReadSaveResult(payload))
+        InventoryUtil::UpdateInventoryStateAndReturnRewards(Corvel2::Instance().inventory(), *result,
+                                                            nullptr);
+    OnTrainingRankUp.Raise();
+}
+
 FormationUnlockRequest::FormationUnlockRequest(const std::optional<std::string>& formationID)
     : ClientRequestWithResponseHandler(std::string(RequestConstants::UNLOCK_FORMATION),
                                        AssembleRequestPayloadVarn(formationID)) {}

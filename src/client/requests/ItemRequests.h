@@ -78,6 +78,20 @@ private:
     std::string allyID;
 };
 
+/// "pntr": buys an ally's next training rank for its seals and gold. The server checks the price; the rank
+/// sent is the one held, not the one bought.
+class PurchaseNextTrainingRank final : public ClientRequestWithResponseHandler {
+public:
+    PurchaseNextTrainingRank(const std::string& allyID, std::int32_t currentTrainingRank);
+    static std::shared_ptr<VarnObject> AssembleRequestPayloadVarn(const std::string& allyID,
+                                                                  std::int32_t currentTrainingRank);
+    /// Raised once the bought rank is in the inventory.
+    engine::Event<> OnTrainingRankUp;
+
+protected:
+    void HandleSuccessfulResponse(const VarnObject& payload) override;
+};
+
 /// "for_unlock": unlocks a formation; the payload is empty without one.
 class FormationUnlockRequest final : public ClientRequestWithResponseHandler {
 public:

@@ -20,6 +20,7 @@ struct RequestConstants {
     static constexpr std::string_view UNEQUIP_FROM_ALLY = "equip02";
     static constexpr std::string_view UNLOCK_ALLY = "ally_unlk";
     static constexpr std::string_view PURCHASE_NEXT_SHARD_RANK = "pnsr";
+    static constexpr std::string_view PURCHASE_NEXT_TRAINING_RANK = "pntr";
     static constexpr std::string_view GET_ITEMS = "inv_getlist";
     static constexpr std::string_view GET_SHOP_CALENDAR = "shp_cal";
     static constexpr std::string_view SPEND_STAT_POINTS = "char_spn_stats";

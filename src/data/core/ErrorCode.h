@@ -6,6 +6,7 @@ namespace corvel {
 
 /// The game server's error codes, as "err01" carries them in an error answer, that screens tell apart.
 struct ErrorCode {
+    static constexpr std::int16_t NOT_ENOUGH_GOLD = 7;
     static constexpr std::int16_t ALREADY_IN_GUILD = 14;
     static constexpr std::int16_t GUILD_NAME_IN_USE = 15;
     static constexpr std::int16_t GUILD_OUT_OF_SYNC = 16;

@@ -1,4 +1,4 @@
-// Allies: unlocking with shards, buying shard ranks, feeding experience items and levelling up.
+// Allies: unlocking with shards, buying shard and training ranks, feeding experience items and levelling up.
 #include <boost/json.hpp>
 #include <cmath>
 
@@ -17,14 +17,24 @@ const boost::json::object& Rule(const World& world, std::string_view id) {
     return *rule;
 }
 
-/// The cost of one shard rank (1-based), or none past the last.
-const boost::json::object* RankCost(const World& world, std::int64_t rank) {
-    const auto* ranks = Rule(world, "shard_rank").if_contains("ranks");
+/// The cost of one rank (1-based) of the rule's ladder ("shard_rank", "train_rank"), or none past the last.
+const boost::json::object* RankCost(const World& world, std::string_view ruleID, std::int64_t rank) {
+    const auto* ranks = Rule(world, ruleID).if_contains("ranks");
     if (!ranks || !ranks->is_array() || rank < 1 ||
         rank > static_cast<std::int64_t>(ranks->as_array().size()))
         return nullptr;
     const auto* cost = ranks->as_array()[static_cast<std::size_t>(rank - 1)].as_object().if_contains("cost");
     return cost && cost->is_object() ? &cost->as_object() : nullptr;
+}
+
+/// The ally's record of one training rank, position 0 being the rank it starts at; none past the last.
+const boost::json::object* TrainingRecord(const boost::json::object& content, std::int64_t rank) {
+    const auto* records = content.if_contains("trainingRankProgression");
+    if (!records || !records->is_array() || rank < 0 ||
+        rank >= static_cast<std::int64_t>(records->as_array().size()))
+        return nullptr;
+    const auto& record = records->as_array()[static_cast<std::size_t>(rank)];
+    return record.is_object() ? &record.as_object() : nullptr;
 }
 
 std::int64_t MinimumExperience(const boost::json::object& rule, std::int64_t level) {
@@ -86,7 +96,7 @@ VarnObject UnlockAlly(CommandContext& context, const VarnObject& parameters) {
     const auto startingRank = JsonInt(*content, "startingShardRank");
     std::int64_t shards = 0, gold = 0;
     for (std::int64_t rank = 1; rank <= startingRank; ++rank) {
-        const auto* cost = RankCost(player.Content(), rank);
+        const auto* cost = RankCost(player.Content(), "shard_rank", rank);
         if (!cost) throw CommandError(ErrorCodes::NOT_POSSIBLE, "The ally's starting rank has no price.");
         shards += JsonInt(*cost, "shardCost");
         if (rank == startingRank) gold = JsonInt(*cost, "goldCost");
@@ -108,12 +118,46 @@ VarnObject PurchaseNextShardRank(CommandContext& context, const VarnObject& para
     const auto current = parameters.GetInt("shrdrnk");
     if (current != JsonInt(ally, "shardRank"))
         throw CommandError(ErrorCodes::NOT_POSSIBLE, "The ally's rank has changed; look again.");
-    const auto* cost = RankCost(player.Content(), current + 1);
+    const auto* cost = RankCost(player.Content(), "shard_rank", current + 1);
     if (!cost) throw CommandError(ErrorCodes::NOT_POSSIBLE, "The ally has reached the highest rank.");
     player.Spend(
         {{"Shard", id, JsonInt(*cost, "shardCost")}, {"Currency", "gold", JsonInt(*cost, "goldCost")}});
     ally["shardRank"] = current + 1;
     Refresh(ally, *player.Content().Item("Ally", id));
+    player.Touch(ally);
+    VarnObject answer;
+    PutJson(answer, "invsr", player.SaveResult());
+    return answer;
+}
+
+VarnObject PurchaseNextTrainingRank(CommandContext& context, const VarnObject& parameters) {
+    auto& player = context.player;
+    const auto id = RequireText(parameters, "itm00");
+    auto& ally = HeldAlly(player, id);
+    const auto current = parameters.GetInt("trainrnk");
+    if (current != JsonInt(ally, "trainingRank"))
+        throw CommandError(ErrorCodes::NOT_POSSIBLE, "The ally's training rank has changed; look again.");
+    const auto* cost = RankCost(player.Content(), "train_rank", current + 1);
+    if (!cost)
+        throw CommandError(ErrorCodes::NOT_POSSIBLE, "The ally has reached the highest training rank.");
+    const auto* content = player.Content().Item("Ally", id);
+    if (!content) throw CommandError(ErrorCodes::NOT_FOUND, "There is no such ally.");
+    const auto* record = TrainingRecord(*content, current + 1);
+    if (!record)
+        throw CommandError(ErrorCodes::NOT_POSSIBLE, "The ally has nothing more to learn in training.");
+    // The class seal is named after the ally's class; the other two come with the rank's record, and a rank
+    // that names none asks for none.
+    std::vector<Player::Cost> costs;
+    const auto seal = [&](std::string sealID, std::string_view count) {
+        if (!sealID.empty()) costs.push_back({"Seal", std::move(sealID), JsonInt(*cost, count)});
+    };
+    seal(Lower(JsonText(*content, "fighterClass")), "classSealCost");
+    seal(std::string(JsonText(*record, "lesserSealID")), "lesserSealCost");
+    seal(std::string(JsonText(*record, "greaterSealID")), "greaterSealCost");
+    costs.push_back({"Currency", "gold", JsonInt(*cost, "goldCost")});
+    player.Spend(costs);
+    ally["trainingRank"] = current + 1;
+    Refresh(ally, *content);
     player.Touch(ally);
     VarnObject answer;
     PutJson(answer, "invsr", player.SaveResult());
@@ -149,7 +193,11 @@ VarnObject LevelUpAlly(CommandContext& context, const VarnObject& parameters) {
     const auto needed = ExperienceToNextLevel(rule, level);
     if (JsonInt(ally, "experience") < needed)
         throw CommandError(ErrorCodes::NOT_POSSIBLE, "The ally needs more experience first.");
-    player.Spend({{"Currency", "gold", GoldForNextLevel(rule, level)}});
+    const auto price = GoldForNextLevel(rule, level);
+    if (player.Quantity("Currency", "gold") < price)
+        throw CommandError(ErrorCodes::NOT_ENOUGH_GOLD,
+                           "Not enough gold: " + std::to_string(price) + " needed.");
+    player.Spend({{"Currency", "gold", price}});
     ally["experience"] = JsonInt(ally, "experience") - needed;
     ally["level"] = level + 1;
     Refresh(ally, *player.Content().Item("Ally", id));
@@ -164,6 +212,7 @@ VarnObject LevelUpAlly(CommandContext& context, const VarnObject& parameters) {
 void AddAllyCommands(CommandTable& table) {
     table.Add("ally_unlk", UnlockAlly);
     table.Add("pnsr", PurchaseNextShardRank);
+    table.Add("pntr", PurchaseNextTrainingRank);
     table.Add("ally_use_exp", UseAllyExperience);
     table.Add("ally_lvl_up", LevelUpAlly);
 }

@@ -1,7 +1,6 @@
 // The hero: the profile, the name and look chosen at the start, spending gained experience, stat points and
 // consumables.
 #include <boost/json.hpp>
-#include <cctype>
 
 #include "commands/Commands.h"
 #include "commands/Guilds.h"
@@ -59,12 +58,6 @@ constexpr std::string_view PRONOUN_NAMES[] = {"None", "He", "She", "They"};
 /// The sizes of the appearance tables that a look's ids index: skins, heads, hair colours, hair styles.
 constexpr std::pair<std::string_view, std::int64_t> APPEARANCE_IDS[] = {
     {"skinID", 11}, {"headID", 5}, {"hairColorID", 12}, {"hairID", 9}};
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 /// The JSON name of an enumeration written as its name in any case or as its number; empty when it is
 /// neither.

@@ -217,12 +217,6 @@ bool IsGuildName(std::string_view name) {
            std::ranges::all_of(name, [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (auto& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 std::string ReadText(const VarnObject& parameters, std::string_view key, std::size_t limit) {
     const auto text = parameters.GetUtfString(key);
     if (!text) throw CommandError(ErrorCodes::BAD_REQUEST, "\"" + std::string(key) + "\" is missing.");

@@ -1,6 +1,7 @@
 #include "game/Player.h"
 
 #include <boost/json.hpp>
+#include <cctype>
 
 #include "game/World.h"
 
@@ -56,6 +57,12 @@ std::int64_t JsonInt(const boost::json::object& object, std::string_view key) {
 std::string_view JsonText(const boost::json::object& object, std::string_view key) {
     const auto* value = object.if_contains(key);
     return value && value->is_string() ? std::string_view(value->as_string()) : std::string_view();
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
 }
 
 Player::Player(boost::json::object& state, const World& world, std::int64_t nowMs)

@@ -25,6 +25,7 @@ inline constexpr std::int16_t BAD_REQUEST = 1;
 inline constexpr std::int16_t NOT_FOUND = 2;
 inline constexpr std::int16_t NOT_ALLOWED = 3;
 inline constexpr std::int16_t NOT_POSSIBLE = 4;
+inline constexpr std::int16_t NOT_ENOUGH_GOLD = 7;
 inline constexpr std::int16_t FORMATION_LOCKED = 17;
 inline constexpr std::int16_t CANNOT_AFFORD_TO_BUY = 18;
 inline constexpr std::int16_t OUT_OF_LOGIN_REWARDS = 20;
@@ -94,6 +95,8 @@ private:
 std::int64_t JsonInt(const boost::json::value* value);
 std::int64_t JsonInt(const boost::json::object& object, std::string_view key);
 std::string_view JsonText(const boost::json::object& object, std::string_view key);
+/// The text with its ASCII letters in lower case, as ids are written.
+std::string Lower(std::string_view text);
 /// The abilities that an ally's ranks grant, slot by slot, a later rank replacing an earlier one.
 boost::json::array AbilitiesAtRanks(const boost::json::object& allyContent, std::int64_t shardRank,
                                     std::int64_t trainingRank);

@@ -69,12 +69,28 @@ void LevelUpBrannoc(GameDriver& driver) {
     EXPECT_LT(Corvel2::Instance().inventory().GetCurrency("gold"), gold) << "the level is paid in gold";
 }
 
+/// Buys Brannoc's first training rank with the new player's seals and gold.
+void TrainBrannoc(GameDriver& driver) {
+    ASSERT_EQ(Brannoc()->TrainingRank(), 0);
+    const auto seals = [] {
+        const auto knight = Corvel2::Instance().inventory().GetItem(ItemType::Seal, "knight");
+        return knight ? knight->Quantity() : 0;
+    };
+    const std::int64_t held = seals();
+    auto train = Server::Instance()->SendRequest(std::make_shared<PurchaseNextTrainingRank>("brannoc", 0));
+    bool trained = false;
+    train->OnTrainingRankUp.Add([&trained] { trained = true; });
+    ASSERT_TRUE(driver.WaitUntil([&] { return trained; }, "the training rank to be bought"));
+    EXPECT_EQ(Brannoc()->TrainingRank(), 1);
+    EXPECT_EQ(seals(), held - 1) << "a knight's seal is paid";
+}
+
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(PlayerStateJourney, LogsInOverHttpAndKeepsEquipmentSpendingAndAllyLevelsAcrossRestartsOfBoth) {
+TEST(PlayerStateJourney, LogsInOverHttpAndKeepsEquipmentSpendingAndAllyRanksAcrossRestartsOfBoth) {
     const auto folder = std::filesystem::temp_directory_path() / ("corvel-state-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::string token;
@@ -120,6 +136,7 @@ TEST(PlayerStateJourney, LogsInOverHttpAndKeepsEquipmentSpendingAndAllyLevelsAcr
         }
         EXPECT_EQ(worn, (std::vector<std::int32_t>{2, 1}));
         LevelUpBrannoc(driver);
+        TrainBrannoc(driver);
 
         token = Server::Instance()->AuthToken();
         ASSERT_FALSE(token.empty());
@@ -135,6 +152,7 @@ TEST(PlayerStateJourney, LogsInOverHttpAndKeepsEquipmentSpendingAndAllyLevelsAcr
         EXPECT_LT(Corvel2::Instance().inventory().GetCurrency("sp"), 10);
         ASSERT_NE(Brannoc(), nullptr);
         EXPECT_EQ(Brannoc()->Level(), 2);
+        EXPECT_EQ(Brannoc()->TrainingRank(), 1);
         EXPECT_EQ(Journals(), 0);
 
         auto get = Server::Instance()->SendRequest(std::make_shared<GetLoadoutsRequest>());

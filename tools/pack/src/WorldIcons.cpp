@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace corvel::pack {
 
@@ -53,14 +54,22 @@ void DrawBattleIcons(const WorldContext& context, WorldArt& world) {
 
 void DrawIconArchives(const WorldContext& context, WorldArt& world) {
     const Roster& roster = context.roster;
-    auto icon = [&](const std::string& family, const std::string& id, const char* backing) {
+    auto icon = [&](const std::string& family, const std::string& id, const char* backing,
+                    std::string label = {}) {
         Image image = context.painter.Paint(context.looks.Icon(family, id, ICON_SIZE, backing));
-        world.icons.emplace_back(id, image);
+        world.icons.emplace_back(label.empty() ? id : std::move(label), image);
         return image;
     };
+    // A shard bears its ally's id and a class seal its class's name; the sheet says which is which.
+    std::set<std::string> borrowed;
+    for (const RosterEntry& ally : roster.Family("allies")) borrowed.insert(ally.id);
+    for (const std::string& name : context.looks.Names("battleicons/classIcons")) borrowed.insert(name);
     for (const RosterEntry& item : roster.Family("items")) {
-        const std::string archive = Lower(fmt::format("item_{}_{}", item.Field("type"), item.id));
-        world.archives.push_back(SpriteAssetArchive(archive, item.id, icon("items", item.id, "circle")));
+        const std::string type = item.Field("type");
+        const std::string archive = Lower(fmt::format("item_{}_{}", type, item.id));
+        const std::string label = borrowed.contains(item.id) ? Lower(item.id + " " + type) : std::string();
+        world.archives.push_back(
+            SpriteAssetArchive(archive, item.id, icon("items", item.id, "circle", label)));
     }
     for (const RosterEntry& item : roster.Family("equipment")) {
         world.archives.push_back(
