@@ -27,20 +27,22 @@ bool IsVersionOf(std::string_view file, std::string_view name) {
     return ArchiveHash::Parse(rest).has_value();
 }
 
-/// Makes the folder and any missing parent, each readable by the owner alone, as the kept files are.
-void MakeOwnerOnlyFolders(const std::filesystem::path& folder) {
+/// Makes the folder and any missing parent, each readable by the owner alone, as the kept files are; gives
+/// why the first that could not be made was not.
+std::error_code MakeOwnerOnlyFolders(const std::filesystem::path& folder) {
     std::error_code error;
-    if (folder.empty() || std::filesystem::is_directory(folder, error)) return;
-    MakeOwnerOnlyFolders(folder.parent_path());
+    if (folder.empty() || std::filesystem::is_directory(folder, error)) return {};
+    if (const auto above = MakeOwnerOnlyFolders(folder.parent_path())) return above;
     if (std::filesystem::create_directory(folder, error))
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    return error;
 }
 
-/// Why files cannot be written into the folder; none when they can.
+/// Makes the folder when it is missing, and tells why files cannot be written into it; none when they can.
 std::optional<std::string> WhyNotWritable(const std::filesystem::path& folder) {
+    if (const auto error = MakeOwnerOnlyFolders(folder)) return error.message();
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error))
-        return error ? error.message() : std::string("it cannot be made");
+    if (!std::filesystem::is_directory(folder, error)) return "it is not a folder";
     // Asked of the system rather than read from the mode: a file system mounted read-only refuses even
     // the super-user.
     if (::access(folder.c_str(), W_OK) != 0) return std::error_code(errno, std::generic_category()).message();
@@ -198,7 +200,6 @@ void DownloadCache::StartFetch(ArchiveDownload& download) {
     // cleared with the archive's other versions.
     download.part = download.hash ? std::filesystem::path(CachedFile(download.name, *download.hash)) += ".tmp"
                                   : folder.PathOf(fmt::format("{}/{}.tmp", FOLDER, download.name));
-    MakeOwnerOnlyFolders(download.part.parent_path());
     if (const auto why = WhyNotWritable(download.part.parent_path())) {
         // A read-only data folder: the game runs all the same, with each archive fetched into memory and
         // kept nowhere.
