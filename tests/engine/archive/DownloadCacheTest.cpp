@@ -168,6 +168,26 @@ TEST(DownloadCache, WhereTheCacheCannotBeWrittenArchivesAreFetchedIntoMemoryAndI
     EXPECT_NE(warnings[0].find("cannot be kept"), std::string::npos) << warnings[0];
 }
 
+TEST(DownloadCache, ALinkPlantedWhereAnArchiveArrivesIsNotWrittenThroughAndTheArchiveIsKept) {
+    ContentServer server;
+    TemporaryFolder data;
+    const auto wolf = WolfArchive("1");
+    server.Serve("/Linux/monster_wolf", wolf);
+    const auto outside = data / "outside";
+    testing::WriteText(outside, "the player's own file");
+    ProgramRun run(data.Path());
+    const auto kept = run.cache.CachedFile("monster_wolf", ArchiveHash::Of(wolf));
+    std::filesystem::create_directories(kept.parent_path());
+    std::filesystem::create_symlink(outside, std::filesystem::path(kept) += ".tmp");
+    const auto download =
+        run.cache.Fetch("monster_wolf", server.Url("/Linux/monster_wolf"), ArchiveHash::Of(wolf));
+    run.Finish(*download);
+    EXPECT_EQ(download->Error(), "");
+    EXPECT_EQ(testing::ReadText(outside), "the player's own file");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kept)));
+    EXPECT_EQ(testing::ModeOf(kept), 0600u);
+}
+
 TEST(DownloadCache, ADamagedCachedFileIsDroppedAndFetchedAgain) {
     ContentServer server;
     TemporaryFolder data;
