@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -17,6 +18,7 @@
 #include <fmt/format.h>
 #include <boost/json.hpp>
 
+#include "app/Boot.h"
 #include "client/root/Corvel2.h"
 #include "client/tracking/TrackingController.h"
 #include "data/character/Character.h"
@@ -373,6 +375,29 @@ TEST(HeroFaultStart, StatPointsBelowZeroInTheStartBundleAreRefusedWithTheSevereB
     EXPECT_TRUE(Boxes()[0].starts_with("A severe error has occurred:")) << Boxes()[0];
     EXPECT_NE(Boxes()[0].find("below none"), std::string::npos) << Boxes()[0];
     EXPECT_EQ(Count(driver.Server()->Requests(), "start"), 1);
+}
+
+TEST(ReadOnlyDataFolderJourney, TheGameReachesTheTownWithoutACacheAndSaysSoOnce) {
+    std::filesystem::path folder;
+    GameDriver driver(GameLaunch([&folder](BootOptions& boot, GameDriver& game) {
+        folder = game.Scratch() / "read-only";
+        std::filesystem::create_directories(folder);
+        // The super-user writes through a folder's mode; a file where the cache folder would go stops it too.
+        if (::geteuid() == 0)
+            std::ofstream(folder / "cache") << "in the way";
+        else
+            std::filesystem::permissions(folder, std::filesystem::perms(0555));
+        boot.dataDir = folder;
+    }));
+    driver.AllowErrors();  // The install id and the preferences cannot be kept either, and say so.
+    ASSERT_TRUE(InTown(driver));
+    const auto said = std::ranges::count_if(driver.LogLines(), [](const std::string& line) {
+        return line.find("Archives cannot be kept") != std::string::npos;
+    });
+    EXPECT_EQ(said, 1);
+    for (const auto& line : driver.LogLines())
+        EXPECT_EQ(line.find("could not be downloaded"), std::string::npos) << line;
+    std::filesystem::permissions(folder, std::filesystem::perms(0700));
 }
 
 }  // namespace
