@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "client/ClientViews.h"
 
@@ -23,7 +24,8 @@ namespace {
 /// Asks the game server to turn the experience the player holds into levels, one request at a time and
 /// one for each amount held; nothing while the client has no session. An answer that leaves the amounts as
 /// they were (an error among them), or one that cannot be handled, stops the spending until the amounts
-/// change, and the player is told once: asking again for the same amount would only be answered the same.
+/// change or the player logs in again, and the player is told once: asking again for the same amount in the
+/// same session would only be answered the same.
 class ServerExperienceSpender final : public ExperienceSpender,
                                       public std::enable_shared_from_this<ServerExperienceSpender> {
 public:
@@ -33,7 +35,7 @@ public:
         // The answer in flight looks again at what it leaves.
         if (!inFlight.expired()) return;
         const auto held = Held();
-        if (keptBack == held) return;
+        if (keptBack == held && keptInSession == server->AuthToken()) return;
         Send(*server, held);
     }
 
@@ -69,6 +71,7 @@ private:
         const auto held = Held();
         if (!handled || held == sent) {
             keptBack = held;
+            if (const auto* server = Server::Instance()) keptInSession = server->AuthToken();
             TellOnce(held, handled);
             return;
         }
@@ -91,8 +94,10 @@ private:
     /// The request sent last, until its answer is heard; it goes unanswered with a lost connection.
     std::weak_ptr<ApplyGainedExperiencePointsRequest> inFlight;
     std::uint64_t sentCount = 0;
-    /// The amounts that the server was last asked to spend and kept, which are not asked for again.
+    /// The amounts that the server was last asked to spend and kept, which are not asked for again until
+    /// the next log-in: the session in which it kept them.
     std::optional<Amounts> keptBack;
+    std::string keptInSession;
     bool told = false;
 };
 

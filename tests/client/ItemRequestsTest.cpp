@@ -207,6 +207,18 @@ TEST_P(ExperienceSpending, IsAskedForOnceForEachAmountHeldAndAnAnswerThatKeepsIt
     Answer(row);
     EXPECT_EQ(views->boxes.size(), 1u);
     EXPECT_EQ(Asked(), 2);
+    // The next log-in asks once more for what the last session kept.
+    const auto kept = Corvel2::Instance().inventory().GetCurrency("exp");
+    if (kept == 0) return;
+    Server::Instance()->Logout();
+    transport->posts.back()->Answer(Envelope("", nullptr));
+    Frame();
+    ASSERT_FALSE(Server::Instance()->IsLoggedIn());
+    LogIn("token-2");
+    Hold(kept);
+    EXPECT_EQ(Asked(), 3);
+    Hold(kept);
+    EXPECT_EQ(Asked(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
