@@ -25,8 +25,8 @@ public:
     static constexpr std::int32_t MAX_PLAYER_LEVEL =
         std::numeric_limits<std::int32_t>::max() / PLAYER_LEVEL_MULTIPLIER_CUTOFFS.back().expMultiplier;
 
-    /// Whether the rule covers the level: from 0, below the first cutoff's next level, to MAX_PLAYER_LEVEL.
-    /// A hero's level outside it is bad data.
+    /// Whether the rule covers the level: from 0, whose next level is the first cutoff's, to
+    /// MAX_PLAYER_LEVEL. A hero's level outside it is bad data.
     static constexpr bool CoversLevel(std::int64_t level) { return level >= 0 && level <= MAX_PLAYER_LEVEL; }
 
     /// The multiplier times the current level. Fails for a negative level, which no cutoff covers.
