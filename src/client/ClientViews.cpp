@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "client/requests/ClientRequestWithResponseHandler.h"
+#include "client/server/ServerResponseHandler.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -63,11 +64,25 @@ void ClientViews::Install(engine::Application& app, std::shared_ptr<ClientViews>
     app.Service<ViewsSlot>().views = std::move(views);
 }
 
+void ClientViews::ShowAsError(std::int16_t code, const std::string& reason) {
+    ShowMessageBoxAsError("Error", fmt::format("{} (code: {})", reason, code), "OK", nullptr);
+}
+
 void HoldLoadingScreenUntilAnswered(const std::shared_ptr<ClientRequestWithResponseHandler>& request) {
     if (!request) throw std::invalid_argument("request");
-    // A weak handle: the request clears its events once answered, and must not keep itself alive.
+    // Weak handles: the request clears its events once answered, and must not keep itself alive.
     request->OnAnyResponse.Add([sent = std::weak_ptr(request)] {
         if (const auto answered = sent.lock()) ClientViews::Current().ReleaseLoadingScreen(answered);
+    });
+    // An answer that could not be handled raises none of the events that the window waits for: the cover
+    // goes all the same, and the player is told, whoever sent the request.
+    request->OnAnswerNotHandled.Add([sent = std::weak_ptr(request)] {
+        const auto answered = sent.lock();
+        if (!answered) return;
+        auto& views = ClientViews::Current();
+        views.ReleaseLoadingScreen(answered);
+        views.ShowAsError(ServerResponseHandler::CLIENT_PARSE_ERROR,
+                          std::string(ClientViews::UNREADABLE_ANSWER));
     });
     ClientViews::Current().HoldLoadingScreen(request);
 }

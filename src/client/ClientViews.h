@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "client/Windows.h"
 
@@ -19,6 +20,9 @@ class ClientRequestWithResponseHandler;
 /// The app implements it with its windows; until it does, the boxes are written to the log.
 class ClientViews {
 public:
+    /// What the player reads when the game could not handle an answer of the server.
+    static constexpr std::string_view UNREADABLE_ANSWER = "The game could not read the server's answer.";
+
     virtual ~ClientViews() = default;
 
     /// An error box above every window, with one button. onButton runs once when the box goes: by its
@@ -39,6 +43,8 @@ public:
     /// The loading screen without a requestor: shown until hidden, or lifted with every other hold.
     /// The box of a severe error in what the server sent, with the way to the support form.
     virtual void ShowSevereError(const std::string& message);
+    /// The standard error box: "Error" with the reason and the code, and OK.
+    void ShowAsError(std::int16_t code, const std::string& reason);
     virtual void ShowLoadingScreen() = 0;
     virtual void HideLoadingScreen() = 0;
     /// The loading screen with the request as its requestor, until that request lets go; holding twice
@@ -61,9 +67,10 @@ namespace ClientWindows {
 inline constexpr WindowKey<std::int32_t> LEVEL_UP{"level-up window"};
 }  // namespace ClientWindows
 
-/// Holds the loading screen from now until the request is answered, whether it succeeds or fails. A
-/// request dropped unanswered, with a lost connection, goes with the lift of the loading screen that
-/// the connection-lost box makes. Call it before sending; the request must not be sent yet.
+/// Holds the loading screen from now until the request is answered, whether it succeeds or fails; an
+/// answer that cannot be handled lets it go too, and shows the standard error box. A request dropped
+/// unanswered, with a lost connection, goes with the lift of the loading screen that the connection-lost
+/// box makes. Call it before sending; the request must not be sent yet.
 void HoldLoadingScreenUntilAnswered(const std::shared_ptr<ClientRequestWithResponseHandler>& request);
 
 }  // namespace corvel

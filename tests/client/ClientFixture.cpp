@@ -11,7 +11,11 @@
 namespace corvel::testing {
 
 std::string FakeTransport::LastCommand() const {
-    const auto body = VarnObject::FromByteArray(std::span<const std::uint8_t>(posts.back()->body));
+    return CommandOf(*posts.back());
+}
+
+std::string FakeTransport::CommandOf(const FakeWebRequest& post) {
+    const auto body = VarnObject::FromByteArray(std::span<const std::uint8_t>(post.body));
     return body.GetUtfString("c").value_or("");
 }
 

@@ -68,6 +68,7 @@ public:
 
     /// The command of the last post, decoded from its body.
     std::string LastCommand() const;
+    static std::string CommandOf(const FakeWebRequest& post);
     std::string Header(const FakeWebRequest& request, std::string_view name) const;
 
     std::vector<std::shared_ptr<FakeWebRequest>> gets;

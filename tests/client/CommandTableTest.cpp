@@ -12,6 +12,8 @@
 #include "client/time/TimeSyncTimer.h"
 #include "data/character/Character.h"
 #include "data/codex/Codex.h"
+#include "data/inventory/Inventory.h"
+#include "data/items/ItemContentRecords.h"
 #include "data/time/ServerTime.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Preferences.h"
@@ -108,6 +110,42 @@ TEST_F(CommandTable, SuccessAnswersWithoutWhatTheHandlerReadsRaiseTheParseError)
                                                                 {"shp_cal", -400},
                                                                 {"get_quests", -400},
                                                                 {"ally_unlk", -400}}));
+}
+
+TEST_F(CommandTable, AStatPointAnswerThatCannotBeReadRaisesItsErrorAndChangesNothing) {
+    auto sp = std::make_shared<CurrencyContentData>();
+    sp->itemID = "sp";
+    Codex::CurrencyBook().SetContent({{"sp", sp}});
+    auto* table = Server::Response();
+    table->OnServerResponse("profile", Profile("Ada"));
+    std::vector<std::string> heard;
+    table->OnSpendStatPoints.Add([&heard] { heard.push_back("spent"); });
+    table->OnSpendStatPointsError.Add(
+        [&heard](std::int16_t code, const ServerResponseHandler::Reason& reason) {
+            heard.push_back(std::to_string(code) + " " + reason.value_or("<none>"));
+        });
+    const auto answer = [](std::string level, std::string points) {
+        auto payload = std::make_shared<VarnObject>();
+        VarnObjectExtensions::PutJsonText(*payload, "char", R"({"name":"Bea","level":)" + level + "}");
+        VarnObjectExtensions::PutJsonText(
+            *payload, "itm",
+            R"({"__serializedType":"ItemStateData","itemRef":{"itemType":"Currency","itemID":"sp"},"quantity":)" +
+                points + "}");
+        return payload;
+    };
+    for (const auto& [level, points] : {std::pair{"5", "-100"}, {"-5", "3"}, {"5", "\"many\""}}) {
+        heard.clear();
+        table->OnServerResponse("char_spn_stats", answer(level, points));
+        EXPECT_EQ(heard, std::vector<std::string>{"-400 The game could not read the server's answer."})
+            << level << " " << points;
+        EXPECT_EQ(Corvel2::Instance().character().GetName(), "Ada");
+        EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("sp"), 0);
+    }
+    heard.clear();
+    table->OnServerResponse("char_spn_stats", answer("5", "3"));
+    EXPECT_EQ(heard, std::vector<std::string>{"spent"});
+    EXPECT_EQ(Corvel2::Instance().character().Level(), 5);
+    EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("sp"), 3);
 }
 
 TEST_F(CommandTable, AProfileAnswerSetsTheHeroAndAnErrorLeavesItAlone) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <ostream>
 #include <span>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "ClientFixture.h"
 #include "client/requests/ItemRequests.h"
@@ -109,6 +114,125 @@ TEST_F(ItemRequests, ExperienceFoundInTheInventoryIsSpentAndTheLevelsGainedOpenT
     Frame();
     EXPECT_EQ(views->levelUps, std::vector<std::int32_t>{2});
 }
+
+/// How the server answers a request to spend the experience held.
+struct ExperienceAnswer {
+    const char* what;
+    /// The experience that the answer leaves held, or none for an answer that does not say.
+    std::optional<std::int64_t> left;
+    /// The hero's level in the answer; none for an answer without a hero.
+    std::optional<std::string> level;
+    bool error = false;
+    /// Whether the answer is taken as spending the experience; otherwise it stops the spending.
+    bool spends = true;
+};
+void PrintTo(const ExperienceAnswer& answer, std::ostream* out) {
+    *out << answer.what;
+}
+
+class ExperienceSpending : public ItemRequests, public ::testing::WithParamInterface<ExperienceAnswer> {
+protected:
+    ExperienceSpending() {
+        auto exp = std::make_shared<CurrencyContentData>();
+        exp->itemID = "exp";
+        auto gold = std::make_shared<CurrencyContentData>();
+        gold->itemID = "gold";
+        Codex::CurrencyBook().SetContent({{"exp", exp}, {"gold", gold}});
+        Corvel2::Instance().character().SetLevel(4);
+    }
+
+    static std::shared_ptr<ItemStateData> Currency(std::string id, std::int64_t quantity) {
+        auto state = std::make_shared<ItemStateData>();
+        state->itemRef = ItemContentRef(ItemType::Currency, std::move(id));
+        state->quantity = quantity;
+        return state;
+    }
+
+    /// Gives the player the experience amid other items, as the full list of a log-in does.
+    void Hold(std::int64_t experience) {
+        Corvel2::Instance().inventory().SetAllItems(Inventory::CreateItemList(
+            {Currency("exp", experience), Currency("gold", 1), Currency("gold", 2), Currency("gold", 3)}));
+        Frame();
+    }
+
+    int Asked() const {
+        return static_cast<int>(std::ranges::count_if(transport->posts, [](const auto& post) {
+            return FakeTransport::CommandOf(*post) == "char_use_exp";
+        }));
+    }
+
+    void Answer(const ExperienceAnswer& row) {
+        auto answer = std::make_shared<VarnObject>();
+        if (row.left)
+            VarnObjectExtensions::PutJsonText(
+                *answer, "invsr",
+                fmt::format(R"({{"items":[{{"__serializedType":"ItemStateData",)"
+                            R"("itemRef":{{"itemType":"Currency","itemID":"exp"}},)"
+                            R"("quantity":{}}}]}})",
+                            *row.left));
+        if (row.level)
+            VarnObjectExtensions::PutJsonText(*answer, "char",
+                                              R"({"name":"Ada","level":)" + *row.level + "}");
+        if (row.error) {
+            answer->PutObj("err01", std::int16_t{3}, VarnDataType::Short);
+            answer->PutUtfString("err02", "Not now.");
+        }
+        transport->posts.back()->Answer(Envelope("char_use_exp", answer));
+        Frame();
+        Frame();
+    }
+};
+
+TEST_P(ExperienceSpending, IsAskedForOnceForEachAmountHeldAndAnAnswerThatKeepsItStopsItWithOneBox) {
+    const auto& row = GetParam();
+    Hold(30);
+    ASSERT_EQ(Asked(), 1) << "one request for the amount, whatever the items after it";
+    Answer(row);
+    Frame();
+    if (row.spends) {
+        EXPECT_TRUE(views->boxes.empty()) << views->boxes.front();
+        EXPECT_EQ(Asked(), 1);
+        return;
+    }
+    EXPECT_EQ(views->boxes,
+              std::vector<std::string>{"Error: The experience you gained could not be turned into levels."});
+    EXPECT_EQ(Corvel2::Instance().character().Level(), 4) << "a level beyond the rules is not taken";
+    const auto held = Corvel2::Instance().inventory().GetCurrency("exp");
+    EXPECT_EQ(Asked(), 1) << "asked again for the amount that the server kept";
+    Hold(held);
+    for (int frame = 0; frame < 60; ++frame) Frame();
+    EXPECT_EQ(Asked(), 1) << "asked again for the amount that the server kept";
+    // A new amount is asked for once more; the player was told already.
+    Hold(held + 20);
+    EXPECT_EQ(Asked(), 2);
+    Answer(row);
+    EXPECT_EQ(views->boxes.size(), 1u);
+    EXPECT_EQ(Asked(), 2);
+    // The next log-in asks once more for what the last session kept.
+    const auto kept = Corvel2::Instance().inventory().GetCurrency("exp");
+    if (kept == 0) return;
+    Server::Instance()->Logout();
+    transport->posts.back()->Answer(Envelope("", nullptr));
+    Frame();
+    ASSERT_FALSE(Server::Instance()->IsLoggedIn());
+    LogIn("token-2");
+    Hold(kept);
+    EXPECT_EQ(Asked(), 3);
+    Hold(kept);
+    EXPECT_EQ(Asked(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ExperienceSpending,
+    ::testing::Values(ExperienceAnswer{"spent for two levels", 0, "6"},
+                      ExperienceAnswer{"spent without a level", 0, std::nullopt},
+                      ExperienceAnswer{"kept", std::nullopt, "4", false, false},
+                      ExperienceAnswer{"kept and said so", 30, "4", false, false},
+                      ExperienceAnswer{"refused", std::nullopt, std::nullopt, true, false},
+                      ExperienceAnswer{"a level of 2^31 - 1", 0, "2147483647", false, false},
+                      ExperienceAnswer{"a level of -5", 0, "-5", false, false},
+                      ExperienceAnswer{"a level of seven", 0, "\"seven\"", false, false}),
+    [](const auto& info) { return "Row" + std::to_string(info.index); });
 
 TEST_F(ItemRequests, AnActiveLoadoutAnswerStoresTheSlotsAndReportsIndexZeroWithoutOne) {
     auto& character = Corvel2::Instance().character();

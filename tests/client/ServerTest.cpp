@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "ClientFixture.h"
+#include "client/ClientViews.h"
 #include "client/requests/AccountRequests.h"
 #include "client/server/RetryingWebRequest.h"
 #include "client/server/Server.h"
 #include "client/server/ServerResponseHandler.h"
 #include "data/time/ServerTime.h"
+#include "foundation/binary/VarnObjectExtensions.h"
 
 namespace corvel::testing {
 namespace {
@@ -136,6 +141,70 @@ TEST_F(ServerQueue, AHandlerThatThrowsIsLoggedAndTheQueueGoesOn) {
                   logged.begin(), logged.end(),
                   [](const std::string& line) { return line.find("broken handler") != std::string::npos; }),
               logged.end());
+}
+
+/// A request whose success reader throws, as one does on a record it cannot read.
+class Unreadable final : public ClientRequestWithResponseHandler {
+public:
+    Unreadable() : ClientRequestWithResponseHandler("unreadable", std::make_shared<VarnObject>()) {}
+
+protected:
+    void HandleSuccessfulResponse(const VarnObject&) override { throw std::runtime_error("bad record"); }
+};
+
+TEST_F(ServerQueue, AnAnswerThatCannotBeHandledLetsTheCoverGoWithOneBoxWhereverItFails) {
+    LogIn();
+    auto* server = Server::Instance();
+    const struct {
+        const char* where;
+        std::function<std::shared_ptr<ClientRequestWithResponseHandler>()> make;
+    } rows[] = {
+        {"the request's reader", [] { return std::make_shared<Unreadable>(); }},
+        {"a success handler",
+         [] {
+             auto request = std::make_shared<ClientRequestWithResponseHandler>(
+                 "handled", std::make_shared<VarnObject>());
+             request->OnSuccess.Add([] { throw std::runtime_error("broken window"); });
+             return request;
+         }},
+        {"the command table's reader",
+         [] {
+             // The command table reads the hero under "char" before the request sees the answer.
+             auto parameters = std::make_shared<VarnObject>();
+             return std::make_shared<ClientRequestWithResponseHandler>("profile", parameters);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.where);
+        views->boxes.clear();
+        const auto request = row.make();
+        int notHandled = 0;
+        request->OnAnswerNotHandled.Add([&notHandled] { ++notHandled; });
+        HoldLoadingScreenUntilAnswered(request);
+        server->SendRequest(request);
+        ASSERT_EQ(views->holders.size(), 1u);
+        auto payload = std::make_shared<VarnObject>();
+        VarnObjectExtensions::PutJsonText(*payload, "char", R"({"level": "seven"})");
+        transport->posts.back()->Answer(Envelope(request->Command(), payload));
+        Frame();
+        EXPECT_TRUE(views->holders.empty()) << "the loading screen is still held";
+        EXPECT_EQ(views->boxes, std::vector<std::string>{
+                                    "Error: The game could not read the server's answer. (code: -400)"});
+        EXPECT_EQ(notHandled, 1);
+        for (int frame = 0; frame < 30; ++frame) Frame();
+        EXPECT_EQ(views->boxes.size(), 1u);
+        EXPECT_TRUE(server->IsLoggedIn());
+    }
+    // A request that holds nothing is only logged: what it failed to read is not the player's to see.
+    views->boxes.clear();
+    int notHandled = 0;
+    const auto quiet = std::make_shared<Unreadable>();
+    quiet->OnAnswerNotHandled.Add([&notHandled] { ++notHandled; });
+    server->SendRequest(quiet);
+    transport->posts.back()->Answer(Envelope("unreadable", nullptr));
+    Frame();
+    EXPECT_EQ(notHandled, 1);
+    EXPECT_TRUE(views->boxes.empty());
 }
 
 TEST_F(ServerQueue, AnAnswerInTheFrameThatUsesUpTheTimeStillCounts) {

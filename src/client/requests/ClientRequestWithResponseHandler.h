@@ -35,10 +35,15 @@ public:
 
     /// Removes every handler, so that nothing the request captured stays alive after it is done.
     void ClearEvents();
+    /// Called by the client when the answer came and handling it failed: raises OnAnswerNotHandled.
+    void AnswerNotHandled();
 
     engine::Event<std::int16_t, const Reason&> OnError;
     engine::Event<> OnSuccess;
     engine::Event<> OnAnyResponse;
+    /// Raised instead of the end of the answer's events when handling the answer failed: a reader refused
+    /// what it held, or a handler threw. Some of the answer's events may have been raised before.
+    engine::Event<> OnAnswerNotHandled;
 
 protected:
     virtual void HandleErrorResponse(std::int16_t code, const Reason& reason) {}

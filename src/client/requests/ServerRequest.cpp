@@ -63,6 +63,11 @@ void ClientRequestWithResponseHandler::ClearEvents() {
     OnError.Clear();
     OnSuccess.Clear();
     OnAnyResponse.Clear();
+    OnAnswerNotHandled.Clear();
+}
+
+void ClientRequestWithResponseHandler::AnswerNotHandled() {
+    OnAnswerNotHandled.Raise();
 }
 
 LoginRequest::LoginRequest(std::string username, std::string password, std::shared_ptr<VarnObject> options)

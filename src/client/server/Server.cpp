@@ -261,11 +261,24 @@ void Server::FinishRequest() {
     } catch (const std::exception& error) {
         engine::Log::Error("Handling the answer to \"{}\" failed: {}",
                            currentRequest ? currentRequest->Command() : "", error.what());
+        TellAnswerNotHandled();
     }
     if (auto* client = dynamic_cast<ClientRequestWithResponseHandler*>(currentRequest.get()))
         client->ClearEvents();
     // A handler may have failed the transport or logged in meanwhile; only an idle pump moves on.
     if (!webRequest) StartNext();
+}
+
+void Server::TellAnswerNotHandled() {
+    // Held on purpose: a handler may log in again, which replaces the request in flight.
+    const auto client = std::dynamic_pointer_cast<ClientRequestWithResponseHandler>(currentRequest);
+    if (!client) return;
+    try {
+        client->AnswerNotHandled();
+    } catch (const std::exception& error) {
+        engine::Log::Error("Telling that the answer to \"{}\" was not handled failed: {}", client->Command(),
+                           error.what());
+    }
 }
 
 void Server::ParseResponse(const VarnObject& answer) {

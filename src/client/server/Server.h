@@ -117,6 +117,8 @@ private:
     void StartNext();
     void Post(std::shared_ptr<ServerRequest> request);
     void FinishRequest();
+    /// Tells the request in flight that its answer could not be handled.
+    void TellAnswerNotHandled();
     void ParseResponse(const VarnObject& answer);
     void ParseLoginRespone(const Payload& payload);
     void ParseClientResponse(ClientRequestWithResponseHandler& request, const std::string& command,

@@ -1,5 +1,6 @@
 #include "client/server/ServerResponseHandler.h"
 
+#include "client/ClientViews.h"
 #include "client/requests/ClientRequestWithResponseHandler.h"
 #include "client/requests/ParameterConstants.h"
 #include "client/requests/RequestConstants.h"
@@ -17,6 +18,7 @@
 #include "data/shop/ShopContent.h"
 #include "data/world/MapRecords.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "foundation/binary/VarnArray.h"
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
@@ -398,10 +400,22 @@ void ServerResponseHandler::HandleShopCalendar(const VarnObject& parameters) {
 
 void ServerResponseHandler::HandleSpendStatPoints(const VarnObject& parameters) {
     if (CheckForError(parameters, OnSpendStatPointsError)) return;
-    const auto record = ReadJson<CharacterData>(parameters, ParameterConstants::CHARACTER);
-    if (!record) return RaiseParseError(OnSpendStatPointsError);
-    Corvel2::Instance().character().SetData(*record);
-    TryParseAndUpdateItem<CurrencyItem>(parameters, ParameterConstants::ITEM);
+    // Read whole, and the hero taken (which refuses a bad level before it changes anything), before the
+    // points change: the window waiting for the answer then hears a refusal of it and may confirm again.
+    std::shared_ptr<CurrencyItem> points;
+    try {
+        const auto record = ReadJson<CharacterData>(parameters, ParameterConstants::CHARACTER);
+        if (!record) return RaiseParseError(OnSpendStatPointsError);
+        if (const auto state = ReadJson<std::shared_ptr<ItemStateData>>(parameters, ParameterConstants::ITEM))
+            points = std::dynamic_pointer_cast<CurrencyItem>(ItemFactory::ToItem(*state));
+        Corvel2::Instance().character().SetData(*record);
+    } catch (const std::exception& error) {
+        engine::Log::Error("The answer to \"{}\" could not be read: {}", RequestConstants::SPEND_STAT_POINTS,
+                           error.what());
+        OnSpendStatPointsError.Raise(CLIENT_PARSE_ERROR, std::string(ClientViews::UNREADABLE_ANSWER));
+        return;
+    }
+    if (points) Corvel2::Instance().inventory().UpdateOrAddItem(points);
     OnSpendStatPoints.Raise();
 }
 

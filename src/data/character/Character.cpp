@@ -1,8 +1,17 @@
 #include "data/character/Character.h"
 
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "data/formulas/Level.h"
+
 namespace corvel {
 
 void Character::SetData(CharacterData newData) {
+    if (!Level::CoversLevel(newData.level))
+        throw std::out_of_range(fmt::format("The hero's level {} is outside the levels of the rules, 0 to {}",
+                                            newData.level, Level::MAX_PLAYER_LEVEL));
     ID = std::move(newData.id);
     PlayerID = std::move(newData.playerID);
     Name = std::move(newData.name);

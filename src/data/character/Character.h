@@ -29,7 +29,8 @@ public:
     static constexpr int CHARACTER_NAME_MIN_LENGTH = 3;
 
     /// Takes the record's fields over and raises OnChanged. It detects no level-up: a caller that needs
-    /// the levels gained compares before calling.
+    /// the levels gained compares before calling. A level that the experience rule does not cover is bad
+    /// data: std::out_of_range, and nothing changes.
     void SetData(CharacterData newData) override;
     /// A new record with the character's fields; the fields it does not keep stay at their defaults.
     CharacterData GetData() const override;

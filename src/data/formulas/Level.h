@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace corvel {
 
@@ -19,6 +20,14 @@ public:
         {500, 15},
         {1000, 16},
     }};
+
+    /// The highest level whose experience for the next level the rule gives without its 32 bits wrapping.
+    static constexpr std::int32_t MAX_PLAYER_LEVEL =
+        std::numeric_limits<std::int32_t>::max() / PLAYER_LEVEL_MULTIPLIER_CUTOFFS.back().expMultiplier;
+
+    /// Whether the rule covers the level: from 0, whose next level is the first cutoff's, to
+    /// MAX_PLAYER_LEVEL. A hero's level outside it is bad data.
+    static constexpr bool CoversLevel(std::int64_t level) { return level >= 0 && level <= MAX_PLAYER_LEVEL; }
 
     /// The multiplier times the current level. Fails for a negative level, which no cutoff covers.
     static std::int64_t CalcPlayerExperienceRequiredForNextLevel(std::int32_t currentLevel);

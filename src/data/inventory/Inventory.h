@@ -77,8 +77,8 @@ public:
     /// holders of the old one see the change. False when none is held.
     bool UpdateItem(const std::shared_ptr<Item>& item);
     void AddItem(const std::shared_ptr<Item>& item);
-    /// Asks for gained experience to be spent while any is held. It remembers nothing: each call that
-    /// finds experience asks once more, and the server's answer empties it.
+    /// Asks for gained experience to be spent while any is held. The spender decides whether a request goes
+    /// out: one at a time, and none again for an amount that the server kept.
     void CheckForAutospendExperience();
 
     void SetExperienceSpender(std::shared_ptr<ExperienceSpender> spender) {

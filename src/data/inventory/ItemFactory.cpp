@@ -1,6 +1,9 @@
 #include "data/inventory/ItemFactory.h"
 
 #include <array>
+#include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "data/inventory/AllyItem.h"
 #include "data/inventory/ItemClasses.h"
@@ -13,10 +16,18 @@ std::shared_ptr<Item> Make(const ItemStateData& data) {
     return MakeItem<T>(dynamic_cast<const typename T::State&>(data));
 }
 
+/// A currency is an amount held, never below none; the server that says otherwise sent bad data.
+void RequireAmount(const ItemStateData& data) {
+    if (data.quantity < 0)
+        throw std::out_of_range(fmt::format("The currency \"{}\" came with the amount {}, below none",
+                                            data.itemRef->itemID.value_or(""), data.quantity));
+}
+
 /// The item of the state's kind, for a state whose content the codex holds.
 std::shared_ptr<Item> MakeOfKind(const ItemStateData& data) {
     switch (data.itemRef->itemType) {
         case ItemType::Currency:
+            RequireAmount(data);
             return Make<CurrencyItem>(data);
         case ItemType::Equipment:
             return Make<EquipmentItem>(data);

@@ -25,7 +25,8 @@ class PlayerConsumableItem;
 class ItemFactory {
 public:
     /// None for no state, a state without a reference, or content the codex lacks. A kind with its own
-    /// state class needs a state of that class (std::bad_cast otherwise).
+    /// state class needs a state of that class (std::bad_cast otherwise); a currency below zero is bad
+    /// data (std::out_of_range).
     static std::shared_ptr<Item> ToItem(const std::shared_ptr<ItemStateData>& data);
     /// The items of a list of states, in order, each as ToItem makes it; the states it gives none for are
     /// left out. A failure stops the list where ToItem would have failed.

@@ -1,6 +1,10 @@
 #include "engine/archive/DownloadCache.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -23,13 +27,26 @@ bool IsVersionOf(std::string_view file, std::string_view name) {
     return ArchiveHash::Parse(rest).has_value();
 }
 
-/// Makes the folder and any missing parent, each readable by the owner alone, as the kept files are.
-void MakeOwnerOnlyFolders(const std::filesystem::path& folder) {
+/// Makes the folder and any missing parent, each readable by the owner alone, as the kept files are; gives
+/// why the first that could not be made was not.
+std::error_code MakeOwnerOnlyFolders(const std::filesystem::path& folder) {
     std::error_code error;
-    if (folder.empty() || std::filesystem::is_directory(folder, error)) return;
-    MakeOwnerOnlyFolders(folder.parent_path());
+    if (folder.empty() || std::filesystem::is_directory(folder, error)) return {};
+    if (const auto above = MakeOwnerOnlyFolders(folder.parent_path())) return above;
     if (std::filesystem::create_directory(folder, error))
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    return error;
+}
+
+/// Makes the folder when it is missing, and tells why files cannot be written into it; none when they can.
+std::optional<std::string> WhyNotWritable(const std::filesystem::path& folder) {
+    if (const auto error = MakeOwnerOnlyFolders(folder)) return error.message();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return "it is not a folder";
+    // Asked of the system rather than read from the mode: a file system mounted read-only refuses even
+    // the super-user.
+    if (::access(folder.c_str(), W_OK) != 0) return std::error_code(errno, std::generic_category()).message();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -183,7 +200,18 @@ void DownloadCache::StartFetch(ArchiveDownload& download) {
     // cleared with the archive's other versions.
     download.part = download.hash ? std::filesystem::path(CachedFile(download.name, *download.hash)) += ".tmp"
                                   : folder.PathOf(fmt::format("{}/{}.tmp", FOLDER, download.name));
-    MakeOwnerOnlyFolders(download.part.parent_path());
+    if (const auto why = WhyNotWritable(download.part.parent_path())) {
+        // A read-only data folder: the game runs all the same, with each archive fetched into memory and
+        // kept nowhere.
+        if (!toldNotKept) {
+            toldNotKept = true;
+            Log::Warning("Archives cannot be kept in {} ({}); each is fetched again when it is needed",
+                         download.part.parent_path().string(), *why);
+        }
+        download.part.clear();
+        download.request = http.Get(download.url);
+        return;
+    }
     download.request = http.Get(download.url, {.headers = {}, .timeout = {}, .bodyFile = download.part});
 }
 
@@ -206,17 +234,23 @@ void DownloadCache::Receive(ArchiveDownload& download) {
     // The part file is the download's from here on; it goes unless it is kept.
     const auto failed = [&](std::string why) {
         std::error_code ignored;
-        std::filesystem::remove(download.part, ignored);
+        if (!download.part.empty()) std::filesystem::remove(download.part, ignored);
         download.Fail(std::move(why));
     };
     std::vector<std::uint8_t> bytes;
-    try {
-        const auto contents = ReadSmallFile(download.part, limits.maxFileBytes);
-        if (!contents) return failed(fmt::format("Archive \"{}\" went missing as it arrived", download.name));
-        bytes.assign(contents->begin(), contents->end());
-    } catch (const std::exception& error) {
-        return failed(
-            fmt::format("Archive \"{}\" could not be read as it arrived: {}", download.name, error.what()));
+    if (download.part.empty()) {
+        const auto text = request.Text();
+        bytes.assign(text.begin(), text.end());
+    } else {
+        try {
+            const auto contents = ReadSmallFile(download.part, limits.maxFileBytes);
+            if (!contents)
+                return failed(fmt::format("Archive \"{}\" went missing as it arrived", download.name));
+            bytes.assign(contents->begin(), contents->end());
+        } catch (const std::exception& error) {
+            return failed(fmt::format("Archive \"{}\" could not be read as it arrived: {}", download.name,
+                                      error.what()));
+        }
     }
     if (download.hash) {
         const auto arrived = ArchiveHash::Of(bytes);
@@ -230,11 +264,14 @@ void DownloadCache::Receive(ArchiveDownload& download) {
     } catch (const ArchiveError& error) {
         return failed(error.what());
     }
-    if (download.hash) {
-        Keep(download);
-    } else {
-        std::error_code ignored;
-        std::filesystem::remove(download.part, ignored);
+    // What was fetched into memory leaves nothing to keep.
+    if (!download.part.empty()) {
+        if (download.hash) {
+            Keep(download);
+        } else {
+            std::error_code ignored;
+            std::filesystem::remove(download.part, ignored);
+        }
     }
     download.Succeed(std::move(archive), false);
 }

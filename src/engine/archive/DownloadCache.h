@@ -49,7 +49,7 @@ private:
     std::string name;
     std::string url;
     std::filesystem::path file;
-    /// Where a fetched body is written as it arrives.
+    /// Where a fetched body is written as it arrives; empty for one fetched into memory.
     std::filesystem::path part;
     std::optional<ArchiveHash> hash;
     Stage stage = Stage::Fetch;
@@ -66,7 +66,9 @@ private:
 /// does not end costs no more than the size limit on disk; a file is renamed into place once whole, checked
 /// against its hash when it is read again (a damaged one is dropped and fetched anew), and replaces the older
 /// versions of its archive. Names that are not plain archive names are refused, so that nothing is written
-/// outside the cache. Advanced in Poll, after the HTTP client's.
+/// outside the cache. Where the cache folder cannot be written (a read-only data folder), archives are
+/// fetched into memory and kept nowhere, and the log says so once. Advanced in Poll, after the HTTP
+/// client's.
 class DownloadCache final : public FrameSystem {
 public:
     /// The folder of the kept archives, in the folder the cache is given.
@@ -105,6 +107,7 @@ private:
     HttpClient& http;
     Archive::Limits limits;
     std::vector<std::shared_ptr<ArchiveDownload>> active;
+    bool toldNotKept = false;
 };
 
 }  // namespace corvel::engine

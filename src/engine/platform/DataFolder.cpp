@@ -82,8 +82,12 @@ std::string UserFolders::KeyringName() const {
 
 void UserFolders::Create() const {
     config.Create();
-    cache.Create();
     state.Create();
+    try {
+        cache.Create();
+    } catch (const std::system_error&) {
+        // A read-only data folder: the game runs without a cache, and the download cache says so.
+    }
 }
 
 int UserFolders::MoveEarlierFiles(std::initializer_list<Move> moves) const {

@@ -48,7 +48,8 @@ struct UserFolders {
     /// everything lived in one folder, so that moving the files does not log a player out.
     std::string KeyringName() const;
 
-    /// Creates the three folders, owner-only, when they do not exist yet.
+    /// Creates the three folders, owner-only, when they do not exist yet. The game runs without the cache
+    /// folder, so one that cannot be made is left to the download cache, which fetches into memory then.
     void Create() const;
 
     /// Moves each file of the earlier folder (a relative name there, and the folder and name it goes to)

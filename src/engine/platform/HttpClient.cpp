@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 #include <thread>
@@ -14,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "BuildInfo.h"
+#include "engine/core/Log.h"
 #include "engine/platform/HttpRequest.h"
 
 namespace corvel::engine {
@@ -205,9 +207,18 @@ void SetOptions(HttpTransfer& transfer, const std::string& url, bool post) {
     }
 }
 
-/// The body's file, created afresh and owner-only; a failure to make it refuses the request.
+/// The body's file, made afresh and owner-only; a failure to make it refuses the request. It is never
+/// opened through what stands at its place: a part that a crash left, or a link planted there to have the
+/// body written elsewhere, is removed (a link itself, not what it points at) and the file is made anew.
 void OpenBodyFile(HttpTransfer& transfer, const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    constexpr int FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int descriptor = ::open(path.c_str(), FLAGS, 0600);
+    if (descriptor < 0 && errno == EEXIST) {
+        std::error_code error;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+            Log::Warning("Removed the link at {} rather than write through it", path.string());
+        if (::unlink(path.c_str()) == 0 || errno == ENOENT) descriptor = ::open(path.c_str(), FLAGS, 0600);
+    }
     std::FILE* file = descriptor < 0 ? nullptr : ::fdopen(descriptor, "wb");
     if (!file) {
         if (descriptor >= 0) ::close(descriptor);

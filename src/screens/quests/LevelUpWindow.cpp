@@ -1,5 +1,7 @@
 #include "screens/quests/LevelUpWindow.h"
 
+#include <algorithm>
+
 #include "client/root/Corvel2.h"
 #include "client/tracking/TrackingController.h"
 #include "data/character/Character.h"
@@ -78,8 +80,11 @@ std::string LevelUpWindowRoot::Formatted(engine::Text& text, std::optional<std::
 void LevelUpWindowRoot::TrackLevelsGained(std::int32_t levelsGained, std::int32_t level) {
     auto* tracking = TrackingController::Instance();
     if (!tracking) return;
-    // Lowest first: the first level gained is the one just above where the hero stood.
-    for (std::int32_t i = 0; i < levelsGained; ++i) tracking->TrackLevelUp(level - levelsGained + 1 + i);
+    // Lowest first: the first level gained is the one just above where the hero stood. A gain beyond the
+    // reports kept for one is told by its highest levels.
+    const std::int32_t reported = std::min(levelsGained, MAX_LEVELS_REPORTED);
+    for (std::int32_t i = levelsGained - reported; i < levelsGained; ++i)
+        tracking->TrackLevelUp(level - levelsGained + 1 + i);
 }
 
 }  // namespace corvel

@@ -41,6 +41,8 @@ class LevelUpWindowRoot final : public UIAssetRoot<LevelUpWindow> {
 public:
     static constexpr std::int64_t SP_PER_LEVEL = 4;
     static constexpr std::int64_t PC_PER_LEVEL = 2;
+    /// The most levels of one gain that are reported to analytics, one event each: the highest of them.
+    static constexpr std::int32_t MAX_LEVELS_REPORTED = 100;
 
     /// An item display whose members are set by hand.
     class ManualItemDisplay final : public IItemDisplay {

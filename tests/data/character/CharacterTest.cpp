@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "data/character/Appearance.h"
 #include "data/character/Character.h"
 
@@ -48,6 +50,39 @@ TEST(Character, AHigherLevelArrivesSilentlyAndTheActiveLoadoutOnlyRaisesItsEvent
     character.ActiveLoadoutChanged(2);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(loadouts, std::vector<std::int32_t>{2});
+}
+
+TEST(Character, ALevelOutsideTheExperienceRuleIsRefusedAndChangesNothing) {
+    const struct {
+        std::int32_t level;
+        bool taken;
+    } cases[] = {{0, true},
+                 {1, true},
+                 {1'000'000, true},
+                 {134'217'727, true},
+                 {134'217'728, false},
+                 {2'147'483'647, false},
+                 {-1, false},
+                 {-5, false}};
+    for (const auto& [level, taken] : cases) {
+        Character character;
+        character.Name = "Brann";
+        character.SetLevel(3);
+        int changes = 0;
+        character.OnChanged.Add([&] { ++changes; });
+        CharacterData record;
+        record.name = "Ada";
+        record.level = level;
+        if (taken) {
+            character.SetData(record);
+            EXPECT_EQ(character.Level(), level);
+            continue;
+        }
+        EXPECT_THROW(character.SetData(record), std::out_of_range) << level;
+        EXPECT_EQ(character.Level(), 3) << level;
+        EXPECT_EQ(character.GetName(), "Brann") << level;
+        EXPECT_EQ(changes, 0) << level;
+    }
 }
 
 TEST(Character, TheGuildComesFromTheGuildCache) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,19 @@ TEST_F(InventoryTest, TheFactoryDropsStatesWithoutContentAndRefusesMismatchedCla
     EXPECT_THROW(ItemFactory::ToItem(State(ItemType::All, "a", 1)), std::invalid_argument);
     EXPECT_NE(std::dynamic_pointer_cast<AllyItem>(ItemFactory::ToItem(Ally("a"))), nullptr);
     EXPECT_EQ(Items({State(ItemType::Currency, "gold", 1), State(ItemType::Currency, "nope", 1)}).size(), 1u);
+}
+
+TEST_F(InventoryTest, ACurrencyBelowZeroIsRefusedWhereverItArrivesAndChangesNothing) {
+    inventory.SetAllItems(Items({State(ItemType::Currency, "gold", 40)}));
+    for (const std::int64_t amount : {std::int64_t{-1}, std::int64_t{-2'147'483'648}, INT64_MIN}) {
+        const auto below = State(ItemType::Currency, "gold", amount);
+        EXPECT_THROW(ItemFactory::ToItem(below), std::out_of_range) << amount;
+        EXPECT_THROW(Items({State(ItemType::Currency, "gems", 1), below}), std::out_of_range) << amount;
+        EXPECT_THROW(inventory.UpdateInventoryStateAndReturnRewards(Result({below})), std::out_of_range)
+            << amount;
+        EXPECT_EQ(inventory.GetCurrency("gold"), 40) << amount;
+    }
+    EXPECT_EQ(ItemFactory::ToItem(State(ItemType::Currency, "gold", 0))->Quantity(), 0);
 }
 
 // A list is made with each look-up started a few states ahead, so gaps and misses shift what is ahead.

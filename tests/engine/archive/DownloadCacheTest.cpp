@@ -132,6 +132,62 @@ TEST(DownloadCache, AnArchiveIsFetchedOnceKeptByHashAndFetchedAgainWhenItsHashCh
     }
 }
 
+TEST(DownloadCache, WhereTheCacheCannotBeWrittenArchivesAreFetchedIntoMemoryAndItSaysSoOnce) {
+    ContentServer server;
+    TemporaryFolder data;
+    testing::WriteText(data / "cache", "a file where the cache folder should be");
+    const auto wolf = WolfArchive("1");
+    const auto bear = ZipBuilder().Add("Bear.xml", "<Template/>").Bytes();
+    server.Serve("/Linux/monster_wolf", wolf);
+    server.Serve("/Linux/monster_bear", bear);
+    std::vector<std::string> warnings;
+    const ScopedLogSink sink([&warnings](LogLevel level, std::string_view message) {
+        if (level >= LogLevel::Warning) warnings.emplace_back(message);
+    });
+    HttpClient http;
+    DownloadCache cache(DataFolder(data / "cache"), http);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [name, bytes] : {std::pair{"monster_wolf", wolf}, std::pair{"monster_bear", bear}}) {
+            const auto download =
+                cache.Fetch(name, server.Url(std::string("/Linux/") + name), ArchiveHash::Of(bytes));
+            const auto giveUp = std::chrono::steady_clock::now() + 10s;
+            while (!download->IsDone() && std::chrono::steady_clock::now() < giveUp) {
+                http.Poll();
+                cache.Poll();
+                std::this_thread::sleep_for(1ms);
+            }
+            ASSERT_TRUE(download->IsDone()) << name;
+            EXPECT_EQ(download->Error(), "") << name;
+            ASSERT_NE(download->Result(), nullptr) << name;
+            EXPECT_FALSE(download->CameFromCache()) << name;
+        }
+    }
+    EXPECT_EQ(server.Requests(), 4u) << "nothing is kept, so each is fetched each time";
+    EXPECT_EQ(FilesUnder(data.Path()), std::vector<std::string>{"cache"});
+    ASSERT_EQ(warnings.size(), 1u) << "said once, not for every archive";
+    EXPECT_NE(warnings[0].find("cannot be kept"), std::string::npos) << warnings[0];
+}
+
+TEST(DownloadCache, ALinkPlantedWhereAnArchiveArrivesIsNotWrittenThroughAndTheArchiveIsKept) {
+    ContentServer server;
+    TemporaryFolder data;
+    const auto wolf = WolfArchive("1");
+    server.Serve("/Linux/monster_wolf", wolf);
+    const auto outside = data / "outside";
+    testing::WriteText(outside, "the player's own file");
+    ProgramRun run(data.Path());
+    const auto kept = run.cache.CachedFile("monster_wolf", ArchiveHash::Of(wolf));
+    std::filesystem::create_directories(kept.parent_path());
+    std::filesystem::create_symlink(outside, std::filesystem::path(kept) += ".tmp");
+    const auto download =
+        run.cache.Fetch("monster_wolf", server.Url("/Linux/monster_wolf"), ArchiveHash::Of(wolf));
+    run.Finish(*download);
+    EXPECT_EQ(download->Error(), "");
+    EXPECT_EQ(testing::ReadText(outside), "the player's own file");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kept)));
+    EXPECT_EQ(testing::ModeOf(kept), 0600u);
+}
+
 TEST(DownloadCache, ADamagedCachedFileIsDroppedAndFetchedAgain) {
     ContentServer server;
     TemporaryFolder data;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -208,6 +209,47 @@ TEST(HttpClient, ABodyAskedForInAFileGoesThereAndNotIntoMemoryAndAFailureLeavesN
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), body);
         EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+}
+
+TEST(HttpClient, ABodyFileIsMadeAnewAndNeverWrittenThroughWhatStoodAtItsPlace) {
+    testing::TemporaryFolder folder;
+    const std::string body(4096, 'y');
+    const auto outside = folder.Path() / "outside";
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path& place)> plant;
+    } cases[] = {
+        {"a link to a file outside",
+         [&](const auto& place) { std::filesystem::create_symlink(outside, place); }},
+        {"a link to nothing yet",
+         [&](const auto& place) { std::filesystem::create_symlink(folder.Path() / "made-there", place); }},
+        {"a part that a crash left, open to all",
+         [](const auto& place) {
+             std::ofstream(place) << "left by a crash, longer than nothing";
+             std::filesystem::permissions(place, std::filesystem::perms(0666));
+         }},
+    };
+    for (const auto& [what, plant] : cases) {
+        std::ofstream(outside, std::ios::trunc) << "the player's own file";
+        const auto place = folder.Path() / "archive.tmp";
+        plant(place);
+        LoopbackServer server([&](const ReceivedRequest&) { return Reply::Answer(200, "OK", body); });
+        HttpClient client({.timeout = 2s, .maxBodyBytes = 6000});
+        const auto request = client.Get(server.Url(), {.headers = {}, .timeout = {}, .bodyFile = place});
+        ASSERT_TRUE(PollUntilDone(client, *request)) << what;
+        EXPECT_TRUE(request->Succeeded()) << what << ": " << request->Error();
+        std::ifstream kept(outside);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), {}) == "the player's own file")
+            << what << ": written through the link";
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "made-there")) << what;
+        EXPECT_FALSE(std::filesystem::is_symlink(place)) << what;
+        std::ifstream in(place, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == body) << what;
+        EXPECT_EQ(std::filesystem::status(place).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << what;
+        std::filesystem::remove(place);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -207,6 +208,39 @@ TEST_F(HeroWindows, TheStatPointChoiceIsPricedAtTheHerosLevelAndOnlyWhatThePoint
     window->SetNewStatValue(StatType::Luck, 41);
     EXPECT_TRUE(window->IncreaseStatsTo().empty());
     EXPECT_EQ(TextAt("Foot/PointsValue"), "0");
+}
+
+TEST_F(HeroWindows, StatPointsBelowZeroReadAsNoneAndNoChangeHandlerRunsInsideItself) {
+    // Below zero on opening, and after a confirmation whose answer left the points below zero.
+    HoldStatPoints(-7);
+    auto window = StatPointDistributorUIAsset::CreateAndShowInScene();
+    Frames(30);
+    EXPECT_EQ(TextAt("Foot/PointsValue"), "0");
+    EXPECT_FALSE(Pressable("Health/More"));
+    HoldStatPoints(StatPoint::FinalCostOfStat(121, 3));
+    window->SetNewStatValue(StatType::Health, 121);
+    EXPECT_EQ(TextAt("Foot/PointsValue"), "0");
+    HoldStatPoints(-100);
+    window->SetNewStatValue(StatType::Luck, 41);
+    EXPECT_TRUE(window->IncreaseStatsTo().empty()) << "the points no longer cover the choice";
+    EXPECT_EQ(TextAt("Foot/PointsValue"), "0");
+    EXPECT_EQ(TextAt("Health/Name"), "HEALTH: 0");
+
+    // A handler that changes the choice hears its own change after it has returned, as every row does.
+    HoldStatPoints(StatPoint::FinalCostOfStat(121, 3));
+    int depth = 0;
+    int deepest = 0;
+    std::vector<std::int64_t> heard;
+    window->OnChanged.Add([&] {
+        deepest = std::max(deepest, ++depth);
+        heard.push_back(window->GetNewStatValue(StatType::Health));
+        if (heard.size() == 1) window->SetNewStatValue(StatType::Health, 120);
+        --depth;
+    });
+    window->SetNewStatValue(StatType::Health, 121);
+    EXPECT_EQ(heard, (std::vector<std::int64_t>{121, 120}));
+    EXPECT_EQ(deepest, 1) << "a handler ran inside itself";
+    EXPECT_EQ(TextAt("Health/Name"), "HEALTH: 0");
 }
 
 TEST_F(HeroWindows, TheHerosNameAndTheItemSetsNamesAreShownAsWrittenWithNoSetChosenAtFirst) {

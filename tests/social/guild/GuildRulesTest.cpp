@@ -8,6 +8,7 @@
 #include "data/character/Character.h"
 #include "data/time/ServerTime.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
@@ -225,7 +226,7 @@ TEST_F(GuildRules, TheAnnouncementMarkerFollowsTheGuildAndItsLastChange) {
     EXPECT_FALSE(Cache().HasViewedLatestGuildAnnouncement()) << "a newer announcement";
 }
 
-TEST_F(GuildRules, MailListsDropUntaggedRecordsAndAnAnswerWithoutMailListsNone) {
+TEST_F(GuildRules, MailListsDropUntaggedAndUnreadableRecordsAndAnAnswerWithoutMailListsNone) {
     const auto cache = MailCache::Current();
     GetVarnMailRequest withoutList;
     Answer(withoutList);
@@ -239,9 +240,40 @@ TEST_F(GuildRules, MailListsDropUntaggedRecordsAndAnAnswerWithoutMailListsNone) 
     EXPECT_EQ(dynamic_cast<GuildMail&>(*cache->CachedMail()[0]).GuildID, "g1");
     EXPECT_TRUE(cache->CachedMail()[1]->Claimed) << "\"claimable\" reads as claimed";
 
+    // A record that cannot be read is left out, and the rest are listed in order.
+    std::vector<std::string> warned;
+    const engine::ScopedLogSink sink([&warned](engine::LogLevel level, std::string_view message) {
+        if (level == engine::LogLevel::Warning) warned.emplace_back(message);
+    });
+    const struct {
+        const char* what;
+        const char* record;
+    } unreadable[] = {
+        {"a title that is an object", R"({"__serializedType":"MailDataGuild","_id":"bad","title":{"a":1}})"},
+        {"items that are no list", R"({"__serializedType":"MailDataItems","_id":"bad","items":"gold"})"},
+        {"a number for a record", "5"},
+        {"a date that is no date", R"({"__serializedType":"MailDataGuild","_id":"bad","dateAdded":"soon"})"},
+    };
+    for (const auto& [what, record] : unreadable) {
+        warned.clear();
+        GetVarnMailRequest mixed;
+        Answer(mixed, "mal",
+               std::string(R"([{"__serializedType":"MailDataGuild","_id":"m1","guildID":"g1"},)") + record +
+                   R"(,{"__serializedType":"MailDataItems","_id":"m3","claimable":true,"items":[]}])");
+        ASSERT_EQ(cache->CachedMail().size(), 2u) << what;
+        EXPECT_EQ(cache->CachedMail()[0]->MailID, "m1") << what;
+        EXPECT_EQ(cache->CachedMail()[1]->MailID, "m3") << what;
+        ASSERT_EQ(warned.size(), 1u) << what;
+        EXPECT_NE(warned[0].find("message 2 of the mailbox"), std::string::npos) << warned[0];
+    }
+    // A list that is not one is still refused whole.
+    GetVarnMailRequest notAList;
+    EXPECT_ANY_THROW(Answer(notAList, "mal", R"({"_id":"m1"})"));
+    EXPECT_EQ(cache->CachedMail().size(), 2u);
+
     int changes = 0;
     MailEvents::Current().OnMailChanged.Add(events, [&changes] { ++changes; });
-    GetMailItemsRequest again("m2");
+    GetMailItemsRequest again("m3");
     Answer(again);
     DeleteMailRequest unknown("m9");
     Answer(unknown);

@@ -1,5 +1,6 @@
 #include "screens/character/profile/StatPointDistributor.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "assets/content/SpriteAsset.h"
@@ -33,8 +34,10 @@ std::int64_t HeroLevel() {
     return Corvel2::Instance().character().Level();
 }
 
+/// The stat points held; a count below zero, which no server should send, reads as none.
 std::int64_t StatPointsHeld() {
-    return Corvel2::Instance().inventory().GetCurrency(StatPointDistributorUIAsset::STAT_POINTS);
+    return std::max<std::int64_t>(
+        0, Corvel2::Instance().inventory().GetCurrency(StatPointDistributorUIAsset::STAT_POINTS));
 }
 
 }  // namespace
@@ -52,7 +55,7 @@ void StatPointDistributorUIAsset::SetNewStatValue(StatType stat, std::int64_t in
     } else {
         increaseStatsTo.insert_or_assign(stat, increaseStatTo);
     }
-    OnChanged.Raise();
+    RaiseChanged();
 }
 
 std::int64_t StatPointDistributorUIAsset::GetSPSpent() const {
@@ -64,7 +67,25 @@ std::int64_t StatPointDistributorUIAsset::GetSPSpent() const {
 
 void StatPointDistributorUIAsset::Clear() {
     increaseStatsTo.clear();
-    OnChanged.Raise();
+    RaiseChanged();
+}
+
+void StatPointDistributorUIAsset::RaiseChanged() {
+    // A handler that changes the choice (the window drops one that the points no longer cover) is not
+    // entered again from inside itself: the new change is raised once every handler has heard this one.
+    if (raising) {
+        changedAgain = true;
+        return;
+    }
+    raising = true;
+    struct Lowered {
+        bool& raising;
+        ~Lowered() { raising = false; }
+    } lowered{raising};
+    do {
+        changedAgain = false;
+        OnChanged.Raise();
+    } while (changedAgain);
 }
 
 void StatPointDistributorUIAsset::SubmitRequest() {

@@ -47,14 +47,18 @@ public:
     bool WaitingForResponse() const { return waitingForResponse; }
     const std::map<StatType, std::int64_t>& IncreaseStatsTo() const { return increaseStatsTo; }
 
-    /// Raised whenever the choice changes.
+    /// Raised whenever the choice changes. A change made by a handler is raised after the raise that it
+    /// heard, so that no handler runs inside itself.
     engine::Event<> OnChanged;
 
 private:
+    void RaiseChanged();
     void OnResponse();
     void OnError(std::int16_t code, const std::optional<std::string>& reason);
 
     bool waitingForResponse = false;
+    bool raising = false;
+    bool changedAgain = false;
     std::map<StatType, std::int64_t> increaseStatsTo;
     /// The span in which the window hears the answer to its confirmation.
     engine::Lifetime answer;

@@ -9,8 +9,10 @@
 #include "data/inventory/Inventory.h"
 #include "data/time/ServerTime.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
+#include "foundation/json/JsonValue.h"
 
 namespace corvel {
 
@@ -77,9 +79,34 @@ MailEvents& MailEvents::Current() {
 GetVarnMailRequest::GetVarnMailRequest()
     : ClientRequestWithResponseHandler(std::string(MailCommands::GET_MAIL), std::make_shared<VarnObject>()) {}
 
+namespace {
+
+/// The mailbox of the answer, one record at a time: a record that cannot be read is left out and logged,
+/// and the others are shown. An answer without "mal" lists nothing; a list that is not one is refused.
+MailList ReadMailList(const VarnObject& payload) {
+    const auto text = VarnObjectExtensions::GetJsonText(payload, ParameterConstants::MAIL);
+    if (!text) return {};
+    const auto parsed = JsonValue::Parse(*text);
+    if (!parsed.is_array())
+        return VarnObjectExtensions::GetDeserializedObject<MailList>(payload, ParameterConstants::MAIL);
+    MailList list;
+    const auto& records = parsed.get_array();
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        try {
+            list.push_back(JsonValue::Read<std::shared_ptr<MailData>>(records[index]));
+        } catch (const std::exception& error) {
+            engine::Log::Warning("Left out message {} of the mailbox, which could not be read: {}", index + 1,
+                                 error.what());
+        }
+    }
+    return list;
+}
+
+}  // namespace
+
 void GetVarnMailRequest::HandleSuccessfulResponse(const VarnObject& payload) {
-    // An answer without "mal", or an element whose tag names no mail record, lists nothing for it.
-    auto list = VarnObjectExtensions::GetDeserializedObject<MailList>(payload, ParameterConstants::MAIL);
+    // An element whose tag names no mail record lists nothing for it.
+    auto list = ReadMailList(payload);
     std::erase(list, nullptr);
     MailEvents::Current().OnGetMailStatic.Raise(list);
     OnGetMail.Raise(list);

@@ -65,7 +65,7 @@ struct MailCommands {
     static constexpr std::string_view DELETE_MAIL = "mal_del";
 };
 
-/// "mal_gt": the whole mailbox. Records that read as no mail are dropped.
+/// "mal_gt": the whole mailbox. Records that read as no mail, or cannot be read at all, are left out.
 class GetVarnMailRequest final : public ClientRequestWithResponseHandler {
 public:
     GetVarnMailRequest();
