@@ -508,6 +508,26 @@ void Texture::SavePng(const std::filesystem::path& path) const {
     }
 }
 
+std::shared_ptr<Texture> Texture::Packed(std::string name) const {
+    HoldPixels();
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> file(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = file.size();
+    if (!png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), width * 4, nullptr)) {
+        const std::string reason = image.message;
+        png_image_free(&image);
+        throw TextureError(fmt::format("cannot pack '{}': {}", Name(), reason));
+    }
+    file.resize(size);
+    auto packed = DecodePng(file, name.empty() ? Name() : std::move(name));
+    packed->filter = filter;
+    return packed;
+}
+
 std::shared_ptr<Texture> Texture::Copy(std::string name) const {
     const auto own = Pixels();
     auto copy = FromPixels(width, height, {own.begin(), own.end()}, name.empty() ? Name() : std::move(name));

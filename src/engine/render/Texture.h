@@ -111,6 +111,10 @@ public:
 
     void SavePng(const std::filesystem::path& path) const;
     std::shared_ptr<Texture> Copy(std::string name = {}) const;
+    /// A copy that keeps its pixels as a PNG file in memory and decodes them when read, as a picture loaded
+    /// from a file does: for a picture made at run time and kept, such as a portrait, so that once a device
+    /// holds it no other copy of its pixels is kept.
+    std::shared_ptr<Texture> Packed(std::string name = {}) const;
 
     /// The texture that a material with this greyscale amount (0 colour, 1 grey) and gamma (an exponent on
     /// alpha, 1 = none) draws. The texture itself when both are neutral; otherwise a derived copy, kept for
