@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/HttpRequest.h"
-#include "engine/platform/OwnerOnlyFile.h"
 
 namespace corvel::engine {
 namespace {
@@ -156,17 +155,10 @@ void DownloadCache::ReadCached(ArchiveDownload& download) {
     const auto file = CachedFile(download.name, *download.hash);
     std::string problem;
     try {
-        if (const auto contents = ReadSmallFile(file, limits.maxFileBytes)) {
-            const std::span bytes(reinterpret_cast<const std::uint8_t*>(contents->data()), contents->size());
-            if (ArchiveHash::Of(bytes) == *download.hash) {
-                download.Succeed(
-                    Archive::FromBytes(download.name, std::vector(bytes.begin(), bytes.end()), limits), true);
-                return;
-            }
-            problem = "its contents do not match its hash";
-        } else {
-            problem = "it is gone";
-        }
+        download.Succeed(Archive::Open(download.name, file, limits, *download.hash), true);
+        return;
+    } catch (const ArchiveHashMismatch&) {
+        problem = "its contents do not match its hash";
     } catch (const std::exception& error) {
         problem = error.what();
     }
@@ -203,31 +195,20 @@ void DownloadCache::Receive(ArchiveDownload& download) {
                                   request.Url(), request.Error()));
         return;
     }
-    // The part file is the download's from here on; it goes unless it is kept.
+    // The part file is the download's from here on; it goes unless it is kept. The archive reads from the
+    // file it opened, which stays with it whether the file is then renamed into the cache or removed.
     const auto failed = [&](std::string why) {
         std::error_code ignored;
         std::filesystem::remove(download.part, ignored);
         download.Fail(std::move(why));
     };
-    std::vector<std::uint8_t> bytes;
-    try {
-        const auto contents = ReadSmallFile(download.part, limits.maxFileBytes);
-        if (!contents) return failed(fmt::format("Archive \"{}\" went missing as it arrived", download.name));
-        bytes.assign(contents->begin(), contents->end());
-    } catch (const std::exception& error) {
-        return failed(
-            fmt::format("Archive \"{}\" could not be read as it arrived: {}", download.name, error.what()));
-    }
-    if (download.hash) {
-        const auto arrived = ArchiveHash::Of(bytes);
-        if (arrived != *download.hash)
-            return failed(fmt::format("Archive \"{}\" arrived with hash {} where the manifest gives {}",
-                                      download.name, arrived.ToString(), download.hash->ToString()));
-    }
     std::shared_ptr<Archive> archive;
     try {
-        archive = Archive::FromBytes(download.name, std::move(bytes), limits);
-    } catch (const ArchiveError& error) {
+        archive = Archive::Open(download.name, download.part, limits, download.hash);
+    } catch (const ArchiveHashMismatch& mismatch) {
+        return failed(fmt::format("Archive \"{}\" arrived with hash {} where the manifest gives {}",
+                                  download.name, mismatch.found.ToString(), download.hash->ToString()));
+    } catch (const std::exception& error) {
         return failed(error.what());
     }
     if (download.hash) {
