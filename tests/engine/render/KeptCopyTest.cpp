@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Window.h"
 
 namespace corvel::engine {
 namespace {
@@ -106,6 +108,24 @@ TEST(KeptCopy, OnlyThePartOfAPictureThatIsDrawnIsKeptUntilMoreOfItShows) {
 
     DrawOn(*device, picture, {{WHOLE_SCREEN}});
     EXPECT_EQ(device->KeptSize(*picture), glm::ivec2(SIDE, SIDE));
+}
+
+TEST(KeptCopy, OnceTheWindowChangedSizeACopyMuchLargerThanDrawnIsMadeAgainSmaller) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    Window window({.title = "test", .width = 960, .height = 720, .hidden = true});
+    auto picture = DecodedPattern();
+    DrawOn(window.Device(), picture, {{{{0, 0}, {32, 32}}}});
+    if (window.Device().KeptSize(*picture) == glm::ivec2(SIDE, SIDE))
+        GTEST_SKIP() << "not the software renderer";
+    EXPECT_EQ(window.Device().KeptSize(*picture), glm::ivec2(32, 32));
+    window.SetSize(2400, 1080);
+    DrawOn(window.Device(), picture, {{WHOLE_SCREEN}});
+    EXPECT_EQ(window.Device().KeptSize(*picture), glm::ivec2(SIDE, SIDE));
+    DrawOn(window.Device(), picture, {{{{0, 0}, {40, 40}}}});
+    EXPECT_EQ(window.Device().KeptSize(*picture), glm::ivec2(SIDE, SIDE)) << "the same window: kept";
+    window.SetSize(960, 720);
+    DrawOn(window.Device(), picture, {{{{0, 0}, {32, 32}}}});
+    EXPECT_EQ(window.Device().KeptSize(*picture), glm::ivec2(32, 32)) << "a smaller window: made again";
 }
 
 TEST(KeptCopy, PicturesThatCannotBeWrittenAgainOrAreDrawnUnfilteredKeepEveryTexel) {
