@@ -55,8 +55,8 @@ engine::CameraComponent& HeadshotCamera() {
 
 void PlayerIconUtil::HistoricHeadshot::UpdateImage(engine::Image& target) const {
     TryCleanup(&target);
-    if (!Texture) return;
-    target.SetSprite(WholePicture(Texture->Copy("Headshot")));
+    if (!Texture || !Sprite) return;
+    target.SetSprite(Sprite);
     target.Owner().SetTag(std::string(HEADSHOT_TAG));
 }
 
@@ -107,7 +107,7 @@ void PlayerIconUtil::RenderHeadshot(engine::Image* destImage, glm::vec3 targetPo
     camera.SetTargetTexture(target);
     rig.SetActive(true);
     camera.Render();
-    headshot.Texture = target->Copy("Headshot");
+    headshot.Texture = target->Packed("Headshot");
     headshot.Sprite = WholePicture(headshot.Texture);
     rig.SetActive(false);
     camera.SetTargetTexture(nullptr);

@@ -24,7 +24,8 @@ class AvatarDisplay;
 
 /// Photographs player portraits on demand: a still paper doll of the look is dressed far from everything
 /// else, its head rendered by an orthographic camera into a 256 x 256 picture, and the picture shown in a
-/// UI image. The ten most recently used headshots are kept and reused for the same look and equipment.
+/// UI image. The ten most recently used headshots are kept and reused for the same look and equipment,
+/// each packed as a PNG file in memory, so that the renderer's copy is the only one of its pixels.
 class PlayerIconUtil {
 public:
     static constexpr int HISTORY_SIZE = 10;
@@ -43,7 +44,8 @@ public:
         bool Matches(const AppearanceData& otherAppearance, const EquippableSlots& otherEquippable) const {
             return appearance == otherAppearance && equippable == otherEquippable;
         }
-        /// Gives the image a copy of its own, so that dropping this headshot never blanks it.
+        /// Shows the picture in the image, which holds it for as long as it shows it, so that dropping this
+        /// headshot never blanks it. The picture never changes, so every image shows the one picture.
         void UpdateImage(engine::Image& target) const;
         void Destroy();
 

@@ -1,19 +1,17 @@
 #include "engine/archive/Archive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <fmt/format.h>
 
-#include "engine/platform/OwnerOnlyFile.h"
-
 namespace corvel::engine {
-
-struct Archive::Zip {
-    zip_t* handle = nullptr;
-    ~Zip() {
-        if (handle) zip_discard(handle);
-    }
-};
 
 namespace {
 
@@ -31,6 +29,31 @@ std::string ZipErrorText(zip_error_t& error) {
     return text;
 }
 
+/// Closes a descriptor that nothing took over when it goes out of scope.
+struct OpenFile {
+    int fd;
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+/// The hash of the whole file, read through a small buffer from its start, which it is left at.
+ArchiveHash HashOf(int fd, const std::string& name) {
+    ArchiveHasher hasher;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const auto got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0)
+            throw ArchiveError(fmt::format("Archive \"{}\" cannot be read: {}", name, std::strerror(errno)));
+        if (got == 0) break;
+        hasher.Add({buffer, std::size_t(got)});
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        throw ArchiveError(fmt::format("Archive \"{}\" cannot be read: {}", name, std::strerror(errno)));
+    return hasher.Finish();
+}
+
 /// Shows an untrusted entry name in a message without its control characters.
 std::string Printable(std::string_view text) {
     std::string shown;
@@ -42,6 +65,27 @@ std::string Printable(std::string_view text) {
 }
 
 }  // namespace
+
+struct Archive::Zip {
+    zip_t* handle = nullptr;
+    ~Zip() {
+        if (handle) zip_discard(handle);
+    }
+
+    /// Opens the zip that the source reads, which it takes, checking that its directory holds together.
+    static std::unique_ptr<Zip> Open(zip_source_t* source, const std::string& name) {
+        auto zip = std::make_unique<Zip>();
+        zip_error_t error;
+        zip_error_init(&error);
+        zip->handle = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        if (!zip->handle) {
+            zip_source_free(source);
+            throw ArchiveError(fmt::format("Archive \"{}\" is damaged: {}", name, ZipErrorText(error)));
+        }
+        zip_error_fini(&error);
+        return zip;
+    }
+};
 
 bool Archive::IsSafeEntryName(std::string_view entryName) {
     if (entryName.empty() || entryName.front() == '/') return false;
@@ -66,38 +110,62 @@ std::shared_ptr<Archive> Archive::FromBytes(std::string name, std::vector<std::u
                                        bytes.size(), limits.maxFileBytes));
     // libzip takes an empty file for an empty archive; nothing sound is ever zero bytes long.
     if (bytes.empty()) throw ArchiveError(fmt::format("Archive \"{}\" is damaged: it is empty", name));
-    return std::shared_ptr<Archive>(new Archive(std::move(name), std::move(bytes), limits));
+    zip_error_t error;
+    zip_error_init(&error);
+    // The source reads the bytes where they are; moving the vector into the archive keeps them there.
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!source)
+        throw ArchiveError(fmt::format("Archive \"{}\" cannot be opened: {}", name, ZipErrorText(error)));
+    zip_error_fini(&error);
+    auto zip = Zip::Open(source, name);
+    return std::shared_ptr<Archive>(new Archive(std::move(name), limits, std::move(bytes), std::move(zip)));
 }
 
 std::shared_ptr<Archive> Archive::Open(const std::filesystem::path& file, const Limits& limits) {
-    const auto name = file.filename().string();
-    std::optional<std::string> contents;
-    try {
-        contents = ReadSmallFile(file, limits.maxFileBytes);
-    } catch (const std::length_error&) {
-        throw ArchiveError(
-            fmt::format("Archive \"{}\" is longer than the limit of {} bytes", name, limits.maxFileBytes));
-    } catch (const std::system_error& error) {
-        throw ArchiveError(fmt::format("Archive \"{}\" cannot be read: {}", name, error.what()));
-    }
-    if (!contents) throw ArchiveError(fmt::format("Archive \"{}\" does not exist", name));
-    return FromBytes(name, std::vector<std::uint8_t>(contents->begin(), contents->end()), limits);
+    return Open(file.filename().string(), file, limits, std::nullopt);
 }
 
-Archive::Archive(std::string name, std::vector<std::uint8_t> bytes, const Limits& limits)
-    : name(std::move(name)), limits(limits), bytes(std::move(bytes)), zip(std::make_unique<Zip>()) {
+std::shared_ptr<Archive> Archive::Open(std::string name, const std::filesystem::path& file,
+                                       const Limits& limits, const std::optional<ArchiveHash>& hash) {
+    OpenFile opened{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (opened.fd < 0) {
+        if (errno == ENOENT) throw ArchiveError(fmt::format("Archive \"{}\" does not exist", name));
+        throw ArchiveError(fmt::format("Archive \"{}\" cannot be read: {}", name, std::strerror(errno)));
+    }
+    struct stat status{};
+    if (::fstat(opened.fd, &status) != 0 || !S_ISREG(status.st_mode))
+        throw ArchiveError(fmt::format("Archive \"{}\" cannot be read: it is not a file", name));
+    if (std::uint64_t(status.st_size) > limits.maxFileBytes)
+        throw ArchiveError(
+            fmt::format("Archive \"{}\" is longer than the limit of {} bytes", name, limits.maxFileBytes));
+    if (status.st_size == 0) throw ArchiveError(fmt::format("Archive \"{}\" is damaged: it is empty", name));
+    if (hash) {
+        const auto found = HashOf(opened.fd, name);
+        if (found != *hash)
+            throw ArchiveHashMismatch(fmt::format("Archive \"{}\" has hash {} where {} was expected", name,
+                                                  found.ToString(), hash->ToString()),
+                                      found);
+    }
+    // What was checked is what is read: the open file, whatever becomes of its name meanwhile.
+    std::FILE* stream = ::fdopen(opened.fd, "rb");
+    if (!stream)
+        throw ArchiveError(fmt::format("Archive \"{}\" cannot be read: {}", name, std::strerror(errno)));
+    opened.fd = -1;  // The stream has it now.
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(this->bytes.data(), this->bytes.size(), 0, &error);
-    if (!source)
-        throw ArchiveError(
-            fmt::format("Archive \"{}\" cannot be opened: {}", this->name, ZipErrorText(error)));
-    zip->handle = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!zip->handle) {
-        zip_source_free(source);
-        throw ArchiveError(fmt::format("Archive \"{}\" is damaged: {}", this->name, ZipErrorText(error)));
+    zip_source_t* source = zip_source_filep_create(stream, 0, status.st_size, &error);
+    if (!source) {
+        std::fclose(stream);
+        throw ArchiveError(fmt::format("Archive \"{}\" cannot be opened: {}", name, ZipErrorText(error)));
     }
     zip_error_fini(&error);
+    auto zip = Zip::Open(source, name);
+    return std::shared_ptr<Archive>(new Archive(std::move(name), limits, {}, std::move(zip)));
+}
+
+Archive::Archive(std::string name, const Limits& limits, std::vector<std::uint8_t> bytes,
+                 std::unique_ptr<Zip> zip)
+    : name(std::move(name)), limits(limits), bytes(std::move(bytes)), zip(std::move(zip)) {
     ListEntries();
 }
 

@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/archive/ArchiveHash.h"
 
 namespace corvel::engine {
 
@@ -17,6 +20,15 @@ namespace corvel::engine {
 class ArchiveError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+/// An archive whose file does not have the hash that it was opened with: a damaged or another file.
+class ArchiveHashMismatch : public ArchiveError {
+public:
+    ArchiveHashMismatch(const std::string& message, ArchiveHash found)
+        : ArchiveError(message), found(found) {}
+    /// The file's own hash.
+    ArchiveHash found;
 };
 
 /// What one archive may hold at most.
@@ -29,10 +41,11 @@ struct ArchiveLimits {
     std::uint64_t maxFileBytes = std::uint64_t{64} << 20;
 };
 
-/// A zip file of pictures, sounds, templates and data records, held in memory and read one entry at a
-/// time. Everything in it comes from outside: opening checks every entry name and the declared sizes
-/// against the limits, and reading never inflates past them, so that a damaged file or a zip bomb is an
-/// error rather than a crash or an exhausted memory.
+/// A zip file of pictures, sounds, templates and data records, read one entry at a time: from its file,
+/// which stays open (and readable, even once renamed or removed) for as long as the archive lives, or
+/// from bytes held in memory. Everything in it comes from outside: opening checks every entry name and the
+/// declared sizes against the limits, and reading never inflates past them, so that a damaged file or a
+/// zip bomb is an error rather than a crash or an exhausted memory.
 class Archive {
 public:
     using Limits = ArchiveLimits;
@@ -46,8 +59,13 @@ public:
     /// Opens a zip file held in memory; the name is only for messages. Throws ArchiveError.
     static std::shared_ptr<Archive> FromBytes(std::string name, std::vector<std::uint8_t> bytes,
                                               const Limits& limits = {});
-    /// Reads a zip file; the archive is named after the file. Throws ArchiveError.
+    /// Opens a zip file, which is read from as entries are; the archive is named after the file. Throws
+    /// ArchiveError.
     static std::shared_ptr<Archive> Open(const std::filesystem::path& file, const Limits& limits = {});
+    /// The same under a name of its own; with a hash, the file is read through once first and must have
+    /// it, or ArchiveHashMismatch is thrown.
+    static std::shared_ptr<Archive> Open(std::string name, const std::filesystem::path& file,
+                                         const Limits& limits, const std::optional<ArchiveHash>& hash);
 
     ~Archive();
     Archive(const Archive&) = delete;
@@ -67,12 +85,14 @@ public:
 
 private:
     struct Zip;
-    Archive(std::string name, std::vector<std::uint8_t> bytes, const Limits& limits);
+    /// Takes an open zip; bytes are what it reads when it was opened over memory.
+    Archive(std::string name, const Limits& limits, std::vector<std::uint8_t> bytes,
+            std::unique_ptr<Zip> zip);
     void ListEntries();
 
     std::string name;
     Limits limits;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes;  // Empty for an archive read from its file.
     std::unique_ptr<Zip> zip;
     std::vector<Entry> entries;
     /// Where each of the entries stands in the zip file.

@@ -27,6 +27,32 @@ ArchiveHash ArchiveHash::Of(std::span<const std::uint8_t> contents) {
     return hash;
 }
 
+struct ArchiveHasher::Digest {
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    ~Digest() { EVP_MD_CTX_free(context); }
+};
+
+ArchiveHasher::ArchiveHasher() : digest(std::make_unique<Digest>()) {
+    if (!digest->context || EVP_DigestInit_ex(digest->context, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("SHA-256 is not available");
+}
+
+ArchiveHasher::~ArchiveHasher() = default;
+
+void ArchiveHasher::Add(std::span<const std::uint8_t> piece) {
+    if (EVP_DigestUpdate(digest->context, piece.data(), piece.size()) != 1)
+        throw std::runtime_error("SHA-256 failed");
+}
+
+ArchiveHash ArchiveHasher::Finish() {
+    unsigned char made[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(digest->context, made, &length) != 1) throw std::runtime_error("SHA-256 failed");
+    ArchiveHash hash;
+    std::copy_n(made, hash.bytes.size(), hash.bytes.begin());
+    return hash;
+}
+
 std::optional<ArchiveHash> ArchiveHash::Parse(std::string_view hex) {
     ArchiveHash hash;
     if (hex.size() != 2 * hash.bytes.size()) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,23 @@ struct ArchiveHash {
     std::string ToString() const;
 
     bool operator==(const ArchiveHash&) const = default;
+};
+
+/// Makes the hash of contents given a piece at a time, such as a file read through a small buffer.
+class ArchiveHasher {
+public:
+    ArchiveHasher();
+    ~ArchiveHasher();
+    ArchiveHasher(const ArchiveHasher&) = delete;
+    ArchiveHasher& operator=(const ArchiveHasher&) = delete;
+
+    void Add(std::span<const std::uint8_t> piece);
+    /// The hash of everything added; the hasher is spent.
+    ArchiveHash Finish();
+
+private:
+    struct Digest;
+    std::unique_ptr<Digest> digest;
 };
 
 }  // namespace corvel::engine

@@ -13,7 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/HttpRequest.h"
-#include "engine/platform/OwnerOnlyFile.h"
 
 namespace corvel::engine {
 namespace {
@@ -173,17 +172,10 @@ void DownloadCache::ReadCached(ArchiveDownload& download) {
     const auto file = CachedFile(download.name, *download.hash);
     std::string problem;
     try {
-        if (const auto contents = ReadSmallFile(file, limits.maxFileBytes)) {
-            const std::span bytes(reinterpret_cast<const std::uint8_t*>(contents->data()), contents->size());
-            if (ArchiveHash::Of(bytes) == *download.hash) {
-                download.Succeed(
-                    Archive::FromBytes(download.name, std::vector(bytes.begin(), bytes.end()), limits), true);
-                return;
-            }
-            problem = "its contents do not match its hash";
-        } else {
-            problem = "it is gone";
-        }
+        download.Succeed(Archive::Open(download.name, file, limits, *download.hash), true);
+        return;
+    } catch (const ArchiveHashMismatch&) {
+        problem = "its contents do not match its hash";
     } catch (const std::exception& error) {
         problem = error.what();
     }
@@ -231,12 +223,14 @@ void DownloadCache::Receive(ArchiveDownload& download) {
                                   request.Url(), request.Error()));
         return;
     }
-    // The part file is the download's from here on; it goes unless it is kept.
+    // The part file is the download's from here on; it goes unless it is kept. The archive reads from the
+    // file it opened, which stays with it whether the file is then renamed into the cache or removed.
     const auto failed = [&](std::string why) {
         std::error_code ignored;
         if (!download.part.empty()) std::filesystem::remove(download.part, ignored);
         download.Fail(std::move(why));
     };
+<<<<<<< HEAD
     std::vector<std::uint8_t> bytes;
     if (download.part.empty()) {
         const auto text = request.Text();
@@ -258,10 +252,15 @@ void DownloadCache::Receive(ArchiveDownload& download) {
             return failed(fmt::format("Archive \"{}\" arrived with hash {} where the manifest gives {}",
                                       download.name, arrived.ToString(), download.hash->ToString()));
     }
+=======
+>>>>>>> light-mem
     std::shared_ptr<Archive> archive;
     try {
-        archive = Archive::FromBytes(download.name, std::move(bytes), limits);
-    } catch (const ArchiveError& error) {
+        archive = Archive::Open(download.name, download.part, limits, download.hash);
+    } catch (const ArchiveHashMismatch& mismatch) {
+        return failed(fmt::format("Archive \"{}\" arrived with hash {} where the manifest gives {}",
+                                  download.name, mismatch.found.ToString(), download.hash->ToString()));
+    } catch (const std::exception& error) {
         return failed(error.what());
     }
     // What was fetched into memory leaves nothing to keep.

@@ -65,10 +65,10 @@ private:
 /// sends goes into a file beside them as it arrives, never into memory whole, so that an answer that
 /// does not end costs no more than the size limit on disk; a file is renamed into place once whole, checked
 /// against its hash when it is read again (a damaged one is dropped and fetched anew), and replaces the older
-/// versions of its archive. Names that are not plain archive names are refused, so that nothing is written
-/// outside the cache. Where the cache folder cannot be written (a read-only data folder), archives are
-/// fetched into memory and kept nowhere, and the log says so once. Advanced in Poll, after the HTTP
-/// client's.
+/// versions of its archive. Every archive is then read from its file, entry by entry, not held in memory.
+/// Names that are not plain archive names are refused, so that nothing is written outside the cache. Where
+/// the cache folder cannot be written (a read-only data folder), archives are fetched into memory and kept
+/// nowhere, and the log says so once. Advanced in Poll, after the HTTP client's.
 class DownloadCache final : public FrameSystem {
 public:
     /// The folder of the kept archives, in the folder the cache is given.

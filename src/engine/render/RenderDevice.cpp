@@ -159,16 +159,103 @@ std::optional<Copy> AsCopy(const SDL_Vertex* quad, int width, int height) {
     return Copy{{u0, v0, u1 - u0, v1 - v0}, {left, top, across - left, down - top}, quad[0].color};
 }
 
-/// The batch's triangles as copies, when they all are such.
-bool AsCopies(const SDL_Vertex* vertices, std::size_t count, const Texture& texture, std::vector<Copy>& out) {
+/// The batch's triangles as copies of a texture of that size, when they all are such.
+bool AsCopies(const SDL_Vertex* vertices, std::size_t count, glm::ivec2 size, std::vector<Copy>& out) {
     out.clear();
     if (count == 0 || count % 6 != 0) return false;
     for (std::size_t v = 0; v < count; v += 6) {
-        const auto copy = AsCopy(vertices + v, texture.Width(), texture.Height());
+        const auto copy = AsCopy(vertices + v, size.x, size.y);
         if (!copy) return false;
         out.push_back(*copy);
     }
     return true;
+}
+
+/// What a frame draws of a texture that may be kept smaller than it is: the rectangle of texture
+/// coordinates (0..1, rows from the top) that its triangles read, and the most pixels that one of its
+/// texels spans on the output, across and down.
+struct Reach {
+    glm::dvec2 min{1};
+    glm::dvec2 max{0};
+    double across = 0;
+    double down = 0;
+    /// Some triangle reads its texels at a point or along a line, which no smaller copy would keep.
+    bool everything = false;
+};
+
+/// Widens the reach by a triangle of a texture of that size: from the way its corners map texture
+/// coordinates to the output, how far one texel stretches each way.
+void Extend(Reach& reach, const SDL_Vertex* corner, glm::ivec2 size) {
+    const auto at = [&](int i) { return glm::dvec2(corner[i].position.x, corner[i].position.y); };
+    const auto uv = [&](int i) { return glm::dvec2(corner[i].tex_coord.x, corner[i].tex_coord.y); };
+    const glm::dvec2 e1 = at(1) - at(0), e2 = at(2) - at(0), f1 = uv(1) - uv(0), f2 = uv(2) - uv(0);
+    const double determinant = f1.x * f2.y - f1.y * f2.x;
+    // Pixels moved for a whole unit of each texture coordinate.
+    const glm::dvec2 alongU = (e1 * f2.y - e2 * f1.y) / determinant;
+    const glm::dvec2 alongV = (e2 * f1.x - e1 * f2.x) / determinant;
+    const double across = glm::length(alongU) / size.x, down = glm::length(alongV) / size.y;
+    if (!(std::abs(determinant) > 1e-12) || !std::isfinite(across) || !std::isfinite(down)) {
+        reach.everything = true;
+        return;
+    }
+    reach.across = std::max(reach.across, across);
+    reach.down = std::max(reach.down, down);
+    for (int i = 0; i < 3; ++i) {
+        reach.min = glm::min(reach.min, uv(i));
+        reach.max = glm::max(reach.max, uv(i));
+    }
+}
+
+/// What a copy of a texture holds: the texels of an area of it, at a size of their own.
+struct Kept {
+    TexelArea area;
+    glm::ivec2 size{0};
+
+    glm::dvec2 Density() const { return glm::dvec2(size) / glm::dvec2(area.width, area.height); }
+    std::int64_t Texels() const { return std::int64_t(size.x) * size.y; }
+    bool operator==(const Kept&) const = default;
+};
+
+Kept Whole(const Texture& texture) {
+    return {{0, 0, texture.Width(), texture.Height()}, {texture.Width(), texture.Height()}};
+}
+
+/// The area at that density (texels of the copy for each of the texture's, at most 1 each way).
+Kept AtDensity(TexelArea area, glm::dvec2 density) {
+    const auto side = [](int texels, double times) {
+        return std::clamp(int(std::ceil(texels * std::min(times, 1.0) - 1e-3)), 1, texels);
+    };
+    return {area, {side(area.width, density.x), side(area.height, density.y)}};
+}
+
+bool Inside(const TexelArea& inner, const TexelArea& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top &&
+           inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
+}
+
+// A copy is kept smaller only where that saves a good part of it: a picture drawn a little small keeps
+// its own texels, and one that shows almost whole is kept whole.
+constexpr double WORTH_SHRINKING = 0.8;
+constexpr double WORTH_CUTTING = 0.9;
+
+/// The least that a copy must hold to draw the reach as the texture itself would: the texels that it
+/// reads, with one more around them, at one texel of the copy to each pixel they span, or at their own
+/// size where they are drawn larger.
+Kept Fitting(const Texture& texture, const Reach& reach) {
+    const Kept whole = Whole(texture);
+    if (reach.everything || !(reach.max.x > reach.min.x) || !(reach.max.y > reach.min.y)) return whole;
+    const int width = texture.Width(), height = texture.Height();
+    const int left = std::clamp(int(std::floor(reach.min.x * width)) - 1, 0, width - 1);
+    const int top = std::clamp(int(std::floor(reach.min.y * height)) - 1, 0, height - 1);
+    const int right = std::clamp(int(std::ceil(reach.max.x * width)) + 1, left + 1, width);
+    const int bottom = std::clamp(int(std::ceil(reach.max.y * height)) + 1, top + 1, height);
+    TexelArea area{left, top, right - left, bottom - top};
+    if (double(area.width) * area.height >= WORTH_CUTTING * whole.Texels()) area = whole.area;
+    const Kept fitting = AtDensity(area, {reach.across, reach.down});
+    if (double(fitting.Texels()) >= WORTH_SHRINKING * area.width * area.height)
+        return {area, {area.width, area.height}};
+    return fitting;
 }
 
 /// Whether the two triangles make an opaque rectangle of one colour over the whole output.
@@ -513,6 +600,10 @@ private:
 // nothing until it shows again.
 constexpr std::uint64_t IDLE_SWEEP_FRAMES = 60;
 constexpr std::uint64_t IDLE_FRAMES = 120;
+// A copy kept smaller than its picture grows by at least this much when a frame draws it larger, and is
+// made again smaller after the screen changed size only when it holds this many times what is needed.
+constexpr double GROWTH = 1.25;
+constexpr double SHRINK_AFTER_RESIZE = 1.5;
 
 struct RenderDevice::Backend {
     struct Uploaded {
@@ -522,6 +613,9 @@ struct RenderDevice::Backend {
         std::optional<bool> smooth;
         std::uint64_t lastUsed = 0;
         std::optional<std::uint64_t> lastOnScreen;  // The last frame that drew it on the screen, if any.
+        Kept kept;
+        /// The screen's size when the copy was last fitted to what it draws.
+        glm::ivec2 fittedScreen{0};
     };
 
     SDL_Renderer* renderer = nullptr;
@@ -541,6 +635,9 @@ struct RenderDevice::Backend {
     std::vector<SpanTriangle> spans;
     bool spanPath = true;
     std::vector<const Texture*> lettingGo;  // Copies to let go once the screen shows a frame without them.
+    /// What the frame being drawn reaches of each texture that may be kept smaller.
+    std::unordered_map<const Texture*, Reach> reaches;
+    glm::ivec2 screen{0};  // The size of the output when the screen was last drawn.
 
     ~Backend() {
         for (auto& [key, uploaded] : textures) SDL_DestroyTexture(uploaded.texture);
@@ -610,8 +707,11 @@ struct RenderDevice::Backend {
         }
     }
 
-    /// The platform texture for a texture, made or uploaded again when its pixels changed.
-    SDL_Texture* Prepare(Texture& texture, Stats& stats, bool smoothing) {
+    /// The platform texture for a texture, made or uploaded again when its pixels changed. The software
+    /// renderer keeps a picture that can be written again at any size no larger than the reach of the
+    /// frame needs (Fitting), and makes it again, larger, when a later frame draws it larger or reads
+    /// texels outside it; once the screen changed size, also smaller.
+    SDL_Texture* Prepare(Texture& texture, Stats& stats, bool smoothing, const Reach* reach = nullptr) {
         auto& uploaded = textures[&texture];
         if (uploaded.texture && uploaded.owner.expired()) {
             // The address was reused by a new texture.
@@ -621,17 +721,26 @@ struct RenderDevice::Backend {
         uploaded.lastUsed = frame;
         if (drawingToScreen) uploaded.lastOnScreen = frame;
         const bool pad = padTextures && !texture.IsRenderTarget();
+        const bool changed = !uploaded.texture || uploaded.revision != texture.Revision();
+        const Kept kept = pad && reach && texture.CanShrink() ? Refitted(texture, uploaded, *reach, changed)
+                                                              : Whole(texture);
+        if (uploaded.texture && uploaded.kept != kept) {
+            SDL_DestroyTexture(uploaded.texture);
+            uploaded.texture = nullptr;
+        }
         if (!uploaded.texture) {
             uploaded.owner = texture.weak_from_this();
-            uploaded.texture =
-                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                  texture.IsRenderTarget() ? SDL_TEXTUREACCESS_TARGET
-                                  : pad                    ? SDL_TEXTUREACCESS_STREAMING
-                                                           : SDL_TEXTUREACCESS_STATIC,
-                                  texture.Width() + (pad ? 1 : 0), texture.Height() + (pad ? 1 : 0));
+            uploaded.kept = kept;
+            uploaded.smooth.reset();
+            uploaded.revision = 0;
+            uploaded.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                                 texture.IsRenderTarget() ? SDL_TEXTUREACCESS_TARGET
+                                                 : pad                    ? SDL_TEXTUREACCESS_STREAMING
+                                                                          : SDL_TEXTUREACCESS_STATIC,
+                                                 kept.size.x + (pad ? 1 : 0), kept.size.y + (pad ? 1 : 0));
             if (!uploaded.texture) {
-                throw std::runtime_error(fmt::format("cannot make a {}x{} texture: {}", texture.Width(),
-                                                     texture.Height(), SDL_GetError()));
+                throw std::runtime_error(
+                    fmt::format("cannot make a {}x{} texture: {}", kept.size.x, kept.size.y, SDL_GetError()));
             }
             SDL_SetTextureBlendMode(uploaded.texture, SDL_BLENDMODE_BLEND);
         }
@@ -642,7 +751,7 @@ struct RenderDevice::Backend {
         }
         if (uploaded.revision != texture.Revision()) {
             if (!texture.IsRenderTarget()) {
-                Upload(texture, uploaded.texture, pad);
+                Upload(texture, uploaded.texture, pad, kept);
                 ++stats.texturesUploaded;
                 // The platform has its own copy now; a decoded picture need not keep another.
                 texture.ReleasePixels();
@@ -652,11 +761,45 @@ struct RenderDevice::Backend {
         return uploaded.texture;
     }
 
+    /// What the copy of a texture that may be kept smaller should hold for this frame's reach: what fits
+    /// the reach for a new copy or new pixels; else the copy as it is while it holds enough, grown to take
+    /// in what it lacks, and fitted again when the screen changed size and it holds much more than needed.
+    Kept Refitted(const Texture& texture, Uploaded& uploaded, const Reach& reach, bool changed) {
+        const Kept fitting = Fitting(texture, reach);
+        if (changed) {
+            uploaded.fittedScreen = screen;
+            return fitting;
+        }
+        const Kept& kept = uploaded.kept;
+        const auto needed = fitting.Density(), held = kept.Density();
+        const bool inside = Inside(fitting.area, kept.area);
+        if (!inside || needed.x > held.x * (1 + 1e-6) || needed.y > held.y * (1 + 1e-6)) {
+            // Grown by at least a quarter at a time, so that a zoom makes it again a few times, not every
+            // frame; and to the whole picture once it reads outside, so that a pan does not either.
+            const TexelArea area = inside ? kept.area : Whole(texture).area;
+            const auto grown = glm::max(needed, glm::min(held * GROWTH, glm::dvec2(1)));
+            uploaded.fittedScreen = screen;
+            return Grown(AtDensity(area, grown));
+        }
+        if (uploaded.fittedScreen != screen) {
+            uploaded.fittedScreen = screen;
+            if (double(kept.Texels()) > SHRINK_AFTER_RESIZE * double(fitting.Texels())) return fitting;
+        }
+        return kept;
+    }
+
+    /// A grown copy that comes close to the whole area keeps its texels as they are.
+    static Kept Grown(const Kept& kept) {
+        if (double(kept.Texels()) >= WORTH_SHRINKING * kept.area.width * kept.area.height)
+            return {kept.area, {kept.area.width, kept.area.height}};
+        return kept;
+    }
+
     /// Copies the pixels into the platform texture. The software renderer's textures are pictures in
-    /// memory: the pixels are written straight into them, a decoded picture decoded there, and the extra
-    /// column and row repeat the last ones in place.
-    void Upload(const Texture& texture, SDL_Texture* target, bool pad) {
-        const int width = texture.Width(), height = texture.Height();
+    /// memory: the pixels are written straight into them, a decoded picture decoded there (shrunk or cut
+    /// to what is kept of it), and the extra column and row repeat the last ones in place.
+    void Upload(const Texture& texture, SDL_Texture* target, bool pad, const Kept& kept) {
+        const int width = kept.size.x, height = kept.size.y;
         if (pad) {
             void* locked = nullptr;
             int pitch = 0;
@@ -664,7 +807,10 @@ struct RenderDevice::Backend {
                 throw std::runtime_error(fmt::format("cannot write a texture: {}", SDL_GetError()));
             auto* rows = static_cast<std::uint8_t*>(locked);
             try {
-                texture.WritePixels(rows, std::size_t(pitch));
+                if (kept == Whole(texture))
+                    texture.WritePixels(rows, std::size_t(pitch));
+                else
+                    texture.WriteShrunk(kept.area, width, height, rows, std::size_t(pitch));
             } catch (...) {
                 SDL_UnlockTexture(target);
                 throw;
@@ -682,10 +828,16 @@ struct RenderDevice::Backend {
         SDL_UpdateTexture(target, &body, pixels.data(), width * 4);
     }
 
+    /// What the copy of the texture holds; the whole texture when there is none.
+    Kept KeptOf(const Texture& texture) const {
+        const auto found = textures.find(&texture);
+        return found != textures.end() && found->second.texture ? found->second.kept : Whole(texture);
+    }
+
     /// The batch's triangles cut small enough for the software rasteriser, or null when all already are.
     const std::vector<SDL_Vertex>* SplitForSoftware(const SDL_Vertex* vertices, std::size_t count,
-                                                    const Texture& texture) {
-        const double side = double(std::max(texture.Width(), texture.Height()) + 1);
+                                                    glm::ivec2 size) {
+        const double side = double(std::max(size.x, size.y) + 1);
         const double maxArea = SOFTWARE_AREA_LIMIT / (8 * side);
         bool needed = false;
         for (std::size_t i = 0; i + 2 < count && !needed; i += 3) {
@@ -864,6 +1016,21 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
             if (at < 3) break;
         }
     }
+    // What the frame reaches of each picture that the software renderer may keep smaller, before any is
+    // prepared, so that a picture drawn by several batches is kept for the largest.
+    auto& reaches = backend->reaches;
+    reaches.clear();
+    if (backend->padTextures) {
+        for (std::size_t index = start; index < batches.size(); ++index) {
+            const auto& batch = batches[index];
+            if (!batch.texture || !batch.texture->CanShrink()) continue;
+            auto& reach = reaches[batch.texture.get()];
+            const glm::ivec2 size{batch.texture->Width(), batch.texture->Height()};
+            const std::uint32_t from = batch.first + (index == start ? skipped : 0);
+            for (std::uint32_t at = from; at + 2 < batch.first + batch.count; at += 3)
+                Extend(reach, converted.data() + at, size);
+        }
+    }
     for (std::size_t index = start; index < batches.size(); ++index) {
         const auto& batch = batches[index];
         if (batch.clip) {
@@ -879,20 +1046,37 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
             SDL_RenderSetClipRect(renderer, nullptr);
         }
         SDL_Texture* texture = nullptr;
+        glm::ivec2 textureSize{0};
+        const std::uint32_t hidden = index == start ? skipped : 0;
+        SDL_Vertex* own = converted.data() + batch.first + hidden;
+        const SDL_Vertex* first = own;
+        int count = int(batch.count - hidden);
         if (batch.texture) {
+            const auto reach = reaches.find(batch.texture.get());
             try {
-                texture = backend->Prepare(*batch.texture, stats, smoothing);
+                texture = backend->Prepare(*batch.texture, stats, smoothing,
+                                           reach != reaches.end() ? &reach->second : nullptr);
             } catch (const std::runtime_error& error) {
                 // One texture the platform will not take costs its own triangles, not the frame.
                 Log::Error("texture '{}' is not drawn: {}", batch.texture->Name(), error.what());
                 continue;
             }
+            const Kept kept = backend->KeptOf(*batch.texture);
+            textureSize = kept.size;
+            if (kept.area != Whole(*batch.texture).area) {
+                // The copy holds only part of the picture: its coordinates are counted in that part.
+                const glm::vec2 scale{float(batch.texture->Width()), float(batch.texture->Height())};
+                const glm::vec2 origin{float(kept.area.left), float(kept.area.top)};
+                const glm::vec2 span{float(kept.area.width), float(kept.area.height)};
+                for (int i = 0; i < count; ++i) {
+                    auto& coordinate = own[i].tex_coord;
+                    const glm::vec2 inPart = (glm::vec2(coordinate.x, coordinate.y) * scale - origin) / span;
+                    coordinate = {UnitRange(inPart.x), UnitRange(inPart.y)};
+                }
+            }
         }
-        const std::uint32_t hidden = index == start ? skipped : 0;
-        const SDL_Vertex* first = converted.data() + batch.first + hidden;
-        int count = int(batch.count - hidden);
         if (texture && backend->padTextures &&
-            AsCopies(first, std::size_t(count), *batch.texture, backend->copies)) {
+            AsCopies(first, std::size_t(count), textureSize, backend->copies)) {
             // Sampled as the rasteriser samples triangles, texel by nearest texel.
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
             for (const auto& copy : backend->copies) {
@@ -909,7 +1093,7 @@ void RenderDevice::Rasterise(const DrawList& list, const Color& background, int 
             continue;
         }
         if (texture && backend->padTextures) {
-            if (const auto* split = backend->SplitForSoftware(first, std::size_t(count), *batch.texture)) {
+            if (const auto* split = backend->SplitForSoftware(first, std::size_t(count), textureSize)) {
                 first = split->data();
                 count = int(split->size());
             }
@@ -948,6 +1132,13 @@ void RenderDevice::KeepFrame() {
     ++stats.framesSkipped;
 }
 
+std::optional<glm::ivec2> RenderDevice::KeptSize(const Texture& texture) const {
+    const auto found = backend->textures.find(&texture);
+    if (found == backend->textures.end() || !found->second.texture || found->second.owner.expired())
+        return std::nullopt;
+    return found->second.kept.size;
+}
+
 void RenderDevice::LetGoOnceHidden(const Texture& texture) {
     if (std::ranges::find(backend->lettingGo, &texture) == backend->lettingGo.end())
         backend->lettingGo.push_back(&texture);
@@ -964,6 +1155,7 @@ bool RenderDevice::DrawFrame(const DrawList& list, const Color& background) {
     }
     backend->ForgetDeadTextures();
     SDL_SetRenderTarget(backend->renderer, nullptr);
+    backend->screen = size;
     Rasterise(list, background, size.y);
     SDL_RenderPresent(backend->renderer);
     lastFrame = list;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@ class Window;
 /// Rasterises finished draw lists with the platform's renderer (accelerated or software), onto a window,
 /// an offscreen picture or a render target. It uploads textures when their pixels change and forgets them
 /// when they are gone, or when no frame drew them for a couple of seconds and their pixels can be made
-/// again. A frame whose list equals the last one is not drawn at all.
+/// again. A frame whose list equals the last one is not drawn at all. The software renderer keeps a decoded
+/// picture no larger than it is drawn, and only the part of it that is drawn: a frame that draws it larger,
+/// or more of it, has it decoded again.
 class RenderDevice {
 public:
     struct Stats {
@@ -71,6 +74,9 @@ public:
     void SetSpanPath(bool on);
 
     const Stats& Statistics() const { return stats; }
+    /// The size of the device's copy of a texture, or none while it holds none: smaller than the texture
+    /// where the software renderer keeps it shrunk or holds only a part of it.
+    std::optional<glm::ivec2> KeptSize(const Texture& texture) const;
 
 private:
     friend class Window;

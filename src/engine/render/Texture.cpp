@@ -54,10 +54,33 @@ void ReadPngBytes(png_structp png, png_bytep into, png_size_t count) {
 
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
-/// Decodes straight into rows of RGBA pixels, top row first, each pitch bytes after the last: palettes and
-/// grey widen to colour, a transparent colour or palette entry becomes alpha, 16-bit channels keep their
-/// high byte and a picture without alpha is opaque. Only plain data crosses libpng's jumps: false, with the
-/// reason in the failure, when the picture is damaged or not the size that was asked.
+/// Widens whatever the picture holds to RGBA rows: palettes and grey widen to colour, a transparent colour
+/// or palette entry becomes alpha, 16-bit channels keep their high byte and a picture without alpha is
+/// opaque. Called inside the caller's jump buffer; stops through it when the picture is not the size that
+/// was asked. Returns the number of passes that an interlaced picture is read in.
+int SetUpRgbaRows(png_structp png, png_infop info, int width, int height) {
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != png_uint_32(width) ||
+        png_get_image_height(png, info) != png_uint_32(height))
+        png_error(png, "its size is not the one its header gave");
+    const int type = png_get_color_type(png, info);
+    png_set_strip_16(png);
+    png_set_packing(png);
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != std::size_t(width) * 4)
+        png_error(png, "its rows do not widen to RGBA");
+    return passes;
+}
+
+/// Decodes straight into rows of RGBA pixels, top row first, each pitch bytes after the last. Only plain
+/// data crosses libpng's jumps: false, with the reason in the failure, when the picture is damaged or not
+/// the size that was asked.
 bool DecodePngInto(std::span<const std::uint8_t> bytes, int width, int height, std::uint8_t* rows,
                    std::size_t pitch, PngFailure& failure) {
     png_structp png =
@@ -74,27 +97,62 @@ bool DecodePngInto(std::span<const std::uint8_t> bytes, int width, int height, s
         return false;
     }
     png_set_read_fn(png, &source, ReadPngBytes);
-    png_read_info(png, info);
-    if (png_get_image_width(png, info) != png_uint_32(width) ||
-        png_get_image_height(png, info) != png_uint_32(height))
-        png_error(png, "its size is not the one its header gave");
-    const int type = png_get_color_type(png, info);
-    png_set_strip_16(png);
-    png_set_packing(png);
-    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (type == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     // Row by row into the pixels themselves, pass by pass when interlaced: no copy of the picture is made.
-    const int passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != std::size_t(width) * 4)
-        png_error(png, "its rows do not widen to RGBA");
+    const int passes = SetUpRgbaRows(png, info, width, height);
     for (int pass = 0; pass < passes; ++pass)
         for (int row = 0; row < height; ++row) png_read_row(png, rows + std::size_t(row) * pitch, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
+}
+
+/// Whether the PNG's header says that it is interlaced; its header was checked.
+bool Interlaced(std::span<const std::uint8_t> bytes) {
+    return bytes.size() > 28 && bytes[28] != 0;
+}
+
+/// Decodes a picture that is not interlaced row by row into the shrinker, through one row of its own, and
+/// stops once the shrinker has its last row. Fails as DecodePngInto does.
+bool DecodePngRowsInto(std::span<const std::uint8_t> bytes, int width, int height, PictureShrinker& shrinker,
+                       std::uint8_t* row, PngFailure& failure) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, StopOnPngError, IgnorePngWarning);
+    if (!png) {
+        std::snprintf(failure.message, sizeof failure.message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    PngSource source{bytes};
+    if (!info || setjmp(png_jmpbuf(png))) {
+        if (!failure.message[0]) std::snprintf(failure.message, sizeof failure.message, "out of memory");
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &source, ReadPngBytes);
+    if (SetUpRgbaRows(png, info, width, height) != 1) png_error(png, "it is interlaced");
+    for (int at = 0; at < height && !shrinker.Done(); ++at) {
+        png_read_row(png, row, nullptr);
+        shrinker.Add(row);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+/// Decodes the picture's texels of the area into rows at the shrinker's size. An interlaced picture is
+/// decoded whole first, as its rows come in passes.
+void DecodePngShrunk(std::span<const std::uint8_t> file, const std::string& name, int width, int height,
+                     PictureShrinker& shrinker) {
+    PngFailure failure;
+    bool decoded = false;
+    if (Interlaced(file)) {
+        std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+        decoded = DecodePngInto(file, width, height, pixels.data(), std::size_t(width) * 4, failure);
+        for (std::size_t at = 0; decoded && at < pixels.size(); at += std::size_t(width) * 4)
+            shrinker.Add(&pixels[at]);
+    } else {
+        std::vector<std::uint8_t> row(std::size_t(width) * 4);
+        decoded = DecodePngRowsInto(file, width, height, shrinker, row.data(), failure);
+    }
+    if (!decoded) throw TextureError(fmt::format("cannot decode '{}': {}", name, failure.message));
 }
 
 void DecodePngOrThrow(std::span<const std::uint8_t> file, const std::string& name, int width, int height,
@@ -237,23 +295,31 @@ std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes,
     WriteInto decode = [file, name, width, height](std::uint8_t* rows, std::size_t pitch) {
         DecodePngOrThrow(*file, name, width, height, rows, pitch);
     };
-    return Written(width, height, std::move(decode), std::move(name));
+    auto texture = Written(width, height, std::move(decode), name);
+    texture->shrinkInto = [file, name, width, height](PictureShrinker& shrinker) {
+        DecodePngShrunk(*file, name, width, height, shrinker);
+    };
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes, ReadFile readAgain,
                                             std::string name) {
     const auto [width, height] = CheckPngHeader(bytes, name);
-    WriteInto decode = [readAgain = std::move(readAgain), name, width, height](std::uint8_t* rows,
-                                                                               std::size_t pitch) {
-        std::vector<std::uint8_t> file;
+    const auto read = [readAgain = std::move(readAgain), name] {
         try {
-            file = readAgain();
+            return readAgain();
         } catch (const std::exception& error) {
             throw TextureError(fmt::format("cannot read '{}' again: {}", name, error.what()));
         }
-        DecodePngOrThrow(file, name, width, height, rows, pitch);
     };
-    return Written(width, height, std::move(decode), std::move(name));
+    WriteInto decode = [read, name, width, height](std::uint8_t* rows, std::size_t pitch) {
+        DecodePngOrThrow(read(), name, width, height, rows, pitch);
+    };
+    auto texture = Written(width, height, std::move(decode), name);
+    texture->shrinkInto = [read, name, width, height](PictureShrinker& shrinker) {
+        DecodePngShrunk(read(), name, width, height, shrinker);
+    };
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::Written(int width, int height, WriteInto write, std::string name) {
@@ -329,6 +395,7 @@ void Texture::HoldPixels() const {
 void Texture::GiveUpRemaking() const {
     remake = {};
     writeInto = {};
+    shrinkInto = {};
     pixels.assign(std::size_t(width) * height * 4, 0);
 }
 
@@ -346,6 +413,26 @@ void Texture::WritePixels(std::uint8_t* rows, std::size_t pitch) const {
     const std::size_t row = std::size_t(width) * 4;
     for (std::size_t y = 0; y < std::size_t(height); ++y)
         std::memcpy(rows + y * pitch, &pixels[y * row], row);
+}
+
+void Texture::WriteShrunk(TexelArea area, int shrunkWidth, int shrunkHeight, std::uint8_t* rows,
+                          std::size_t pitch) const {
+    if (area.top + area.height > height || area.top < 0)
+        throw std::invalid_argument(fmt::format("the {}x{} texels at {},{} lie outside '{}'", area.width,
+                                                area.height, area.left, area.top, Name()));
+    PictureShrinker shrinker(width, area, shrunkWidth, shrunkHeight, rows, pitch);
+    if (pixels.empty() && shrinkInto && !decodedAhead.valid()) {
+        try {
+            shrinkInto(shrinker);
+            return;
+        } catch (...) {
+            GiveUpRemaking();
+            throw;
+        }
+    }
+    HoldPixels();
+    const std::size_t row = std::size_t(width) * 4;
+    for (std::size_t at = 0; at < pixels.size() && !shrinker.Done(); at += row) shrinker.Add(&pixels[at]);
 }
 
 bool Texture::ReleasePixels() {
@@ -366,6 +453,7 @@ void Texture::KeepPixelsFromNowOn() {
     HoldPixels();
     remake = {};
     writeInto = {};
+    shrinkInto = {};
 }
 
 Color Texture::PixelAt(int x, int y) const {
@@ -384,6 +472,7 @@ void Texture::SetPixels(std::vector<std::uint8_t> rgba) {
     pixels = std::move(rgba);
     remake = {};
     writeInto = {};
+    shrinkInto = {};
     decodedAhead = {};
     ++revision;
     SceneChanges::Picture();
@@ -417,6 +506,26 @@ void Texture::SavePng(const std::filesystem::path& path) const {
         png_image_free(&image);
         throw TextureError(fmt::format("cannot save '{}': {}", path.string(), reason));
     }
+}
+
+std::shared_ptr<Texture> Texture::Packed(std::string name) const {
+    HoldPixels();
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> file(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = file.size();
+    if (!png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), width * 4, nullptr)) {
+        const std::string reason = image.message;
+        png_image_free(&image);
+        throw TextureError(fmt::format("cannot pack '{}': {}", Name(), reason));
+    }
+    file.resize(size);
+    auto packed = DecodePng(file, name.empty() ? Name() : std::move(name));
+    packed->filter = filter;
+    return packed;
 }
 
 std::shared_ptr<Texture> Texture::Copy(std::string name) const {

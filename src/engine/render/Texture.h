@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/render/PictureShrinker.h"
 #include "engine/scene/Fields.h"
 
 namespace corvel::engine {
@@ -88,6 +89,15 @@ public:
     void WritePixels(std::uint8_t* rows, std::size_t pitch) const;
     /// Whether the pixels can be made again, so that a copy of them can be let go without loss.
     bool CanRemake() const { return bool(remake) && !renderTarget; }
+    /// Whether a device may keep only a part of the picture, or keep it smaller, as it may a decoded
+    /// picture's: its texels can be written so from the file whenever they are needed again, at any size.
+    /// A picture drawn unfiltered keeps its own texels.
+    bool CanShrink() const { return bool(shrinkInto) && filter == Filter::Linear; }
+    /// Writes the texels of the area (counted from the top-left corner) at width x height, no larger than
+    /// the area, into rows of width x 4 bytes, each pitch bytes after the last; each pixel is the average
+    /// of what it covers. From the pixels when they are held, else decoded from the file a row at a time;
+    /// damage is reported as WritePixels reports it. Throws std::invalid_argument for an area outside.
+    void WriteShrunk(TexelArea area, int width, int height, std::uint8_t* rows, std::size_t pitch) const;
     /// The pixel at x, y counted from the bottom-left corner, as colours are everywhere else.
     Color PixelAt(int x, int y) const;
     /// Replaces the pixels; the device uploads them again before the next draw.
@@ -101,6 +111,10 @@ public:
 
     void SavePng(const std::filesystem::path& path) const;
     std::shared_ptr<Texture> Copy(std::string name = {}) const;
+    /// A copy that keeps its pixels as a PNG file in memory and decodes them when read, as a picture loaded
+    /// from a file does: for a picture made at run time and kept, such as a portrait, so that once a device
+    /// holds it no other copy of its pixels is kept.
+    std::shared_ptr<Texture> Packed(std::string name = {}) const;
 
     /// The texture that a material with this greyscale amount (0 colour, 1 grey) and gamma (an exponent on
     /// alpha, 1 = none) draws. The texture itself when both are neutral; otherwise a derived copy, kept for
@@ -144,6 +158,7 @@ private:
     mutable std::vector<std::uint8_t> pixels;  // Empty while let go.
     mutable Remake remake;                     // How to make the pixels again; none when nothing can.
     mutable WriteInto writeInto;               // How a written texture writes its pixels straight into rows.
+    mutable std::function<void(PictureShrinker&)> shrinkInto;     // A decoded picture's rows, one by one.
     mutable std::future<std::vector<std::uint8_t>> decodedAhead;  // Until the pixels are first read.
     bool renderTarget;
     Filter filter = Filter::Linear;

@@ -1,6 +1,8 @@
 #include "engine/text/GlyphAtlas.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 
 #include "engine/render/Texture.h"
 #include "engine/text/Font.h"
@@ -11,9 +13,10 @@ namespace {
 // Clear texels around each glyph, so that filtering never reaches a neighbour.
 constexpr int PADDING = 1;
 
-/// Writes a page of white texels whose alpha is the coverage into rows, each pitch bytes after the last.
-void WriteWhiteWithAlpha(const std::vector<std::uint8_t>& coverage, std::uint8_t* rows, std::size_t pitch) {
-    for (std::size_t y = 0; y < std::size_t(GlyphAtlas::PAGE_SIZE); ++y) {
+/// Writes the rows of a page of white texels whose alpha is the coverage, each pitch bytes after the last.
+void WriteWhiteWithAlpha(const std::vector<std::uint8_t>& coverage, int height, std::uint8_t* rows,
+                         std::size_t pitch) {
+    for (std::size_t y = 0; y < std::size_t(height); ++y) {
         const std::uint8_t* alpha = coverage.data() + y * GlyphAtlas::PAGE_SIZE;
         std::uint8_t* texel = rows + y * pitch;
         for (int x = 0; x < GlyphAtlas::PAGE_SIZE; ++x, texel += 4) {
@@ -32,6 +35,54 @@ const GlyphAtlas::Entry& GlyphAtlas::Glyph(const Font& font, std::uint32_t glyph
     return entries.emplace(key, Place(font, glyph, pixelSize)).first->second;
 }
 
+std::shared_ptr<Texture> GlyphAtlas::PageTexture(std::shared_ptr<std::vector<std::uint8_t>> coverage,
+                                                 int height) {
+    return Texture::Written(
+        PAGE_SIZE, height,
+        [coverage = std::move(coverage), height](std::uint8_t* rows, std::size_t pitch) {
+            WriteWhiteWithAlpha(*coverage, height, rows, pitch);
+        },
+        "glyphs");
+}
+
+GlyphAtlas::Page& GlyphAtlas::PageFor(int cellWidth, int cellHeight) {
+    if (!pages.empty()) {
+        auto& page = pages.back();
+        if (page.cursor + cellWidth > PAGE_SIZE) {
+            page.shelfTop += page.shelfHeight;
+            page.shelfHeight = 0;
+            page.cursor = 0;
+        }
+        while (page.shelfTop + cellHeight > page.height && page.height < PAGE_SIZE) Grow(page);
+        if (page.shelfTop + cellHeight <= page.height) return page;
+    }
+    const int height =
+        std::clamp(std::bit_ceil(unsigned(cellHeight)), unsigned(FIRST_PAGE_HEIGHT), unsigned(PAGE_SIZE));
+    auto coverage = std::make_shared<std::vector<std::uint8_t>>(std::size_t(PAGE_SIZE) * height);
+    auto texture = PageTexture(coverage, height);
+    pages.push_back({std::move(coverage), std::move(texture), height});
+    return pages.back();
+}
+
+void GlyphAtlas::Grow(Page& page) {
+    const int height = std::min(page.height * 2, PAGE_SIZE);
+    // The rows kept are the same, so the shorter page's texture, which shares them, still shows its glyphs
+    // for text that draws from it until that text fetches them again.
+    page.coverage->resize(std::size_t(PAGE_SIZE) * height);
+    const auto shorter = std::exchange(page.texture, PageTexture(page.coverage, height));
+    const float grown = float(page.height) / float(height);
+    for (auto& [key, entry] : entries) {
+        if (entry.page != shorter) continue;
+        entry.page = page.texture;
+        // Rows are counted from the top and texture coordinates from the bottom: 1 - v shrinks with the
+        // page's growth. Heights are powers of two, so this is exact.
+        entry.uv.min.y = 1 - (1 - entry.uv.min.y) * grown;
+        entry.uv.max.y = 1 - (1 - entry.uv.max.y) * grown;
+    }
+    page.height = height;
+    ++generation;
+}
+
 GlyphAtlas::Entry GlyphAtlas::Place(const Font& font, std::uint32_t glyph, int pixelSize) {
     const auto bitmap = font.Draw(glyph, pixelSize);
     Entry entry;
@@ -42,25 +93,7 @@ GlyphAtlas::Entry GlyphAtlas::Place(const Font& font, std::uint32_t glyph, int p
     const int height = std::min(bitmap.height, PAGE_SIZE - 2 * PADDING);
     const int cellWidth = width + 2 * PADDING;
     const int cellHeight = height + 2 * PADDING;
-    if (pages.empty() || [&] {
-            auto& page = pages.back();
-            if (page.cursor + cellWidth > PAGE_SIZE) {
-                page.shelfTop += page.shelfHeight;
-                page.shelfHeight = 0;
-                page.cursor = 0;
-            }
-            return page.shelfTop + cellHeight > PAGE_SIZE;
-        }()) {
-        auto coverage = std::make_shared<std::vector<std::uint8_t>>(std::size_t(PAGE_SIZE) * PAGE_SIZE);
-        auto texture = Texture::Written(
-            PAGE_SIZE, PAGE_SIZE,
-            [coverage](std::uint8_t* rows, std::size_t pitch) {
-                WriteWhiteWithAlpha(*coverage, rows, pitch);
-            },
-            "glyphs");
-        pages.push_back({std::move(coverage), std::move(texture)});
-    }
-    auto& page = pages.back();
+    auto& page = PageFor(cellWidth, cellHeight);
     const int x = page.cursor + PADDING;
     const int top = page.shelfTop + PADDING;
 
@@ -72,11 +105,11 @@ GlyphAtlas::Entry GlyphAtlas::Place(const Font& font, std::uint32_t glyph, int p
     page.cursor += cellWidth;
     page.shelfHeight = std::max(page.shelfHeight, cellHeight);
 
-    const float side = float(PAGE_SIZE);
+    const float across = float(PAGE_SIZE), down = float(page.height);
     // Texture coordinates count from the bottom; the block was written counting from the top.
     entry.page = page.texture;
-    entry.uv = {{float(x) / side, float(PAGE_SIZE - top - height) / side},
-                {float(x + width) / side, float(PAGE_SIZE - top) / side}};
+    entry.uv = {{float(x) / across, float(page.height - top - height) / down},
+                {float(x + width) / across, float(page.height - top) / down}};
     entry.size = {float(width), float(height)};
     entry.offset = {float(bitmap.left), float(bitmap.top)};
     return entry;

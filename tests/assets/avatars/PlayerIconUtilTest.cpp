@@ -64,7 +64,9 @@ TEST_F(PlayerIconUtilTest, RendersAHeadshotOnceAndServesTheSameLookFromTheHistor
     PlayerIconUtil::TryRequestAndDrawPortrait(Look(1), {}, &again);
     EXPECT_EQ(PlayerIconUtil::PositionCounter(), 1) << "served from the history without a figure";
     ASSERT_TRUE(again.GetSprite());
-    EXPECT_NE(again.GetSprite(), image.GetSprite()) << "each image has a copy of its own";
+    EXPECT_EQ(again.GetSprite(), image.GetSprite()) << "one picture, which neither image can change";
+    EXPECT_TRUE(again.GetSprite()->SourceTexture()->CanRemake())
+        << "packed, so that a device holds its pixels";
 
     PlayerIconUtil::TryCleanup(&again);
     EXPECT_FALSE(again.GetSprite());

@@ -4,6 +4,10 @@
 #include "ZipBuilder.h"
 #include "engine/archive/Archive.h"
 
+#include <filesystem>
+
+#include <fmt/format.h>
+
 namespace corvel::engine {
 namespace {
 
@@ -106,6 +110,44 @@ TEST(Archive, RefusesWhatWouldInflatePastTheLimits) {
         ZipBuilder().Add("z", std::string(1 << 20, '\0'), ZipBuilder::Method::Deflate, 100).Bytes();
     const auto error = ErrorOf([&] { Archive::FromBytes("liar", liar, limits)->Read("z"); });
     EXPECT_NE(error.find("Archive \"liar\": entry \"z\""), std::string::npos) << error;
+}
+
+TEST(Archive, ReadsFromItsOpenFileEvenOnceTheFileIsRenamedOrRemoved) {
+    testing::TemporaryFolder folder;
+    const std::string picture(200'000, 'p');
+    const auto bytes = ZipBuilder().Add("a.txt", "alpha").Add("b.png", picture).Bytes();
+    testing::WriteText(folder / "kept.tmp", AsText(bytes));
+    testing::WriteText(folder / "gone", AsText(bytes));
+    const auto renamed = Archive::Open("kept", folder / "kept.tmp", {}, ArchiveHash::Of(bytes));
+    const auto removed = Archive::Open(folder / "gone");
+    EXPECT_EQ(renamed->Name(), "kept");
+    std::filesystem::rename(folder / "kept.tmp", folder / "kept");
+    std::filesystem::remove(folder / "gone");
+    for (const auto& archive : {renamed, removed}) {
+        EXPECT_EQ(AsText(archive->Read("b.png")), picture) << archive->Name();
+        EXPECT_EQ(AsText(archive->Read("a.txt")), "alpha") << archive->Name();
+    }
+}
+
+TEST(Archive, OpensAFileOnlyWithTheHashAskedForAndWithinTheLimit) {
+    testing::TemporaryFolder folder;
+    const auto bytes = ZipBuilder().Add("a.txt", "alpha").Bytes();
+    testing::WriteText(folder / "icons", AsText(bytes));
+    try {
+        Archive::Open("icons", folder / "icons", {}, ArchiveHash{});
+        ADD_FAILURE() << "no ArchiveHashMismatch";
+    } catch (const ArchiveHashMismatch& mismatch) {
+        EXPECT_EQ(mismatch.found, ArchiveHash::Of(bytes));
+        EXPECT_NE(std::string(mismatch.what()).find("Archive \"icons\" has hash "), std::string::npos);
+    }
+    Archive::Limits limits;
+    limits.maxFileBytes = bytes.size() - 1;
+    EXPECT_EQ(ErrorOf([&] { Archive::Open(folder / "icons", limits); }),
+              fmt::format("Archive \"icons\" is longer than the limit of {} bytes", bytes.size() - 1));
+    testing::WriteText(folder / "empty", "");
+    EXPECT_EQ(ErrorOf([&] { Archive::Open(folder / "empty"); }), "Archive \"empty\" is damaged: it is empty");
+    EXPECT_NE(ErrorOf([&] { Archive::Open(folder.Path()); }).find("cannot be read: it is not a file"),
+              std::string::npos);
 }
 
 TEST(Archive, OpensAFileAndNamesTheOneThatIsMissing) {

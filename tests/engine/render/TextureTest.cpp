@@ -47,6 +47,18 @@ TEST(Texture, RefusesSizesAndBytesThatDoNotMatch) {
     EXPECT_THROW(texture->WriteBlock(1, 1, 2, 1, std::vector<std::uint8_t>(8)), std::out_of_range);
 }
 
+TEST(Texture, APackedCopyKeepsAFileOfItsPixelsAndDecodesThemWhenRead) {
+    auto source = TwoRows();
+    source->SetFiltering(Texture::Filter::Nearest);
+    const auto packed = source->Packed("portrait");
+    EXPECT_EQ(packed->Name(), "portrait");
+    EXPECT_EQ(packed->Filtering(), Texture::Filter::Nearest);
+    EXPECT_FALSE(packed->HoldsPixels());
+    EXPECT_TRUE(std::ranges::equal(packed->Pixels(), source->Pixels()));
+    EXPECT_TRUE(packed->ReleasePixels()) << "made again from its file whenever read";
+    EXPECT_TRUE(std::ranges::equal(packed->Pixels(), source->Pixels()));
+}
+
 TEST(Texture, SavesAndLoadsPng) {
     const auto path = std::filesystem::temp_directory_path() / "corvel-texture-test.png";
     TwoRows()->SavePng(path);
@@ -120,6 +132,12 @@ TEST(Texture, DecodesEveryKindOfPngToRgba) {
         EXPECT_EQ(picture->Width(), each.width) << each.kind;
         EXPECT_EQ(picture->Height(), each.height) << each.kind;
         EXPECT_TRUE(std::ranges::equal(picture->Pixels(), each.rgba)) << each.kind;
+        // Row by row, as a device that keeps a picture shrunk or in part has it decoded.
+        std::vector<std::uint8_t> rows(each.rgba.size());
+        Texture::DecodePng(each.file, each.kind)
+            ->WriteShrunk({0, 0, each.width, each.height}, each.width, each.height, rows.data(),
+                          std::size_t(each.width) * 4);
+        EXPECT_EQ(rows, each.rgba) << each.kind << ", row by row";
     }
 }
 

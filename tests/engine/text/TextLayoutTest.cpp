@@ -7,6 +7,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Font.h"
 #include "engine/text/FontSet.h"
@@ -228,14 +229,48 @@ TEST_F(TextLayoutTest, AnAtlasPageIsWhiteWithTheCoverageInAlphaHoweverItIsWritte
 
     // Written straight into rows with room to spare, as a renderer's copy is.
     const std::size_t row = std::size_t(GlyphAtlas::PAGE_SIZE) * 4, pitch = row + 8;
-    std::vector<std::uint8_t> rows(pitch * GlyphAtlas::PAGE_SIZE, 7);
+    ASSERT_EQ(page.Height(), GlyphAtlas::FIRST_PAGE_HEIGHT) << "two glyphs fit a page as it starts";
+    std::vector<std::uint8_t> rows(pitch * std::size_t(page.Height()), 7);
     page.WritePixels(rows.data(), pitch);
-    for (std::size_t y = 0; y < std::size_t(GlyphAtlas::PAGE_SIZE); ++y) {
+    for (std::size_t y = 0; y < std::size_t(page.Height()); ++y) {
         ASSERT_TRUE(
             std::equal(pixels.begin() + y * row, pixels.begin() + (y + 1) * row, rows.begin() + y * pitch))
             << "row " << y;
         ASSERT_EQ(rows[y * pitch + row], 7) << "past the row, row " << y;
     }
+}
+
+TEST_F(TextLayoutTest, AnAtlasPageGrowsAsItFillsAndWhatWasDrawnFromTheShorterPageLooksTheSame) {
+    const TextStyle small = Style(24);
+    const auto greeting = Layout("Welcome, traveller!", small, {600, 100});
+    GlyphAtlas atlas;
+    const auto draw = [&](const DrawList& list) {
+        auto device = RenderDevice::Offscreen(600, 100);
+        device->DrawFrame(list, {0, 0, 0, 1});
+        const auto frame = device->CaptureFrame();
+        const auto pixels = frame->Pixels();
+        return std::vector<std::uint8_t>(pixels.begin(), pixels.end());
+    };
+    DrawList before;
+    greeting.Emit(before, atlas, {}, 1.0f, {});
+    before.Finish();
+    const auto shorter = before.Batches().at(0).texture;
+    EXPECT_EQ(shorter->Height(), GlyphAtlas::FIRST_PAGE_HEIGHT);
+
+    // Large letters fill shelves until the page must grow, at least once.
+    const auto large =
+        Layout("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz", Style(96), {6000, 200});
+    DrawList filler;
+    large.Emit(filler, atlas, {}, 1.0f, {});
+    EXPECT_EQ(atlas.PageCount(), 1u);
+    EXPECT_GE(atlas.Generation(), 1u);
+    DrawList after;
+    greeting.Emit(after, atlas, {}, 1.0f, {});
+    after.Finish();
+    const auto taller = after.Batches().at(0).texture;
+    EXPECT_GT(taller->Height(), shorter->Height());
+    EXPECT_EQ(taller->Width(), GlyphAtlas::PAGE_SIZE);
+    EXPECT_EQ(draw(before), draw(after)) << "the same glyphs from either page";
 }
 
 TEST_F(TextLayoutTest, EmitsThroughACameraForCanvasesInTheWorld) {

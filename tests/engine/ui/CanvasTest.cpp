@@ -255,6 +255,32 @@ TEST_F(Images, PreserveAspectShrinksTowardsThePivot) {
     EXPECT_FLOAT_EQ(mesh.vertices[2].position.y, 50);
 }
 
+TEST_F(Images, AnImageCroppedToItsParentDrawsOnlyThePartOfItsPictureInsideIt) {
+    // A picture twice as wide as its parent, as a cover that envelops a narrower screen; then moved right.
+    const struct {
+        float position;
+        float left, right, uvLeft, uvRight;
+    } cases[] = {{0, -100, 100, 0.25f, 0.75f}, {50, -150, 50, 0.125f, 0.625f}};
+    Node& canvas = MakeCanvas();
+    Node& parent = Child(canvas, "Screen", {200, 100});
+    auto& image = Child(parent, "Cover", {400, 100}).AddComponent<Image>();
+    image.SetSprite(Sprite::Create(Texture::Solid(40, 10, {}), {{0, 0}, {40, 10}}));
+    image.SetCropToParent(true);
+    for (const auto& [position, left, right, uvLeft, uvRight] : cases) {
+        image.Owner().Rect()->SetAnchoredPosition({position, 0});
+        image.SetVerticesDirty();
+        const auto& mesh = image.Mesh();
+        ASSERT_EQ(mesh.VertexCount(), 4u) << position;
+        EXPECT_FLOAT_EQ(mesh.vertices[0].position.x, left) << position;
+        EXPECT_FLOAT_EQ(mesh.vertices[2].position.x, right) << position;
+        EXPECT_FLOAT_EQ(mesh.vertices[0].uv.x, uvLeft) << position;
+        EXPECT_FLOAT_EQ(mesh.vertices[2].uv.x, uvRight) << position;
+        EXPECT_FLOAT_EQ(mesh.vertices[2].uv.y, 1) << "the height fits: all of it";
+    }
+    image.SetCropToParent(false);
+    EXPECT_FLOAT_EQ(image.Mesh().vertices[0].uv.x, 0) << "drawn whole again";
+}
+
 TEST_F(Images, ARawImageRepeatsItsTextureWhereItsRectangleGoesPastOne) {
     Node& canvas = MakeCanvas();
     auto& image = Child(canvas, "Raw", {200, 100}).AddComponent<RawImage>();

@@ -94,6 +94,7 @@ TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
     const float nameHeight = NameHeightOnCanvas(driver, "Territory/Node_wolfden/LabelAnchor/Label");
     EXPECT_GE(nameHeight, 40.0f);
     PanAndZoomTheTerritory(driver, "Territory/Node_wolfden");
+    LookAtEveryWidth(driver, "territory-zoomed-in", "Territory/Background");
     ClickBack(driver);
     ASSERT_NE(WaitForScreen<Province>(driver, "Province"), nullptr);
     LookAtEveryWidth(driver, "province", "Province/Background");
@@ -113,6 +114,8 @@ TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
     driver.SetScreen({1280, 720});
     for (int i = 0; i < 40; ++i) driver.Scroll("World/Node_hearthmoor", 1);
     driver.Frames(2);
+    EXPECT_FLOAT_EQ(engine::CameraComponent::Main()->OrthographicSize(), 4);
+    LookAtEveryWidth(driver, "world-zoomed-in", "World/Background");
 
     EXPECT_EQ(driver.Find("CurrencyBar/Back"), nullptr) << "the world has nothing to go back to";
     driver.Click("World/Node_hearthmoor");

@@ -6,6 +6,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/canvas/Canvas.h"
 
@@ -16,6 +17,7 @@ void Image::Describe(Fields& fields) {
     fields.Optional("sprite", sprite);
     fields.Optional("type", type);
     fields.Optional("preserveAspect", preserveAspect);
+    fields.Optional("cropToParent", cropToParent);
     fields.Optional("fillCenter", fillCenter);
     fields.Optional("fillMethod", fillMethod);
     fields.Optional("fillOrigin", fillOrigin);
@@ -51,6 +53,12 @@ void Image::SetType(ImageType value) {
 void Image::SetPreserveAspect(bool value) {
     if (value == preserveAspect) return;
     preserveAspect = value;
+    SetVerticesDirty();
+}
+
+void Image::SetCropToParent(bool value) {
+    if (value == cropToParent) return;
+    cropToParent = value;
     SetVerticesDirty();
 }
 
@@ -160,8 +168,33 @@ void Image::Simple(UIMesh& mesh, const Sprite* active, const engine::Rect& rect)
         area.min = rect.min + (rect.Size() - size) * pivot;
         area.max = area.min + size;
     }
-    const engine::Rect uv = active ? active->OuterUv() : engine::Rect{{0, 0}, {1, 1}};
+    engine::Rect uv = active ? active->OuterUv() : engine::Rect{{0, 0}, {1, 1}};
+    if (const auto parent = cropToParent ? ParentRect() : std::nullopt) {
+        const engine::Rect shown = area.Intersect(*parent);
+        if (shown.Empty() || area.Empty()) return;
+        // The texture coordinates of the part shown, in the same proportion as its place.
+        const glm::vec2 from = (shown.min - area.min) / area.Size(),
+                        to = (shown.max - area.min) / area.Size();
+        uv = {uv.min + uv.Size() * from, uv.min + uv.Size() * to};
+        area = shown;
+    }
     mesh.AddQuad(area, uv, VertexColor());
+}
+
+std::optional<engine::Rect> Image::ParentRect() const {
+    const Node* parent = Owner().Parent();
+    const RectTransform* parentRect = parent ? parent->Rect() : nullptr;
+    if (!parentRect) return std::nullopt;
+    const glm::vec4 local = parentRect->LocalRect();
+    const glm::vec3 low = Owner().InverseTransformPoint(parent->TransformPoint({local.x, local.y, 0}));
+    const glm::vec3 high =
+        Owner().InverseTransformPoint(parent->TransformPoint({local.x + local.z, local.y + local.w, 0}));
+    const glm::vec3 across =
+        Owner().InverseTransformPoint(parent->TransformPoint({local.x + local.z, local.y, 0}));
+    // Turned apart, the parent's rectangle is no rectangle here: the picture is drawn whole.
+    constexpr float SLACK = 1e-3f;
+    if (std::abs(across.y - low.y) > SLACK || std::abs(across.x - high.x) > SLACK) return std::nullopt;
+    return engine::Rect{glm::min(glm::vec2(low), glm::vec2(high)), glm::max(glm::vec2(low), glm::vec2(high))};
 }
 
 void Image::Sliced(UIMesh& mesh, const Sprite& active, const engine::Rect& rect) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/Enum.h"
 #include "engine/render/Rect.h"
@@ -17,7 +18,9 @@ CORVEL_ENUM(FillMethod, std::int32_t, Horizontal, Vertical)
 
 /// A sprite over a rectangle: stretched whole (Simple, optionally keeping its aspect), as nine slices
 /// whose corners keep their size (Sliced), or cut to a fraction of its width or height (Filled, for bars).
-/// With no sprite it is a plain rectangle of its colour.
+/// With no sprite it is a plain rectangle of its colour. A simple image that envelops its parent, as a
+/// picture covering the screen does, can draw only the part that lies inside the parent, so that the rest
+/// of its picture is neither drawn nor kept.
 class Image : public Graphic, public ILayoutElement {
 public:
     void Describe(Fields& fields) override;
@@ -34,6 +37,8 @@ public:
     ImageType Type() const { return type; }
     void SetType(ImageType value);
     bool PreserveAspect() const { return preserveAspect; }
+    bool CropToParent() const { return cropToParent; }
+    void SetCropToParent(bool value);
     void SetPreserveAspect(bool value);
     bool FillCenter() const { return fillCenter; }
     void SetFillCenter(bool value);
@@ -67,6 +72,8 @@ protected:
 
 private:
     void Simple(UIMesh& mesh, const Sprite* active, const engine::Rect& rect) const;
+    /// The parent's rectangle in this node's space, when it has one and the two are not turned apart.
+    std::optional<engine::Rect> ParentRect() const;
     void Sliced(UIMesh& mesh, const Sprite& active, const engine::Rect& rect) const;
     void Filled(UIMesh& mesh, const Sprite* active, const engine::Rect& rect) const;
 
@@ -76,6 +83,7 @@ private:
     std::shared_ptr<Sprite> overrideHold;
     ImageType type = ImageType::Simple;
     bool preserveAspect = false;
+    bool cropToParent = false;
     bool fillCenter = true;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;

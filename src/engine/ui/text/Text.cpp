@@ -216,8 +216,11 @@ void Text::Draw(const UIDrawContext& context) {
     if (text.empty() || !Shared().Fonts()) return;
     const glm::vec4 rect = Rect().LocalRect();
     Layout();
+    auto& atlas = Shared().Atlas();
+    // A grown atlas page moved the glyphs: the page they were kept from is let go once nothing draws it.
     const bool same = cacheValid && cacheMatrix == context.projection.matrix &&
-                      cacheAlpha == context.groupAlpha && cacheFade == FadeColor();
+                      cacheAlpha == context.groupAlpha && cacheFade == FadeColor() &&
+                      cacheAtlas == atlas.Generation();
     if (!same) {
         cache.Clear();
         // The layout's box has its origin at the rectangle's bottom-left corner.
@@ -228,7 +231,8 @@ void Text::Draw(const UIDrawContext& context) {
         const float pixelsPerUnit = std::max(glm::length(unit.screen - origin.screen), 0.01f);
         Color tint = FadeColor();
         tint.a *= context.groupAlpha;
-        layout.Emit(cache, Shared().Atlas(), projection, pixelsPerUnit, DrawState{}, tint);
+        cacheAtlas = atlas.Generation();
+        layout.Emit(cache, atlas, projection, pixelsPerUnit, DrawState{}, tint);
         cacheMatrix = context.projection.matrix;
         cacheAlpha = context.groupAlpha;
         cacheFade = FadeColor();

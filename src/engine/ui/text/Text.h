@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -127,6 +128,8 @@ private:
     glm::mat4 cacheMatrix{0};
     float cacheAlpha = -1;
     Color cacheFade{-1, -1, -1, -1};
+    /// The atlas's generation that the kept triangles took their glyphs at.
+    std::uint64_t cacheAtlas = 0;
     bool cacheValid = false;
 };
 
