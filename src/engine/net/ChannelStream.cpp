@@ -1,0 +1,121 @@
+#include "engine/net/ChannelStream.h"
+
+#include <array>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/write.hpp>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace corvel::engine {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+using boost::system::error_code;
+
+namespace {
+
+class ChannelCategory final : public boost::system::error_category {
+public:
+    const char* name() const noexcept override { return "corvel.channel"; }
+    std::string message(int) const override { return "the connection failed"; }
+};
+
+}  // namespace
+
+error_code ChannelFailedError() {
+    static const ChannelCategory category;
+    return {1, category};
+}
+
+error_code ToErrorCode(ChannelStatus status) {
+    switch (status) {
+        case ChannelStatus::Done:
+            return {};
+        case ChannelStatus::Ended:
+            return asio::error::eof;
+        case ChannelStatus::Reset:
+            return asio::error::connection_reset;
+        case ChannelStatus::Aborted:
+            return asio::error::operation_aborted;
+        case ChannelStatus::Failed:
+            break;
+    }
+    return ChannelFailedError();
+}
+
+void PlainChannel::ReadSome(std::span<std::byte> into, Done done) {
+    socket.async_read_some(asio::buffer(into.data(), into.size()),
+                           [self = shared_from_this(), done = std::move(done)](
+                               error_code error, std::size_t bytes) { done(self->StatusOf(error), bytes); });
+}
+
+void PlainChannel::Write(std::string bytes, Done done) {
+    auto held = std::make_shared<std::string>(std::move(bytes));
+    asio::async_write(socket, asio::buffer(*held),
+                      [self = shared_from_this(), held, done = std::move(done)](
+                          error_code error, std::size_t bytes) { done(self->StatusOf(error), bytes); });
+}
+
+void PlainChannel::Shutdown(std::function<void()> done) {
+    // Says that nothing more comes, then waits for the peer's end, which the WebSocket's closing time
+    // bounds, so that the peer closes first, as TCP prefers.
+    error_code ignored;
+    socket.shutdown(tcp::socket::shutdown_send, ignored);
+    auto drain = std::make_shared<std::array<char, 512>>();
+    auto next = std::make_shared<std::function<void()>>();
+    *next = [self = shared_from_this(), drain, next, done = std::move(done)] {
+        self->socket.async_read_some(asio::buffer(*drain),
+                                     [self, drain, next, done](error_code error, std::size_t) {
+                                         if (!error) return (*next)();
+                                         *next = nullptr;  // Ends the cycle that keeps it alive.
+                                         self->Close();
+                                         done();
+                                     });
+    };
+    (*next)();
+}
+
+void PlainChannel::Close() {
+    closed = true;
+    error_code ignored;
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
+}
+
+ChannelStatus PlainChannel::StatusOf(const error_code& error) {
+    if (!error) return ChannelStatus::Done;
+    if (closed || error == asio::error::operation_aborted) return ChannelStatus::Aborted;
+    if (error == asio::error::eof) return ChannelStatus::Ended;
+    if (error == asio::error::connection_reset) return ChannelStatus::Reset;
+    failure = error.message();
+    return ChannelStatus::Failed;
+}
+
+void Connect(tcp::resolver& resolver, tcp::socket& socket, const std::string& host, std::uint16_t port,
+             std::function<void(std::string failure)> done) {
+    const auto unreachable = [shown = host.find(':') == std::string::npos ? host : "[" + host + "]", port](
+                                 std::string_view what, const error_code& error) {
+        return fmt::format("The server {}:{} {}: {}", shown, port, what, error.message());
+    };
+    const auto connect = [&socket, unreachable, done](std::vector<tcp::endpoint> endpoints) {
+        asio::async_connect(socket, endpoints,
+                            [&socket, unreachable, done](error_code error, const tcp::endpoint&) {
+                                if (error) return done(unreachable("could not be reached", error));
+                                error_code ignored;
+                                socket.set_option(tcp::no_delay(true), ignored);
+                                done({});
+                            });
+    };
+    error_code notAddress;
+    const auto address = asio::ip::make_address(host, notAddress);
+    if (!notAddress) return connect({tcp::endpoint(address, port)});
+    resolver.async_resolve(
+        host, std::to_string(port),
+        [connect, unreachable, done](error_code error, tcp::resolver::results_type results) {
+            if (error) return done(unreachable("is not known", error));
+            connect(std::vector<tcp::endpoint>(results.begin(), results.end()));
+        });
+}
+
+}  // namespace corvel::engine
