@@ -1,24 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
-#include <optional>
 #include <thread>
-#include <vector>
 
 #include "LoopbackServer.h"
 #include "TemporaryFolder.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/HttpRequest.h"
+#include "support/ScopedEnvironment.h"
 
 namespace corvel::engine {
 namespace {
 
 using namespace std::chrono_literals;
+using corvel::testing::ScopedEnvironment;
 using testing::ClosedPort;
 using testing::LoopbackServer;
 using testing::ReceivedRequest;
@@ -33,32 +31,6 @@ bool PollUntilDone(HttpClient& client, const HttpRequest& request) {
     }
     return request.IsDone();
 }
-
-/// Sets environment variables for the length of a test and puts back what was there.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
-        for (const char* name :
-             {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
-            const char* old = std::getenv(name);
-            saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-            ::unsetenv(name);
-        }
-        for (const auto& [name, value] : values) ::setenv(name, value, 1);
-    }
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : saved) {
-            if (value) {
-                ::setenv(name, value->c_str(), 1);
-            } else {
-                ::unsetenv(name);
-            }
-        }
-    }
-
-private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
-};
 
 bool StartsWithNumber(std::string_view text) {
     return !text.empty() && (std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '-' ||
