@@ -93,10 +93,11 @@ ChannelStatus PlainChannel::StatusOf(const error_code& error) {
 }
 
 void Connect(tcp::resolver& resolver, tcp::socket& socket, const std::string& host, std::uint16_t port,
-             std::function<void(std::string failure)> done) {
-    const auto unreachable = [shown = host.find(':') == std::string::npos ? host : "[" + host + "]", port](
-                                 std::string_view what, const error_code& error) {
-        return fmt::format("The server {}:{} {}: {}", shown, port, what, error.message());
+             std::function<void(std::string failure)> done, std::string_view role) {
+    const auto unreachable = [role = std::string(role),
+                              shown = host.find(':') == std::string::npos ? host : "[" + host + "]",
+                              port](std::string_view what, const error_code& error) {
+        return fmt::format("The {} {}:{} {}: {}", role, shown, port, what, error.message());
     };
     const auto connect = [&socket, unreachable, done](std::vector<tcp::endpoint> endpoints) {
         asio::async_connect(socket, endpoints,

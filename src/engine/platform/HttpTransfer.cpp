@@ -173,12 +173,14 @@ void HttpTransfer::Go() {
         return Send();
     }
     reused = false;
-    Connect(resolver, socket, proxy ? proxy->host : address.host, proxy ? proxy->port : address.port,
-            [self = shared_from_this()](std::string failure) {
-                if (self->ended) return;
-                if (failure.empty()) return self->Connected();
-                self->End(self->proxy ? "The proxy cannot be reached. " + failure : std::move(failure));
-            });
+    Connect(
+        resolver, socket, proxy ? proxy->host : address.host, proxy ? proxy->port : address.port,
+        [self = shared_from_this()](std::string failure) {
+            if (self->ended) return;
+            if (!failure.empty()) return self->End(std::move(failure));
+            self->Connected();
+        },
+        proxy ? "proxy" : "server");
 }
 
 void HttpTransfer::Connected() {
