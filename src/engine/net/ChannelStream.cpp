@@ -1,11 +1,7 @@
 #include "engine/net/ChannelStream.h"
 
 #include <array>
-#include <boost/asio/connect.hpp>
 #include <boost/asio/write.hpp>
-#include <vector>
-
-#include <fmt/format.h>
 
 namespace corvel::engine {
 
@@ -90,33 +86,6 @@ ChannelStatus PlainChannel::StatusOf(const error_code& error) {
     if (error == asio::error::connection_reset) return ChannelStatus::Reset;
     failure = error.message();
     return ChannelStatus::Failed;
-}
-
-void Connect(tcp::resolver& resolver, tcp::socket& socket, const std::string& host, std::uint16_t port,
-             std::function<void(std::string failure)> done, std::string_view role) {
-    const auto unreachable = [role = std::string(role),
-                              shown = host.find(':') == std::string::npos ? host : "[" + host + "]",
-                              port](std::string_view what, const error_code& error) {
-        return fmt::format("The {} {}:{} {}: {}", role, shown, port, what, error.message());
-    };
-    const auto connect = [&socket, unreachable, done](std::vector<tcp::endpoint> endpoints) {
-        asio::async_connect(socket, endpoints,
-                            [&socket, unreachable, done](error_code error, const tcp::endpoint&) {
-                                if (error) return done(unreachable("could not be reached", error));
-                                error_code ignored;
-                                socket.set_option(tcp::no_delay(true), ignored);
-                                done({});
-                            });
-    };
-    error_code notAddress;
-    const auto address = asio::ip::make_address(host, notAddress);
-    if (!notAddress) return connect({tcp::endpoint(address, port)});
-    resolver.async_resolve(
-        host, std::to_string(port),
-        [connect, unreachable, done](error_code error, tcp::resolver::results_type results) {
-            if (error) return done(unreachable("is not known", error));
-            connect(std::vector<tcp::endpoint>(results.begin(), results.end()));
-        });
 }
 
 }  // namespace corvel::engine

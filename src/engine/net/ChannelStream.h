@@ -12,11 +12,9 @@
 #include <boost/asio/post.hpp>
 #include <boost/beast/core/role.hpp>
 #include <boost/system/error_code.hpp>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "engine/net/ByteChannel.h"
 
@@ -127,13 +125,5 @@ private:
     std::string failure;
     bool closed = false;
 };
-
-/// Resolves the host, unless it is an address, and connects the socket to the first of its addresses that
-/// answers. Done is called with an empty text, or with why no connection could be made ("The server
-/// host:port could not be reached: ...", or "The proxy ..." for one). The caller keeps the resolver and the
-/// socket, and closing the socket or cancelling the resolver ends it at once.
-void Connect(boost::asio::ip::tcp::resolver& resolver, boost::asio::ip::tcp::socket& socket,
-             const std::string& host, std::uint16_t port, std::function<void(std::string failure)> done,
-             std::string_view role = "server");
 
 }  // namespace corvel::engine

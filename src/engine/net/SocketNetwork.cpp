@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/net/ChannelStream.h"
+#include "engine/net/Connector.h"
 #include "engine/net/SecureChannels.h"
 
 namespace corvel::engine {
@@ -42,14 +43,15 @@ public:
           target(std::move(target)),
           callbacks(std::move(callbacks)),
           settings(settings),
-          resolver(loop.io),
           socket(loop.io) {}
 
     void Start() {
-        engine::Connect(
-            resolver, socket, target.host, target.port, [self = shared_from_this()](std::string failure) {
+        connector = Connector::Start(
+            loop.io, target.host, target.port, "server",
+            [self = shared_from_this()](std::string failure, tcp::socket connected) {
                 if (self->ended) return;
                 if (!failure.empty()) return self->Fail(std::move(failure));
+                self->socket = std::move(connected);
                 if (self->target.secure) return self->SecureHandshake();
                 self->ws.emplace(self->loop.io, std::make_shared<PlainChannel>(std::move(self->socket)));
                 self->Upgrade();
@@ -175,7 +177,7 @@ private:
     }
 
     void Shutdown() {
-        resolver.cancel();
+        if (connector) connector->Cancel();
         beast::error_code ignored;
         socket.close(ignored);
         if (ws) ws->next_layer().Channel().Close();
@@ -185,8 +187,8 @@ private:
     SocketTarget target;
     Callbacks callbacks;
     const SocketNetwork::Settings& settings;
-    tcp::resolver resolver;
-    /// While connecting; then the channel holds it.
+    std::shared_ptr<Connector> connector;
+    /// Once connected, until the channel takes it.
     tcp::socket socket;
     std::optional<websocket::stream<ChannelStream>> ws;
     beast::flat_buffer buffer;

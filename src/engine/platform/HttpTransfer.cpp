@@ -127,12 +127,7 @@ void HttpNetwork::Poll() {
 }
 
 HttpTransfer::HttpTransfer(HttpNetwork& network, HttpTransferSpec spec)
-    : network(network),
-      spec(std::move(spec)),
-      url(this->spec.url),
-      timer(network.io),
-      resolver(network.io),
-      socket(network.io) {}
+    : network(network), spec(std::move(spec)), url(this->spec.url), timer(network.io), socket(network.io) {}
 
 HttpTransfer::~HttpTransfer() {
     DropBodyFile();
@@ -173,14 +168,14 @@ void HttpTransfer::Go() {
         return Send();
     }
     reused = false;
-    Connect(
-        resolver, socket, proxy ? proxy->host : address.host, proxy ? proxy->port : address.port,
-        [self = shared_from_this()](std::string failure) {
-            if (self->ended) return;
-            if (!failure.empty()) return self->End(std::move(failure));
-            self->Connected();
-        },
-        proxy ? "proxy" : "server");
+    connector = Connector::Start(network.io, proxy ? proxy->host : address.host,
+                                 proxy ? proxy->port : address.port, proxy ? "proxy" : "server",
+                                 [self = shared_from_this()](std::string failure, tcp::socket connected) {
+                                     if (self->ended) return;
+                                     if (!failure.empty()) return self->End(std::move(failure));
+                                     self->socket = std::move(connected);
+                                     self->Connected();
+                                 });
 }
 
 void HttpTransfer::Connected() {
@@ -392,7 +387,7 @@ void HttpTransfer::End(std::string failure) {
     error = NotNumeric(std::move(failure));
     body.clear();
     timer.cancel();
-    resolver.cancel();
+    if (connector) connector->Cancel();
     error_code ignored;
     socket.close(ignored);
     if (stream) stream->Channel().Close();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/net/ChannelStream.h"
+#include "engine/net/Connector.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/HttpProxy.h"
 #include "engine/platform/Url.h"
@@ -126,7 +127,7 @@ private:
     std::string firstOrigin;
     int redirects = 0;
     boost::asio::steady_timer timer;
-    boost::asio::ip::tcp::resolver resolver;
+    std::shared_ptr<Connector> connector;
     boost::asio::ip::tcp::socket socket;
     std::optional<HttpProxy> proxy;
     /// Where the connection goes, to find a kept one: the origin, and the proxy in between.
