@@ -11,12 +11,14 @@ namespace corvel::testing {
 
 StandInServer::StandInServer(std::filesystem::path dataFolder, standin::Settings settings,
                              std::uint16_t listenPort)
-    : StandInServer(std::move(dataFolder), std::move(settings), Setup{listenPort, {}, {}, {}}) {}
+    : StandInServer(std::move(dataFolder), std::move(settings), Setup{listenPort, {}, {}, {}, {}}) {}
 
 StandInServer::StandInServer(std::filesystem::path dataFolder, standin::Settings settings, Setup setup) {
     // The listener comes first, so that the stand-in can be told the port it was given.
+    secure = setup.tls.has_value();
     server = std::make_unique<standin::HttpServer>(
-        setup.port, [this](const standin::HttpRequest& request) { return standIn->Handle(request); });
+        setup.port, [this](const standin::HttpRequest& request) { return standIn->Handle(request); },
+        8 * 1024 * 1024, std::move(setup.tls));
     port = server->Port();
     standin::StandInOptions options;
     options.port = port;
@@ -43,7 +45,7 @@ std::filesystem::path StandInServer::SampleWorld() {
 }
 
 std::string StandInServer::Url() const {
-    return fmt::format("http://127.0.0.1:{}", port);
+    return fmt::format("{}://127.0.0.1:{}", secure ? "https" : "http", port);
 }
 
 void StandInServer::InjectFault(std::string_view rule) {

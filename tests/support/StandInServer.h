@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "Http.h"
+#include "HttpServer.h"
 #include "game/Settings.h"
 
 namespace corvel::standin {
@@ -36,6 +38,8 @@ public:
         std::filesystem::path worldFolder;
         /// Where new players start (a file of the world's starts/ folder); the new-player file when empty.
         std::string start;
+        /// Serves https with this certificate instead of http.
+        std::optional<standin::TlsIdentity> tls = std::nullopt;
     };
 
     explicit StandInServer(std::filesystem::path dataFolder, standin::Settings settings = {},
@@ -48,7 +52,7 @@ public:
     std::uint16_t Port() const { return port; }
     /// The server itself, for a test to set up players before any client talks to it.
     standin::StandIn& StandIn() { return *standIn; }
-    /// "http://127.0.0.1:PORT"
+    /// "http://127.0.0.1:PORT", or "https://" when it serves TLS.
     std::string Url() const;
     /// The source tree's sample world, which a test may copy and change.
     static std::filesystem::path SampleWorld();
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<standin::HttpServer> server;
     std::thread thread;
     std::uint16_t port = 0;
+    bool secure = false;
 };
 
 }  // namespace corvel::testing

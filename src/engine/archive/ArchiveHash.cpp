@@ -1,6 +1,10 @@
 #include "engine/archive/ArchiveHash.h"
 
-#include <openssl/evp.h>
+// The digest's own functions rather than the EVP interface, whose first call starts the library's
+// configuration and providers: 2 MiB that a game on the loopback address needs for nothing else, since TLS
+// is started only for a secure address.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,9 +22,10 @@ int HexValue(char digit) {
 }  // namespace
 
 ArchiveHash ArchiveHash::Of(std::span<const std::uint8_t> contents) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(contents.data(), contents.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256_CTX context;
+    if (SHA256_Init(&context) != 1 || SHA256_Update(&context, contents.data(), contents.size()) != 1 ||
+        SHA256_Final(digest, &context) != 1)
         throw std::runtime_error("SHA-256 is not available");
     ArchiveHash hash;
     std::copy_n(digest, hash.bytes.size(), hash.bytes.begin());

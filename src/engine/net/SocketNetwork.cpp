@@ -1,33 +1,28 @@
 #include "engine/net/SocketNetwork.h"
 
-#include <openssl/ssl.h>
-#include <openssl/x509v3.h>
-
 #include <boost/asio.hpp>
-#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 #include <deque>
 #include <optional>
-#include <type_traits>
 
 #include <fmt/format.h>
+
+#include "engine/net/ChannelStream.h"
+#include "engine/net/Connector.h"
+#include "engine/net/SecureChannels.h"
 
 namespace corvel::engine {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
-namespace ssl = asio::ssl;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
 struct SocketNetwork::Loop {
-    /// Made at the first wss connection: loading the system's certificates takes a moment. Declared
-    /// first, so that the sessions still held by the loop's handlers go before it.
-    std::optional<ssl::context> tls;
     asio::io_context io{1};
+    /// Made at the first wss connection, which loads the library for secure connections.
+    std::shared_ptr<TlsTrust> trust;
 };
 
 namespace {
@@ -39,42 +34,28 @@ std::string HostHeader(const SocketTarget& target) {
     return host;
 }
 
-ssl::context MakeTlsContext(const SocketNetwork::Settings& settings) {
-    ssl::context context(ssl::context::tls_client);
-    SSL_CTX_set_min_proto_version(context.native_handle(), TLS1_2_VERSION);
-    context.set_default_verify_paths();
-    if (!settings.certificateAuthorities.empty())
-        context.add_certificate_authority(asio::buffer(settings.certificateAuthorities));
-    context.set_verify_mode(ssl::verify_peer);
-    return context;
-}
-
-template <bool Secure>
-class Session final : public SocketLink, public std::enable_shared_from_this<Session<Secure>> {
-    using Next = std::conditional_t<Secure, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
-
+/// One WebSocket, over a plain channel for ws and a secure one for wss.
+class Session final : public SocketLink, public std::enable_shared_from_this<Session> {
 public:
-    Session(asio::io_context& io, ssl::context* tls, SocketTarget target, Callbacks callbacks,
+    Session(SocketNetwork::Loop& loop, SocketTarget target, Callbacks callbacks,
             const SocketNetwork::Settings& settings)
-        : target(std::move(target)),
+        : loop(loop),
+          target(std::move(target)),
           callbacks(std::move(callbacks)),
           settings(settings),
-          resolver(io),
-          ws(MakeStream(io, tls)) {}
+          socket(loop.io) {}
 
     void Start() {
-        beast::error_code error;
-        const auto address = asio::ip::make_address(target.host, error);
-        if (!error) {
-            Connect(std::vector<tcp::endpoint>{tcp::endpoint(address, target.port)});
-            return;
-        }
-        resolver.async_resolve(target.host, std::to_string(target.port),
-                               [self = this->shared_from_this()](beast::error_code failure, auto results) {
-                                   if (self->ended) return;
-                                   if (failure) return self->Fail(self->Unreachable("is not known", failure));
-                                   self->Connect(std::vector<tcp::endpoint>(results.begin(), results.end()));
-                               });
+        connector = Connector::Start(
+            loop.io, target.host, target.port, "server",
+            [self = shared_from_this()](std::string failure, tcp::socket connected) {
+                if (self->ended) return;
+                if (!failure.empty()) return self->Fail(std::move(failure));
+                self->socket = std::move(connected);
+                if (self->target.secure) return self->SecureHandshake();
+                self->ws.emplace(self->loop.io, std::make_shared<PlainChannel>(std::move(self->socket)));
+                self->Upgrade();
+            });
     }
 
     void Send(std::string frame) override {
@@ -95,56 +76,25 @@ public:
     }
 
 private:
-    static websocket::stream<Next> MakeStream(asio::io_context& io, ssl::context* tls) {
-        if constexpr (Secure) {
-            return websocket::stream<Next>(io, *tls);
-        } else {
-            return websocket::stream<Next>(io);
-        }
-    }
-
-    std::string Unreachable(std::string_view what, const beast::error_code& error) const {
-        return fmt::format("The server {}:{} {}: {}", target.host, target.port, what, error.message());
-    }
-
-    void Connect(std::vector<tcp::endpoint> endpoints) {
-        beast::get_lowest_layer(ws).async_connect(
-            endpoints, [self = this->shared_from_this()](beast::error_code error, const tcp::endpoint&) {
-                if (self->ended) return;
-                if (error) return self->Fail(self->Unreachable("could not be reached", error));
-                beast::error_code ignored;
-                beast::get_lowest_layer(self->ws).socket().set_option(tcp::no_delay(true), ignored);
-                if constexpr (Secure) {
-                    self->SecureHandshake();
-                } else {
-                    self->Upgrade();
-                }
-            });
-    }
-
-    /// Names the server for SNI and makes the handshake fail unless its certificate is valid for that
-    /// name (or address) and chains to a trusted authority.
+    /// Makes the connection secure: the server's certificate must chain to a trusted authority and be valid
+    /// for the host's name or address.
     void SecureHandshake() {
-        auto* handle = ws.next_layer().native_handle();
-        beast::error_code notAddress;
-        asio::ip::make_address(target.host, notAddress);
-        bool named = false;
-        if (notAddress) {
-            named = SSL_set_tlsext_host_name(handle, target.host.c_str()) == 1 &&
-                    SSL_set1_host(handle, target.host.c_str()) == 1;
-        } else {
-            named = X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(handle), target.host.c_str()) == 1;
+        SecureChannels* channels = nullptr;
+        try {
+            channels = &SecureChannels::Load();
+            if (!loop.trust) loop.trust = channels->Trust(settings.certificateAuthorities);
+        } catch (const std::exception& failure) {
+            return Fail(failure.what());
         }
-        if (!named) return Fail(fmt::format("The server name {} cannot be checked", target.host));
-        SSL_set_hostflags(handle, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-        ws.next_layer().set_verify_mode(ssl::verify_peer);
-        ws.next_layer().async_handshake(ssl::stream_base::client,
-                                        [self = this->shared_from_this()](beast::error_code error) {
+        beast::error_code ignored;
+        const bool ipv6 = socket.local_endpoint(ignored).protocol() == tcp::v6();
+        auto channel = channels->Secure(loop.io, socket.release(ignored), ipv6, loop.trust, target.host,
+                                        [self = shared_from_this()](std::string failure) {
                                             if (self->ended) return;
-                                            if (error)
-                                                return self->Fail(self->Unreachable("is not trusted", error));
+                                            if (!failure.empty()) return self->Fail(std::move(failure));
                                             self->Upgrade();
                                         });
+        ws.emplace(loop.io, std::move(channel));
     }
 
     void Upgrade() {
@@ -152,51 +102,53 @@ private:
         timeouts.handshake_timeout = settings.connectTimeout;
         timeouts.idle_timeout = websocket::stream_base::none();
         timeouts.keep_alive_pings = false;
-        ws.set_option(timeouts);
-        ws.read_message_max(settings.maxMessageBytes);
-        ws.async_handshake(HostHeader(target), target.resource,
-                           [self = this->shared_from_this()](beast::error_code error) {
-                               if (self->ended) return;
-                               if (error)
-                                   return self->Fail(self->Unreachable("refused the WebSocket", error));
-                               self->open = true;
-                               self->Read();
-                               if (!self->outgoing.empty() && !self->writing) self->WriteNext();
-                           });
+        ws->set_option(timeouts);
+        ws->read_message_max(settings.maxMessageBytes);
+        ws->async_handshake(
+            HostHeader(target), target.resource, [self = this->shared_from_this()](beast::error_code error) {
+                if (self->ended) return;
+                if (error)
+                    return self->Fail(fmt::format("The server {}:{} refused the WebSocket: {}",
+                                                  self->target.host, self->target.port,
+                                                  self->Describe(error)));
+                self->open = true;
+                self->Read();
+                if (!self->outgoing.empty() && !self->writing) self->WriteNext();
+            });
     }
 
     void Read() {
-        ws.async_read(buffer, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+        ws->async_read(buffer, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
             if (self->ended) return;
             if (error) return self->Ended(error);
             const auto frame = beast::buffers_to_string(self->buffer.data());
             self->buffer.consume(self->buffer.size());
-            self->callbacks.received(frame, !self->ws.got_text());
+            self->callbacks.received(frame, !self->ws->got_text());
             if (!self->ended) self->Read();
         });
     }
 
     void WriteNext() {
         writing = true;
-        ws.text(true);
-        ws.async_write(asio::buffer(outgoing.front()),
-                       [self = this->shared_from_this()](beast::error_code error, std::size_t) {
-                           self->writing = false;
-                           self->outgoing.pop_front();
-                           if (self->closing) {
-                               if (error) return self->Shutdown();
-                               if (self->outgoing.empty()) return self->SendCloseFrame();
-                               return self->WriteNext();
-                           }
-                           if (self->ended) return;
-                           if (error) return self->Ended(error);
-                           if (!self->outgoing.empty()) self->WriteNext();
-                       });
+        ws->text(true);
+        ws->async_write(asio::buffer(outgoing.front()),
+                        [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                            self->writing = false;
+                            self->outgoing.pop_front();
+                            if (self->closing) {
+                                if (error) return self->Shutdown();
+                                if (self->outgoing.empty()) return self->SendCloseFrame();
+                                return self->WriteNext();
+                            }
+                            if (self->ended) return;
+                            if (error) return self->Ended(error);
+                            if (!self->outgoing.empty()) self->WriteNext();
+                        });
     }
 
     void SendCloseFrame() {
-        ws.async_close(websocket::close_code::normal,
-                       [self = this->shared_from_this()](beast::error_code) { self->Shutdown(); });
+        ws->async_close(websocket::close_code::normal,
+                        [self = this->shared_from_this()](beast::error_code) { self->Shutdown(); });
     }
 
     void Ended(const beast::error_code& error) {
@@ -207,7 +159,12 @@ private:
             return Finish(SocketCloseReason::TransportError,
                           fmt::format("A message from the server is longer than the limit of {} bytes",
                                       settings.maxMessageBytes));
-        Finish(SocketCloseReason::TransportError, fmt::format("The connection failed: {}", error.message()));
+        Finish(SocketCloseReason::TransportError, "The connection failed: " + Describe(error));
+    }
+
+    std::string Describe(const beast::error_code& error) const {
+        if (error == ChannelFailedError() && ws) return ws->next_layer().Channel().Failure();
+        return error.message();
     }
 
     void Fail(std::string error) { Finish(SocketCloseReason::ConnectFailed, std::move(error)); }
@@ -220,18 +177,20 @@ private:
     }
 
     void Shutdown() {
-        resolver.cancel();
+        if (connector) connector->Cancel();
         beast::error_code ignored;
-        auto& socket = beast::get_lowest_layer(ws).socket();
-        socket.shutdown(tcp::socket::shutdown_both, ignored);
         socket.close(ignored);
+        if (ws) ws->next_layer().Channel().Close();
     }
 
+    SocketNetwork::Loop& loop;
     SocketTarget target;
     Callbacks callbacks;
     const SocketNetwork::Settings& settings;
-    tcp::resolver resolver;
-    websocket::stream<Next> ws;
+    std::shared_ptr<Connector> connector;
+    /// Once connected, until the channel takes it.
+    tcp::socket socket;
+    std::optional<websocket::stream<ChannelStream>> ws;
     beast::flat_buffer buffer;
     std::deque<std::string> outgoing;
     bool open = false;
@@ -253,15 +212,7 @@ void SocketNetwork::Poll() {
 }
 
 std::shared_ptr<SocketLink> SocketNetwork::Open(const SocketTarget& target, SocketLink::Callbacks callbacks) {
-    if (target.secure) {
-        if (!loop->tls) loop->tls.emplace(MakeTlsContext(settings));
-        auto session =
-            std::make_shared<Session<true>>(loop->io, &*loop->tls, target, std::move(callbacks), settings);
-        session->Start();
-        return session;
-    }
-    auto session =
-        std::make_shared<Session<false>>(loop->io, nullptr, target, std::move(callbacks), settings);
+    auto session = std::make_shared<Session>(*loop, target, std::move(callbacks), settings);
     session->Start();
     return session;
 }

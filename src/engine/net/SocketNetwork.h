@@ -31,14 +31,16 @@ public:
     /// Runs every handler that is ready, without waiting.
     void Poll();
     /// Starts a link to the target: resolve, connect, TLS with the certificate and the host name checked
-    /// for wss, and the WebSocket handshake. It reports through the callbacks from Poll.
+    /// for wss (which loads the library for secure connections at the first), and the WebSocket handshake. It
+    /// reports through the callbacks from Poll.
     std::shared_ptr<SocketLink> Open(const SocketTarget& target, SocketLink::Callbacks callbacks);
 
     const Settings& Config() const { return settings; }
 
-private:
+    /// The loop and the trust of its connections; public only so that the connection code can reach it.
     struct Loop;
 
+private:
     Settings settings;
     std::unique_ptr<Loop> loop;
 };

@@ -15,8 +15,9 @@
 
 namespace corvel::engine {
 
+class HttpNetwork;
 class HttpRequest;
-struct HttpTransfer;
+class HttpTransfer;
 
 /// Header names and values, sent in this order.
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
@@ -33,13 +34,17 @@ struct HttpOptions {
 
 /// The program's HTTP client: starts GET and POST transfers and advances all of them once a frame, in
 /// Poll, without ever blocking the frame. Only http and https are spoken, redirects included, with
-/// certificates checked; every transfer is bounded in time and its answer in size.
+/// certificates checked against the system's and the client's own; every transfer is bounded in time and
+/// its answer in size. Requests go through the proxies that the environment names (HttpProxy.h), and a
+/// connection that an answer leaves open serves the next request to the same place.
 class HttpClient final : public FrameSystem {
 public:
     struct Settings {
         std::chrono::milliseconds timeout{30'000};
         /// A longer answer fails the transfer.
         std::size_t maxBodyBytes = std::size_t{64} << 20;
+        /// PEM certificates trusted for https besides the system's.
+        std::string certificateAuthorities = {};
     };
 
     HttpClient() : HttpClient(Settings{}) {}
@@ -71,22 +76,25 @@ public:
     const Settings& Config() const { return settings; }
 
 private:
-    struct Multi;
     struct Upload {
         std::string body;
         std::string contentType;
+    };
+    struct Entry {
+        std::weak_ptr<HttpRequest> request;
+        std::shared_ptr<HttpTransfer> transfer;
     };
 
     std::shared_ptr<HttpRequest> Start(std::string url, const HttpOptions& options,
                                        std::optional<Upload> upload);
     void RemoveAbandoned();
     void CompleteEnded();
-    void Complete(HttpTransfer& transfer, HttpRequest& request);
     void AbandonAll();
+    bool AnyEnded() const;
 
     Settings settings;
-    std::unique_ptr<Multi> multi;
-    std::vector<std::unique_ptr<HttpTransfer>> transfers;
+    std::unique_ptr<HttpNetwork> network;
+    std::vector<Entry> transfers;
 };
 
 }  // namespace corvel::engine

@@ -2,14 +2,19 @@
 
 #include <stdexcept>
 
-#include <openssl/evp.h>
+// The digest's own functions rather than the EVP interface, whose first call starts the library's
+// configuration and providers (2 MiB), which the game otherwise starts only for a secure address.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
 
 namespace corvel {
 
 std::string MD5::MD5Sum(std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr) != 1)
+    unsigned char digest[MD5_DIGEST_LENGTH];
+    constexpr unsigned int size = MD5_DIGEST_LENGTH;
+    MD5_CTX context;
+    if (MD5_Init(&context) != 1 || MD5_Update(&context, text.data(), text.size()) != 1 ||
+        MD5_Final(digest, &context) != 1)
         throw std::runtime_error("the MD5 digest is not available");
     static constexpr char HEX[] = "0123456789abcdef";
     std::string hex;

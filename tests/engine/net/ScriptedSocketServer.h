@@ -6,16 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "support/TestCertificate.h"
+
 namespace corvel::engine::testing {
 
-/// A self-signed certificate and its key, in PEM, valid for one host name or address.
-struct TestCertificate {
-    std::string certificatePem;
-    std::string keyPem;
-
-    /// `subjectAltName` as OpenSSL writes it: "IP:127.0.0.1" or "DNS:chat.example".
-    static TestCertificate Make(const std::string& subjectAltName);
-};
+using corvel::testing::TestCertificate;
 
 /// A WebSocket server on 127.0.0.1 and a free port, run on a thread of its own, that says only what the
 /// test tells it to: it records the frames it receives and sends the frames it is given, so that a test

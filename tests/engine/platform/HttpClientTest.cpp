@@ -13,11 +13,13 @@
 #include "TemporaryFolder.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/HttpRequest.h"
+#include "support/ScopedEnvironment.h"
 
 namespace corvel::engine {
 namespace {
 
 using namespace std::chrono_literals;
+using corvel::testing::ScopedEnvironment;
 using testing::ClosedPort;
 using testing::LoopbackServer;
 using testing::ReceivedRequest;
@@ -104,7 +106,8 @@ TEST(HttpClient, AnErrorStatusGivesItsNumberAndReasonFirstAndKeepsTheBody) {
     } cases[] = {{404, "Not Found", "404 Not Found"},
                  {418, "I'm a teapot", "418 I'm a teapot"},
                  {503, "Service Unavailable", "503 Service Unavailable"},
-                 {500, "", "500 HTTP error"}};
+                 {500, "", "500 Internal Server Error"},
+                 {555, "", "555 HTTP error"}};
     for (const auto& [status, reason, error] : cases) {
         LoopbackServer server(
             [&](const ReceivedRequest&) { return Reply::Answer(status, reason, "details"); });
@@ -126,17 +129,19 @@ TEST(HttpClient, TransportFailuresGiveATextThatDoesNotStartWithANumber) {
         const char* error;  // A part of the text.
     } cases[] = {
         {"silent", Reply::Silence(), "Timed out after 300 ms"},
-        {"cut short", {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly a little"}, "87 bytes remaining"},
+        {"cut short",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly a little"},
+         "cut short, 87 bytes before"},
         {"over the cap, announced", Reply::Answer(200, "OK", big),
          "Answer longer than the limit of 1024 bytes"},
         {"over the cap, unannounced",
          {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big},
          "Answer longer than the limit of 1024 bytes"},
         {"redirected to ftp", Reply::Answer(302, "Found", "", "Location: ftp://127.0.0.1/x\r\n"),
-         "\"ftp\" not supported"},
+         "neither http nor https"},
         {"redirected to a file", Reply::Answer(301, "Moved", "", "Location: file:///etc/passwd\r\n"),
-         "\"file\" not supported"},
-        {"not HTTP", {"SSH-2.0-something\r\n"}, "HTTP/0.9"},
+         "neither http nor https"},
+        {"not HTTP", {"SSH-2.0-something\r\n"}, "not HTTP"},
     };
     for (const auto& [name, reply, error] : cases) {
         LoopbackServer server([&](const ReceivedRequest&) { return reply; });
@@ -334,6 +339,121 @@ TEST(HttpClient, FollowsRedirectsAndKeepsTheAuthorizationOnItsOwnOrigin) {
     for (const auto& request : server.Received()) EXPECT_EQ(request.Header("Authorization"), "Basic, secret");
     ASSERT_EQ(elsewhere.Received().size(), 1u);
     EXPECT_FALSE(elsewhere.Received()[0].HasHeader("Authorization"));
+}
+
+TEST(HttpClient, FollowsFiveRedirectsInARowButNotASixth) {
+    // "/N/hop/K" sends the client on until K reaches N.
+    LoopbackServer server([](const ReceivedRequest& request) {
+        const auto limit = request.target[1] - '0';
+        const auto hop = request.target.back() - '0';
+        if (hop == limit) return Reply::Answer(200, "OK", "arrived");
+        return Reply::Answer(302, "Found", "", fmt::format("Location: /{}/hop/{}\r\n", limit, hop + 1));
+    });
+    HttpClient client;
+    const auto five = client.Get(server.Url("/5/hop/0"));
+    ASSERT_TRUE(PollUntilDone(client, *five));
+    EXPECT_EQ(five->Text(), "arrived");
+    const auto six = client.Get(server.Url("/6/hop/0"));
+    ASSERT_TRUE(PollUntilDone(client, *six));
+    EXPECT_EQ(six->Error(), "Redirected more than 5 times");
+    EXPECT_EQ(server.Received().size(), 6u + 6u);
+}
+
+TEST(HttpClient, APostMovedFor301To303IsFetchedThereAndOneMovedFor307Or308IsPostedAgain) {
+    const struct {
+        int status;
+        const char* method;
+        const char* body;
+    } cases[] = {
+        {301, "GET", ""}, {302, "GET", ""}, {303, "GET", ""}, {307, "POST", "form"}, {308, "POST", "form"}};
+    for (const auto& [status, method, body] : cases) {
+        LoopbackServer server([status](const ReceivedRequest& request) {
+            if (request.target == "/moved") return Reply::Answer(status, "Moved", "", "Location: /here\r\n");
+            return Reply::Answer(200, "OK", "done");
+        });
+        HttpClient client;
+        const auto request = client.Post(server.Url("/moved"), {'f', 'o', 'r', 'm'}, "text/plain");
+        ASSERT_TRUE(PollUntilDone(client, *request));
+        EXPECT_EQ(request->Text(), "done") << status;
+        const auto received = server.Received().at(1);
+        EXPECT_EQ(received.target, "/here") << status;
+        EXPECT_EQ(received.method, method) << status;
+        EXPECT_EQ(received.body, body) << status;
+        EXPECT_EQ(received.HasHeader("Content-Type"), std::string_view(body) != "") << status;
+    }
+}
+
+TEST(HttpClient, AConnectionThatAnAnswerLeavesOpenServesTheNextRequestAndOneClosedMeanwhileIsReplaced) {
+    const struct {
+        const char* name;
+        bool hangUp;
+        int connections;
+    } cases[] = {{"kept open", false, 1}, {"closed by the server after its answer", true, 3}};
+    for (const auto& [name, hangUp, connections] : cases) {
+        LoopbackServer server(
+            [&](const ReceivedRequest& request) { return Reply::LeavingOpen(request.target, hangUp); });
+        HttpClient client;
+        for (const char* path : {"/first", "/second", "/third"}) {
+            const auto request = path == std::string_view("/second")
+                                     ? client.Post(server.Url(path), {'x'}, "text/plain")
+                                     : client.Get(server.Url(path));
+            ASSERT_TRUE(PollUntilDone(client, *request)) << name;
+            EXPECT_EQ(request->Text(), path) << name << ": " << request->Error();
+        }
+        EXPECT_EQ(server.Connections(), connections) << name;
+        EXPECT_EQ(server.Received().size(), 3u) << name << ": each request reached the server once";
+    }
+}
+
+TEST(HttpClient, ABodyFileIsNeverWrittenThroughALinkThatStandsInItsPlace) {
+    testing::TemporaryFolder folder;
+    const auto kept = folder / "kept";
+    std::ofstream(kept) << "keep me";
+    std::filesystem::create_symlink(kept, folder / "answer");
+    LoopbackServer server([](const ReceivedRequest&) { return Reply::Answer(200, "OK", "overwritten"); });
+    HttpClient client;
+    const auto request =
+        client.Get(server.Url(), {.headers = {}, .timeout = {}, .bodyFile = folder / "answer"});
+    ASSERT_TRUE(PollUntilDone(client, *request));
+    EXPECT_EQ(request->Error(), "The file for the answer could not be made");
+    EXPECT_TRUE(server.Received().empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "answer"));
+    std::ifstream in(kept);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+}
+
+TEST(HttpClient, GoesThroughTheProxyThatTheEnvironmentNamesUnlessTheAddressIsExempt) {
+    LoopbackServer proxy([](const ReceivedRequest&) { return Reply::Answer(200, "OK", "from the proxy"); });
+    LoopbackServer server([](const ReceivedRequest&) { return Reply::Answer(200, "OK", "straight"); });
+    const auto proxyAddress = fmt::format("http://guide:se%20cret@127.0.0.1:{}", proxy.Port());
+    {
+        ScopedEnvironment environment({{"http_proxy", proxyAddress.c_str()}, {"no_proxy", "example.org"}});
+        HttpClient client;
+        const auto request =
+            client.Get(server.Url("/path?q=1"), {.headers = {{"Authorization", "Basic, t"}}, .timeout = {}});
+        ASSERT_TRUE(PollUntilDone(client, *request));
+        EXPECT_EQ(request->Text(), "from the proxy");
+        const auto received = proxy.Received().at(0);
+        EXPECT_EQ(received.target, server.Url("/path?q=1")) << "the whole address, for the proxy to follow";
+        EXPECT_EQ(received.Header("Host"), fmt::format("127.0.0.1:{}", server.Port()));
+        EXPECT_EQ(received.Header("Proxy-Authorization"), "Basic Z3VpZGU6c2UgY3JldA==");
+        EXPECT_EQ(received.Header("Authorization"), "Basic, t");
+    }
+    for (const char* exempt : {"127.0.0.1", "127.0.0.0/8", "*", "other.example, 127.0.0.1"}) {
+        ScopedEnvironment environment({{"http_proxy", proxyAddress.c_str()}, {"NO_PROXY", exempt}});
+        HttpClient client;
+        const auto request = client.Get(server.Url());
+        ASSERT_TRUE(PollUntilDone(client, *request));
+        EXPECT_EQ(request->Text(), "straight") << exempt;
+    }
+    {
+        ScopedEnvironment environment({{"http_proxy", "socks5://127.0.0.1:1080"}});
+        HttpClient client;
+        const auto request = client.Get(server.Url());
+        ASSERT_TRUE(PollUntilDone(client, *request));
+        EXPECT_NE(request->Error().find("not an http proxy"), std::string::npos) << request->Error();
+    }
+    EXPECT_EQ(proxy.Received().size(), 1u);
 }
 
 TEST(HttpClient, ShowsProgressAndAbandonsADroppedOrDisposedRequest) {

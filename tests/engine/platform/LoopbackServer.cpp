@@ -38,12 +38,12 @@ int BindLoopback(int& port) {
     return fd;
 }
 
-/// Reads until the condition holds, the peer closes, or two seconds pass without a byte.
-bool ReadUntil(int connection, std::string& data, const std::function<bool()>& complete) {
+/// Reads until the condition holds, the peer closes, the server stops, or two seconds pass without a byte.
+bool ReadUntil(int connection, int wake, std::string& data, const std::function<bool()>& complete) {
     char buffer[8192];
     while (!complete()) {
-        pollfd waiting{connection, POLLIN, 0};
-        if (::poll(&waiting, 1, 2000) <= 0) return false;
+        pollfd waiting[] = {{connection, POLLIN, 0}, {wake, POLLIN, 0}};
+        if (::poll(waiting, 2, 2000) <= 0 || waiting[1].revents) return false;
         const auto got = ::read(connection, buffer, sizeof buffer);
         if (got <= 0) return false;
         data.append(buffer, static_cast<std::size_t>(got));
@@ -51,9 +51,9 @@ bool ReadUntil(int connection, std::string& data, const std::function<bool()>& c
     return true;
 }
 
-std::optional<ReceivedRequest> ReadRequest(int connection) {
+std::optional<ReceivedRequest> ReadRequest(int connection, int wake) {
     std::string data;
-    if (!ReadUntil(connection, data, [&] { return data.find("\r\n\r\n") != std::string::npos; }))
+    if (!ReadUntil(connection, wake, data, [&] { return data.find("\r\n\r\n") != std::string::npos; }))
         return std::nullopt;
     const auto headEnd = data.find("\r\n\r\n");
     ReceivedRequest request;
@@ -75,7 +75,7 @@ std::optional<ReceivedRequest> ReadRequest(int connection) {
     }
     const auto length = static_cast<std::size_t>(std::atoll(request.Header("Content-Length").c_str()));
     const auto bodyStart = headEnd + 4;
-    ReadUntil(connection, data, [&] { return data.size() >= bodyStart + length; });
+    ReadUntil(connection, wake, data, [&] { return data.size() >= bodyStart + length; });
     request.body = data.substr(bodyStart, length);
     return request;
 }
@@ -107,6 +107,11 @@ Reply Reply::Answer(int status, std::string_view reason, std::string_view body,
                         reason, body.size(), extraHeaders, body)};
 }
 
+Reply Reply::LeavingOpen(std::string_view body, bool hangUp) {
+    return {fmt::format("HTTP/1.1 200 OK\r\nContent-Length: {}\r\n\r\n{}", body.size(), body), false,
+            !hangUp};
+}
+
 LoopbackServer::LoopbackServer(Handler handler) : handler(std::move(handler)) {
     listener = BindLoopback(port);
     ::listen(listener, 16);
@@ -132,6 +137,11 @@ std::vector<ReceivedRequest> LoopbackServer::Received() const {
     return received;
 }
 
+int LoopbackServer::Connections() const {
+    std::lock_guard lock(mutex);
+    return connections;
+}
+
 void LoopbackServer::Serve() {
     for (;;) {
         pollfd waiting[] = {{listener, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
@@ -143,22 +153,31 @@ void LoopbackServer::Serve() {
 }
 
 void LoopbackServer::Answer(int connection) {
-    auto request = ReadRequest(connection);
-    if (!request) {
-        ::close(connection);
-        return;
-    }
     {
         std::lock_guard lock(mutex);
-        received.push_back(*request);
+        ++connections;
     }
-    const auto reply = handler(*request);
-    WriteAll(connection, reply.raw);
-    if (reply.holdOpen) {
-        heldOpen.push_back(connection);
-    } else {
-        ::shutdown(connection, SHUT_WR);
-        ::close(connection);
+    for (;;) {
+        auto request = ReadRequest(connection, wakePipe[0]);
+        if (!request) {
+            ::close(connection);
+            return;
+        }
+        {
+            std::lock_guard lock(mutex);
+            received.push_back(*request);
+        }
+        const auto reply = handler(*request);
+        WriteAll(connection, reply.raw);
+        if (reply.holdOpen) {
+            heldOpen.push_back(connection);
+            return;
+        }
+        if (!reply.serveMore) {
+            ::shutdown(connection, SHUT_WR);
+            ::close(connection);
+            return;
+        }
     }
 }
 

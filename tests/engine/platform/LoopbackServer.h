@@ -23,15 +23,19 @@ struct ReceivedRequest {
     bool HasHeader(std::string_view name) const;
 };
 
-/// What the server writes back: raw bytes, after which it closes the connection, or keeps it open
-/// without a word more until the server stops.
+/// What the server writes back: raw bytes, after which it closes the connection, keeps it open without a
+/// word more until the server stops, or reads the next request on it.
 struct Reply {
     std::string raw;
     bool holdOpen = false;
+    bool serveMore = false;
 
     /// A complete answer with a Content-Length, closing the connection.
     static Reply Answer(int status, std::string_view reason, std::string_view body,
                         std::string_view extraHeaders = {});
+    /// A complete answer that says nothing of closing, so that the client may keep the connection: the
+    /// server then reads the next request on it, or, hanging up, closes it all the same.
+    static Reply LeavingOpen(std::string_view body, bool hangUp = false);
     static Reply Silence() { return {{}, true}; }
 };
 
@@ -49,6 +53,8 @@ public:
     int Port() const { return port; }
     std::string Url(std::string_view path = "/") const;
     std::vector<ReceivedRequest> Received() const;
+    /// The connections accepted so far.
+    int Connections() const;
 
 private:
     void Serve();
@@ -61,6 +67,7 @@ private:
     std::vector<int> heldOpen;
     mutable std::mutex mutex;
     std::vector<ReceivedRequest> received;
+    int connections = 0;
     std::thread thread;
 };
 
