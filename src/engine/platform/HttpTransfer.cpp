@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "BuildInfo.h"
+#include "engine/core/Log.h"
 #include "engine/net/SecureChannels.h"
 
 namespace corvel::engine {
@@ -413,13 +414,17 @@ std::string HttpTransfer::Describe(const error_code& failure) const {
     return "The connection failed: " + failure.message();
 }
 
-/// The body's file, created afresh and owner-only, never through a link that stands in its place.
+/// The body's file, made anew and owner-only. Whatever stands at its place (a file left by an earlier run, a
+/// link planted there, to a file elsewhere or a hard one) is removed rather than written through.
 bool HttpTransfer::OpenBodyFile() {
-    file = ::open(spec.bodyFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    // A file left by an earlier run keeps its old mode through O_TRUNC.
-    if (file >= 0 && ::fchmod(file, 0600) != 0) {
-        ::close(file);
-        file = -1;
+    constexpr int FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    file = ::open(spec.bodyFile.c_str(), FLAGS, 0600);
+    if (file < 0 && errno == EEXIST) {
+        std::error_code error;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(spec.bodyFile, error)))
+            Log::Warning("Removed the link at {} rather than write through it", spec.bodyFile.string());
+        if (::unlink(spec.bodyFile.c_str()) == 0 || errno == ENOENT)
+            file = ::open(spec.bodyFile.c_str(), FLAGS, 0600);
     }
     if (file < 0) spec.bodyFile.clear();  // Not ours: it must not be removed.
     return file >= 0;
