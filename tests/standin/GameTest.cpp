@@ -245,6 +245,29 @@ TEST_F(GameServer, EquippingChangesTheHerosSlotsAndTheWearersOfEachPieceAndSurvi
     EXPECT_FALSE(slots.contains("MainHand"));
 }
 
+TEST_F(GameServer, ANewPlayersFirstLoadoutHoldsWhatTheyWearSoChoosingItKeepsThemDressed) {
+    auto client = Player();
+    const auto slots = client.Send("profile").Json("char").at("equipmentSlots");
+    ASSERT_FALSE(slots.as_object().empty());
+    const auto worn = boost::json::serialize(slots);
+    const auto lists = client.Send("loadout_gt").Json("lduts");
+    EXPECT_EQ(lists.at("activeLoadoutIndex").as_int64(), 0);
+    const auto& loadouts = lists.at("loadouts").as_array();
+    ASSERT_EQ(loadouts.size(), 3u);
+    EXPECT_EQ(boost::json::serialize(loadouts[0].at("equipmentSlots")), worn);
+    EXPECT_TRUE(loadouts[1].at("equipmentSlots").as_object().empty());
+
+    // Made once: the first loadout does not follow later changes until it is saved, even across a restart.
+    ASSERT_FALSE(client.Send("equip00", Equipment("ember_blade")).IsError());
+    Restart();
+    client.Login("device-7f3a");
+    VarnObject first;
+    first.PutInt("ldut00", 0);
+    const auto chosen = client.Send("loadout_up_cur", first);
+    ASSERT_FALSE(chosen.IsError());
+    EXPECT_EQ(boost::json::serialize(chosen.Json("slots")), worn) << "the blade goes back on with the rest";
+}
+
 TEST_F(GameServer, ALoadoutGoesOnWithoutThePiecesThePlayerNoLongerHoldsFree) {
     auto client = Player();
     VarnObject save;

@@ -1,6 +1,7 @@
 #include "foundation/util/NameCollator.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -13,7 +14,15 @@ struct NameCollator::Impl {
 
 namespace {
 
-std::unique_ptr<icu::Collator> MakeCollator(const icu::Locale& locale) {
+// Under a C or POSIX locale (LANG=C.UTF-8, the default of many machines) the text library names the
+// language "en_US_POSIX", whose order is that of the code points: "Banana" before "apple". Nobody who runs
+// without a language asks for that, so such a locale sorts names by the root order, as English does.
+icu::Locale CollationLocale(const icu::Locale& locale) {
+    return std::string_view(locale.getVariant()) == "POSIX" ? icu::Locale::getRoot() : locale;
+}
+
+std::unique_ptr<icu::Collator> MakeCollator(const icu::Locale& requested) {
+    const icu::Locale locale = CollationLocale(requested);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
     if (U_FAILURE(status) || !collator) {

@@ -181,16 +181,23 @@ VarnObject UnequipFromAlly(CommandContext& context, const VarnObject& parameters
     return answer;
 }
 
+/// The hero's three loadouts, made at the first ask. The first, which is active, holds what the hero wears
+/// then, so that choosing it does not undress them; the other two are empty. They are saved as made, so that
+/// the first does not follow the hero's equipment until it is saved.
 boost::json::object& Loadouts(Player& player) {
-    auto& loadouts = player.State()["loadouts"];
-    if (!loadouts.is_object()) {
+    if (const auto* made = player.State().if_contains("loadouts"); !made || !made->is_object()) {
+        const auto worn = Slots(player.Character());
         boost::json::array list;
         for (int index = 0; index < 3; ++index)
-            list.push_back(boost::json::object{{"index", index},
-                                               {"name", "Loadout " + std::to_string(index + 1)},
-                                               {"equipmentSlots", boost::json::object()}});
-        loadouts = boost::json::object{{"activeLoadoutIndex", 0}, {"loadouts", std::move(list)}};
+            list.push_back(
+                boost::json::object{{"index", index},
+                                    {"name", "Loadout " + std::to_string(index + 1)},
+                                    {"equipmentSlots", index == 0 ? worn : boost::json::object()}});
+        player.State()["loadouts"] =
+            boost::json::object{{"activeLoadoutIndex", 0}, {"loadouts", std::move(list)}};
+        player.MarkChanged();
     }
+    auto& loadouts = player.State()["loadouts"];
     loadouts.as_object()["charID"] = JsonText(player.Character(), "_id");
     return loadouts.as_object();
 }

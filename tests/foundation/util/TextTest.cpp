@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <unicode/locid.h>
+
 #include "foundation/util/NameCollator.h"
 #include "foundation/util/TextUtil.h"
 #include "foundation/util/Utf8.h"
@@ -87,6 +89,24 @@ TEST(NameCollator, OrdersNamesAsPeopleExpect) {
     const NameCollator swedish("sv");
     EXPECT_GT(swedish.Compare("\xC3\xA4", "z"), 0);  // In Swedish, ä comes after z.
     EXPECT_EQ(NameCollator("en").Compare("same", "same"), 0);
+}
+
+TEST(NameCollator, SortsByTheRootOrderUnderACOrPosixLocale) {
+    const std::vector<std::string> names = {"cherry", "Damson", "apple", "Banana"};
+    const std::vector<std::string> expected = {"apple", "Banana", "cherry", "Damson"};
+    // LANG=C.UTF-8 reaches the text library as "en_US_POSIX", whose own order is that of the code points.
+    for (const char* locale : {"en_US_POSIX", "C", "POSIX", "en_US"}) {
+        auto sorted = names;
+        std::sort(sorted.begin(), sorted.end(), NameCollator(locale));
+        EXPECT_EQ(sorted, expected) << locale;
+    }
+    const icu::Locale before = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("en_US_POSIX"), status);
+    auto sorted = names;
+    std::sort(sorted.begin(), sorted.end(), NameCollator());
+    icu::Locale::setDefault(before, status);
+    EXPECT_EQ(sorted, expected) << "the device's language";
 }
 
 }  // namespace

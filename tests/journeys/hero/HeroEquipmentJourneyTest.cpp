@@ -151,7 +151,9 @@ void SaveAndPickAnItemSet(GameDriver& driver, PlayerProfileEquipmentContent& pag
     EXPECT_NE(ShownMessage(driver).find("(code: 4)"), std::string::npos) << ShownMessage(driver);
     DismissTheBox(driver);
     EXPECT_EQ(page.Loadouts()->ActiveLoadout()->name, "Loadout 1");
-    EXPECT_TRUE(page.Loadouts()->ActiveLoadout()->equipmentSlots.empty());
+    // The first set holds what the hero wore when the sets were first asked for: no shield yet.
+    EXPECT_EQ(page.Loadouts()->ActiveLoadout()->equipmentSlots.at(EquipmentSlotType::Head), "wanderers_hood");
+    EXPECT_FALSE(page.Loadouts()->ActiveLoadout()->equipmentSlots.contains(EquipmentSlotType::OffHand));
 
     driver.Click(InPage("SetRow/Save"));
     WaitUntilSettled(driver, "the set to be saved");
