@@ -25,11 +25,13 @@ void ShowError(std::string message) {
 
 void CreateLogin::Describe(engine::Fields& fields) {
     fields("createButton", createButton);
+    fields("loginForm", loginForm);
     fields("username", username);
     fields("password", password);
     fields("reenterPassword", reenterPassword);
     fields("adminPassword", adminPassword);
     fields.Action("Create", [this] { Create(); });
+    fields.Action("Back", [this] { Back(); });
 }
 
 void CreateLogin::Start() {
@@ -52,6 +54,17 @@ void CreateLogin::Create() {
     busy = true;
     server->OnConnectionEvent.Add(this, &CreateLogin::OnConnected);
     AsyncUtil::RunAsynchronously(server->Connect());
+}
+
+void CreateLogin::Back() {
+    if (sent) return;
+    if (busy) {
+        // The connection that the press asked for is no longer this form's.
+        if (auto* server = Server::Instance())
+            server->OnConnectionEvent.Remove(this, &CreateLogin::OnConnected);
+        busy = false;
+    }
+    if (auto* form = loginForm.Get()) form->ShowLoginForm();
 }
 
 void CreateLogin::OnConnected(bool success, const std::string&) {
