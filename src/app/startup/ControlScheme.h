@@ -13,8 +13,8 @@
 namespace corvel {
 
 /// The input component of a platform, alive for the whole run. Every platform reads the back key (Escape
-/// on a keyboard): it closes the topmost error box or window, else steps back through the scenes, but on
-/// the top scenes of the game, where it does what the platform does there (nothing but on Android).
+/// on a keyboard): it closes the topmost error box or window, else steps back through the scenes; on the
+/// top scenes of the game it goes back no further, and Android puts the game in the background there.
 class BaseControlScheme : public engine::Component {
 public:
     static constexpr engine::Key backButton = engine::Key::Escape;
