@@ -43,6 +43,11 @@ void CreateLogin::Start() {
     controls.NextControl();
 }
 
+void CreateLogin::OnEnable() {
+    // Before Start the order is not set, and Start focuses the first control itself.
+    controls.Focus(0);
+}
+
 void CreateLogin::Update() {
     if (!busy) controls.HandleTab();
 }

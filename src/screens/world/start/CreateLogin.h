@@ -35,6 +35,8 @@ public:
 
 protected:
     void Start() override;
+    /// Shown again after a way back: the name field has the keyboard, as at the first showing.
+    void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
 
