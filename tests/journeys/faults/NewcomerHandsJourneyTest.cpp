@@ -234,6 +234,15 @@ void DoubleClick(GameDriver& driver, std::string_view path, const std::function<
     WaitUntilSettled(driver, "the second click");
 }
 
+/// Escape until only the windows given are open, so that what a wrong click opened does not stand in the
+/// way of the next case.
+void CloseAllBut(GameDriver& driver, const std::vector<std::shared_ptr<IWindowedUIAsset>>& kept) {
+    for (int press = 0; press < 4 && OpenWindows().size() > kept.size(); ++press) {
+        driver.Press(engine::Key::Escape);
+        WaitUntilSettled(driver, "the window opened beneath to close");
+    }
+}
+
 TEST(NewcomerJourney, TheSecondClickOfADoubleClickThatClosedAWindowLandsOnNothingBeneath) {
     GameDriver driver(GameLaunch(nullptr, DailyRewards::On));
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
@@ -266,6 +275,7 @@ TEST(NewcomerJourney, TheSecondClickOfADoubleClickThatClosedAWindowLandsOnNothin
     DoubleClick(driver, "StatPointDistributor/Frame/Foot/Confirm",
                 [] { return !IsOpen<StatPointDistributorUIAsset>(); });
     EXPECT_EQ(OpenWindows(), profileOnly) << "the second Confirm opened a window beneath";
+    CloseAllBut(driver, profileOnly);
 
     // Equip on the helm, over the slots of the profile.
     driver.Click("PlayerProfile/Frame/Pages/Tabs/TabEquipment");
