@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/EventSystem.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
@@ -176,6 +177,8 @@ void UIManager::OnSceneRemoved(const std::shared_ptr<GameScene>& scene) {
     OnPoppedUIAsset(*scene);
 }
 void UIManager::OnWindowRemoved(const std::shared_ptr<IWindowedUIAsset>& window) {
+    // A click that closed a window is not delivered again, as a double click, to what lay beneath it.
+    engine::EventSystem::Of(engine::Application::Current()).DropRepeatOfLastClick();
     OnPoppedUIAsset(*window);
 }
 

@@ -5,9 +5,11 @@
 
 #include <boost/asio.hpp>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "GameClient.h"
+#include "foundation/util/MD5.h"
 #include "support/LoopbackHttp.h"
 
 namespace corvel::standin {
@@ -25,14 +27,20 @@ std::uint16_t FreePort() {
 /// The stand-in program itself, started on a free port and stopped with it.
 class Program {
 public:
-    Program(const std::filesystem::path& data, std::uint16_t port) : port(port) {
+    Program(const std::filesystem::path& data, std::uint16_t port, const std::filesystem::path& settings = {})
+        : port(port) {
         const auto binary = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "corvel-standin";
         const auto content = testing::SourceFolder() / "standin";
         pid = fork();
         if (pid == 0) {
             const auto portText = std::to_string(port);
-            execl(binary.c_str(), binary.c_str(), "--port", portText.c_str(), "--data-dir", data.c_str(),
-                  "--content-dir", content.c_str(), static_cast<char*>(nullptr));
+            if (settings.empty())
+                execl(binary.c_str(), binary.c_str(), "--port", portText.c_str(), "--data-dir", data.c_str(),
+                      "--content-dir", content.c_str(), static_cast<char*>(nullptr));
+            else
+                execl(binary.c_str(), binary.c_str(), "--port", portText.c_str(), "--data-dir", data.c_str(),
+                      "--content-dir", content.c_str(), "--settings", settings.c_str(),
+                      static_cast<char*>(nullptr));
             _exit(127);
         }
         for (int attempt = 0; attempt < 200 && !Listening(); ++attempt)
@@ -107,6 +115,30 @@ TEST(StandInProgram, ServesTheGameOverHttpAndKeepsPlayersThroughAKill) {
     ASSERT_EQ(client.Login("device-over-http").status, 200);
     const auto character = client.Send("profile").Json("char");
     EXPECT_EQ(character.at("equipmentSlots").at("OffHand").as_string(), "oak_buckler");
+}
+
+// ./play starts the stand-in with a settings file of this form, whose password New Account asks for.
+TEST(StandInProgram, MakesAccountsWithTheAdministratorsPasswordOfItsSettingsFileAndNoOther) {
+    testing::TemporaryFolder data("program-settings");
+    const auto settings = data.path / "standin-settings.json";
+    std::ofstream(settings) << "{\"adminPassword\": \"69f5d673c588a018\"}\n";
+    const auto port = FreePort();
+    Program program(data.path / "players", port, settings);
+    ASSERT_TRUE(program.Listening());
+    const auto create = [&](const std::string& name, const std::string& permit) {
+        VarnObject body;
+        body.PutUtfString("u", name);
+        body.PutUtfString("p", MD5::MD5Sum(name + "cinder"));
+        body.PutUtfString("a", MD5::MD5Sum(name + permit));
+        return program.Client().Post("/game/create?userID=", body, "Basic, ");
+    };
+    EXPECT_TRUE(create("Rook", "").IsError());
+    EXPECT_TRUE(create("Rook", "69f5d673c588a01").IsError());
+    const auto made = create("Rook", "69f5d673c588a018");
+    ASSERT_EQ(made.status, 200);
+    EXPECT_FALSE(made.IsError());
+    auto rook = program.Client();
+    EXPECT_EQ(rook.Login("Rook", MD5::MD5Sum("Rookcinder")).status, 200);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "UITestSupport.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "ui/ClickBlocker.h"
 #include "ui/UIManager.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -86,6 +87,41 @@ TEST_F(SceneChanges, AGoalSceneThatCannotLoadEndsTheChangeAndKeepsThePreviousSce
 
     // Later changes still work.
     ChangeTo("Forest");
+}
+
+/// A window whose content is the scene file "Box".
+class BoxWindow final : public WindowUIAsset<BoxWindow> {
+public:
+    static constexpr const char* SCENE = "Box";
+};
+
+TEST_F(SceneChanges, AWindowClosedInAnyFrameOfItsOpeningLeavesNoneOfItsContentBehind) {
+    WriteScene("Box", R"(<Node name="BoxContent"/>)");
+    auto town = ChangeTo("Town");
+    const auto contentShown = [&] {
+        int found = 0;
+        app.VisitAllNodes(engine::Search::IncludeInactive, [&](const engine::Node& node) {
+            if (node.Name() == "BoxContent") ++found;
+            return true;
+        });
+        return found;
+    };
+    for (int frames = 0; frames < 6; ++frames) {
+        auto window = std::make_shared<BoxWindow>();
+        window->ShowInScene();
+        Frames(frames);
+        window->Close();
+        EXPECT_TRUE(FramesUntil([&] { return window->CurrentState() == State::Disposed; })) << frames;
+        Frames(10);
+        EXPECT_EQ(contentShown(), 0) << "closed " << frames << " frames after it was shown";
+        for (auto* scene : app.LoadedScenes()) EXPECT_NE(scene->Name(), "Box") << frames;
+    }
+    // The window still opens whole afterwards.
+    auto window = std::make_shared<BoxWindow>();
+    window->ShowInScene();
+    EXPECT_TRUE(FramesUntil([&] { return window->CurrentState() == State::Ready; }));
+    EXPECT_EQ(contentShown(), 1);
+    EXPECT_NE(window->Placeholder().Owner().FindInSubtree("BoxContent"), nullptr);
 }
 
 TEST_F(SceneChanges, OnlyTheTopmostBlockingWindowHasAnActiveBlocker) {

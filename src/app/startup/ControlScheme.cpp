@@ -27,10 +27,11 @@ glm::vec3 DeviceAcceleration() {
     return glm::vec3(0);
 }
 
+/// The window's own answer to the back key, which closes it unless its one way out is another.
 template <class T>
-void CloseTopmost(UIStack<T>& stack) {
+void BackOutOfTopmost(UIStack<T>& stack) {
     auto topmost = stack.Topmost();
-    topmost->Close();
+    topmost->OnBackButtonPressed();
 }
 
 }  // namespace
@@ -49,37 +50,37 @@ void MobileControlScheme::CheckIfDeviceShaking() {
     deltaAcceleration = acceleration - lowPassValue;
 }
 
-std::vector<std::type_index>& AndroidControlScheme::topMostGameStackScenes() {
+std::vector<std::type_index>& BaseControlScheme::topMostGameStackScenes() {
     return Slot().topMostScenes;
 }
 
-void AndroidControlScheme::LateUpdate() {
+void BaseControlScheme::LateUpdate() {
     // Read after every Update, so that what answers Escape itself first (an open list, a field being
     // typed in, the battle's open log) has taken the key.
     if (engine::EventSystem::Of(engine::Application::Current()).GetInput().KeyDown(backButton))
         HandleBackButtonPress();
 }
 
-void AndroidControlScheme::HandleBackButtonPress() {
+void BaseControlScheme::HandleBackButtonPress() {
     if (LoadingScreen::InstanceExists() && LoadingScreen::IsShowing()) return;
     auto* manager = UIManager::Instance();
     if (!manager) return;
     if (manager->ErrorStack().Count() > 0) {
-        CloseTopmost(manager->ErrorStack());
+        BackOutOfTopmost(manager->ErrorStack());
         return;
     }
-    // Before the first game scene (the landing page, the log-in form) there is nothing to go back from.
+    // Before the first game scene (the landing page) there is nothing to go back from.
     const auto scene = manager->CurrentScene();
     if (!scene) return;
     if (scene->WindowStack().Count() > 0) {
-        CloseTopmost(scene->WindowStack());
+        BackOutOfTopmost(scene->WindowStack());
         return;
     }
     const GameScene& current = *scene;
     const std::type_index sceneType(typeid(current));
     for (const auto& type : topMostGameStackScenes()) {
         if (type == sceneType) {
-            DoAndroidMinimize();
+            OnBackAtTopMostScene();
             return;
         }
     }

@@ -12,9 +12,23 @@
 
 namespace corvel {
 
-/// The input component of a platform, alive for the whole run. The base does nothing; it is the scheme
-/// of every platform but the two mobile ones.
-class BaseControlScheme : public engine::Component {};
+/// The input component of a platform, alive for the whole run. Every platform reads the back key (Escape
+/// on a keyboard): it closes the topmost error box or window, else steps back through the scenes; on the
+/// top scenes of the game it goes back no further, and Android puts the game in the background there.
+class BaseControlScheme : public engine::Component {
+public:
+    static constexpr engine::Key backButton = engine::Key::Escape;
+
+    void HandleBackButtonPress();
+    /// The scene types at which the back key goes back no further: the world map and the battle, added
+    /// by their folders.
+    static std::vector<std::type_index>& topMostGameStackScenes();
+
+protected:
+    void LateUpdate() override;
+    /// The back key on one of the top scenes of the game.
+    virtual void OnBackAtTopMostScene() {}
+};
 
 /// Keeps a low-pass filter of the accelerometer so that a shake can be asked for.
 class MobileControlScheme : public BaseControlScheme {
@@ -40,19 +54,10 @@ private:
 
 class IosControlScheme final : public MobileControlScheme {};
 
-/// Gives the back key (Escape) its meaning: close the topmost error box or window, else step back
-/// through the scenes, or leave the game in the background on the top scenes of the game.
+/// On the top scenes of the game the back key leaves the game in the background.
 class AndroidControlScheme final : public MobileControlScheme {
-public:
-    static constexpr engine::Key backButton = engine::Key::Escape;
-
-    void HandleBackButtonPress();
-    /// The scene types at which the back key sends the game to the background instead of going back:
-    /// the world map and the battle, added by their folders.
-    static std::vector<std::type_index>& topMostGameStackScenes();
-
 protected:
-    void LateUpdate() override;
+    void OnBackAtTopMostScene() override { DoAndroidMinimize(); }
 
 private:
     void DoAndroidMinimize();

@@ -62,9 +62,9 @@ void AppWorldViews::Install(engine::Application& app) {
     services.loadGuildIfInGuild = [](std::function<void()> fallback) {
         WorldViews::Current().LoadGuildSceneIfInGuild(std::move(fallback));
     };
-    // The world is the top of the Back chain, and a battle is left only by giving it up: there the
-    // device's Back key puts the game away instead.
-    auto& topMost = AndroidControlScheme::topMostGameStackScenes();
+    // The world is the top of the Back chain, and a battle is left only by giving it up: there the back
+    // key goes back no further (an Android device puts the game away instead).
+    auto& topMost = BaseControlScheme::topMostGameStackScenes();
     for (const std::type_index type :
          {std::type_index(typeid(WorldScene)), std::type_index(typeid(BattleScene))})
         if (std::ranges::find(topMost, type) == topMost.end()) topMost.push_back(type);

@@ -85,7 +85,34 @@ void EventSystem::UpdateHover(PointerState& state, const Ref<Node>& under) {
                                         [&](auto& h) { h.OnPointerEnter(state.data); });
 }
 
+namespace {
+double Now() {
+    return Application::Current().Time().unscaledTime;
+}
+}  // namespace
+
+void EventSystem::DropRepeatOfLastClick() {
+    if (Now() - lastClick.time <= doubleClickSeconds) lastClick.dropRepeat = true;
+}
+
+bool EventSystem::DropsRepeat(glm::vec2 position) {
+    if (!lastClick.dropRepeat) return false;
+    const double now = Now();
+    if (now - lastClick.time > doubleClickSeconds ||
+        glm::distance(position, lastClick.position) > doubleClickDistance) {
+        lastClick.dropRepeat = false;
+        return false;
+    }
+    lastClick.time = now;
+    return true;
+}
+
 void EventSystem::Press(PointerState& state, glm::vec2 position) {
+    if (DropsRepeat(position)) {
+        // Neither this press nor its release reaches anything.
+        state.pressed = false;
+        return;
+    }
     auto& data = state.data;
     data.delta = position - data.position;
     data.position = data.pressPosition = position;
@@ -144,6 +171,8 @@ void EventSystem::Release(PointerState& state, glm::vec2 position) {
     if (position != data.position) Move(state, position);
     if (!state.pressed) return;
     state.pressed = false;
+    // Kept before the handlers run, as the click may close its window there and then.
+    if (!data.dragging) lastClick = {position, Now(), false};
     const Ref<Node> under(Pick(position, &data.worldPosition));
     data.nodeUnderPointer = under;
     if (Node* down = state.downHandler.Get())

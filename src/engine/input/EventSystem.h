@@ -41,6 +41,14 @@ public:
     /// How far, in pixels, a press must move to become a drag.
     float dragThreshold = 10;
 
+    /// How soon after a click, in seconds, and how near it, in pixels, a press repeats it: the second
+    /// press of a double click.
+    static constexpr double doubleClickSeconds = 0.4;
+    static constexpr float doubleClickDistance = 32;
+    /// Says that what the last click was on has gone (its window closed): a press that repeats that click
+    /// is then not delivered, as it would land on what lay beneath. Nothing when the last click is older.
+    void DropRepeatOfLastClick();
+
     void DeliverInput() override;
     void EndOfFrame() override;
 
@@ -64,7 +72,17 @@ private:
     void Release(PointerState& state, glm::vec2 position);
     void UpdateHover(PointerState& state, const Ref<Node>& under);
 
+    struct LastClick {
+        glm::vec2 position{0};
+        double time = -1e9;
+        bool dropRepeat = false;
+    };
+    /// Whether the press repeats a click that ended what it was on; it then renews that click, so that
+    /// every press of a quick run of them is dropped.
+    bool DropsRepeat(glm::vec2 position);
+
     Input input;
+    LastClick lastClick;
     std::vector<std::pair<std::weak_ptr<const Object>, Raycaster*>> raycasters;
     std::map<int, PointerState> pointers;
     Ref<Node> selected;

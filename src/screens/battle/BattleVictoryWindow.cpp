@@ -45,6 +45,7 @@ void BattleVictoryWindow::OnSetup() {
     if (auto* hud = app.FindObjectOfType<BattleUICanvas>())
         engine::Scheduler::Of(app).Start(*this, hud->DimUnderWindow());
     const auto window = TypedAsset();
+    if (window) Listen(window->OnLeave, &BattleVictoryWindow::OnGoToInstance);
     const auto fill = [](RewardTile& tile, const ItemQtyRef& item) {
         tile.SetUpFromItemDisplay(std::make_shared<ItemQtyRef>(item));
     };

@@ -41,6 +41,11 @@ public:
     const std::vector<ItemQtyRef>& Loot() const { return loot; }
     const std::vector<ItemQtyRef>& Rewards() const { return rewards; }
 
+    /// Escape leads back to the instance, as every other way out of the window does: closed alone, the
+    /// window would leave the won battle on the screen with no way off it.
+    void OnBackButtonPressed() override { OnLeave.Raise(); }
+    engine::Event<> OnLeave;
+
 private:
     std::shared_ptr<corvel::Battle> battle;
     std::vector<ItemQtyRef> loot;

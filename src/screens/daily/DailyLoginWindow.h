@@ -48,6 +48,8 @@ public:
 
     /// Announces the event's rewards, if any, then the day's on top of them, and closes.
     void OnClickContinue();
+    /// The window's one way out is Continue.
+    void OnBackButtonPressed() override { OnClickContinue(); }
 
 private:
     Calendar dailyRewardsList;

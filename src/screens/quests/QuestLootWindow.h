@@ -26,6 +26,8 @@ public:
     const std::shared_ptr<Quest>& GetQuest() const { return quest; }
     /// Asks the server for the rewards and closes; what they bring arrives with the answer.
     void Accept();
+    /// The window's one way out is taking the rewards.
+    void OnBackButtonPressed() override { Accept(); }
 
 private:
     std::shared_ptr<Quest> quest;

@@ -24,7 +24,9 @@ public:
     /// Leaves the stack (the way down begins), then raises OnClose, also when in no stack.
     void Close() override;
     bool NeedsClickBlocker() const override { return true; }
-    void OnBackButtonPressed() override {}
+    /// The back key (Escape) on the topmost window: it closes, unless the window's one way out is another,
+    /// such as taking its reward, which the window then does instead.
+    void OnBackButtonPressed() override { Close(); }
 
     engine::Event<> OnClose;
 

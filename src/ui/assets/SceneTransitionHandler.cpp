@@ -18,6 +18,8 @@ using engine::Routine;
 
 struct SceneTransitionHandler::Queues {
     std::map<std::string, std::deque<std::weak_ptr<SceneTransitionHandler>>, std::less<>> byName;
+    /// Loads of each name still on their way whose handler stopped waiting for them.
+    std::map<std::string, int, std::less<>> unclaimed;
     bool subscribed = false;
 };
 
@@ -31,17 +33,39 @@ SceneTransitionHandler::Queues& SceneTransitionHandler::SceneQueues() {
 }
 
 void SceneTransitionHandler::OnSceneLoaded(engine::Scene& loaded) {
-    auto& queues = SceneQueues().byName;
-    auto found = queues.find(loaded.Name());
-    if (found == queues.end()) return;
-    while (!found->second.empty()) {
-        auto waiting = found->second.front().lock();
-        found->second.pop_front();
-        if (!waiting) continue;  // A handler whose asset is gone no longer waits.
-        waiting->scene = std::static_pointer_cast<engine::Scene>(loaded.shared_from_this());
-        break;
+    auto& queues = SceneQueues();
+    bool claimed = false;
+    if (auto found = queues.byName.find(loaded.Name()); found != queues.byName.end()) {
+        while (!found->second.empty() && !claimed) {
+            auto waiting = found->second.front().lock();
+            found->second.pop_front();
+            if (!waiting) continue;  // A handler whose asset is gone no longer waits.
+            waiting->scene = std::static_pointer_cast<engine::Scene>(loaded.shared_from_this());
+            claimed = true;
+        }
+        std::erase_if(queues.byName, [](const auto& entry) { return entry.second.empty(); });
     }
-    std::erase_if(queues, [](const auto& entry) { return entry.second.empty(); });
+    if (claimed) return;
+    // Content that its window no longer waits for would stay on the screen with nothing to close it.
+    auto unclaimed = queues.unclaimed.find(loaded.Name());
+    if (unclaimed == queues.unclaimed.end()) return;
+    if (--unclaimed->second == 0) queues.unclaimed.erase(unclaimed);
+    Application::Current().UnloadScene(loaded);
+}
+
+void SceneTransitionHandler::StopWaiting(bool loadOnItsWay) {
+    auto& queues = SceneQueues();
+    if (auto found = queues.byName.find(sceneName); found != queues.byName.end()) {
+        const auto mine = std::erase_if(found->second, [this](const auto& waiting) {
+            auto handler = waiting.lock();
+            return handler.get() == this;
+        });
+        if (mine > 0 && loadOnItsWay) ++queues.unclaimed[sceneName];
+        if (found->second.empty()) queues.byName.erase(found);
+    }
+    if (auto held = scene.lock(); held && held->IsLoaded()) Application::Current().UnloadScene(*held);
+    scene.reset();
+    sceneLoader.reset();
 }
 
 bool SceneTransitionHandler::HoldsLoadedScene() const {
@@ -61,6 +85,17 @@ Routine SceneTransitionHandler::Load(std::shared_ptr<AbstractUIAsset> asset, IUI
 }
 
 Routine SceneTransitionHandler::LoadScene(std::shared_ptr<AbstractUIAsset> asset) {
+    // The asset's way down can begin before its content is in (Escape while a window opens), which ends
+    // this routine where it waits: the content then goes, now or as soon as it arrives.
+    auto keep = shared_from_this();
+    struct Abandoned {
+        SceneTransitionHandler* handler;
+        bool done = false;
+        ~Abandoned() {
+            if (!done && Application::HasCurrent() && Application::Current().IsPlaying())
+                handler->StopWaiting(handler->sceneLoader && !handler->sceneLoader->IsDone());
+        }
+    } abandoned{this};
     sceneLoader.reset();
     while (!HoldsLoadedScene()) {
         SceneQueues().byName[sceneName].push_back(
@@ -76,11 +111,22 @@ Routine SceneTransitionHandler::LoadScene(std::shared_ptr<AbstractUIAsset> asset
     engine::Node& placeholder = asset->Placeholder().Owner();
     // Interface content keeps its anchoring in the placeholder; world content keeps its place.
     for (engine::Node* root : SceneRoots()) root->SetParent(&placeholder, root->Rect() == nullptr);
+    abandoned.done = true;
     UIAssetRoot<>::Setup(placeholder, asset, false);
     if (auto held = scene.lock()) Application::Current().UnloadScene(*held);
 }
 
 Routine LoadingScreenTransitionHandlerWrapper::Load(std::shared_ptr<AbstractUIAsset> asset, IUIStack* stack) {
+    // A way down that begins before the content is in ends this routine where it waits: the hold goes with
+    // it.
+    auto keep = shared_from_this();
+    struct Abandoned {
+        LoadingScreenTransitionHandlerWrapper* wrapper;
+        bool done = false;
+        ~Abandoned() {
+            if (!done && Application::HasCurrent() && Application::Current().IsPlaying()) wrapper->Release();
+        }
+    } abandoned{this};
     while (true) {
         LoadingScreen::Show(shared_from_this());
         if (LoadingScreen::Instance().BGTime() >= 1) break;
@@ -99,6 +145,7 @@ Routine LoadingScreenTransitionHandlerWrapper::Load(std::shared_ptr<AbstractUIAs
         if (!running) break;
         co_yield engine::NextFrame{};
     }
+    abandoned.done = true;
 }
 
 Routine LoadingScreenTransitionHandlerWrapper::TurnOn(std::shared_ptr<AbstractUIAsset> asset,

@@ -34,6 +34,9 @@ private:
     static Queues& SceneQueues();
     static void OnSceneLoaded(engine::Scene& scene);
     bool HoldsLoadedScene() const;
+    /// Leaves the queue and lets go of a scene handed but not yet taken in; a load still on its way that
+    /// no one else takes is unloaded when it arrives.
+    void StopWaiting(bool loadOnItsWay);
     engine::Routine LoadScene(std::shared_ptr<AbstractUIAsset> asset);
 
     std::string sceneName;

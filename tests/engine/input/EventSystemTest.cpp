@@ -129,5 +129,73 @@ TEST_F(Pointing, AHandlerThatDestroysItsNodeMidEventIsSafe) {
     EXPECT_EQ(EventSystem::Of(app).Pick({10, 10}), map);
 }
 
+/// A window over the node whose click closes it, as a window's button does.
+class ClosesItsWindow final : public Component, public IPointerClickHandler {
+public:
+    void OnPointerClick(PointerEventData&) override {
+        heard->push_back(Owner().Name() + " click");
+        EventSystem::Of(Application::Current()).DropRepeatOfLastClick();
+        Owner().SetActive(false);
+    }
+};
+
+TEST_F(Pointing, AQuickSecondPressAtTheClickThatClosedAWindowReachesNothingBeneath) {
+    const struct {
+        double after;
+        float moved;
+        bool reachesTheNode;
+    } rows[] = {
+        {0.15, 0, false},                                       // the second click of a double click
+        {0.15, 20, false}, {0.35, 0, false}, {0.15, 60, true},  // a press elsewhere
+        {0.5, 0, true},                                         // a later press
+    };
+    for (const auto& [after, moved, reachesTheNode] : rows) {
+        auto* window = Child(*root, "Window", {100, 100});
+        window->AddComponent<ClosesItsWindow>();
+        app.Step();
+        log.clear();
+        In().PressPointer(0, {-40, 0});
+        app.Step(0.05);
+        In().ReleasePointer(0, {-40, 0});
+        app.Step(0.01);
+        ASSERT_EQ(log, (std::vector<std::string>{"Window click"}));
+        app.Step(after - 0.01);
+        In().PressPointer(0, {-40 + moved, 0});
+        app.Step(0.05);
+        In().ReleasePointer(0, {-40 + moved, 0});
+        app.Step(0.01);
+        const auto expected =
+            reachesTheNode ? std::vector<std::string>{"Window click", "Node down", "Node up", "Node click"}
+                           : std::vector<std::string>{"Window click"};
+        EXPECT_EQ(log, expected) << after << " s later, " << moved << " px away";
+        app.DestroyImmediate(*window);
+        app.Step(1);
+    }
+}
+
+TEST_F(Pointing, EveryPressOfAQuickRunIsDroppedButAClickThatClosedNothingIsRepeated) {
+    auto* window = Child(*root, "Window", {100, 100});
+    window->AddComponent<ClosesItsWindow>();
+    app.Step();
+    for (int press = 0; press < 4; ++press) {
+        In().PressPointer(0, {0, 0});
+        app.Step(0.05);
+        In().ReleasePointer(0, {0, 0});
+        app.Step(0.1);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"Window click"}));
+
+    app.Step(1);
+    log.clear();
+    for (int press = 0; press < 2; ++press) {
+        In().PressPointer(0, {0, 0});
+        app.Step(0.05);
+        In().ReleasePointer(0, {0, 0});
+        app.Step(0.1);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"Node down", "Node up", "Node click", "Node down", "Node up",
+                                             "Node click"}));
+}
+
 }  // namespace
 }  // namespace corvel::engine

@@ -150,7 +150,8 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
         driver.WaitUntil([&] { return std::abs(fade->GetColor().a - BattleUICanvas::DIMMED_ALPHA) < 0.01f; },
                          "the battle to show dimmed under the window", 120));
     SnapshotAtEachShape(driver, "battle-victory");
-    driver.Click("BattleVictory/Frame/Continue");
+    // Escape leads on as Continue does: closed alone, the window would leave the won battle for good.
+    driver.Press(engine::Key::Escape);
     ASSERT_NE(driver.WaitFor("AllyVictory/Frame/Continue", 2400), nullptr);
     WaitUntilSettled(driver, "the run's victory window");
     EXPECT_EQ(CurrentSceneName(), "SoloInstance") << "the territory waits for the run's window to close";

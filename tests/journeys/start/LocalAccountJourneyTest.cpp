@@ -17,6 +17,7 @@
 #include "engine/ui/text/Text.h"
 #include "foundation/util/MD5.h"
 #include "support/GameDriver.h"
+#include "support/GameLaunch.h"
 #include "ui/loading/LoadingScreen.h"
 
 namespace corvel::testing {
@@ -136,6 +137,92 @@ TEST_F(LocalAccountJourney, MakesAnAccountWithTheFormAndLogsInWithItAgainWithout
         ASSERT_TRUE(InTheGame(driver)) << "the device remembers the account";
         EXPECT_EQ(driver.Find("LoginButton"), nullptr);
     }
+}
+
+/// Whether the scene of that name is the current screen.
+bool OnScreen(GameDriver& driver, std::string_view scene, std::string_view what) {
+    return driver.WaitUntil([&] { return CurrentSceneName() == scene && !LoadingScreen::IsShowing(); }, what,
+                            2400);
+}
+
+/// Escape, and a wait for the loading screen to have gone and what the press changed to settle.
+void Escape(GameDriver& driver) {
+    driver.Press(engine::Key::Escape);
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
+    driver.Frames(60);
+}
+
+// A newcomer who starts the game with --platform Local, as the README offers, meets the log-in form: New
+// Account leads back by its Back button and by Escape, takes the permit that the stand-in was given, and
+// the game's Escape works on this platform as on the others.
+TEST_F(LocalAccountJourney, ANewcomerGoesBackFromNewAccountThenMakesOneWithThePermitAndEscapeWorksInTheGame) {
+    GameDriver driver(LocalLaunch(shared, "newcomer"));
+    ASSERT_TRUE(FormShown(driver));
+    // There is no screen before the log-in: Escape leaves the form as it is.
+    Escape(driver);
+    EXPECT_NE(driver.Find("LoginButton"), nullptr);
+
+    driver.Click("CreateAccountButton");
+    ASSERT_NE(driver.WaitFor("CreateForm/Frame/Buttons/BackButton"), nullptr);
+    driver.Frames(10);
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
+        driver.SetScreen({width, height});
+        driver.Frame();
+        EXPECT_EQ(driver.Snapshot("new-account-with-back"), std::vector<std::string>{});
+    }
+    driver.SetScreen({1280, 720});
+    driver.Click("CreateForm/Frame/Buttons/BackButton");
+    ASSERT_NE(driver.WaitFor("LoginButton"), nullptr) << "Back leads to the log-in form";
+    EXPECT_EQ(driver.Find("CreateButton"), nullptr);
+
+    // Escape gives up the field being typed in first, then goes back.
+    driver.Click("CreateAccountButton");
+    ASSERT_NE(driver.WaitFor("CreateButton"), nullptr);
+    driver.Frames(10);
+    Fill(driver, "NewUsername", "Rook");
+    Escape(driver);
+    EXPECT_NE(driver.Find("CreateButton"), nullptr) << "the first Escape is the field's";
+    Escape(driver);
+    ASSERT_NE(driver.WaitFor("LoginButton"), nullptr) << "Escape leads to the log-in form";
+    EXPECT_EQ(driver.Find("CreateButton"), nullptr);
+
+    // A name and a password alone are not an account; the permit makes one.
+    driver.Click("CreateAccountButton");
+    ASSERT_NE(driver.WaitFor("CreateButton"), nullptr);
+    driver.Frames(10);
+    Fill(driver, "NewUsername", "Rook");
+    Fill(driver, "NewPassword", "cinder");
+    Fill(driver, "ReenterPassword", "cinder");
+    Fill(driver, "AdminPassword", "not the permit");
+    driver.Click("CreateButton");
+    EXPECT_EQ(MessageShown(driver), "Wrong administrator password.");
+    Escape(driver);
+    EXPECT_EQ(driver.Find("MessageBox/Frame/Body/Message"), nullptr) << "Escape closes the box";
+    ASSERT_NE(driver.Find("CreateButton"), nullptr) << "and no more";
+    driver.Click("AdminPassword");
+    driver.Press(engine::Key::End);
+    for (std::size_t i = 0; i < std::string_view("not the permit").size(); ++i)
+        driver.Press(engine::Key::Backspace);
+    driver.Type(ADMIN_PASSWORD);
+    driver.Click("CreateButton");
+    ASSERT_TRUE(InTheGame(driver));
+    EXPECT_EQ(Server::Instance()->UserName(), "Rook");
+
+    // In the town, Escape takes the day's reward's one way out and closes each window it opened, one a
+    // press, then goes back a screen.
+    ASSERT_TRUE(OnScreen(driver, "Town", "the town"));
+    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr) << "the day's reward on arrival";
+    Escape(driver);
+    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", 1800), nullptr) << "what the day gave";
+    for (int press = 0; press < 4 && driver.Find("ItemsReceived/Frame/Continue"); ++press) Escape(driver);
+    EXPECT_EQ(driver.Find("ItemsReceived/Frame/Continue"), nullptr);
+    driver.Click("CurrencyBar/Portrait");
+    ASSERT_NE(driver.WaitFor("PlayerProfile/Frame/CloseButton"), nullptr);
+    Escape(driver);
+    EXPECT_TRUE(driver.WaitUntil([&] { return driver.Find("PlayerProfile/Frame") == nullptr; },
+                                 "Escape to close the profile"));
+    Escape(driver);
+    EXPECT_TRUE(OnScreen(driver, "Territory", "Escape to go back from the town to its territory"));
 }
 
 /// Makes the account Wren with the password "ember" on the first device, which then remembers it.

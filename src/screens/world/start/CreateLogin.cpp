@@ -25,11 +25,13 @@ void ShowError(std::string message) {
 
 void CreateLogin::Describe(engine::Fields& fields) {
     fields("createButton", createButton);
+    fields("loginForm", loginForm);
     fields("username", username);
     fields("password", password);
     fields("reenterPassword", reenterPassword);
     fields("adminPassword", adminPassword);
     fields.Action("Create", [this] { Create(); });
+    fields.Action("Back", [this] { Back(); });
 }
 
 void CreateLogin::Start() {
@@ -39,6 +41,11 @@ void CreateLogin::Start() {
                   [this] { return static_cast<engine::Selectable*>(adminPassword.Get()); },
                   [this] { return SelectableOf(createButton.Get()); }});
     controls.NextControl();
+}
+
+void CreateLogin::OnEnable() {
+    // Before Start the order is not set, and Start focuses the first control itself.
+    controls.Focus(0);
 }
 
 void CreateLogin::Update() {
@@ -52,6 +59,17 @@ void CreateLogin::Create() {
     busy = true;
     server->OnConnectionEvent.Add(this, &CreateLogin::OnConnected);
     AsyncUtil::RunAsynchronously(server->Connect());
+}
+
+void CreateLogin::Back() {
+    if (sent) return;
+    if (busy) {
+        // The connection that the press asked for is no longer this form's.
+        if (auto* server = Server::Instance())
+            server->OnConnectionEvent.Remove(this, &CreateLogin::OnConnected);
+        busy = false;
+    }
+    if (auto* form = loginForm.Get()) form->ShowLoginForm();
 }
 
 void CreateLogin::OnConnected(bool success, const std::string&) {

@@ -15,21 +15,28 @@ class InputField;
 
 namespace corvel {
 
+class LocalLogin;
 class StandardCorvelButtonSpawnerBehaviour;
 struct ServerErrorCode;
 class UserCreateRequest;
 
 /// The account form beside the log-in form: a name, the password twice and the administrator password
 /// that allows accounts to be made. It connects first, checks the fields, sends the account, and on
-/// success stores the new log-in and starts the game over with it.
+/// success stores the new log-in and starts the game over with it. Back (its button, or Escape) leaves
+/// it for the log-in form, but while the account is on its way.
 class CreateLogin final : public engine::Component {
 public:
     void Describe(engine::Fields& fields) override;
 
     void Create();
+    /// Goes back to the log-in form, dropping a connection attempt that it waits for; nothing while the
+    /// server has the account.
+    void Back();
 
 protected:
     void Start() override;
+    /// Shown again after a way back: the name field has the keyboard, as at the first showing.
+    void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -41,6 +48,7 @@ private:
     void SetFormEnabled(bool enabled);
 
     engine::Ref<StandardCorvelButtonSpawnerBehaviour> createButton;
+    engine::Ref<LocalLogin> loginForm;
     engine::Ref<engine::InputField> username;
     engine::Ref<engine::InputField> password;
     engine::Ref<engine::InputField> reenterPassword;

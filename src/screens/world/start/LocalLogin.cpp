@@ -70,6 +70,12 @@ void LocalLogin::ShowCreateLogin() {
     Owner().SetActive(false);
 }
 
+void LocalLogin::ShowLoginForm() {
+    if (auto* form = createLogin.Get()) form->Owner().SetActive(false);
+    Owner().SetActive(true);
+    controls.Focus(0);
+}
+
 void LocalLogin::SetFormEnabled(bool enabled) {
     username->SetInteractable(enabled);
     password->SetInteractable(enabled);

@@ -23,14 +23,16 @@ std::string TrimmedField(const std::string& text);
 /// The control inside a standard button's current clone, for the focus order.
 engine::Selectable* SelectableOf(StandardCorvelButtonSpawnerBehaviour* button);
 
-/// The log-in form: a user name, a password, the log-in button and the way to the account form. Once the
-/// player logs in it stays disabled; start-up goes on from there.
+/// The log-in form: a user name, a password, the log-in button and the way to the account form, which
+/// leads back here. Once the player logs in it stays disabled; start-up goes on from there.
 class LocalLogin final : public UIAssetRoot<LocalLoginScene> {
 public:
     void Describe(engine::Fields& fields) override;
 
     void Login();
     void ShowCreateLogin();
+    /// Hides the account form and shows this one again, its name field focused.
+    void ShowLoginForm();
 
 protected:
     void OnSetup() override;

@@ -1,7 +1,9 @@
 #include "screens/world/start/LocalLoginScene.h"
 
-#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "screens/world/start/CreateLogin.h"
 #include "ui/UIManager.h"
+#include "ui/assets/UIAssetRoot.h"
 
 namespace corvel {
 
@@ -15,7 +17,8 @@ std::shared_ptr<LocalLoginScene> LocalLoginScene::Show(std::string username, std
 }
 
 void LocalLoginScene::Back() {
-    engine::Log::Error("Back is not implemented on the log-in screen.");
+    auto* root = PlaceholderIfMade();
+    if (auto* form = root ? root->Owner().GetComponentInChildren<CreateLogin>() : nullptr) form->Back();
 }
 
 }  // namespace corvel

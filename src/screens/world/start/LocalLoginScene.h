@@ -19,7 +19,8 @@ public:
     /// Builds the screen, loads it and returns it, so that the caller can add its OnLogin handler.
     static std::shared_ptr<LocalLoginScene> Show(std::string username, std::string password);
 
-    /// There is no screen before the log-in: refused.
+    /// From the account form, back to the log-in form; from the log-in form there is no screen to go
+    /// back to, and nothing happens.
     void Back() override;
 
     const std::string& Username() const { return username; }
