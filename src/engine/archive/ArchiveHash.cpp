@@ -22,37 +22,29 @@ int HexValue(char digit) {
 }  // namespace
 
 ArchiveHash ArchiveHash::Of(std::span<const std::uint8_t> contents) {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256_CTX context;
-    if (SHA256_Init(&context) != 1 || SHA256_Update(&context, contents.data(), contents.size()) != 1 ||
-        SHA256_Final(digest, &context) != 1)
-        throw std::runtime_error("SHA-256 is not available");
-    ArchiveHash hash;
-    std::copy_n(digest, hash.bytes.size(), hash.bytes.begin());
-    return hash;
+    ArchiveHasher hasher;
+    hasher.Add(contents);
+    return hasher.Finish();
 }
 
 struct ArchiveHasher::Digest {
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    ~Digest() { EVP_MD_CTX_free(context); }
+    SHA256_CTX context;
 };
 
 ArchiveHasher::ArchiveHasher() : digest(std::make_unique<Digest>()) {
-    if (!digest->context || EVP_DigestInit_ex(digest->context, EVP_sha256(), nullptr) != 1)
-        throw std::runtime_error("SHA-256 is not available");
+    if (SHA256_Init(&digest->context) != 1) throw std::runtime_error("SHA-256 is not available");
 }
 
 ArchiveHasher::~ArchiveHasher() = default;
 
 void ArchiveHasher::Add(std::span<const std::uint8_t> piece) {
-    if (EVP_DigestUpdate(digest->context, piece.data(), piece.size()) != 1)
+    if (SHA256_Update(&digest->context, piece.data(), piece.size()) != 1)
         throw std::runtime_error("SHA-256 failed");
 }
 
 ArchiveHash ArchiveHasher::Finish() {
-    unsigned char made[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(digest->context, made, &length) != 1) throw std::runtime_error("SHA-256 failed");
+    unsigned char made[SHA256_DIGEST_LENGTH];
+    if (SHA256_Final(made, &digest->context) != 1) throw std::runtime_error("SHA-256 failed");
     ArchiveHash hash;
     std::copy_n(made, hash.bytes.size(), hash.bytes.begin());
     return hash;

@@ -230,33 +230,18 @@ void DownloadCache::Receive(ArchiveDownload& download) {
         if (!download.part.empty()) std::filesystem::remove(download.part, ignored);
         download.Fail(std::move(why));
     };
-<<<<<<< HEAD
-    std::vector<std::uint8_t> bytes;
-    if (download.part.empty()) {
-        const auto text = request.Text();
-        bytes.assign(text.begin(), text.end());
-    } else {
-        try {
-            const auto contents = ReadSmallFile(download.part, limits.maxFileBytes);
-            if (!contents)
-                return failed(fmt::format("Archive \"{}\" went missing as it arrived", download.name));
-            bytes.assign(contents->begin(), contents->end());
-        } catch (const std::exception& error) {
-            return failed(fmt::format("Archive \"{}\" could not be read as it arrived: {}", download.name,
-                                      error.what()));
-        }
-    }
-    if (download.hash) {
-        const auto arrived = ArchiveHash::Of(bytes);
-        if (arrived != *download.hash)
-            return failed(fmt::format("Archive \"{}\" arrived with hash {} where the manifest gives {}",
-                                      download.name, arrived.ToString(), download.hash->ToString()));
-    }
-=======
->>>>>>> light-mem
     std::shared_ptr<Archive> archive;
     try {
-        archive = Archive::Open(download.name, download.part, limits, download.hash);
+        if (download.part.empty()) {
+            // No cache to keep it in: the archive came into memory, and stays there.
+            const auto text = request.Text();
+            std::vector<std::uint8_t> bytes(text.begin(), text.end());
+            const auto arrived = ArchiveHash::Of(bytes);
+            if (download.hash && arrived != *download.hash) throw ArchiveHashMismatch("", arrived);
+            archive = Archive::FromBytes(download.name, std::move(bytes), limits);
+        } else {
+            archive = Archive::Open(download.name, download.part, limits, download.hash);
+        }
     } catch (const ArchiveHashMismatch& mismatch) {
         return failed(fmt::format("Archive \"{}\" arrived with hash {} where the manifest gives {}",
                                   download.name, mismatch.found.ToString(), download.hash->ToString()));
