@@ -60,6 +60,14 @@ std::vector<std::shared_ptr<IWindowedUIAsset>> OpenWindows() {
     return windows;
 }
 
+/// The open windows by their content's name, topmost first.
+std::vector<std::string> OpenWindowNames() {
+    std::vector<std::string> names;
+    for (const auto& window : OpenWindows())
+        names.push_back(dynamic_cast<AbstractUIAsset&>(*window).TransitionHandler().Name());
+    return names;
+}
+
 template <class Asset>
 bool IsOpen() {
     for (const auto& window : OpenWindows())
@@ -209,9 +217,10 @@ TEST(NewcomerJourney, EscapeOnTheDaysRewardOrAQuestsRewardTakesTheWindowsOneWayO
     EXPECT_NE(driver.Find("QuestTracker/Frame"), nullptr) << "one press closes one window";
 }
 
-/// Clicks the button, then, as a quick hand does, clicks the same place again as soon as the window has
-/// closed: within a double click's time, however long the server took to answer the first.
+/// Clicks the button, then clicks the same place again a quarter of a second later, as a quick hand does,
+/// once the window has closed: if the server takes longer to answer, the time runs slower until it has.
 void DoubleClick(GameDriver& driver, std::string_view path, const std::function<bool()>& closed) {
+    constexpr double GAP = 0.25;
     auto* button = driver.WaitFor(path);
     ASSERT_NE(button, nullptr) << path;
     WaitUntilSettled(driver, "the window to take presses");
@@ -221,12 +230,16 @@ void DoubleClick(GameDriver& driver, std::string_view path, const std::function<
     driver.Frame(0.05);
     driver.Input().ReleasePointer(0, point);
     driver.Frame(0.005);
+    double passed = 0.005;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!closed() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         driver.Frame(0.001);
+        passed += 0.001;
     }
     ASSERT_TRUE(closed()) << path << " closed nothing";
+    ASSERT_LT(passed, GAP);
+    for (; passed + 1.0 / 60 < GAP; passed += 1.0 / 60) driver.Frame();
     driver.Input().PressPointer(0, point);
     driver.Frame(0.05);
     driver.Input().ReleasePointer(0, point);
@@ -236,7 +249,7 @@ void DoubleClick(GameDriver& driver, std::string_view path, const std::function<
 
 /// Escape until only the windows given are open, so that what a wrong click opened does not stand in the
 /// way of the next case.
-void CloseAllBut(GameDriver& driver, const std::vector<std::shared_ptr<IWindowedUIAsset>>& kept) {
+void CloseAllBut(GameDriver& driver, const std::vector<std::string>& kept) {
     for (int press = 0; press < 4 && OpenWindows().size() > kept.size(); ++press) {
         driver.Press(engine::Key::Escape);
         WaitUntilSettled(driver, "the window opened beneath to close");
@@ -249,11 +262,19 @@ TEST(NewcomerJourney, TheSecondClickOfADoubleClickThatClosedAWindowLandsOnNothin
 
     // The day's Continue: the first window of what arrived stays to be read.
     ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr);
-    DoubleClick(driver, "DailyLogin/Frame/Continue", [] { return !IsOpen<DailyLoginWindowAsset>(); });
-    std::size_t shown = 0;
-    for (const auto& window : OpenWindows())
-        if (std::dynamic_pointer_cast<ItemsReceivedWindowAsset>(window)) ++shown;
-    EXPECT_GE(shown, 1u) << "the second click closed what the day gave unseen";
+    const auto announced = [] {
+        std::size_t count = 0;
+        for (const auto& window : OpenWindows())
+            if (std::dynamic_pointer_cast<ItemsReceivedWindowAsset>(window)) ++count;
+        return count;
+    };
+    std::size_t opened = 0;
+    DoubleClick(driver, "DailyLogin/Frame/Continue", [&] {
+        opened = announced();
+        return !IsOpen<DailyLoginWindowAsset>();
+    });
+    ASSERT_GE(opened, 1u);
+    EXPECT_EQ(announced(), opened) << "the second click closed what the day gave unseen";
     while (driver.Find("ItemsReceived/Frame/Continue")) {
         WaitUntilSettled(driver, "what the day gave");
         driver.Click("ItemsReceived/Frame/Continue");
@@ -264,7 +285,7 @@ TEST(NewcomerJourney, TheSecondClickOfADoubleClickThatClosedAWindowLandsOnNothin
     driver.Click("CurrencyBar/Portrait");
     ASSERT_NE(driver.WaitFor("PlayerProfile/Frame/Pages/InfoTab/Facts/SpendPoints"), nullptr);
     WaitUntilSettled(driver, "the profile");
-    const auto profileOnly = OpenWindows();
+    const auto profileOnly = OpenWindowNames();
 
     // Stat Points' Confirm, over the profile's All Stats.
     driver.Click("PlayerProfile/Frame/Pages/InfoTab/Facts/SpendPoints");
@@ -274,7 +295,7 @@ TEST(NewcomerJourney, TheSecondClickOfADoubleClickThatClosedAWindowLandsOnNothin
     driver.Frames(5);
     DoubleClick(driver, "StatPointDistributor/Frame/Foot/Confirm",
                 [] { return !IsOpen<StatPointDistributorUIAsset>(); });
-    EXPECT_EQ(OpenWindows(), profileOnly) << "the second Confirm opened a window beneath";
+    EXPECT_EQ(OpenWindowNames(), profileOnly) << "the second Confirm opened a window beneath";
     CloseAllBut(driver, profileOnly);
 
     // Equip on the helm, over the slots of the profile.
@@ -294,7 +315,7 @@ TEST(NewcomerJourney, TheSecondClickOfADoubleClickThatClosedAWindowLandsOnNothin
     driver.Frames(5);
     DoubleClick(driver, "EquipmentSelection/Frame/Actions/Equip",
                 [] { return !IsOpen<EquipmentSelectionWindowAsset>(); });
-    EXPECT_EQ(OpenWindows(), profileOnly) << "the second Equip opened a window beneath";
+    EXPECT_EQ(OpenWindowNames(), profileOnly) << "the second Equip opened a window beneath";
     EXPECT_EQ(driver.App().FindObjectOfType<EquipmentSelectionWindow>(), nullptr);
 }
 
