@@ -69,7 +69,8 @@ private:
 
 class Player final : public Fields {
 public:
-    Player(const Tape& tape, const Remap* remap) : tape(tape), remap(remap) {}
+    Player(const Tape& tape, const Remap* remap, Component& holder)
+        : tape(tape), remap(remap), holder(holder) {}
 
     void Boolean(const FieldInfo&, bool& value) override { value = Next<bool>(); }
     void Integer(const FieldInfo&, const IntegerField& value) override {
@@ -95,6 +96,8 @@ public:
             value.Clear();
         } else if (!value.Point(target)) {
             value.Clear();
+        } else {
+            holder.KeepResource(std::move(target));  // Unless it is a node or a component.
         }
     }
     void Record(const FieldInfo&, const RecordField& value) override { value.Describe(*this); }
@@ -131,6 +134,7 @@ private:
 
     const Tape& tape;
     const Remap* remap;
+    Component& holder;
     std::size_t position = 0;
 };
 
@@ -172,7 +176,7 @@ void Copy(Component& from, Component& to, const Remap* remap) {
     Tape tape;
     Recorder recorder(tape);
     from.Describe(recorder);
-    Player player(tape, remap);
+    Player player(tape, remap, to);
     to.Describe(player);
 }
 

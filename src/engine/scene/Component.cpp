@@ -1,5 +1,7 @@
 #include "engine/scene/Component.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/TypeRegistry.h"
@@ -30,6 +32,14 @@ bool Component::IsActiveAndEnabled() const {
 
 void Component::Describe(Fields& fields) {
     fields.Optional("enabled", enabled);
+}
+
+void Component::KeepResource(std::shared_ptr<const Object> resource) {
+    if (!resource || dynamic_cast<const Node*>(resource.get()) ||
+        dynamic_cast<const Component*>(resource.get()))
+        return;
+    if (std::find(resources.begin(), resources.end(), resource) == resources.end())
+        resources.push_back(std::move(resource));
 }
 
 std::string Component::TypeName() const {

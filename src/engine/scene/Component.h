@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -41,6 +42,13 @@ public:
 
     /// UI components want a rectangle on their node; the loader adds one before them.
     virtual bool NeedsRect() const { return false; }
+
+    /// Keeps an object outside the scenes alive for as long as the component: a picture, sheet or record
+    /// that a described reference points at, as its scene file named it or its original held it. A
+    /// reference does not own its target, and the archive that owns such an object may be let go while the
+    /// component still shows it: a figure would lose the parts that its template named. The loader and the
+    /// copier call it; a node or component is never kept, as the scenes own those.
+    void KeepResource(std::shared_ptr<const Object> resource);
 
     template <class T>
     T* GetComponent() const {
@@ -94,6 +102,7 @@ private:
     void BecameInactive();
 
     Node* node = nullptr;
+    std::vector<std::shared_ptr<const Object>> resources;
     bool enabled = true;
     bool awoken = false;
     bool started = false;

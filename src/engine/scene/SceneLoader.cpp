@@ -137,9 +137,11 @@ class XmlFieldReader final : public Fields {
 public:
     enum class Pass { Values, References };
 
+    /// The holder, in the second pass, is the component being read, which keeps the resources that its
+    /// references name.
     XmlFieldReader(FileContext& file, Pass pass, pugi::xml_node element, const Source* single = nullptr,
-                   const Node* node = nullptr)
-        : file(file), pass(pass), element(element), single(single), node(node) {}
+                   const Node* node = nullptr, Component* holder = nullptr)
+        : file(file), pass(pass), element(element), single(single), node(node), holder(holder) {}
 
     /// Fails on the first attribute or child element that no field took.
     void CheckAllUsed(std::string_view owner,
@@ -244,9 +246,11 @@ public:
         if (auto* templateRoot = dynamic_cast<Node*>(resource.get())) {
             if (PointAtNodeOrComponent(value, *templateRoot)) return;
         } else if (value.Point(resource)) {
+            if (holder) holder->KeepResource(resource);
             return;
         } else if (const auto* picture = dynamic_cast<const Sprite*>(resource.get());
                    picture && value.Point(picture->SourceTexture())) {
+            if (holder) holder->KeepResource(picture->SourceTexture());
             return;  // A picture file also serves where a whole texture is wanted.
         }
         file.Fail(at, fmt::format("the resource \"{}\" does not fit this reference", text));
@@ -268,7 +272,7 @@ public:
         if (!source) return;
         if (!source->element)
             file.Fail(element, fmt::format("\"{}\" needs an element of its own", info.name));
-        XmlFieldReader reader(file, pass, source->element, nullptr, node);
+        XmlFieldReader reader(file, pass, source->element, nullptr, node, holder);
         value.Describe(reader);
         if (pass == Pass::Values) reader.CheckAllUsed(info.name.empty() ? source->element.name() : info.name);
     }
@@ -286,7 +290,8 @@ public:
         }
         if (pass == Pass::Values) value.Resize(items.size());
         for (std::size_t i = 0; i < items.size() && i < value.Size(); ++i) {
-            XmlFieldReader reader(file, pass, items[i].element ? items[i].element : element, &items[i], node);
+            XmlFieldReader reader(file, pass, items[i].element ? items[i].element : element, &items[i], node,
+                                  holder);
             value.Element(i, reader);
         }
     }
@@ -299,7 +304,7 @@ public:
             auto key = child.attribute("key");
             if (!key) file.Fail(child, "a map entry needs a key");
             Source item = ItemSource(child);
-            XmlFieldReader reader(file, pass, child, &item, node);
+            XmlFieldReader reader(file, pass, child, &item, node, holder);
             reader.used.insert("key");
             if (!value.Value(key.value(), reader))
                 file.Fail(child, fmt::format("\"{}\" is not a key here", key.value()));
@@ -321,12 +326,13 @@ public:
         }
         if (!value.HasValue()) return;
         if (value.IsPolymorphic()) {
-            XmlFieldReader reader(file, pass, source->element, nullptr, node);
+            XmlFieldReader reader(file, pass, source->element, nullptr, node, holder);
             reader.used.insert("type");
             value.Inner(reader);
             if (pass == Pass::Values) reader.CheckAllUsed(info.name);
         } else {
-            XmlFieldReader reader(file, pass, source->element ? source->element : element, &*source, node);
+            XmlFieldReader reader(file, pass, source->element ? source->element : element, &*source, node,
+                                  holder);
             value.Inner(reader);
         }
     }
@@ -399,6 +405,7 @@ private:
     pugi::xml_node element;
     const Source* single;
     const Node* node;
+    Component* holder;
     std::set<std::string, std::less<>> used;
 };
 
@@ -447,7 +454,7 @@ public:
     void ResolveReferences() {
         for (const auto& pending : pendingReferences) {
             XmlFieldReader reader(file, XmlFieldReader::Pass::References, pending.element, nullptr,
-                                  pending.component->OwnerOrNull());
+                                  pending.component->OwnerOrNull(), pending.component);
             pending.component->Describe(reader);
         }
     }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "../../engine/platform/TemporaryFolder.h"
 #include "../archives/ClientRun.h"
@@ -15,6 +18,7 @@
 #include "data/items/ItemContentRecords.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/graphics/Image.h"
 #include "ui/UITypes.h"
@@ -48,15 +52,90 @@ void Paste(engine::Texture& sheet, const engine::Texture& picture, int x, int y)
     sheet.WriteBlock(x, sheet.Height() - y - picture.Height(), picture.Width(), picture.Height(), block);
 }
 
-/// The packed dolls in several looks and outfits, each with its headshot, drawn through the game's own
-/// archives, display and headshot camera onto one sheet under build/screens.
-TEST(DollSheet, DressesEveryBodyShapeInSeveralLooksAndOutfitsAndPhotographsTheirHeads) {
+/// Serves the archives that the build packed, as the content server does.
+void ServeThePackedArchives(ArchiveServer& server) {
     const fs::path served = fs::path(corvel::build::SERVED_ARCHIVES) / "Linux";
     ASSERT_TRUE(fs::exists(served / "Linux")) << "the sample art is packed by the build";
-    ArchiveServer server;
     for (const auto& file : fs::directory_iterator(served))
         server.Set(ArchiveServer::PathOf(file.path().filename().string()),
                    testing::Reply::Answer(200, "OK", Bytes(file.path())));
+}
+
+/// The names of the figure's layers that show a picture.
+std::set<std::string> DrawnParts(const AvatarDisplay& display) {
+    std::set<std::string> parts;
+    for (const auto* layer :
+         display.Figure()->GetComponentsInChildren<engine::SpriteRenderer>(engine::Search::IncludeInactive))
+        if (layer->Sprite()) parts.insert(layer->Owner().Name());
+    return parts;
+}
+
+/// The archives of a figure are let go when nobody asked for them for a while, and all of them when the
+/// content changes; the figures on the screen, and those made afterwards from the template kept for the
+/// run, still draw every part: body, face and hair as well as what they wear.
+TEST(PackedDolls, AFigureKeepsEveryPartWhenTheArchivesItCameFromAreLetGo) {
+    ArchiveServer server;
+    ServeThePackedArchives(server);
+    if (HasFatalFailure()) return;
+    TemporaryFolder data;
+    ClientRun run(server, data.Path(), corvel::build::BUILT_PACKAGE);
+    RegisterUITypes(run.app);
+    RegisterAvatarTypes(run.app);
+    run.LoadManifest();
+    EquipmentBook::Content book;
+    for (const auto& [id, slot] : {std::pair{"wanderers_hood", EquipmentSlotType::Head},
+                                   {"ringmail_vest", EquipmentSlotType::Chest},
+                                   {"ember_blade", EquipmentSlotType::MainHand}}) {
+        auto record = std::make_shared<EquipmentContentData>();
+        record->itemID = id;
+        record->assetID = id;
+        record->equipmentSlotType = slot;
+        book.insert_or_assign(id, record);
+    }
+    Codex::EquipmentBook().SetContent(std::move(book));
+    const auto hero = std::make_shared<PaperDollAvatar::PaperDollAvatarVisualData>(
+        AppearanceData{Gender::Male, 2, 1, 3, 0},
+        EquippableSlots(EquippableSlots::SlotMap{{EquipmentSlotType::Head, "wanderers_hood"},
+                                                 {EquipmentSlotType::Chest, "ringmail_vest"},
+                                                 {EquipmentSlotType::MainHand, "ember_blade"}}));
+    const auto show = [&] {
+        auto& display = run.app.CreateNode("Stand").AddComponent<AvatarDisplay>();
+        const auto shown = display.ShowAvatar(hero, false);
+        EXPECT_TRUE(run.StepUntil([&] { return shown.IsDone(); }));
+        EXPECT_TRUE(display.Ready());
+        return &display;
+    };
+    auto* first = show();
+    ASSERT_TRUE(first->Figure());
+    const auto whole = DrawnParts(*first);
+    ASSERT_GE(whole.size(), 12u) << "a body, a face, hair and three pieces";
+    const auto loaded = [&](const std::string& name) {
+        const auto keys = run.manager->AvailableBundleKeys();
+        return std::find(keys.begin(), keys.end(), name) != keys.end();
+    };
+    ASSERT_TRUE(loaded("avatar_male"));
+
+    // Five minutes on, the manager's next pass lets the doll's archive go: nobody asked for it since.
+    run.clock += std::chrono::seconds(301);
+    run.Steps(int(AssetManager::EXPIRY_PASS_FRAMES));
+    ASSERT_FALSE(loaded("avatar_male"));
+    EXPECT_EQ(DrawnParts(*first), whole) << "the figure on the screen";
+    auto* second = show();
+    EXPECT_EQ(DrawnParts(*second), whole) << "a figure made afterwards from the kept template";
+
+    // New content lets every archive go at once, and the template with them.
+    run.manager->UnloadBundles(true);
+    EXPECT_EQ(DrawnParts(*first), whole);
+    EXPECT_EQ(DrawnParts(*second), whole);
+    EXPECT_EQ(DrawnParts(*show()), whole) << "a figure of the template loaded again";
+}
+
+/// The packed dolls in several looks and outfits, each with its headshot, drawn through the game's own
+/// archives, display and headshot camera onto one sheet under build/screens.
+TEST(DollSheet, DressesEveryBodyShapeInSeveralLooksAndOutfitsAndPhotographsTheirHeads) {
+    ArchiveServer server;
+    ServeThePackedArchives(server);
+    if (HasFatalFailure()) return;
     TemporaryFolder data;
     ClientRun run(server, data.Path(), corvel::build::BUILT_PACKAGE);
     // The packed dolls carry the widget that keeps a dialogue's text off the figure, as the game knows it.

@@ -83,6 +83,20 @@ public:
     ActionName action;
 };
 
+/// A picture, sheet or record that a scene file names, as an archive offers it.
+class Picture final : public Object {};
+
+class Banner : public Component {
+public:
+    void Describe(Fields& fields) override {
+        Component::Describe(fields);
+        fields.Optional("picture", picture);
+        fields.Optional("pole", pole);
+    }
+    Ref<Picture> picture;
+    Ref<Node> pole;
+};
+
 class SceneFiles : public ::testing::Test {
 protected:
     SceneFiles()
@@ -93,6 +107,7 @@ protected:
         app->Types().Register<Gate>("Gate");
         app->Types().Register<Keep>("Keep");
         app->Types().Register<Lever>("Lever");
+        app->Types().Register<Banner>("Banner");
     }
     ~SceneFiles() override {
         app.reset();
@@ -266,6 +281,40 @@ TEST_F(SceneFiles, ACloneRemapsInnerReferencesKeepsOuterOnesAndWakesOnlyWhenPlac
     copy->SetParent(&outside, false);
     EXPECT_EQ(copiedFirst->wakes, 1);
     EXPECT_EQ(copiedFirst->seenPartner, 2u);
+}
+
+TEST_F(SceneFiles, WhatAFileNamesOutsideTheScenesLivesAsLongAsTheComponentsThatPointAtIt) {
+    auto picture = std::make_shared<Picture>();
+    const std::weak_ptr<Picture> watched = picture;
+    app->Resources().AddObject("Art/banner", std::move(picture));
+    Write("Prefab/Flag.xml",
+          R"(<Template><Node name="Flag"><Banner picture="Art/banner"/></Node></Template>)");
+    auto flag = app->Resources().Template("Prefab/Flag");
+    ASSERT_NE(flag, nullptr);
+    auto copy = Cloner::Clone(*flag);
+
+    // An archive that is let go takes its objects out of the store; the template and its copy still
+    // show them, and so does a copy made afterwards.
+    app->Resources().AddObject("Art/banner", nullptr);
+    EXPECT_NE(flag->GetComponent<Banner>()->picture.Get(), nullptr);
+    auto later = Cloner::Clone(*flag);
+    app->Resources().Clear();
+    flag.reset();
+    EXPECT_NE(copy->GetComponent<Banner>()->picture.Get(), nullptr);
+    EXPECT_NE(later->GetComponent<Banner>()->picture.Get(), nullptr);
+    copy.reset();
+    later.reset();
+    EXPECT_TRUE(watched.expired()) << "nothing else held it";
+
+    // Nodes belong to the scenes: a copy that points at one does not keep it.
+    auto pole = Node::Create("Pole");
+    const std::weak_ptr<Node> watchedPole = pole;
+    auto banner = Node::Create("Banner");
+    banner->AddComponent<Banner>().pole = Ref<Node>(pole);
+    auto bannerCopy = Cloner::Clone(*banner);
+    EXPECT_EQ(bannerCopy->GetComponent<Banner>()->pole.Get(), pole.get());
+    pole.reset();
+    EXPECT_TRUE(watchedPole.expired());
 }
 
 TEST(Transforms, InverseSurvivesAZeroScaleAndMirrors) {
