@@ -185,10 +185,10 @@ TEST_F(Scrolling, AnOverPulledListSpringsBackAndTheWheelScrolls) {
     for (int i = 0; i < 120; ++i) Frame();
     EXPECT_NEAR(content->AnchoredPosition().y, 0, 0.5f);
     Input().MovePointer(0, {640, 360});
-    Input().Scroll({0, -30});
+    Input().Scroll({0, -1});
     Frame();
-    EXPECT_NEAR(content->AnchoredPosition().y, 30, 0.01f)
-        << "the wheel towards the player shows what is below";
+    EXPECT_NEAR(content->AnchoredPosition().y, ScrollRect::LINE, 0.01f)
+        << "a notch of the wheel towards the player shows a line more of what is below";
     scroll->SetVerticalNormalizedPosition(0);
     EXPECT_NEAR(content->AnchoredPosition().y, 800, 0.01);
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0, 1e-4);

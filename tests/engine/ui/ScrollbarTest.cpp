@@ -114,14 +114,20 @@ TEST_F(Scrollbars, TheHandleSitsByDirectionValueSizeAndSteps) {
     }
 }
 
-TEST_F(Scrollbars, AListThatFitsFillsTheBarAndItsHandleCannotBeDragged) {
+TEST_F(Scrollbars, AListThatFitsFillsTheBarAndHidesItUntilTheListOutgrowsTheView) {
+    EXPECT_TRUE(bar->Owner().ActiveSelf()) << "the list is longer than its view";
     scroll->Content()->SetSizeDelta({0, 300});
     Frame();
     EXPECT_FLOAT_EQ(bar->Size(), 1);
+    EXPECT_FALSE(bar->Owner().ActiveSelf()) << "nothing more to see";
     const float before = bar->Value();
     Drag({760, 360}, {760, 200});
     EXPECT_FLOAT_EQ(bar->Value(), before);
     EXPECT_FALSE(std::isnan(scroll->VerticalNormalizedPosition()));
+    scroll->Content()->SetSizeDelta({0, 800});
+    Frame();
+    EXPECT_TRUE(bar->Owner().ActiveSelf());
+    EXPECT_FLOAT_EQ(bar->Size(), 0.5f);
 }
 
 }  // namespace

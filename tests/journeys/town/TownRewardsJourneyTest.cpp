@@ -12,6 +12,11 @@
 #include "data/inventory/Inventory.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/controls/Scrollbar.h"
+#include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/binary/VarnObject.h"
@@ -110,6 +115,76 @@ void ViewMessage(GameDriver& driver, const std::string& mailID) {
     driver.Frames(30);
 }
 
+/// A rectangle in world space.
+struct Area {
+    glm::vec2 min{0}, max{0};
+    bool Inside(const Area& outer) const {
+        return min.x >= outer.min.x && min.y >= outer.min.y && max.x <= outer.max.x && max.y <= outer.max.y;
+    }
+    bool Empty() const { return max.x <= min.x || max.y <= min.y; }
+};
+
+Area AreaOf(const engine::Node& node) {
+    const auto corners = node.Rect()->GetWorldCorners();
+    return {glm::vec2(corners.Min()), glm::vec2(corners.Max())};
+}
+
+/// What of the node's rectangle is drawn: the part that the masks above it let through.
+Area VisibleAreaOf(const engine::Node& node) {
+    Area shown = AreaOf(node);
+    for (const auto* at = node.Parent(); at; at = at->Parent()) {
+        if (!at->GetComponent<engine::RectMask2D>()) continue;
+        const Area mask = AreaOf(*at);
+        shown = {glm::max(shown.min, mask.min), glm::min(shown.max, mask.max)};
+    }
+    return shown;
+}
+
+/// The open message keeps what it shows inside its panel's edge, and one longer than the panel shows its
+/// bar and moves by a line a notch of the wheel, down to its last words.
+void ExpectTheWholeMessageToBeReadable(GameDriver& driver) {
+    const auto* body = driver.Find("MailMessage/Frame/Body");
+    ASSERT_NE(body, nullptr);
+    // The panel's edge is drawn about 3 units inside its rectangle.
+    const Area panel = AreaOf(*body);
+    const float unit = (panel.max.y - panel.min.y) / body->Rect()->Size().y;
+    const Area inner{panel.min + 4 * unit, panel.max - 4 * unit};
+    std::vector<const engine::Node*> shown;
+    for (const auto* graphic : body->GetComponentsInChildren<engine::Graphic>())
+        if (&graphic->Owner() != body && !graphic->Owner().IsChildOf(body->Find("Bar")))
+            shown.push_back(&graphic->Owner());
+    ASSERT_FALSE(shown.empty());
+    for (const auto* node : shown) {
+        const Area visible = VisibleAreaOf(*node);
+        EXPECT_TRUE(visible.Empty() || visible.Inside(inner))
+            << node->Path() << " is drawn over the panel's edge";
+    }
+
+    auto* scroll = body->GetComponent<engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const auto* bar = scroll->VerticalScrollbar();
+    ASSERT_NE(bar, nullptr) << "nothing shows that the message goes on below";
+    EXPECT_TRUE(bar->Owner().ActiveInHierarchy());
+    EXPECT_LT(bar->Size(), 1.0f) << "the message fits, and the test should show one that does not";
+
+    const auto texts = body->GetComponentsInChildren<MailText>();
+    ASSERT_GE(texts.size(), 2u);
+    const auto* firstWords = texts.front()->Owner().GetComponent<engine::Text>();
+    const float line = firstWords->PreferredHeight();  // The first paragraph is one line.
+    const float before = scroll->Content()->AnchoredPosition().y;
+    driver.Scroll("MailMessage/Frame/Body", -1);
+    driver.Frames(2);
+    const float moved = scroll->Content()->AnchoredPosition().y - before;
+    EXPECT_NEAR(moved, line, line * 0.25f) << "a notch of the wheel moves the text by a line";
+    for (int notch = 0; notch < 20; ++notch) driver.Scroll("MailMessage/Frame/Body", -1);
+    driver.Frames(2);
+    const auto& lastWords = texts.back()->Owner();
+    const Area last = AreaOf(lastWords);
+    const Area visible = VisibleAreaOf(lastWords);
+    EXPECT_NEAR(visible.min.y, last.min.y, 0.5f * unit) << "the last paragraph never comes into view whole";
+    EXPECT_FLOAT_EQ(bar->Value(), 0) << "the bar shows the end";
+}
+
 }  // namespace
 
 TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAServerDay) {
@@ -176,6 +251,8 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
             },
             "the picture", 600);
         LookAtEveryWidth(driver, "picture-mail");
+        ExpectTheWholeMessageToBeReadable(driver);
+        driver.Snapshot("picture-mail-read");
         driver.Click("MailMessage/Frame/CloseButton");
         WaitUntilGone(driver, "MailMessage/Frame");
 

@@ -100,9 +100,12 @@ void ScrollRect::UpdateScrollbars() {
     for (const auto& [bar, axis] : bars) {
         if (!bar) continue;
         const float contentSize = contentBounds.size[axis];
+        const bool more = contentSize > viewBounds.size[axis] + 0.5f;
         // Content that fits, or none at all, fills the bar; never 0/0.
-        bar->SetSize(contentSize > viewBounds.size[axis] ? viewBounds.size[axis] / contentSize : 1.0f);
+        bar->SetSize(more ? viewBounds.size[axis] / contentSize : 1.0f);
         bar->SetValueWithoutNotify(axis == 0 ? HorizontalNormalizedPosition() : VerticalNormalizedPosition());
+        // The bar says that there is more than the view shows; with nothing more to see it goes.
+        if (bar->Owner().ActiveSelf() != more) bar->Owner().SetActive(more);
     }
 }
 

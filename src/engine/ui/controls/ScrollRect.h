@@ -37,6 +37,10 @@ class ScrollRect : public Component,
                    public IEndDragHandler,
                    public IScrollHandler {
 public:
+    /// How far a notch of the wheel moves the content unless the scene says otherwise: a line of body text
+    /// with the space between lines, in canvas units.
+    static constexpr float LINE = 32;
+
     Event<glm::vec2> OnValueChanged;
 
     void Describe(Fields& fields) override;
@@ -111,7 +115,7 @@ private:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;
-    float scrollSensitivity = 1;
+    float scrollSensitivity = LINE;
 
     glm::vec2 velocity{0};
     bool dragging = false;
