@@ -13,12 +13,14 @@
 #include "data/quests/NPCRecords.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/text/Text.h"
 #include "journeys/RoadSteps.h"
 #include "quests/Quest.h"
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
 #include "quests/dialogue/ConversationState.h"
+#include "screens/items/ItemTile.h"
 #include "screens/items/ItemsReceivedWindow.h"
 #include "screens/world/npcs/DialogueWindow.h"
 #include "screens/world/npcs/NPCWindow.h"
@@ -122,6 +124,54 @@ bool ButtonShown(NPCQuestTile& tile, std::string_view name) {
     return button && button->ActiveInHierarchy();
 }
 
+/// A rectangle in world space.
+struct Area {
+    glm::vec2 min{0}, max{0};
+    bool Inside(const Area& outer, float slack) const {
+        return min.x >= outer.min.x - slack && min.y >= outer.min.y - slack && max.x <= outer.max.x + slack &&
+               max.y <= outer.max.y + slack;
+    }
+    bool Meets(const Area& other) const {
+        return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
+    }
+};
+
+Area AreaOf(const engine::Node& node) {
+    const auto corners = node.Rect()->GetWorldCorners();
+    return {glm::vec2(corners.Min()), glm::vec2(corners.Max())};
+}
+
+/// Each quest card shows every reward of its quest whole: inside the card, cut by no mask and under none
+/// of its buttons.
+void ExpectEveryRewardShownWhole(GameDriver& driver, NPCWindow& window) {
+    int cards = 0;
+    for (const auto& [id, tile] : window.QuestTiles()) {
+        if (!tile || !tile->Owner().ActiveInHierarchy()) continue;
+        ++cards;
+        const auto quest = QuestController::Current()->questStorage().ByID(id);
+        ASSERT_TRUE(quest && quest->Content()) << id;
+        const auto& card = tile->Owner();
+        const auto shown = card.GetComponentsInChildren<ItemQtyRefTile>();
+        EXPECT_EQ(shown.size(), quest->Content()->rewards.size()) << id;
+        std::vector<Area> buttons;
+        for (const char* name : {"Talk", "Accept", "Complete", "GoNow"})
+            if (const auto* button = card.FindInSubtree(name); button && button->ActiveInHierarchy())
+                buttons.push_back(AreaOf(*button));
+        for (const auto* reward : shown) {
+            const Area area = AreaOf(reward->Owner());
+            const std::string name = id + "/" + reward->Owner().Path();
+            EXPECT_TRUE(area.Inside(AreaOf(card), 0.5f)) << name << " lies outside its card";
+            for (const auto* at = reward->Owner().Parent(); at && at != &card; at = at->Parent())
+                if (at->GetComponent<engine::RectMask2D>())
+                    EXPECT_TRUE(area.Inside(AreaOf(*at), 0.5f)) << name << " is cut by " << at->Path();
+            for (const auto& button : buttons)
+                EXPECT_FALSE(area.Meets(button)) << name << " lies under a button";
+        }
+    }
+    EXPECT_GT(cards, 0);
+    driver.Frames(1);
+}
+
 /// The day's reward greets the player on arrival: Continue, then each items received window on top.
 void CollectTheDaysReward(GameDriver& driver) {
     ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr) << "the day's reward on arrival";
@@ -171,6 +221,7 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     ASSERT_NE(wolves, nullptr);
     EXPECT_EQ(TextOf(wolves->Owner().FindInSubtree("QuestName")), "Wolves in the Woods");
     EXPECT_TRUE(ButtonShown(*wolves, "Accept"));
+    ExpectEveryRewardShownWhole(driver, *npcWindow);
     LookAtEveryShape(driver, "npc-window");
 
     driver.ClickAt(driver.ScreenPointOf(*wolves->Owner().FindInSubtree("Accept")));
@@ -192,6 +243,7 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     EXPECT_FALSE(ButtonShown(*wolves, "Accept"));
     EXPECT_TRUE(ButtonShown(*wolves, "Talk"));
     EXPECT_EQ(ButtonShown(*wolves, "GoNow"), quest->Content()->startDeepLink != nullptr);
+    ExpectEveryRewardShownWhole(driver, *driver.App().FindObjectOfType<NPCWindow>());
     LookAtEveryShape(driver, "quest-started");
 
     // An acceptance at an NPC whose quest it is not matches no quest and is dropped: the loading screen
