@@ -66,14 +66,23 @@ TEST_F(AvatarAppearanceTest, ALookFromOutsideTheTablesIsStoredAsItCameAndDrawnCl
     EXPECT_EQ(doll.PictureOf("HairFront"), "Hair8Front");
 }
 
-TEST_F(AvatarAppearanceTest, AHairStyleThatTheArtLacksDrawsNoHairPicture) {
+TEST_F(AvatarAppearanceTest, AHairStyleTheArtLacksOrNoHairAssetDrawsNoHairAndHairLetGoByItsArchiveStays) {
     doll.appearance->SetHairID(8);  // "Hair9", which the hair asset lacks
     EXPECT_EQ(doll.Layer("HairFront").Sprite(), nullptr);
     EXPECT_EQ(doll.Layer("HairBack").Sprite(), nullptr);
+    // The archive that held the hair lets it go: the doll that names it keeps it.
     doll.hairs.reset();
     app.Resources().AddObject("doll/hair", nullptr);
     doll.appearance->SetHairID(0);
-    EXPECT_EQ(doll.Layer("HairFront").Sprite(), nullptr) << "a hair asset that is gone draws no hair";
+    EXPECT_EQ(doll.PictureOf("HairFront"), "Hair1Front");
+
+    std::string bald(testing::DOLL_XML);
+    bald.replace(bald.find("doll/hair"), std::string_view("doll/hair").size(), "none");
+    const auto root = engine::SceneLoader(app.Resources()).LoadSceneText(bald, "bald.xml").at(0);
+    app.ActiveScene().AddRoot(root);
+    root->GetComponent<AvatarAppearance>()->SetHairID(0);
+    EXPECT_EQ(root->Find("HairFront")->GetComponent<engine::SpriteRenderer>()->Sprite(), nullptr)
+        << "a doll that names no hair draws none";
 }
 
 TEST_F(AvatarAppearanceTest, HiddenHairKeepsItsPictureAndStaysHiddenThroughARedraw) {

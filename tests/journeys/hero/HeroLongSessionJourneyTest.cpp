@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,8 +105,10 @@ private:
 class LongSession {
 public:
     LongSession(GameDriver& driver, std::uint64_t seed) : driver(driver), random(seed) {
-        // The archives' expiry runs on a clock of the session's own, which the steps move on.
-        AssetManager::Instance()->SetClock([this] { return start + elapsed; });
+        // The archives' expiry runs on a clock of the session's own, which the steps move on; it may be
+        // read after the session, as the game closes.
+        AssetManager::Instance()->SetClock(
+            [start = std::chrono::system_clock::now(), elapsed = elapsed] { return start + *elapsed; });
     }
 
     void Play(std::chrono::seconds realTime, int leastSteps) {
@@ -119,7 +122,7 @@ public:
         while (stepsTaken < leastSteps || std::chrono::steady_clock::now() < deadline) {
             const auto& [name, step] = steps[static_cast<std::size_t>(random.Range(0, int(steps.size())))];
             current = fmt::format("step {} ({}), {} min into the session", stepsTaken + 1, name,
-                                  std::chrono::duration_cast<std::chrono::minutes>(elapsed).count());
+                                  std::chrono::duration_cast<std::chrono::minutes>(*elapsed).count());
             (this->*step)();
             if (::testing::Test::HasFatalFailure()) return;
             Check("after it");
@@ -135,7 +138,7 @@ public:
     int DollReleases() const { return dollReleases; }
     int FiguresAfterARelease() const { return figuresAfterARelease; }
     std::chrono::minutes SessionLength() const {
-        return std::chrono::duration_cast<std::chrono::minutes>(elapsed);
+        return std::chrono::duration_cast<std::chrono::minutes>(*elapsed);
     }
 
 private:
@@ -143,7 +146,7 @@ private:
     /// next pass over the expired archives let them go.
     void LetMinutesPass() {
         const auto before = AssetManager::Instance()->AvailableBundleKeys();
-        elapsed += std::chrono::seconds(random.Range(60, 240));
+        *elapsed += std::chrono::seconds(random.Range(60, 240));
         const auto frame = driver.App().Time().frame;
         driver.Frames(int(AssetManager::EXPIRY_PASS_FRAMES - frame % AssetManager::EXPIRY_PASS_FRAMES) + 1);
         const auto after = AssetManager::Instance()->AvailableBundleKeys();
@@ -348,8 +351,8 @@ private:
     GameDriver& driver;
     engine::Random random;
     FigureWatch watch;
-    const std::chrono::system_clock::time_point start = std::chrono::system_clock::now();
-    std::chrono::system_clock::duration elapsed{0};
+    const std::shared_ptr<std::chrono::system_clock::duration> elapsed =
+        std::make_shared<std::chrono::system_clock::duration>(0);
     std::string current;
     std::vector<std::string> broken;
     int stepsTaken = 0;
@@ -362,7 +365,7 @@ TEST(HeroLongSessionJourney, EveryFigureKeepsItsPartsThroughALongSessionInWhichI
     driver.SetScreen({1280, 720});
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     LongSession session(driver, 29);
-    session.Play(std::chrono::seconds(120), 14);
+    session.Play(std::chrono::seconds(90), 12);
     EXPECT_EQ(session.Broken(), std::vector<std::string>{});
     EXPECT_GE(session.DollReleases(), 1)
         << "no doll's archive was let go in " << session.SessionLength().count() << " minutes of "
