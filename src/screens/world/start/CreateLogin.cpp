@@ -24,11 +24,7 @@ void ShowError(std::string message) {
 }  // namespace
 
 void CreateLogin::Describe(engine::Fields& fields) {
-    fields("createButton", createButton);
-    fields("username", username);
-    fields("password", password);
-    fields("reenterPassword", reenterPassword);
-    fields("adminPassword", adminPassword);
+    Component::Describe(fields);
     fields.Action("Create", [this] { Create(); });
 }
 

@@ -9,6 +9,7 @@
 #include "data/inventory/Inventory.h"
 #include "data/time/ServerTime.h"
 #include "engine/core/Application.h"
+#include "engine/scene/Fields.h"
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 
@@ -42,6 +43,16 @@ Mail::Mail(const MailData& data)
 
 std::string Mail::ToString() const {
     return "Mail";
+}
+
+void Mail::Describe(engine::Fields& fields) {
+    fields("mailID", MailID);
+    fields("charID", CharID);
+    fields("dateAdded", DateAdded);
+    fields("title", Title);
+    fields("message", Message);
+    fields("claimed", Claimed);
+    fields("viewed", Viewed);
 }
 
 std::string ItemsMail::ToString() const {
