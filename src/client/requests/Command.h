@@ -8,9 +8,11 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "client/requests/ClientRequestWithResponseHandler.h"
 #include "engine/core/Event.h"
+#include "engine/scene/Fields.h"
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 
@@ -42,7 +44,8 @@ private:
 ///     inline constexpr Command<std::vector<Notice>, std::string> GET_NOTICES{"ntc_lst", {"townID"},
 ///     "notices"};
 ///
-/// Text and whole numbers travel as they are, anything else as a record's JSON. A window sends it with
+/// Text and whole numbers travel as they are, anything else as a record's JSON. This header brings what a
+/// record beside its command needs (Fields, vector). A window sends it with
 /// UIAssetRoot::Send, a list with Rows::Load; the answer's key and the stand-in's must agree.
 template <class Answer, class... Params>
 struct Command {
