@@ -82,8 +82,7 @@ TEST_F(RowsOfRecords, ShowTheRecordsFieldsWhereTheTemplatesTextsNameThemAndRunTh
 
     board->notices.Show({std::make_shared<Notice>(Notice{"Harvest", 1, date})});
     Frames();
-    EXPECT_EQ(TextAt(0, "Title"), "Harvest (1)")
-        << "a reused row is filled from the template again";
+    EXPECT_EQ(TextAt(0, "Title"), "Harvest (1)") << "a reused row is filled from the template again";
     ASSERT_TRUE(engine::RunAction(*board->notices->RowAt(0)->Find("Read"), engine::ActionName{"Read"}));
     EXPECT_EQ(board->read, std::vector<std::string>{"Harvest"});
 }

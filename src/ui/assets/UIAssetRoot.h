@@ -94,7 +94,6 @@ public:
     void AddToSetup(std::function<void()> step) { setupSteps.push_back(std::move(step)); }
 
 protected:
-
     /// Hears the event until the next set-up or the root's end: what a set-up subscribes to, it subscribes
     /// through here, so that a set-up run twice leaves one handler.
     template <class... Args, class Class, class... Params>
