@@ -50,8 +50,8 @@ GameDriver::Options CampOptions(std::string_view scene = CAMP) {
     GameDriver::Options options;
     options.standIn = false;
     options.boot = [scene](engine::Application& app, GameDriver&) {
-        app.Types().Register<Opener>("Opener");
-        app.Types().Register<Overlay>("Overlay");
+        app.Types().Register<Opener>();
+        app.Types().Register<Overlay>();
         for (auto& root : engine::SceneLoader(app.Resources()).LoadSceneText(scene, "camp.xml"))
             app.ActiveScene().AddRoot(root);
     };
@@ -105,17 +105,23 @@ TEST(GameDriver, FindsControlsAndTextsDrawnOverOneAnother) {
     <Node name="Caption" size="300 40" position="-200 -100"><Text style="body">Over the portrait</Text></Node>
     <Node name="Faded" size="300 40" position="200 -100"><CanvasGroup alpha="0"/><Image/><Button/></Node>
     <Node name="Hint" size="300 40" position="200 -100"><Text style="body">Behind nothing</Text></Node>
+    <Node name="Card" size="300 80" position="0 -250"><Image/><Button/></Node>
+    <Node name="CardTitle" size="260 40" position="0 -240"><Text style="body">On the card</Text></Node>
+    <Node name="Spill" size="300 40" position="200 -250"><Text style="body">Half off the card</Text></Node>
   </Node>
 </Scene>)"));
     driver.Frame();
+    // The title lies on the card drawn before it, beside it in the tree: one drawing, as the player sees it.
     const auto problems = driver.Problems();
-    ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+    ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
     EXPECT_TRUE(problems[0].starts_with(
         "\"Untitled:Canvas/Buttons/Left\" and \"Untitled:Canvas/Buttons/Right\" overlap at"))
         << problems[0];
     EXPECT_TRUE(
         problems[1].starts_with("\"Untitled:Canvas/Portrait\" and \"Untitled:Canvas/Caption\" overlap at"))
         << problems[1];
+    EXPECT_TRUE(problems[2].starts_with("\"Untitled:Canvas/Card\" and \"Untitled:Canvas/Spill\" overlap at"))
+        << problems[2];
 }
 
 TEST(GameDriver, FindsAWindowGrownOverTheHeadsUpBars) {

@@ -22,6 +22,7 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
@@ -33,7 +34,9 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "screens/shop/currency/CurrencyBar.h"
+#include "screens/world/maps/ScrollMapNode.h"
 #include "screens/world/navigation/PlayerNavBar.h"
+#include "screens/world/town/TownButton.h"
 #include "support/StandInServer.h"
 #include "ui/templates/Overlay.h"
 #include "ui/widgets/WindowFrame.h"
@@ -185,8 +188,25 @@ std::string Shared(const ScreenRect& a, const ScreenRect& b) {
     return fmt::format("({:.0f},{:.0f})-({:.0f},{:.0f})", low.x, low.y, high.x, high.y);
 }
 
-bool SameOrAncestor(const engine::Node& a, const engine::Node& b) {
-    return &a == &b || a.IsChildOf(&b) || b.IsChildOf(&a);
+/// Whether the inner rectangle lies within the outer one, give or take a pixel.
+bool Contains(const ScreenRect& outer, const ScreenRect& inner) {
+    const float slack = 1;
+    return inner.min.x >= outer.min.x - slack && inner.min.y >= outer.min.y - slack &&
+           inner.max.x <= outer.max.x + slack && inner.max.y <= outer.max.y + slack;
+}
+
+/// Whether the first node is drawn before the second: an ancestor before what it holds, and among
+/// siblings the earlier first.
+bool DrawnBefore(const engine::Node& first, const engine::Node& second) {
+    std::vector<const engine::Node*> firstLine, secondLine;
+    for (const engine::Node* at = &first; at; at = at->Parent()) firstLine.insert(firstLine.begin(), at);
+    for (const engine::Node* at = &second; at; at = at->Parent()) secondLine.insert(secondLine.begin(), at);
+    std::size_t shared = 0;
+    while (shared < firstLine.size() && shared < secondLine.size() && firstLine[shared] == secondLine[shared])
+        ++shared;
+    if (shared == firstLine.size()) return true;  // The first holds the second.
+    if (shared == secondLine.size()) return false;
+    return firstLine[shared]->SiblingIndex() < secondLine[shared]->SiblingIndex();
 }
 
 /// The nearest node at or above this one that is marked to lie over its neighbours, or null.
@@ -211,22 +231,78 @@ struct Shown {
     const engine::Node* node;
     const engine::Canvas* canvas;
     ScreenRect rect;
+    bool control = false;
 
     /// The enabled controls and texts that show something, each where it shows.
     static std::vector<Shown> Of(const std::vector<engine::Selectable*>& controls,
                                  const std::vector<engine::Text*>& texts, glm::ivec2 screen) {
         std::vector<Shown> shown;
-        const auto add = [&](const engine::Node& node, std::optional<ScreenRect> rect) {
+        const auto add = [&](const engine::Node& node, std::optional<ScreenRect> rect, bool control) {
             auto* canvas = engine::Canvas::Of(node);
             if (!canvas || !rect || GroupAlpha(node) <= 0) return;
-            if (auto visible = Unmasked(node, *rect, screen)) shown.push_back({&node, canvas, *visible});
+            if (auto visible = Unmasked(node, *rect, screen))
+                shown.push_back({&node, canvas, *visible, control});
         };
         for (auto* control : controls)
             if (control->Enabled() && !Transparent(*control))
-                add(control->Owner(), RectOnScreen(control->Owner(), screen));
+                add(control->Owner(), RectOnScreen(control->Owner(), screen), true);
         for (auto* text : texts)
-            if (text->Enabled() && text->GetColor().a > 0) add(text->Owner(), TextOnScreen(*text, screen));
+            if (text->Enabled() && text->GetColor().a > 0)
+                add(text->Owner(), TextOnScreen(*text, screen), false);
         return shown;
+    }
+};
+
+/// Whether the player sees the two as one drawing: the later drawn lies wholly on a control drawn before it,
+/// as a card's texts and buttons do on the card, and a button's label on the button. Anything else that
+/// shares more than a pixel covers what is under it.
+bool SeenAsOne(const Shown& a, const Shown& b) {
+    const bool aFirst = DrawnBefore(*a.node, *b.node);
+    const Shown& under = aFirst ? a : b;
+    const Shown& over = aFirst ? b : a;
+    return under.control && Contains(under.rect, over.rect);
+}
+
+/// Where a world renderer draws on the screen, seen through the main camera.
+std::optional<ScreenRect> RendererOnScreen(const engine::Renderer& renderer, glm::ivec2 screen) {
+    const auto bounds = renderer.Bounds();
+    auto* camera = engine::CameraComponent::Main();
+    if (!bounds || !camera) return std::nullopt;
+    const engine::Camera view = camera->View(screen);
+    ScreenRect rect{glm::vec2(std::numeric_limits<float>::max()),
+                    glm::vec2(std::numeric_limits<float>::lowest())};
+    for (const float x : {bounds->min.x, bounds->max.x})
+        for (const float y : {bounds->min.y, bounds->max.y}) {
+            const glm::vec2 point(view.WorldToScreenPoint({x, y, bounds->min.z}));
+            rect.min = glm::min(rect.min, point);
+            rect.max = glm::max(rect.max, point);
+        }
+    if (rect.max.x <= rect.min.x || rect.max.y <= rect.min.y) return std::nullopt;
+    return rect;
+}
+
+/// A place of a map or a town as it is drawn: its pictures, its banner and its name, each where it shows.
+struct Place {
+    const engine::Node* node;
+    std::vector<std::pair<const engine::Node*, ScreenRect>> pieces;
+    /// The name that the player reads on it.
+    std::string name;
+
+    static Place Of(const engine::Node& place, glm::ivec2 screen) {
+        const auto* label = place.GetComponentInChildren<engine::Text>();
+        Place drawn{&place, {}, label ? label->GetText() : place.Path()};
+        for (auto* renderer : place.GetComponentsInChildren<engine::Renderer>())
+            if (renderer->Enabled())
+                if (auto rect = RendererOnScreen(*renderer, screen))
+                    drawn.pieces.emplace_back(&renderer->Owner(), *rect);
+        for (auto* image : place.GetComponentsInChildren<engine::Image>())
+            if (image->Enabled() && image->GetColor().a > 0 && GroupAlpha(image->Owner()) > 0)
+                if (auto rect = RectOnScreen(image->Owner(), screen))
+                    drawn.pieces.emplace_back(&image->Owner(), *rect);
+        for (auto* text : place.GetComponentsInChildren<engine::Text>())
+            if (text->Enabled() && text->GetColor().a > 0)
+                if (auto rect = TextOnScreen(*text, screen)) drawn.pieces.emplace_back(&text->Owner(), *rect);
+        return drawn;
     }
 };
 
@@ -520,10 +596,78 @@ std::vector<std::string> GameDriver::Overlaps() const {
             const Shown& a = shown[i];
             const Shown& b = shown[j];
             // What another canvas draws is another layer: a window over the screen that opened it.
-            if (a.canvas != b.canvas || SameOrAncestor(*a.node, *b.node)) continue;
-            if (OverlayAbove(*a.node) != OverlayAbove(*b.node) || !Overlap(a.rect, b.rect)) continue;
+            if (a.canvas != b.canvas || OverlayAbove(*a.node) != OverlayAbove(*b.node)) continue;
+            if (!Overlap(a.rect, b.rect) || SeenAsOne(a, b)) continue;
             problems.push_back(fmt::format("\"{}\" and \"{}\" overlap at {}", a.node->Path(), b.node->Path(),
                                            Shared(a.rect, b.rect)));
+        }
+    }
+    for (auto& problem : CoveredPlaces()) problems.push_back(std::move(problem));
+    return problems;
+}
+
+std::vector<std::string> GameDriver::CoveredPlaces() const {
+    std::vector<const engine::Node*> shownPlaces;
+    for (auto* town : app->FindObjectsOfType<TownButton>())
+        if (town->Owner().ActiveInHierarchy()) shownPlaces.push_back(&town->Owner());
+    for (auto* node : app->FindObjectsOfType<ScrollMapNodeBase>())
+        if (node->Owner().ActiveInHierarchy()) shownPlaces.push_back(&node->Owner());
+    const auto inPlaceOrBar = [&](const engine::Node* node) {
+        for (; node; node = node->Parent())
+            if (std::ranges::find(shownPlaces, node) != shownPlaces.end() ||
+                node->GetComponent<CurrencyBar>() || node->GetComponent<PlayerNavBar>())
+                return true;
+        return false;
+    };
+    // A place behind a window that covers the map, as a dialogue's backdrop does, is not seen at all.
+    auto& events = engine::EventSystem::Of(*app);
+    std::vector<Place> places;
+    for (const auto* node : shownPlaces) {
+        auto place = Place::Of(*node, options.screen);
+        if (place.pieces.empty()) continue;
+        const engine::Node* hit = events.Pick(place.pieces.front().second.Centre());
+        if (hit && !inPlaceOrBar(hit)) continue;
+        places.push_back(std::move(place));
+    }
+    std::vector<std::string> problems;
+    // The heads-up bars stand over the map: a place under one of their controls or texts is hidden.
+    std::vector<Shown> bars;
+    const auto addBar = [&](const engine::Node& bar) {
+        for (auto& shown : Shown::Of(bar.GetComponentsInChildren<engine::Selectable>(),
+                                     bar.GetComponentsInChildren<engine::Text>(), options.screen))
+            bars.push_back(shown);
+    };
+    for (auto* bar : app->FindObjectsOfType<CurrencyBar>()) addBar(bar->Owner());
+    for (auto* bar : app->FindObjectsOfType<PlayerNavBar>()) addBar(bar->Owner());
+    const ScreenRect screen{glm::vec2(0), glm::vec2(options.screen)};
+    for (const auto& place : places) {
+        // A place that the screen's edge cuts is one the map has scrolled away: it is not laid out there.
+        if (!std::ranges::all_of(place.pieces,
+                                 [&](const auto& piece) { return Contains(screen, piece.second); }))
+            continue;
+        for (const auto& [piece, rect] : place.pieces) {
+            const auto over =
+                std::ranges::find_if(bars, [&](const Shown& bar) { return Overlap(rect, bar.rect); });
+            if (over == bars.end()) continue;
+            problems.push_back(fmt::format("\"{}\" of the heads-up bars covers the place \"{}\" ({}) at {}",
+                                           over->node->Path(), place.name, piece->Name(),
+                                           Shared(rect, over->rect)));
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        for (std::size_t j = i + 1; j < places.size(); ++j) {
+            if (places[i].node->IsChildOf(places[j].node) || places[j].node->IsChildOf(places[i].node))
+                continue;
+            for (const auto& [mine, rect] : places[i].pieces) {
+                const auto covered = std::ranges::find_if(
+                    places[j].pieces, [&](const auto& piece) { return Overlap(rect, piece.second); });
+                if (covered == places[j].pieces.end()) continue;
+                problems.push_back(fmt::format(
+                    "the places \"{}\" ({}) and \"{}\" ({}) cover each other at {}", places[i].name,
+                    mine->Name(), places[j].name, covered->first->Name(), Shared(rect, covered->second)));
+                break;
+            }
         }
     }
     return problems;

@@ -141,9 +141,14 @@ public:
 
     /// The problems that Snapshot would report, without drawing.
     std::vector<std::string> Problems() const;
-    /// Controls and texts of one canvas that overlap, where neither is inside the other and no overlay
-    /// mark puts one over the other.
+    /// What covers something else on the screen, judged by where each is drawn: controls and texts of one
+    /// canvas that share more than a pixel, unless the later drawn lies wholly on a control drawn before it
+    /// (a card's texts and buttons, a button's label) or an overlay mark puts one over the other; and places
+    /// of a town or a map that cover each other, their pictures, banners and names alike.
     std::vector<std::string> Overlaps() const;
+    /// The places of the town or the map on the screen that cover one another, or that the heads-up bars
+    /// cover.
+    std::vector<std::string> CoveredPlaces() const;
     /// Framed windows drawn over what the currency bar or the nav bar shows.
     std::vector<std::string> CoveredBars() const;
 

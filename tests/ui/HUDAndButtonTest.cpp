@@ -30,7 +30,7 @@ class TestBar final : public AbstractHUD<TestBar, TestBarLoader> {};
 class Bars : public UITest {
 protected:
     Bars() {
-        app.Types().Register<TestBar>("TestBar");
+        app.Types().Register<TestBar>();
         WriteScene("TestBar", R"(<Node name="Bar"><TestBar/></Node>)");
         TestBarLoader::loads = 0;
     }

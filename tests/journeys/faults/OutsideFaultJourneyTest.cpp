@@ -30,6 +30,7 @@
 #include "foundation/util/Base64.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
+#include "support/Reading.h"
 #include "support/StandInServer.h"
 #include "ui/UIManager.h"
 #include "ui/loading/LoadingScreen.h"
@@ -65,12 +66,6 @@ std::string BoxMessages() {
             if (const auto box = std::dynamic_pointer_cast<MessageBoxUIAsset>(window))
                 messages.push_back(box->MessageText());
     return fmt::format("{}", fmt::join(messages, " | "));
-}
-
-std::string TextOf(GameDriver& driver, std::string_view path) {
-    auto* node = driver.Find(path);
-    auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
-    return text ? text->GetText() : std::string("<none>");
 }
 
 /// Lets the seconds pass in frames of a sixtieth, as a player who does nothing would see them.

@@ -122,12 +122,12 @@ TEST(HeroBagJourney, PagesFiltersSortsAndSearchesTheBagAndCountsTheOverflowDown)
     LookAtEveryWidth(driver, "bag-search");
 
     driver.Click(At("Controls/Overflow"));
-    ASSERT_NE(driver.WaitFor("ItemOverflow/Frame/List/Content/Row/Expires"), nullptr);
+    ASSERT_NE(driver.WaitFor("ItemOverflow/Frame/List/Rows/Row/Expires"), nullptr);
     driver.Frames(30);
-    const std::string first = TextAt(driver, "ItemOverflow/Frame/List/Content/Row/Expires");
+    const std::string first = TextAt(driver, "ItemOverflow/Frame/List/Rows/Row/Expires");
     EXPECT_TRUE(first.starts_with("Expires:  29m")) << first;
     driver.PassTime(2);
-    EXPECT_NE(TextAt(driver, "ItemOverflow/Frame/List/Content/Row/Expires"), first) << "it counts down";
+    EXPECT_NE(TextAt(driver, "ItemOverflow/Frame/List/Rows/Row/Expires"), first) << "it counts down";
     LookAtEveryWidth(driver, "bag-overflow");
     driver.Click("ItemOverflow/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find("ItemOverflow/Frame") == nullptr; },

@@ -28,6 +28,7 @@
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
 #include "support/JsonFiles.h"
+#include "support/Reading.h"
 #include "support/StandInServer.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/widgets/StandardCorvelButton.h"
@@ -55,12 +56,6 @@ void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     }
     driver.SetScreen({1280, 720});
     driver.Frames(2);
-}
-
-std::string TextOf(GameDriver& driver, const std::string& path) {
-    auto* node = driver.WaitFor(path);
-    auto* text = node ? node->GetComponentInChildren<engine::Text>() : nullptr;
-    return text ? text->GetText() : "<no " + path + ">";
 }
 
 /// The figure's look as it is drawn: body type, skin, head, hair colour, hair.

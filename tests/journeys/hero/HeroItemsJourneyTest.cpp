@@ -81,13 +81,13 @@ TEST(HeroItemsJourney, TellsOfOneItemLargeAndOfSeveralInRowsAndCountsTheOverflow
     WaitToClose(driver, "ItemsReceived");
 
     ItemOverflowWindowAsset::CreateAndShowInScene();
-    ASSERT_NE(driver.WaitFor("ItemOverflow/Frame/List/Content/Row/Expires"), nullptr);
+    ASSERT_NE(driver.WaitFor("ItemOverflow/Frame/List/Rows/Row/Expires"), nullptr);
     driver.Frames(30);
-    const std::string first = TextAt(driver, "ItemOverflow/Frame/List/Content/Row/Expires");
+    const std::string first = TextAt(driver, "ItemOverflow/Frame/List/Rows/Row/Expires");
     EXPECT_TRUE(first.starts_with("Expires:  29m")) << first << ": the sooner of the two feathers first";
     LookAtEveryWidth(driver, "item-overflow");
     driver.PassTime(3);
-    EXPECT_NE(TextAt(driver, "ItemOverflow/Frame/List/Content/Row/Expires"), first) << "it counts down";
+    EXPECT_NE(TextAt(driver, "ItemOverflow/Frame/List/Rows/Row/Expires"), first) << "it counts down";
     driver.Click("ItemOverflow/Frame/CloseButton");
     WaitToClose(driver, "ItemOverflow");
 }

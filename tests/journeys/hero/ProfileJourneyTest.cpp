@@ -18,6 +18,7 @@
 #include "screens/world/town/TownButton.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
+#include "support/Reading.h"
 #include "support/StandInServer.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
@@ -34,13 +35,6 @@ GameDriver::Options Launch(const std::filesystem::path& folder) {
     auto options = GameLaunch();
     options.scratch = folder;
     return options;
-}
-
-std::string TextOf(GameDriver& driver, const std::string& path) {
-    auto* node = driver.WaitFor(path);
-    if (!node) return {};
-    auto* text = node->GetComponentInChildren<engine::Text>();
-    return text ? text->GetText() : std::string();
 }
 
 /// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
@@ -71,15 +65,6 @@ void CloseTheProfile(GameDriver& driver) {
     driver.Click("PlayerProfile/Frame/CloseButton");
     ASSERT_TRUE(driver.WaitUntil([&] { return driver.Find("PlayerProfile/Frame") == nullptr; },
                                  "the profile to close"));
-}
-
-/// The town's place whose name the player reads, among the places shown.
-engine::Node* TownPlace(GameDriver& driver, std::string_view displayName) {
-    for (auto* button : driver.App().FindObjectsOfType<TownButton>())
-        if (button->Data() && button->Data()->displayName == displayName &&
-            button->Owner().ActiveInHierarchy())
-            return &button->Owner();
-    return nullptr;
 }
 
 std::string StatRow(GameDriver& driver, const std::string& stat) {

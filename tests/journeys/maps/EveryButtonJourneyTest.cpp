@@ -17,6 +17,7 @@
 #include "screens/world/maps/World.h"
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
+#include "support/Reading.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
 
@@ -27,11 +28,6 @@ using road::ClickBack;
 using road::WaitForScreen;
 
 constexpr std::string_view BOX_MESSAGE = "MessageBox/Frame/Body/Message";
-
-std::string TextOf(const engine::Node* node) {
-    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
-    return text ? text->GetText() : std::string();
-}
 
 /// Closes the message box that is up with its OK button.
 void CloseBox(GameDriver& driver) {
@@ -71,15 +67,6 @@ void ExpectWindow(GameDriver& driver, std::string_view control, const std::strin
     SCOPED_TRACE(std::string(control));
     driver.Click(control);
     ExpectWindowCloses(driver, window);
-}
-
-/// The town's place whose name the player reads, among the places shown.
-engine::Node* TownPlace(GameDriver& driver, std::string_view displayName) {
-    for (auto* button : driver.App().FindObjectsOfType<TownButton>())
-        if (button->Data() && button->Data()->displayName == displayName &&
-            button->Owner().ActiveInHierarchy())
-            return &button->Owner();
-    return nullptr;
 }
 
 void BackToTown(GameDriver& driver) {

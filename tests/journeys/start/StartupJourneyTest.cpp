@@ -15,16 +15,11 @@
 #include "engine/ui/text/Text.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
+#include "support/Reading.h"
 #include "ui/UIManager.h"
 
 namespace corvel::testing {
 namespace {
-
-std::string TextOf(GameDriver& driver, std::string_view path) {
-    auto* node = driver.Find(path);
-    auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
-    return text ? text->GetText() : std::string("<no text at ") + std::string(path) + ">";
-}
 
 /// A configuration like the stand-in's own, with the content and game-server addresses given.
 std::filesystem::path ConfigWith(GameDriver& driver, const std::string& contentURL,
@@ -57,7 +52,7 @@ TEST(StartupJourney, ShowsTheVersionThenLogsInAndLeavesTheLandingPage) {
     std::optional<std::string> serverShown;
     const auto listener = std::make_shared<int>();
     Server::Instance()->OnLoginEvent.Add(listener, [&](bool, const std::string&) {
-        if (!serverShown) serverShown = TextOf(driver, "LandingPage/Versions/Server");
+        if (!serverShown) serverShown = TextOf(driver.Find("LandingPage/Versions/Server"));
     });
     EXPECT_EQ(TextOf(driver, "LandingPage/Versions/Version"), "Ver: 0.3.5");
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {

@@ -26,6 +26,7 @@
 #include "screens/world/npcs/NPCWindow.h"
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
+#include "support/Reading.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/widgets/ScrollWidgets.h"
 #include "ui/widgets/WindowFrame.h"
@@ -35,24 +36,11 @@ namespace {
 
 using road::WaitForScreen;
 
-std::string TextOf(const engine::Node* node) {
-    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
-    return text ? text->GetText() : std::string();
-}
-
 /// The title that the window's frame shows.
 std::string TitleOf(GameDriver& driver, std::string_view window) {
     const auto* root = driver.Find(window);
     const auto* frame = root ? root->GetComponentInChildren<WindowFrameTemplate>() : nullptr;
     return frame ? TextOf(frame->Owner().FindInSubtree("Title")) : std::string();
-}
-
-engine::Node* TownPlace(GameDriver& driver, std::string_view displayName) {
-    for (auto* button : driver.App().FindObjectsOfType<TownButton>())
-        if (button->Data() && button->Data()->displayName == displayName &&
-            button->Owner().ActiveInHierarchy())
-            return &button->Owner();
-    return nullptr;
 }
 
 void WaitForQuiet(GameDriver& driver) {

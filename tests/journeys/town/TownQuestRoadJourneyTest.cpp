@@ -24,6 +24,7 @@
 #include "screens/world/npcs/NPCWindow.h"
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
+#include "support/Reading.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
 
@@ -33,15 +34,6 @@ namespace {
 using namespace road;
 
 constexpr const char* WOLVES = "wolves_in_the_woods";
-
-std::string TextOf(const engine::Node* node) {
-    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
-    return text ? text->GetText() : std::string();
-}
-
-std::string TextAt(GameDriver& driver, std::string_view path) {
-    return TextOf(driver.WaitFor(path));
-}
 
 /// What the standard button placed at the path reads.
 std::string ButtonText(GameDriver& driver, std::string_view path) {
@@ -243,8 +235,8 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
     ASSERT_NE(tile, nullptr) << "the log does not list the accepted quest";
     driver.ClickAt(driver.ScreenPointOf(*tile));
     driver.Frames(10);
-    EXPECT_EQ(TextAt(driver, "Details/QuestName"), "Wolves in the Woods");
-    EXPECT_EQ(TextAt(driver, "Details/NPCName"), "Warden Holt");
+    EXPECT_EQ(TextOf(driver, "Details/QuestName"), "Wolves in the Woods");
+    EXPECT_EQ(TextOf(driver, "Details/NPCName"), "Warden Holt");
     const auto wolves = Codex::QuestBook().Lookup(WOLVES);
     ASSERT_NE(wolves, nullptr);
     EXPECT_EQ(RewardsShown(driver), wolves->rewards.size());
@@ -285,7 +277,7 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
     ASSERT_NE(tile, nullptr) << "the log no longer lists the completed quest";
     driver.ClickAt(driver.ScreenPointOf(*tile));
     driver.Frames(10);
-    EXPECT_EQ(TextAt(driver, "Details/Progress"), "Progress: 6 / 6");
+    EXPECT_EQ(TextOf(driver, "Details/Progress"), "Progress: 6 / 6");
     EXPECT_EQ(ButtonText(driver, "QuestTracker/Frame/GoNow"), "Complete");
     const auto gold = GoldShown(driver);
     driver.Click("QuestTracker/Frame/GoNow");

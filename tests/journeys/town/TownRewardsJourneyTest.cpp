@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@
 #include "social/guild/mail/MailCache.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
+#include "support/Reading.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/widgets/StandardCorvelButton.h"
@@ -52,12 +54,6 @@ bool InTown(GameDriver& driver) {
         [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400);
     driver.Frames(90);  // The loading screen fades out.
     return arrived;
-}
-
-std::string TextOf(GameDriver& driver, std::string_view path) {
-    const auto* node = driver.WaitFor(path);
-    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
-    return text ? text->GetText() : std::string("<no text at ") + std::string(path) + ">";
 }
 
 /// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
@@ -102,15 +98,21 @@ void CloseItemsReceived(GameDriver& driver) {
     driver.Frames(30);
 }
 
-/// Opens the mailbox's line of that message.
+/// The mailbox's rows, one for each message.
+std::size_t MailboxRows(GameDriver& driver) {
+    return RowsOf(driver, "Mail/Frame/List/Rows").size();
+}
+
+/// Opens the mailbox's row of that message.
 void ViewMessage(GameDriver& driver, const std::string& mailID) {
-    const auto* window = driver.App().FindObjectOfType<MailWindowRoot>();
-    ASSERT_NE(window, nullptr) << "the mailbox is not open";
-    engine::Node* line = nullptr;
-    for (auto* item : driver.App().FindObjectsOfType<MailListItem>())
-        if (item->MailID() == mailID) line = &item->Owner();
-    ASSERT_NE(line, nullptr) << "no line for " << mailID;
-    driver.ClickAt(driver.ScreenPointOf(*line->Find("View")));
+    ASSERT_NE(driver.App().FindObjectOfType<MailWindowRoot>(), nullptr) << "the mailbox is not open";
+    const auto& mail = MailCache::Current()->CachedMail();
+    const auto found = std::ranges::find(mail, mailID, &Mail::MailID);
+    ASSERT_NE(found, mail.end()) << "no message " << mailID;
+    const auto rows = RowsOf(driver, "Mail/Frame/List/Rows");
+    const auto index = static_cast<std::size_t>(found - mail.begin());
+    ASSERT_LT(index, rows.size()) << "no row for " << mailID;
+    driver.ClickAt(driver.ScreenPointOf(*rows[index]->Find("View")));
     ASSERT_NE(driver.WaitFor("MailMessage/Frame/Body"), nullptr);
     driver.Frames(30);
 }
@@ -218,7 +220,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         driver.Click("CurrencyBar/Mail");
         ASSERT_NE(driver.WaitFor("Mail/Frame/List"), nullptr);
         driver.Frames(30);
-        EXPECT_EQ(driver.App().FindObjectsOfType<MailListItem>().size(), 3u);
+        EXPECT_EQ(MailboxRows(driver), 3u);
         LookAtEveryWidth(driver, "mailbox");
 
         ViewMessage(driver, "welcome");
@@ -238,8 +240,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         WaitUntilGone(driver, "MailMessage/Frame");
         driver.Frames(10);
         EXPECT_EQ(driver.Find("MessageBox/Frame"), nullptr) << "a deletion closes the message without a box";
-        EXPECT_EQ(driver.App().FindObjectsOfType<MailListItem>().size(), 2u)
-            << "the welcome's line goes with it";
+        EXPECT_EQ(MailboxRows(driver), 2u) << "the welcome's line goes with it";
 
         ViewMessage(driver, "evening_keep");
         const auto* picture = driver.App().FindObjectOfType<MailImage>();
@@ -270,7 +271,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         LookAtEveryWidth(driver, "joined");
         driver.Click("MessageBox/Frame/Body/Buttons/Okay");
         WaitUntilGone(driver, "MailMessage/Frame");
-        EXPECT_EQ(driver.App().FindObjectsOfType<MailListItem>().size(), 1u) << "the invitation is deleted";
+        EXPECT_EQ(MailboxRows(driver), 1u) << "the invitation is deleted";
 
         // The last message goes on the server while it is open: the next list closes it with a box.
         ViewMessage(driver, "evening_keep");
@@ -285,7 +286,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         LookAtEveryWidth(driver, "message-gone");
         driver.Click("MessageBox/Frame/Body/Buttons/Okay");
         WaitUntilGone(driver, "MessageBox/Frame");
-        EXPECT_NE(driver.Find("Mail/Frame/List/NoMail"), nullptr) << "the mailbox says it is empty";
+        EXPECT_EQ(TextOf(driver, "Mail/Frame/List/Empty"), "Your mailbox is empty.");
     }
     {
         // Later the same server day: the day's reward is had.

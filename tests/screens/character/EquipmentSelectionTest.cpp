@@ -54,9 +54,7 @@ TEST_F(EquipmentSelection, AWindowClosedByHandStopsHearingItsWearer) {
 
 TEST_F(EquipmentSelection, ASlotButtonHearsOnlyItsPresentWearerAndNoneOnceGone) {
     auto& host = Load(R"(<Scene><Node name="Host" anchor="stretch"><Canvas/>
-        <Node name="Slot" use="Prefab/UI/EquipmentSlotButton"><EquipmentSlotButton slot="OffHand"
-            titleText="#Slot/Title" powerLevelText="#Slot/PowerLevel" unequippedText="#Slot/Unequipped"
-            equipmentIcon="#Slot/Icon" equipmentSelectButton="#Slot"/></Node></Node></Scene>)");
+        <Node name="Slot" use="Prefab/UI/EquipmentSlotButton"><EquipmentSlotButton slot="OffHand"/></Node></Node></Scene>)");
     Frames();
     auto* button = host.FindInSubtree("Slot")->GetComponent<EquipmentSlotButton>();
     const auto first = std::make_shared<PlayerEquippableTarget>();

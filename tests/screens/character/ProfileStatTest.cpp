@@ -23,15 +23,15 @@ protected:
         WaitForScene();
         auto& rows = Load(R"(<Scene><Node name="Rows" anchor="stretch"><Canvas/>
             <Node name="Full" size="320 80" position="0 100">
-              <ProfileStat headerText="#Header" valueText="#Value" button="#Full" statType="Health"
+              <ProfileStat statType="Health"
                            statTypeData="UI/StatInfo"/>
               <Button/>
               <Node name="Header" size="320 40" position="0 20"><Text style="body"/></Node>
               <Node name="Value" size="320 40" position="0 -20"><Text style="body"/></Node>
             </Node>
             <Node name="Bare" size="320 40" position="0 -100">
-              <ProfileStat headerText="#BareHeader" statType="CritChance"/>
-              <Node name="BareHeader" anchor="stretch"><Text style="body"/></Node>
+              <ProfileStat statType="CritChance"/>
+              <Node name="Header" anchor="stretch"><Text style="body"/></Node>
             </Node></Node></Scene>)");
         Frames();
         full = rows.FindInSubtree("Full")->GetComponent<ProfileStat>();
@@ -64,7 +64,7 @@ TEST_F(StatRows, WriteTheNameInCapitalsTheValueAndTheSignedBonus) {
     }
     // A row without a value line writes its header only; a stat the table lacks is named as it is called.
     bare->SetValues(3, 2);
-    EXPECT_EQ(TextOf(*bare, "BareHeader"), "CRITCHANCE: <color=green>+2</color>");
+    EXPECT_EQ(TextOf(*bare, "Header"), "CRITCHANCE: <color=green>+2</color>");
     full->SetStatType(StatType::PhysicalAttack);
     full->SetValues(1, 1);
     EXPECT_EQ(TextOf(*full, "Header"), "ATTACK: <color=green>+1</color>");

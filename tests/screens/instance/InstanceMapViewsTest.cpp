@@ -17,7 +17,7 @@ namespace {
 class InstancePathLineTest : public PackageTest {
 protected:
     InstancePathLineTest()
-        : line(*Load(R"(<Scene><Node name="Line"><InstancePathLineUntraveled pip="#Pip"/>
+        : line(*Load(R"(<Scene><Node name="Line"><InstancePathLineUntraveled/>
                           <Node name="Pip" active="false"><SpriteRenderer/></Node></Node></Scene>)")
                     .GetComponent<InstancePathLineUntraveled>()) {}
 

@@ -58,7 +58,7 @@ protected:
 
     /// What each shown row reads: "Trail Ration Expires: 2m".
     static std::vector<std::string> Rows(engine::Node& window) {
-        auto& rows = *window.FindInSubtree("List")->Find("Content")->GetComponent<engine::RowList>();
+        auto& rows = *window.FindInSubtree("List")->Find("Rows")->GetComponent<engine::RowList>();
         std::vector<std::string> read;
         for (std::size_t i = 0; i < rows.Count(); ++i) {
             auto* row = rows.RowAt(i);

@@ -109,7 +109,7 @@ TEST_F(ItemTiles, AnItemTheCodexLacksShowsItsIdAndTheErrorIcon) {
 TEST_F(ItemTiles, AGridShowsExactlyItsItemsAndKeepsItsTiles) {
     auto& ui = LoadOnCanvas(R"(<Node name="Grid" size="800 400">
                                  <GridLayoutGroup cellSize="160 160"/>
-                                 <ItemList tiles="#Grid"/>
+                                 <ItemList/>
                                  <RowList rowTemplate="#Grid/Tile"/>
                                  <Node name="Tile" use="Prefab/UI/ItemTile"/>
                                </Node>)");

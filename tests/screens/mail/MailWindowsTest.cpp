@@ -19,6 +19,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/graphics/Image.h"
+#include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
 #include "screens/mail/MailWindows.h"
 #include "screens/world/start/LocalLoginScene.h"
@@ -86,7 +87,7 @@ protected:
         urls->OnCannotOpen.Add(listening, [this](std::string url) { opened.push_back(url); });
         Load(R"(<Scene><Node name="Canvas" anchor="stretch"><Canvas/>
           <Node name="Section" size="800 60"><Text style="body" horizontal="Center" vertical="Middle"/>
-            <MailText text="#Section"/></Node></Node></Scene>)");
+            <MailText/></Node></Node></Scene>)");
         Frames();
         section = app.FindObjectOfType<MailText>();
     }
@@ -163,7 +164,7 @@ protected:
     MailPictures() {
         WebTransport::Install(app, transport);
         Load(R"(<Scene><Node name="Canvas" anchor="stretch"><Canvas/>
-          <Node name="Section" size="400 200"><MailImage image="#Section/Picture"/>
+          <Node name="Section" size="400 200"><MailImage/>
             <Node name="Picture" anchor="stretch"><RawImage raycastTarget="false"/></Node></Node></Node></Scene>)");
         Frames();
     }
@@ -244,9 +245,10 @@ TEST_F(MailTitles, ShowAGuildsNameInTheMailboxAndTheMessageAsWrittenAndReadingIt
     ASSERT_EQ(MailCache::Current()->CachedMail().size(), 1u);
     MailWindowAsset::CreateAndShowInScene();
     ASSERT_NE(OpenedWindow<MailWindowRoot>(), nullptr);
-    const auto lines = app.FindObjectsOfType<MailListItem>();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(Shown(*lines.front()->Owner().Find("Title")), TITLE);
+    const auto* list =
+        app.FindObjectOfType<MailWindowRoot>()->Owner().GetComponentInChildren<engine::RowList>();
+    ASSERT_EQ(list->Count(), 1u);
+    EXPECT_EQ(Shown(*list->RowAt(0)->Find("Title")), TITLE);
 
     const int sent = transport->posts;
     MailMessageWindowAsset::CreateAndShowInScene("invite_oak");
