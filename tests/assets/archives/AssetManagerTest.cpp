@@ -189,7 +189,7 @@ TEST(AssetManager, WithoutAManifestEveryRequestFinishesWithTheManifestsError) {
 
     // A manifest that holds no manifest asset fails the same way.
     server.Set(ArchiveServer::PathOf("Linux"),
-               testing::Reply::Answer(200, "OK", testing::AsTextIn(Texts({{"Other.txt", "x"}}).Bytes())));
+               testing::Reply::Answer(200, "OK", testing::AsTextOf(Texts({{"Other.txt", "x"}}).Bytes())));
     const auto empty = run.LoadManifest();
     EXPECT_EQ(empty->DownloadError().value_or(""), "Archive \"Linux\" holds no archive manifest");
 
@@ -248,7 +248,7 @@ TEST(AssetManager, APackagedArchiveIsReadFromThePackageAndNeverDownloaded) {
     server.Publish("battleicons", Texts({{"Fire.txt", "from the server"}}));
     std::filesystem::create_directories(package / "AssetBundles");
     engine::testing::WriteText(package / "AssetBundles" / "battleicons",
-                               testing::AsTextIn(Texts({{"Fire.txt", "from the package"}}).Bytes()));
+                               testing::AsTextOf(Texts({{"Fire.txt", "from the package"}}).Bytes()));
     ClientRun run(server, data.Path(), package.Path());
     run.LoadManifest();
     EXPECT_EQ(AssetManagerUtil::GetURL("battleicons"), (package / "AssetBundles" / "battleicons").string());
