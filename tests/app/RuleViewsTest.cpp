@@ -31,9 +31,9 @@ class RuleViews : public ::testing::Test {
 protected:
     RuleViews() {
         driver = std::make_unique<GameDriver>(GameLaunch());
-        WaitForStartUp(*driver, 2400);
+        WaitForStartUp(*driver);
         driver->WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
-                          "the town", 2400);
+                          "the town", GameDriver::LONG_WAIT);
         driver->Frames(90);  // The loading screen fades out.
     }
 
@@ -99,10 +99,10 @@ TEST_F(RuleViews, ABattleSceneThatMustBeLeftLeadsHome) {
     driver->Click("CurrencyBar/Back");
     ASSERT_TRUE(
         driver->WaitUntil([] { return CurrentSceneName() == "Territory" && !LoadingScreen::IsShowing(); },
-                          "the territory", 2400));
+                          "the territory", GameDriver::LONG_WAIT));
     BattleNavigation::Current().GoHome();
     EXPECT_TRUE(driver->WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
-                                  "the town again", 2400));
+                                  "the town again", GameDriver::LONG_WAIT));
 }
 
 /// The level-up windows that the current scene shows, from the top, by the levels each names.
@@ -126,7 +126,7 @@ TEST_F(RuleViews, LevelsGainedBetweenScenesShowInTheNextAndAWindowLeftUnreadFoll
     EXPECT_EQ(LevelUpWindowsShown(), std::vector<std::int32_t>{}) << "shown in the town being left";
     ASSERT_TRUE(
         driver->WaitUntil([] { return CurrentSceneName() == "Territory" && !LoadingScreen::IsShowing(); },
-                          "the territory", 2400));
+                          "the territory", GameDriver::LONG_WAIT));
     EXPECT_EQ(LevelUpWindowsShown(), (std::vector<std::int32_t>{2, 1}));
     ASSERT_NE(driver->WaitFor("LevelUp/Frame/Continue"), nullptr);
     driver->Frames(30);
@@ -137,7 +137,7 @@ TEST_F(RuleViews, LevelsGainedBetweenScenesShowInTheNextAndAWindowLeftUnreadFoll
     // The one left open goes with the territory, and the town shows it again until it is read.
     BattleNavigation::Current().GoHome();
     ASSERT_TRUE(driver->WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
-                                  "the town again", 2400));
+                                  "the town again", GameDriver::LONG_WAIT));
     EXPECT_EQ(LevelUpWindowsShown(), std::vector<std::int32_t>{1});
     ASSERT_NE(driver->WaitFor("LevelUp/Frame/Continue"), nullptr);
     driver->Frames(30);

@@ -65,7 +65,7 @@ inline GroupInstanceUIAssetRoot* StartAGroupRunWith(GameDriver& driver, standin:
             return CurrentSceneName() == "GroupInstance" && root && !root->MapView()->LoadingBackground() &&
                    !LoadingScreen::IsShowing();
         },
-        "the group's map", 1800);
+        "the group's map", GameDriver::LONG_WAIT);
     driver.Frames(90);
     return root;
 }

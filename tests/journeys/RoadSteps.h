@@ -29,7 +29,7 @@ namespace corvel::testing::road {
 
 /// Waits until the loading screen is gone and has faded out.
 inline void WaitUntilSettled(GameDriver& driver, std::string_view what) {
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, what, 1800);
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, what, GameDriver::LONG_WAIT);
     driver.Frames(90);
 }
 
@@ -49,14 +49,15 @@ TRoot* WaitForScreen(GameDriver& driver, std::string_view sceneName) {
             return CurrentSceneName() == sceneName && root && !root->LoadingBackground() &&
                    !LoadingScreen::IsShowing();
         },
-        sceneName, 1800);
+        sceneName, GameDriver::LONG_WAIT);
     driver.Frames(90);  // The loading screen fades out.
     return root;
 }
 
 /// The currency bar's Back button, once nothing covers it.
 inline void ClickBack(GameDriver& driver) {
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go",
+                     GameDriver::LONG_WAIT);
     driver.Click("CurrencyBar/Back");
 }
 
@@ -69,7 +70,7 @@ inline SoloInstanceUIAssetRoot* WaitForInstanceMap(GameDriver& driver) {
             return CurrentSceneName() == "SoloInstance" && root && root->MapView() &&
                    !root->MapView()->LoadingBackground() && !LoadingScreen::IsShowing();
         },
-        "the instance map", 1800);
+        "the instance map", GameDriver::LONG_WAIT);
     driver.Frames(90);
     return root;
 }
@@ -103,7 +104,7 @@ inline SoloInstanceUIAssetRoot* EnterThroughThePreInstanceWindow(GameDriver& dri
                                                                  std::string_view nodePath,
                                                                  const std::function<void()>& look = {}) {
     driver.Click(nodePath);
-    driver.WaitFor("PreInstanceSelect/Frame/Enter", 1800);
+    driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT);
     WaitUntilSettled(driver, "the pre-instance window");
     if (look) look();
     driver.Click("PreInstanceSelect/Frame/Enter");
@@ -140,8 +141,8 @@ inline void PanAndZoomTheInstanceMap(GameDriver& driver, SoloInstanceUIAssetRoot
 /// Waits until the player's marker has walked its path and stands still.
 inline void WaitForTheWalk(GameDriver& driver, SoloInstanceUIAssetRoot& root) {
     auto* movement = root.PlayerAvatar()->InstancePlayerMovement();
-    driver.WaitUntil([&] { return movement->IsMoving(); }, "the walk to begin", 300);
-    driver.WaitUntil([&] { return !movement->IsMoving(); }, "the walk to end", 1200);
+    driver.WaitUntil([&] { return movement->IsMoving(); }, "the walk to begin");
+    driver.WaitUntil([&] { return !movement->IsMoving(); }, "the walk to end", GameDriver::LONG_WAIT);
 }
 
 /// Walks to the glade, whose gold rises from it as the party arrives and lands in the purse.
@@ -149,7 +150,7 @@ inline void WalkToTheGladeAndSeeTheLootRise(GameDriver& driver, SoloInstanceUIAs
     const auto gold = Corvel2::Instance().inventory().GetCurrency("gold");
     driver.Click("Nodes/Node_glade");
     WaitForTheWalk(driver, root);
-    auto* risen = driver.WaitFor("Loot/ItemReceived/Lift/Label/Amount", 120);
+    auto* risen = driver.WaitFor("Loot/ItemReceived/Lift/Label/Amount");
     ASSERT_NE(risen, nullptr) << "no loot rose";
     EXPECT_EQ(risen->GetComponent<engine::Text>()->GetText(), "+ 25");
     driver.Frames(20);
@@ -169,7 +170,8 @@ inline void QuitTheRun(GameDriver& driver, const std::function<void(const std::s
     WaitUntilSettled(driver, "the quit confirmation");
     if (look) look("quit-confirmation");
     driver.Click("InstanceQuitConfirmation/Frame/Buttons/Confirm");
-    driver.WaitUntil([] { return CurrentSceneName() == "Territory"; }, "the territory", 1800);
+    driver.WaitUntil([] { return CurrentSceneName() == "Territory"; }, "the territory",
+                     GameDriver::LONG_WAIT);
     WaitUntilSettled(driver, "the territory");
 }
 

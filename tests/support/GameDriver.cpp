@@ -11,12 +11,18 @@
 #include <limits>
 #include <regex>
 #include <thread>
+#include <tuple>
 
 #include <fmt/format.h>
 
 #include "BuildPaths.h"
+#include "assets/archives/AssetManager.h"
+#include "client/server/Server.h"
 #include "engine/EngineTypes.h"
+#include "engine/archive/DownloadCache.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/input/EventSystem.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/CameraComponent.h"
@@ -26,6 +32,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/canvas/Canvas.h"
@@ -35,6 +42,9 @@
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/world/navigation/PlayerNavBar.h"
 #include "support/StandInServer.h"
+#include "ui/UIManager.h"
+#include "ui/assets/GameScene.h"
+#include "ui/loading/LoadingScreen.h"
 #include "ui/templates/Overlay.h"
 #include "ui/widgets/WindowFrame.h"
 
@@ -315,10 +325,23 @@ standin::StandIn* GameDriver::StandIn() {
 }
 
 void GameDriver::Step(double seconds) {
+    HoldForTransfers();
     app->Step(seconds);
     gameSeconds += seconds;
     if (options.standInFollowsGameClock)
         serverClockMs = serverClockStartMs + static_cast<std::int64_t>(gameSeconds * 1000.0);
+    const std::uint64_t picture = engine::SceneChanges::PictureRevision();
+    stillFrames = picture == lastPicture ? stillFrames + 1 : 0;
+    lastPicture = picture;
+}
+
+void GameDriver::HoldForTransfers() {
+    // The stand-in answers on its own thread in real time, and the client counts its time-outs on the
+    // game's clock: were that clock to run on while the server works, a busy machine would time out
+    // answers that a player would have had.
+    auto* http = app->System<engine::HttpClient>();
+    if (!http || http->InFlightCount() == 0) return;
+    http->WaitUntil(std::chrono::steady_clock::now() + TRANSFER_HOLD);
 }
 
 void GameDriver::Frame() {
@@ -331,25 +354,49 @@ void GameDriver::Frame(double seconds) {
 
 void GameDriver::PassTime(double seconds) {
     constexpr double STEP = 0.25;
-    for (double passed = 0; passed < seconds; passed += STEP) {
-        Step(STEP);
-        if (server) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    for (double passed = 0; passed < seconds; passed += STEP) Step(STEP);
 }
 
 void GameDriver::Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();
 }
 
-bool GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_view what, int maxFrames) {
-    for (int frame = 0; frame <= maxFrames; ++frame) {
+bool GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_view what,
+                           std::chrono::duration<double> within) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(within);
+    int frames = 0;
+    for (;; ++frames) {
         if (condition()) return true;
-        // Answers from the stand-in arrive on real time; give its thread a moment between frames.
-        if (server && frame > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        // What the stand-in pushes over its sockets comes in real time too; give its thread a moment.
+        if (server && frames > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Frame();
     }
-    ADD_FAILURE() << "waited " << maxFrames << " frames for " << what;
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+    ADD_FAILURE() << fmt::format("waited {:.1f} s ({} frames) for {}; {}", waited.count(), frames, what,
+                                 DescribeScreen());
     return false;
+}
+
+bool GameDriver::Still() const {
+    constexpr int FRAMES_UNCHANGED = 3;
+    if (stillFrames < FRAMES_UNCHANGED) return false;
+    if (auto* http = app->System<engine::HttpClient>(); http && http->ActiveCount() > 0) return false;
+    if (auto* cache = app->System<engine::DownloadCache>();
+        cache && (cache->ActiveCount() > 0 || cache->HasWorkDue()))
+        return false;
+    if (Server::InstanceExists() && Server::Instance()->CurrentRequest()) return false;
+    if (AssetManager::InstanceExists()) {
+        const auto* assets = AssetManager::Instance();
+        if (assets->IsActivelyLoadingBundles() || assets->PendingRequestCount() > 0) return false;
+    }
+    if (UIManager::InstanceExists() && UIManager::Instance()->GoalScene()) return false;
+    return !LoadingScreen::InstanceExists() || !LoadingScreen::Instance().Owner().ActiveInHierarchy();
+}
+
+bool GameDriver::WaitUntilStill(std::string_view what, std::chrono::duration<double> within) {
+    return WaitUntil([this] { return Still(); }, fmt::format("{} (the screen to stand still)", what), within);
 }
 
 engine::Node* GameDriver::Find(std::string_view path) const {
@@ -362,11 +409,14 @@ engine::Node* GameDriver::Find(std::string_view path) const {
     return found;
 }
 
-engine::Node* GameDriver::WaitFor(std::string_view path, int maxFrames) {
+engine::Node* GameDriver::WaitFor(std::string_view path, std::chrono::duration<double> within) {
     engine::Node* node = nullptr;
-    WaitUntil([&] { return (node = Find(path)) != nullptr; }, fmt::format("\"{}\" to appear", path),
-              maxFrames);
+    WaitUntil([&] { return (node = Find(path)) != nullptr; }, fmt::format("\"{}\" to appear", path), within);
     return node;
+}
+
+bool GameDriver::WaitForGone(std::string_view path, std::chrono::duration<double> within) {
+    return WaitUntil([&] { return Find(path) == nullptr; }, fmt::format("\"{}\" to go", path), within);
 }
 
 glm::vec2 GameDriver::ScreenPointOf(const engine::Node& node) const {
@@ -561,6 +611,55 @@ std::vector<std::string> GameDriver::CoveredBars() const {
         }
     }
     return problems;
+}
+
+std::string GameDriver::DescribeScreen() const {
+    std::vector<std::string> parts;
+    std::vector<std::string> scenes;
+    for (const auto* scene : app->LoadedScenes()) scenes.push_back(scene->Name());
+    const auto current = UIManager::InstanceExists() ? UIManager::Instance()->CurrentScene() : nullptr;
+    parts.push_back(fmt::format("the screen showed the scene \"{}\" (loaded: {})",
+                                current ? current->SceneName() : std::string(), fmt::join(scenes, ", ")));
+
+    std::vector<std::string> windows;
+    for (auto* window : app->FindObjectsOfType<WindowFrameTemplate>()) {
+        if (GroupAlpha(window->Owner()) <= 0) continue;
+        const engine::Node* root = window->Owner().Parent();
+        windows.push_back(root ? root->Name() : window->Owner().Name());
+    }
+    if (!windows.empty()) parts.push_back(fmt::format("the windows {}", fmt::join(windows, ", ")));
+    if (LoadingScreen::InstanceExists() && LoadingScreen::Instance().Owner().ActiveInHierarchy())
+        parts.push_back(fmt::format("the loading screen, held by {}",
+                                    fmt::join(LoadingScreen::Instance().Requestors(), ", ")));
+    if (Server::InstanceExists() && Server::Instance()->CurrentRequest())
+        parts.push_back(fmt::format("the server asked \"{}\" and {} more queued",
+                                    Server::Instance()->CurrentRequest()->Command(),
+                                    Server::Instance()->MessageQueue().size()));
+
+    // The texts in reading order, each cut short: enough to tell one screen from another.
+    constexpr std::size_t TEXTS_AT_MOST = 16;
+    constexpr std::size_t TEXT_LENGTH = 40;
+    auto texts = Shown::Of({}, app->FindObjectsOfType<engine::Text>(), options.screen);
+    std::ranges::stable_sort(texts, [](const Shown& a, const Shown& b) {
+        return std::tie(b.rect.max.y, a.rect.min.x) < std::tie(a.rect.max.y, b.rect.min.x);
+    });
+    std::vector<std::string> quoted;
+    for (const auto& text : texts) {
+        if (quoted.size() == TEXTS_AT_MOST) break;
+        std::string content = text.node->GetComponent<engine::Text>()->GetText();
+        std::ranges::replace(content, '\n', ' ');
+        if (content.empty()) continue;
+        if (content.size() > TEXT_LENGTH) {
+            std::size_t cut = TEXT_LENGTH;
+            while (cut > 0 && (static_cast<unsigned char>(content[cut]) & 0xC0) == 0x80) --cut;
+            content = content.substr(0, cut) + "...";
+        }
+        quoted.push_back(fmt::format("\"{}\"", content));
+    }
+    if (!quoted.empty())
+        parts.push_back(fmt::format("the texts {}{}", fmt::join(quoted, " "),
+                                    texts.size() > quoted.size() ? " and more" : ""));
+    return fmt::format("{}", fmt::join(parts, "; "));
 }
 
 std::vector<std::string> GameDriver::Snapshot(std::string_view name) {

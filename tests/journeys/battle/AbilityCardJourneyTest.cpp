@@ -41,7 +41,7 @@ protected:
                        Group("AllyAbilities").Buttons().front()->Ability() &&
                        !Group("AllyAbilities").Buttons().front()->IsMoving();
             },
-            "the player's choice", 60 * 60);
+            "the player's choice", GameDriver::BATTLE_WAIT);
     }
     /// The screen point over an enemy's cell.
     glm::vec2 EnemyPoint(BattleSceneController& scene) {
@@ -102,7 +102,7 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
     EXPECT_TRUE(driver->Snapshot("battle-ability-description").empty());
     driver->Click("AbilityDescriptionWindow/Catcher");
     EXPECT_TRUE(driver->WaitUntil([&] { return driver->Find("AbilityDescriptionWindow/Window") == nullptr; },
-                                  "the pop-up to close", 120));
+                                  "the pop-up to close"));
 
     // Dragged up and over an enemy, the card hides and the board shows where the ability strikes.
     ASSERT_TRUE(WaitForChoice(battle));
@@ -137,7 +137,7 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
                     return true;
             return false;
         },
-        "the ability to be used", 600));
+        "the ability to be used"));
     EXPECT_NE(ability, nullptr);
     driver->Frames(30);
     EXPECT_TRUE(std::ranges::any_of(bars, [](const FighterHealthBar* bar) {
@@ -163,7 +163,7 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
                 if (dynamic_cast<const BattleLogAbilityDiscarded*>(log.get())) return true;
             return false;
         },
-        "the discard", 600));
+        "the discard"));
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ TEST_F(BattleArtJourney, ABattlesArtComesFromBothRoadsAndAMissingMonsterStandsIn
     auto art = std::make_shared<BattleAssetCollection>();
     auto loading =
         art->LoadAssets({"brannoc"}, {"ash_wolf", "no_such_beast", "dummy"}, {"fx_fire"}, "bg_wolfden");
-    ASSERT_TRUE(driver.WaitUntil([&] { return loading.IsDone(); }, "the battle's art", 1200));
+    ASSERT_TRUE(
+        driver.WaitUntil([&] { return loading.IsDone(); }, "the battle's art", GameDriver::LONG_WAIT));
     EXPECT_TRUE(loading.IsSucceeded());
 
     // Served by the content server: the wolf, the portrait, the effect and the backdrop.
@@ -42,11 +43,11 @@ TEST_F(BattleArtJourney, ABattlesArtComesFromBothRoadsAndAMissingMonsterStandsIn
 
 TEST_F(BattleArtJourney, AnEnemyWhoseVisualIsAnAvatarPresetIsDressedAsAPaperDollThatTheCleanUpRemoves) {
     driver.WaitUntil([] { return Codex::AvatarBook().Lookup("male") != nullptr; }, "the avatar presets",
-                     1200);
+                     GameDriver::LONG_WAIT);
 
     auto art = std::make_shared<BattleAssetCollection>();
     auto loading = art->LoadAssets({}, {"male"}, {}, "");
-    ASSERT_TRUE(driver.WaitUntil([&] { return loading.IsDone(); }, "the paper doll", 1200));
+    ASSERT_TRUE(driver.WaitUntil([&] { return loading.IsDone(); }, "the paper doll", GameDriver::LONG_WAIT));
     const auto doll = art->GetMonster("male");
     ASSERT_NE(doll, nullptr);
     EXPECT_EQ(doll->Name(), "NPCAvatarTemplate");

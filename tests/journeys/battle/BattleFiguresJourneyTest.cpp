@@ -112,7 +112,7 @@ TEST_F(BattleFiguresJourney, ACardLetGoOnTheFigureOfEachSampleEnemyStrikesThatEn
     std::set<std::string> struck;
     for (int turn = 0; turn < 40 && InBattleScene(); ++turn) {
         if (!driver->WaitUntil([&] { return !InBattleScene() || WaitsForTheCards(*driver, *battle); },
-                               "the player's turn", 60 * 120) ||
+                               "the player's turn", GameDriver::BATTLE_WAIT) ||
             !InBattleScene())
             break;
         driver->Frames(20);
@@ -155,8 +155,8 @@ TEST_F(BattleFiguresJourney, ACardLetGoOnTheFigureOfEachSampleEnemyStrikesThatEn
         EXPECT_TRUE(tile->State() == BoardTileState::HoverAbility || tile->State() == BoardTileState::Hover)
             << enemy->DisplayName << "'s cell does not light under the card";
         LetGoOfCard(*driver, centre);
-        EXPECT_TRUE(
-            driver->WaitUntil([&] { return !enemy->IsAlive(); }, enemy->DisplayName + " to fall", 1200));
+        EXPECT_TRUE(driver->WaitUntil([&] { return !enemy->IsAlive(); }, enemy->DisplayName + " to fall",
+                                      GameDriver::LONG_WAIT));
         struck.insert(enemy->TemplateID);
     }
     EXPECT_EQ(struck.size(), 11u) << "every enemy of the sample instances was struck";

@@ -44,7 +44,7 @@ protected:
                     const engine::RectTransform& lines) {
         for (int turn = 0; turn < 12 && lines.Size().y <= viewport.Size().y; ++turn) {
             ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *scene.Battle()); },
-                                          "the player's turn", 60 * 120));
+                                          "the player's turn", GameDriver::BATTLE_WAIT));
             PlayTheChoiceByDrag(*driver, scene);
             driver->Frames(10);
         }
@@ -128,12 +128,12 @@ TEST_F(BattleHudJourney, EscapeClosesWhatIsOpenInTheBattleAndNeverLeavesIt) {
     driver->Frames(30);
     driver->Press(engine::Key::Escape);
     EXPECT_TRUE(driver->WaitUntil([&] { return driver->Find("BattleQuitConfirmation/Frame") == nullptr; },
-                                  "the confirmation to close", 120));
+                                  "the confirmation to close"));
     EXPECT_NE(driver->Find("BattleOptions/Frame"), nullptr);
     EXPECT_GT(Log().ExpansionTarget(), 0.5f);
     driver->Press(engine::Key::Escape);
     EXPECT_TRUE(driver->WaitUntil([&] { return driver->Find("BattleOptions/Frame") == nullptr; },
-                                  "the options to close", 120));
+                                  "the options to close"));
     EXPECT_GT(Log().ExpansionTarget(), 0.5f);
     driver->Press(engine::Key::Escape);
     driver->Frames(20);

@@ -156,7 +156,7 @@ inline BattleSceneController* WaitForTheBattleScene(GameDriver& driver) {
             scene = driver.App().FindObjectOfType<BattleSceneController>();
             return InBattleScene() && scene && scene->Battle() && !LoadingScreen::IsShowing();
         },
-        "the battle scene", 2400);
+        "the battle scene", GameDriver::LONG_WAIT);
     return scene;
 }
 
@@ -175,7 +175,7 @@ inline bool FightByDrags(GameDriver& driver, BattleSceneController& scene,
                     ended = over();
                     return ended || WaitsForTheCards(driver, *battle);
                 },
-                "the player's turn or the end of the battle", 60 * 120))
+                "the player's turn or the end of the battle", GameDriver::BATTLE_WAIT))
             return false;
         if (ended) return true;
         PlayTheChoiceByDrag(driver, scene);

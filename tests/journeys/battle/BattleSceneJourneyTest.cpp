@@ -78,7 +78,7 @@ TEST_F(BattleJourney, LeavingTheBattleAtAnyMomentLeavesNothingRunningBehind) {
                     play();
                     return false;
                 },
-                when, 60 * 60));
+                when, GameDriver::BATTLE_WAIT));
         }
         for (int i = 0; i < frames && CurrentBattleScene(); ++i) {
             play();
@@ -90,7 +90,7 @@ TEST_F(BattleJourney, LeavingTheBattleAtAnyMomentLeavesNothingRunningBehind) {
         }
         if (const auto shown = CurrentBattleScene()) shown->Back();
         driver->WaitUntil([&] { return !CurrentBattleScene() && !LoadingScreen::IsShowing(); },
-                          "the instance", 1200);
+                          "the instance", GameDriver::LONG_WAIT);
         driver->Frames(2);
         EXPECT_FALSE(controller) << "the scene's content is gone";
         EXPECT_TRUE(battle.expired()) << "nothing holds the battle left";
@@ -104,8 +104,8 @@ TEST_F(BattleJourney, AStartTheServerRefusesShowsItsReasonAndLeavesThePlayerWher
     OpenTheRun();
     const auto before = CurrentScene();
     BattleScene::LoadFromInstanceNode(world->controller->GetInstance(), "no_such_node");
-    ASSERT_NE(driver->WaitFor("MessageBox/Frame", 600), nullptr) << "the error box";
-    driver->WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 600);
+    ASSERT_NE(driver->WaitFor("MessageBox/Frame"), nullptr) << "the error box";
+    driver->WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go");
     EXPECT_EQ(CurrentScene(), before) << "no battle scene was made";
     driver->Frames(30);
     const auto problems = driver->Snapshot("battle-start-refused");

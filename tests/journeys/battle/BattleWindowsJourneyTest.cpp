@@ -55,8 +55,8 @@ TEST_F(BattleJourney, TheLogAnAllysDetailsAndAConcessionAreReachedByClicks) {
     driver->Click("BattleQuitConfirmation/Frame/Body/Concede");
     driver->Frames(1);
     EXPECT_TRUE(BattleHasEnded(*battle));
-    ASSERT_TRUE(
-        driver->WaitUntil([&] { return !CurrentBattleScene(); }, "the battle scene to be left", 2400));
+    ASSERT_TRUE(driver->WaitUntil([&] { return !CurrentBattleScene(); }, "the battle scene to be left",
+                                  GameDriver::LONG_WAIT));
     EXPECT_EQ(battle->BuildReport(BattleResultType::Quit).result, BattleResultType::Quit);
 }
 

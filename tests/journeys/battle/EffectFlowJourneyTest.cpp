@@ -17,7 +17,8 @@ TEST_F(EffectFlowJourney, AnEffectPlaysOnceAtEachPointInOrderAndIsGoneTwoSeconds
     const std::vector<glm::vec3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 1}};
     const auto flow = AbilityEffectFlow::StartNewFlow(
         "fx_fire", points, 5, [&](engine::Node& copy) { created.emplace_back(&copy); });
-    ASSERT_TRUE(driver.WaitUntil([&] { return !created.empty(); }, "the effect's art", 1200));
+    ASSERT_TRUE(
+        driver.WaitUntil([&] { return !created.empty(); }, "the effect's art", GameDriver::LONG_WAIT));
     ASSERT_EQ(created.size(), 3u);
     for (std::size_t i = 0; i < created.size(); ++i) {
         EXPECT_EQ(created[i]->WorldPosition(), points[i]);
@@ -32,7 +33,7 @@ TEST_F(EffectFlowJourney, AnEffectPlaysOnceAtEachPointInOrderAndIsGoneTwoSeconds
     EXPECT_EQ(sounding, 3);
     driver.Frames(60 * 2 - 2);
     for (const auto& copy : created) EXPECT_EQ(copy.Get(), nullptr) << "each copy lasts two seconds";
-    ASSERT_TRUE(driver.WaitUntil([&] { return flow->IsComplete(); }, "the flow's end", 60));
+    ASSERT_TRUE(driver.WaitUntil([&] { return flow->IsComplete(); }, "the flow's end"));
 
     // A flow killed while its art loads never shows it.
     int late = 0;

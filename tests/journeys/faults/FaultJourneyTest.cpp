@@ -627,7 +627,7 @@ protected:
             if (!arrived) return;
             // A picture the town shows may still be on its way when the road arrives.
             driver.WaitUntil([&] { return !driver.Server()->FiredFaults().empty(); },
-                             "the road to make the request", 600);
+                             "the road to make the request");
             believed = Belief();
         }
         // Logged in afresh, the client reads what the server kept, and agrees with what it believed.

@@ -19,8 +19,9 @@ namespace {
 constexpr const char* BAG = "PlayerProfile/Frame/Pages/BagTab/Bag";
 
 bool InTown(GameDriver& driver) {
-    const bool arrived = driver.WaitUntil(
-        [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400);
+    const bool arrived =
+        driver.WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
+                         "the town", GameDriver::LONG_WAIT);
     driver.Frames(90);  // The loading screen fades out.
     return arrived;
 }

@@ -129,13 +129,14 @@ ColorSelectItem* AnotherSwatch(const std::vector<engine::Ref<ColorSelectItem>>& 
 
 TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerRefusesABadName) {
     GameDriver driver(Launch());
-    ASSERT_NE(driver.WaitFor(std::string(WINDOW) + "/Continue", 2400), nullptr) << "the window opens";
+    ASSERT_NE(driver.WaitFor(std::string(WINDOW) + "/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "the window opens";
     EXPECT_EQ(CurrentSceneName(), "Town");
     auto* window = driver.App().FindObjectOfType<CustomizeAppearanceWindow>();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(
         driver.WaitUntil([&] { return DrawnLook(*window) != "<no figure>" && !LoadingScreen::IsShowing(); },
-                         "the hero's figure", 1200));
+                         "the hero's figure", GameDriver::LONG_WAIT));
     driver.Frames(60);
     EXPECT_EQ(window->Gender(), Gender::Neutral);
     EXPECT_EQ(DrawnLook(*window).rfind("Neutral ", 0), 0u) << DrawnLook(*window);
@@ -277,7 +278,8 @@ TEST(HeroCustomizeJourney, APlayerAtAGuidedStepNotBuiltYetStartsInTheHomeTown) {
         options.standInWorld = world;
         options.standInStart = "first-battle";
         GameDriver driver(options);
-        EXPECT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the home town", 2400));
+        EXPECT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the home town",
+                                     GameDriver::LONG_WAIT));
         EXPECT_FALSE(TutorialController::Instance()->GuidedTutorial().IsComplete());
         EXPECT_EQ(driver.Find(WINDOW), nullptr) << "only the character step opens the window";
     }

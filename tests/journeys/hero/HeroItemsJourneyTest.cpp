@@ -15,8 +15,9 @@ namespace corvel::testing {
 namespace {
 
 bool InTown(GameDriver& driver) {
-    const bool arrived = driver.WaitUntil(
-        [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400);
+    const bool arrived =
+        driver.WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
+                         "the town", GameDriver::LONG_WAIT);
     driver.Frames(90);  // The loading screen fades out.
     return arrived;
 }

@@ -63,7 +63,7 @@ void OpenTheProfile(GameDriver& driver) {
             auto* display = driver.App().FindObjectOfType<PlayerProfileDisplay>();
             return display && display->Display() && display->Display()->Ready();
         },
-        "the hero's figure", 600));
+        "the hero's figure"));
     driver.Frames(10);
 }
 
@@ -192,7 +192,7 @@ TEST(HeroProfileJourney, ShowsTheHeroAndKeepsTheStatPointsSpentOnHealthAfterANew
         auto* wolfden = TownPlace(driver, "The Wolfden");
         ASSERT_NE(wolfden, nullptr);
         driver.ClickAt(driver.ScreenPointOf(*wolfden));
-        ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", 1800), nullptr);
+        ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
         driver.Frames(30);
         driver.Click("PreInstanceSelect/Frame/Details/Loadout/LoadoutRow/EditLoadout");
         ASSERT_NE(driver.WaitFor("PlayerProfile/Frame/Pages/EquipmentTab"), nullptr);

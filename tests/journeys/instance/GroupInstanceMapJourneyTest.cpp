@@ -26,7 +26,7 @@ namespace {
 
 TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroupsMap) {
     GameDriver driver(GameLaunch());
-    driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the town", 1800);
+    driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the town", GameDriver::LONG_WAIT);
 
     auto mate = LoopbackPlayer(driver.StandInUrl());
     InstanceRef instanceRef;
@@ -55,8 +55,8 @@ TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroup
         InstanceCompletionResults(std::vector<ItemQtyRef>{{ItemContentRef(ItemType::Currency, "gold"), 120},
                                                           {ItemContentRef(ItemType::Currency, "exp"), 45}}),
         [&] { continued = true; });
-    driver.WaitFor("InstanceFailure/Frame/Buttons/Continue", 600);
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the window", 600);
+    driver.WaitFor("InstanceFailure/Frame/Buttons/Continue");
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the window");
     driver.Frames(60);
     auto* completion = driver.Find("InstanceFailure/Frame/Completion");
     ASSERT_NE(completion, nullptr);

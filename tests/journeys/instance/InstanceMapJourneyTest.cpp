@@ -74,7 +74,7 @@ TEST_F(InstanceMapJourney, StartsARunWalksToTheLootWhichRisesAndQuitsBackToTheTe
     // The loot button lists what the run has gathered.
     driver->Frames(180);
     driver->Click("LootButton");
-    driver->WaitFor("InstanceLootWindow/Frame/Loot/Tiles/LootTile", 600);
+    driver->WaitFor("InstanceLootWindow/Frame/Loot/Tiles/LootTile");
     WaitUntilSettled(*driver, "the loot window");
     EXPECT_EQ(driver->Find("InstanceLootWindow/Frame/Loot/NoLoot"), nullptr);
     LookAtEveryWidth("loot-window");
@@ -86,7 +86,7 @@ TEST_F(InstanceMapJourney, StartsARunWalksToTheLootWhichRisesAndQuitsBackToTheTe
     QuitTheRun(*driver, [this](const std::string& stop) { LookAtEveryWidth(stop); });
     // With the run over, the Old Mill opens on the pre-instance window again.
     driver->Click("Territory/Node_old_mill");
-    EXPECT_NE(driver->WaitFor("PreInstanceSelect/Frame/Enter", 1800), nullptr);
+    EXPECT_NE(driver->WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr);
 }
 
 TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWasOnceTheBoxIsDismissed) {
@@ -98,7 +98,8 @@ TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWas
     driver->StopStandIn();
     driver->ExpectError("Chat connection error");
     driver->Click("Nodes/Node_glade");
-    ASSERT_NE(driver->WaitFor("Buttons/Okay", 1800), nullptr) << "no word of the lost server";
+    ASSERT_NE(driver->WaitFor("Buttons/Okay", GameDriver::LONG_WAIT), nullptr)
+        << "no word of the lost server";
     driver->Frames(30);
     EXPECT_FALSE(movement->IsMoving()) << "the party went nowhere";
     driver->Snapshot("server-lost");
@@ -106,7 +107,7 @@ TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWas
     driver->StartStandIn();
     driver->Click("Buttons/Okay");
     driver->WaitUntil([] { return Server::Instance() && Server::Instance()->IsLoggedIn(); }, "the new log-in",
-                      1800);
+                      GameDriver::LONG_WAIT);
     WaitUntilSettled(*driver, "the log-in");
     ASSERT_EQ(CurrentSceneName(), "SoloInstance");
     ASSERT_EQ(driver->App().FindObjectOfType<SoloInstanceUIAssetRoot>(), root) << "the map stayed";
@@ -121,7 +122,8 @@ TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWas
     driver->WaitFor("Buttons/Pause");
     WaitUntilSettled(*driver, "the Back pop-up");
     driver->Click("Buttons/Pause");
-    driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory", 1800);
+    driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory",
+                      GameDriver::LONG_WAIT);
     WaitUntilSettled(*driver, "the territory");
     driver->Click("Territory/Node_old_mill");
     root = WaitForInstanceMap(*driver);
@@ -130,13 +132,15 @@ TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWas
 
     // The device's Back key skips the pop-up and leaves for the territory at once.
     driver->Press(engine::Key::Escape);
-    driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory", 1800);
+    driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory",
+                      GameDriver::LONG_WAIT);
     EXPECT_EQ(driver->Find("Buttons/Pause"), nullptr);
 
     // With the map gone the bar's Back is the territory's own again, and leads up to the province.
     WaitUntilSettled(*driver, "the territory");
     driver->Click("CurrencyBar/Back");
-    EXPECT_TRUE(driver->WaitUntil([&] { return CurrentSceneName() == "Province"; }, "the province", 1800));
+    EXPECT_TRUE(driver->WaitUntil([&] { return CurrentSceneName() == "Province"; }, "the province",
+                                  GameDriver::LONG_WAIT));
 }
 
 }  // namespace

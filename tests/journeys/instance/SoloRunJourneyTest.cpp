@@ -142,16 +142,16 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
             runGold += GoldIn(loot) + GoldIn(rewards);
         });
     FightItOut(driver, *scene, "battle-boss-wave");
-    ASSERT_NE(driver.WaitFor("BattleVictory/Frame/Continue", 1200), nullptr);
+    ASSERT_NE(driver.WaitFor("BattleVictory/Frame/Continue", GameDriver::LONG_WAIT), nullptr);
     driver.Frames(30);
     // The spoils stand over the battle, dimmed, not over the black of its end.
     const auto* fade = driver.Find("HUD/Fade")->GetComponent<engine::Image>();
     EXPECT_TRUE(
         driver.WaitUntil([&] { return std::abs(fade->GetColor().a - BattleUICanvas::DIMMED_ALPHA) < 0.01f; },
-                         "the battle to show dimmed under the window", 120));
+                         "the battle to show dimmed under the window"));
     SnapshotAtEachShape(driver, "battle-victory");
     driver.Click("BattleVictory/Frame/Continue");
-    ASSERT_NE(driver.WaitFor("AllyVictory/Frame/Continue", 2400), nullptr);
+    ASSERT_NE(driver.WaitFor("AllyVictory/Frame/Continue", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the run's victory window");
     EXPECT_EQ(CurrentSceneName(), "SoloInstance") << "the territory waits for the run's window to close";
     const auto* victory = driver.App().FindObjectOfType<AllyVictoryWindow>();
@@ -159,8 +159,9 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
     runGold += GoldIn(victory->TypedAsset()->InstanceCompletionResults.RewardItems());
     // The run's experience brings the hero's first levels, whose window comes over the run's, while the
     // territory that the win opened is announced below the bar, clear of its buttons.
-    ASSERT_NE(driver.WaitFor("LevelUp/Frame/Continue", 1200), nullptr) << "the levels gained were not shown";
-    ASSERT_TRUE(driver.WaitUntil([] { return ToastShown() != nullptr; }, "the unlock's toast", 600));
+    ASSERT_NE(driver.WaitFor("LevelUp/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "the levels gained were not shown";
+    ASSERT_TRUE(driver.WaitUntil([] { return ToastShown() != nullptr; }, "the unlock's toast"));
     driver.Frames(40);
     const auto toast = ToastShown()->Owner().Rect()->GetWorldCorners();
     const auto bar = driver.Find("CurrencyBar")->Rect()->GetWorldCorners();

@@ -52,7 +52,8 @@ void LookAtEveryWidth(GameDriver& driver, const std::string& name, std::string_v
     float spans = 0;
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
-        driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
+        driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go",
+                         GameDriver::LONG_WAIT);
         driver.Frames(2);
         const float span = PictureWidthInScreens(driver, picturePath);
         EXPECT_GE(span, 1.0f - 1e-3f) << name << " at " << width << "x" << height << " leaves bare sides";

@@ -31,7 +31,8 @@ namespace {
 using namespace road;
 
 void WaitForQuiet(GameDriver& driver) {
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go",
+                     GameDriver::LONG_WAIT);
     driver.Frames(60);
 }
 
@@ -61,7 +62,7 @@ TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAnd
     PreInstanceSelectDisplay* view = nullptr;
     driver.WaitUntil(
         [&] { return (view = driver.App().FindObjectOfType<PreInstanceSelectDisplay>()) != nullptr; },
-        "the pre-instance window", 1800);
+        "the pre-instance window", GameDriver::LONG_WAIT);
     WaitForQuiet(driver);
     EXPECT_EQ(TextAt(driver, "Power/PowerValue"), "120");
     EXPECT_EQ(TextAt(driver, "Completed/CompletedValue"), "0%");
@@ -115,7 +116,7 @@ TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAnd
         driver.Frames(3);
         if (width == 960) driver.Snapshot("pre-instance-loadout-picked-960");
         driver.Click("PreInstanceSelect/Frame/Rewards");
-        driver.WaitFor("PreInstanceRewards/Frame/FirstPage/Tiles/RewardTile", 1800);
+        driver.WaitFor("PreInstanceRewards/Frame/FirstPage/Tiles/RewardTile", GameDriver::LONG_WAIT);
         WaitForQuiet(driver);
         driver.Snapshot("rewards-" + size);
         driver.Click("PreInstanceRewards/Frame/ThirdButton");
@@ -125,7 +126,7 @@ TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAnd
         driver.Click("PreInstanceRewards/Frame/FirstButton");
         driver.Frames(2);
         driver.Click("PreInstanceRewards/Frame/FirstPage/Tiles/RewardTile");
-        driver.WaitFor("ItemInfo/Frame/Name", 1800);
+        driver.WaitFor("ItemInfo/Frame/Name", GameDriver::LONG_WAIT);
         WaitForQuiet(driver);
         EXPECT_EQ(TextAt(driver, "ItemInfo/Frame/Name"), "Gold");
         driver.Snapshot("item-info-" + size);
@@ -146,7 +147,7 @@ TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAnd
     // Enter starts the run on the server and takes the party onto the instance's map.
     driver.Click("PreInstanceSelect/Frame/Enter");
     driver.WaitUntil([&] { return CurrentSceneName() == "SoloInstance" && !LoadingScreen::IsShowing(); },
-                     "the instance map", 1800);
+                     "the instance map", GameDriver::LONG_WAIT);
     EXPECT_EQ(driver.App().FindObjectOfType<PreInstanceSelectDisplay>(), nullptr)
         << "the window outlived its scene";
 }
@@ -161,7 +162,7 @@ void EditFormation(const std::function<void(FormationStateData&)>& edit) {
 }
 
 std::string BoxMessage(GameDriver& driver) {
-    driver.WaitFor("MessageBox/Frame/Body/Message", 1800);
+    driver.WaitFor("MessageBox/Frame/Body/Message", GameDriver::LONG_WAIT);
     WaitForQuiet(driver);
     return TextAt(driver, "MessageBox/Frame/Body/Message");
 }
@@ -179,7 +180,7 @@ TEST(PreInstanceJourney, KeepsLoadoutIndexesApartFromPositionsAndEntersOnlyWithA
     PreInstanceSelectDisplay* view = nullptr;
     driver.WaitUntil(
         [&] { return (view = driver.App().FindObjectOfType<PreInstanceSelectDisplay>()) != nullptr; },
-        "the pre-instance window", 1800);
+        "the pre-instance window", GameDriver::LONG_WAIT);
     WaitForQuiet(driver);
     auto window = view->TypedAsset();
     ASSERT_NE(window, nullptr);
@@ -253,7 +254,7 @@ TEST(PreInstanceJourney, APieceOfEquipmentOpensItsStatsWindow) {
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     ItemInfoUtil::ShowItemInfoWindow(
         std::make_shared<ItemQtyRef>(ItemContentRef(ItemType::Equipment, std::string("wanderers_hood")), 1));
-    driver.WaitFor("EquipmentItemInfo/Frame/Details/Name", 1800);
+    driver.WaitFor("EquipmentItemInfo/Frame/Details/Name", GameDriver::LONG_WAIT);
     WaitForQuiet(driver);
     EXPECT_EQ(TextAt(driver, "Details/PowerLevel").rfind("PL:", 0), 0u);
     LookAtEveryShape(driver, "equipment-info");
@@ -264,7 +265,7 @@ TEST(PreInstanceJourney, OneInNoGuildIsSentElsewhereOrToldSo) {
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     bool fellBack = false;
     GuildScene::LoadIfInGuild([&fellBack] { fellBack = true; });
-    driver.WaitUntil([&] { return fellBack; }, "the fallback", 1800);
+    driver.WaitUntil([&] { return fellBack; }, "the fallback", GameDriver::LONG_WAIT);
     GuildScene::LoadIfInGuild(nullptr);
     EXPECT_EQ(BoxMessage(driver), "Not in a Guild");
     CloseBox(driver, "Okay");

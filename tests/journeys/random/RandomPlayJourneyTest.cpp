@@ -91,7 +91,7 @@ TEST(RandomPlay, ResidentMemoryStaysFlatOverManySceneChanges) {
                 return CurrentSceneName() == scene && root && !root->LoadingBackground() &&
                        !LoadingScreen::IsShowing();
             },
-            scene, 1800);
+            scene, GameDriver::LONG_WAIT);
     };
     Town* town = nullptr;
     Territory* territory = nullptr;

@@ -31,7 +31,7 @@ GameDriver::Options Launch(const std::filesystem::path& folder) {
 /// From launch to the town, then the currency bar's cog.
 void OpenSettings(GameDriver& driver) {
     ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
-                                 "the town", 2400));
+                                 "the town", GameDriver::LONG_WAIT));
     driver.Frames(90);  // The loading screen fades out.
     driver.Click("CurrencyBar/Settings");
     ASSERT_NE(driver.WaitFor(std::string(MUSIC) + "/HandleArea/Handle"), nullptr);
@@ -96,12 +96,14 @@ TEST(VolumeJourney, ADamagedLineResetsOnlyItsOwnSettingAndTheTownToastsItOnce) {
     }
     {
         GameDriver driver(Launch(folder));
-        ASSERT_TRUE(driver.WaitUntil([] { return !ToastTitle().empty(); }, "the toast", 2400));
+        ASSERT_TRUE(
+            driver.WaitUntil([] { return !ToastTitle().empty(); }, "the toast", GameDriver::LONG_WAIT));
         EXPECT_EQ(ToastTitle(), "Some settings were reset");
         driver.Frames(45);  // The toast slides in.
         driver.Snapshot("settings-reset-toast");
-        ASSERT_TRUE(driver.WaitUntil(
-            [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400));
+        ASSERT_TRUE(
+            driver.WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
+                             "the town", GameDriver::LONG_WAIT));
         driver.Frames(300);
         EXPECT_EQ(ToastTitle(), "") << "told once";
         EXPECT_FLOAT_EQ(AudioManager::Instance()->MusicVolume(), 0.25f) << "the line that reads well stays";
@@ -128,8 +130,8 @@ TEST(VolumeJourney, ASettingThatCannotBeWrittenStaysForTheRunAndTheToastSaysSoOn
         GameDriver driver(Launch(folder));
         driver.ExpectError("Could not save the preferences");
         // The start-up saves the account's name already, so the toast comes as soon as the game shows.
-        ASSERT_TRUE(
-            driver.WaitUntil([] { return ToastTitle() == "Settings cannot be saved"; }, "the toast", 2400));
+        ASSERT_TRUE(driver.WaitUntil([] { return ToastTitle() == "Settings cannot be saved"; }, "the toast",
+                                     GameDriver::LONG_WAIT));
         driver.Frames(45);  // The toast slides in.
         driver.Snapshot("settings-unsaved-toast");
         OpenSettings(driver);

@@ -44,13 +44,13 @@ bool InTheGame(GameDriver& driver) {
         [&] {
             return Server::Instance()->IsLoggedIn() && driver.App().FindObjectOfType<AutoStart>() == nullptr;
         },
-        "the log-in to finish", 2400);
+        "the log-in to finish", GameDriver::LONG_WAIT);
 }
 
 /// The form, once the loading screen and any box answered before it have faded from it and a press
 /// reaches its fields.
 bool FormShown(GameDriver& driver) {
-    if (!driver.WaitFor("LoginButton", 1200)) return false;
+    if (!driver.WaitFor("LoginButton", GameDriver::LONG_WAIT)) return false;
     const auto reachable = [&] {
         const auto controls = driver.ReachableControls();
         return std::ranges::any_of(controls,

@@ -65,8 +65,8 @@ TEST(StartupJourney, ShowsTheVersionThenLogsInAndLeavesTheLandingPage) {
         driver.Frame();
         driver.Snapshot("landing");
     }
-    ASSERT_TRUE(
-        driver.WaitUntil([] { return Server::Instance()->ServerVersion().size() > 0; }, "the log-in", 1200));
+    ASSERT_TRUE(driver.WaitUntil([] { return Server::Instance()->ServerVersion().size() > 0; }, "the log-in",
+                                 GameDriver::LONG_WAIT));
     EXPECT_EQ(serverShown, "Server: " + Server::Instance()->ServerVersion());
     Server::Instance()->OnLoginEvent.RemoveOwner(listener.get());
     WaitForStartUp(driver);
@@ -78,7 +78,7 @@ TEST(StartupJourney, StopsWithTheUpdateBoxWhenTheContentServerKnowsNoSuchVersion
         boot.config =
             ConfigWith(driver, driver.StandInUrl() + "/elsewhere/", driver.StandInUrl() + "/server-config");
     }));
-    ASSERT_TRUE(driver.WaitUntil(AnErrorBoxIsUp, "the update box", 1200));
+    ASSERT_TRUE(driver.WaitUntil(AnErrorBoxIsUp, "the update box", GameDriver::LONG_WAIT));
     EXPECT_EQ(ErrorBoxMessage(driver), "Please update the newest version of the game.");
     EXPECT_EQ(TextOf(driver, "LandingPage/StatusPlate/Status"), "Checking version...");
     driver.Frames(30);
@@ -96,7 +96,7 @@ TEST(StartupJourney, AServerThatIsDownAtLaunchIsAskedAgainAndNotTakenForAnOutdat
         boot.config = ConfigWith(driver, "http://127.0.0.1:1/content/", "http://127.0.0.1:1/server-config");
     }));
     for (int attempt = 0; attempt < 2; ++attempt) {
-        ASSERT_TRUE(driver.WaitUntil(AnErrorBoxIsUp, "the box", 1800));
+        ASSERT_TRUE(driver.WaitUntil(AnErrorBoxIsUp, "the box", GameDriver::LONG_WAIT));
         EXPECT_EQ(ErrorBoxMessage(driver), "The server could not be reached. Please try again.");
         driver.Click("MessageBox/Frame/Body/Buttons/Okay");
         driver.WaitUntil([] { return !AnErrorBoxIsUp(); }, "the box to close");

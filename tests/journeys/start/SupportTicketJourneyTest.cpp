@@ -32,7 +32,7 @@ TEST(SupportTicketJourney, ATicketFromTheErrorLayerReachesTheSupportPageAndClose
     GameDriver driver(GameLaunch());
     ASSERT_TRUE(driver.WaitUntil(
         [&] { return Server::Instance()->IsLoggedIn() && !driver.App().FindObjectOfType<AutoStart>(); },
-        "the log-in", 1800));
+        "the log-in", GameDriver::LONG_WAIT));
     driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to lift");
     // The severe-error box's way in: above every window, with no scene beneath.
     SupportWindowUIAsset::CreateAndShowAsError();

@@ -26,7 +26,7 @@ constexpr std::string_view MESSAGE = "MessageBox/Frame/Body/Message";
 
 void WaitForScene(GameDriver& driver, std::string_view name) {
     ASSERT_TRUE(driver.WaitUntil([&] { return CurrentSceneName() == name && !LoadingScreen::IsShowing(); },
-                                 name, 2400));
+                                 name, GameDriver::LONG_WAIT));
     driver.Frames(90);  // The loading screen fades out.
 }
 

@@ -123,7 +123,7 @@ std::vector<std::int64_t> LevelsReported() {
 /// Go Now on the chosen quest, through its instance's window onto the run's map.
 SoloInstanceUIAssetRoot* GoNowIntoTheRun(GameDriver& driver) {
     driver.Click("QuestTracker/Frame/GoNow");
-    if (!driver.WaitFor("PreInstanceSelect/Frame/Enter", 1800)) return nullptr;
+    if (!driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT)) return nullptr;
     WaitUntilSettled(driver, "the pre-instance window");
     EXPECT_EQ(driver.Find("QuestTracker/Frame"), nullptr) << "the log stayed open";
     driver.Click("PreInstanceSelect/Frame/Enter");
@@ -150,10 +150,11 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
     GameDriver driver(GameLaunch(nullptr, DailyRewards::On));
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     // The day's reward meets the player on arrival; what it gave is shown, and put away.
-    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr) << "no reward on arrival";
+    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "no reward on arrival";
     WaitUntilSettled(driver, "the day's reward");
     driver.Click("DailyLogin/Frame/Continue");
-    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", GameDriver::LONG_WAIT), nullptr);
     while (driver.Find("ItemsReceived/Frame/Continue")) {
         WaitUntilSettled(driver, "what the day gave");
         driver.Click("ItemsReceived/Frame/Continue");
@@ -162,8 +163,8 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
 
     // The log opens from the nav bar; opening it is what "Read the Log" asked, so its reward comes over it.
     driver.Click("Strip/Quests");
-    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
-    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", 1800), nullptr)
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
+    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", GameDriver::LONG_WAIT), nullptr)
         << "the page's quest brought no reward";
     WaitUntilSettled(driver, "the reward window");
     SnapshotAtEachShape(driver, "quest-loot");
@@ -195,12 +196,12 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
     driver.Click("Details/ScrollRewards");
     EXPECT_TRUE(
         driver.WaitUntil([&] { return std::abs(strip->HorizontalNormalizedPosition() - 0.5f) < 0.002f; },
-                         "the strip to move on by a tile", 300));
+                         "the strip to move on by a tile"));
     SnapshotAtEachShape(driver, "quest-log-scrolled");
 
     // Sorted lowest power level first, the first quest is chosen again.
     driver.Click("QuestTracker/Frame/Sort");
-    ASSERT_NE(driver.WaitFor("Dropdown List", 120), nullptr);
+    ASSERT_NE(driver.WaitFor("Dropdown List"), nullptr);
     driver.Frames(10);
     SnapshotAtEachShape(driver, "quest-log-sort");
     driver.ClickAt(driver.ScreenPointOf(*DropdownChoice(driver, "PowerLevel Descending")));
@@ -222,11 +223,11 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
     ASSERT_TRUE(FightByDrags(driver, *scene));
     ASSERT_NE(WaitForInstanceMap(driver), nullptr);
     ASSERT_TRUE(driver.WaitUntil([] { return PhaseOf("first_blood") == QuestProgressionPhase::Completed; },
-                                 "the first quest to be completed", 600));
+                                 "the first quest to be completed"));
     QuitTheRun(driver);
 
     driver.Click("Strip/Quests");
-    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the quest log");
     ClickTile(driver, "Pelts for the Winter");
     EXPECT_EQ(TextAt(driver, "Details/Progress"), "Progress: 1 / 2");
@@ -238,7 +239,7 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
     // Complete turns it in: its reward window comes, and what it gives lands in the bar.
     const auto gold = GoldShown(driver);
     driver.Click("QuestTracker/Frame/GoNow");
-    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", 1800), nullptr)
+    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", GameDriver::LONG_WAIT), nullptr)
         << "the turned-in quest gave no reward";
     WaitUntilSettled(driver, "the reward window");
     EXPECT_EQ(driver.Find("QuestTracker/Frame"), nullptr) << "the log stayed open";
@@ -249,7 +250,7 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
 
     // Back in for the second pelt: the run's end brings two levels, and the window that says so.
     driver.Click("Strip/Quests");
-    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the quest log");
     ClickTile(driver, "Pelts for the Winter");
     run = GoNowIntoTheRun(driver);
@@ -265,14 +266,14 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
         ASSERT_TRUE(FightByDrags(driver, *scene)) << node;
         if (std::string_view(node) == "fight_1") run = WaitForInstanceMap(driver);
     }
-    EXPECT_TRUE(
-        driver.WaitUntil([] { return PhaseOf("pelts_for_the_winter") == QuestProgressionPhase::Completed; },
-                         "the pelts", 600));
+    EXPECT_TRUE(driver.WaitUntil(
+        [] { return PhaseOf("pelts_for_the_winter") == QuestProgressionPhase::Completed; }, "the pelts"));
     const int level = Corvel2::Instance().character().Level();
-    ASSERT_NE(driver.WaitFor("BattleVictory/Frame/Continue", 1200), nullptr);
+    ASSERT_NE(driver.WaitFor("BattleVictory/Frame/Continue", GameDriver::LONG_WAIT), nullptr);
     driver.Frames(30);
     driver.Click("BattleVictory/Frame/Continue");
-    ASSERT_NE(driver.WaitFor("LevelUp/Frame/Continue", 2400), nullptr) << "no level-up window";
+    ASSERT_NE(driver.WaitFor("LevelUp/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "no level-up window";
     WaitUntilSettled(driver, "the level-up window");
     EXPECT_EQ(Corvel2::Instance().character().Level(), level + 2);
     EXPECT_EQ(LevelsReported(), (std::vector<std::int64_t>{level + 1, level + 2})) << "lowest first";

@@ -54,7 +54,8 @@ engine::Node* TownPlace(GameDriver& driver, std::string_view displayName) {
 }
 
 void WaitForQuiet(GameDriver& driver) {
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go",
+                     GameDriver::LONG_WAIT);
     driver.Frames(60);
 }
 
@@ -95,7 +96,7 @@ DialogueWindow* OpenDialogue(GameDriver& driver) {
             dialogue = driver.App().FindObjectOfType<DialogueWindow>();
             return dialogue && !LoadingScreen::IsShowing();
         },
-        "the dialogue", 1800);
+        "the dialogue", GameDriver::LONG_WAIT);
     driver.Frames(60);
     return dialogue;
 }
@@ -124,7 +125,8 @@ bool ButtonShown(NPCQuestTile& tile, std::string_view name) {
 
 /// The day's reward greets the player on arrival: Continue, then each items received window on top.
 void CollectTheDaysReward(GameDriver& driver) {
-    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr) << "the day's reward on arrival";
+    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "the day's reward on arrival";
     driver.Frames(30);
     driver.Click("DailyLogin/Frame/Continue");
     driver.WaitUntil([&] { return driver.Find("DailyLogin/Frame") == nullptr; }, "the daily window to close");
@@ -182,7 +184,7 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     LookAtEveryShape(driver, "start-dialogue");
     Answer(driver, *start, "I will.");
     driver.WaitUntil([&] { return driver.App().FindObjectOfType<DialogueWindow>() == nullptr; },
-                     "the start dialogue to close", 1800);
+                     "the start dialogue to close", GameDriver::LONG_WAIT);
     WaitForQuiet(driver);
 
     const auto quest = QuestController::Current()->questStorage().ByID("wolves_in_the_woods");
@@ -212,7 +214,7 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
         [&] {
             return driver.App().FindObjectOfType<DialogueWindow>() == nullptr && !LoadingScreen::IsShowing();
         },
-        "the dropped acceptance to let the loading screen go", 900));
+        "the dropped acceptance to let the loading screen go", GameDriver::LONG_WAIT));
     EXPECT_EQ(QuestController::Current()->questStorage().ByID("a_fair_trade")->Phase,
               QuestProgressionPhase::Unlocked);
 
@@ -252,7 +254,7 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
         [&] {
             return driver.App().FindObjectOfType<DialogueWindow>() == nullptr && !LoadingScreen::IsShowing();
         },
-        "the acceptance on its way to let the loading screen go", 900));
+        "the acceptance on its way to let the loading screen go", GameDriver::LONG_WAIT));
     EXPECT_EQ(QuestController::Current()->questStorage().ByID("a_fair_trade")->Phase,
               QuestProgressionPhase::Started);
     driver.Frames(30);
@@ -280,7 +282,7 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
 
     // A second visit greets no more: the window opens alone.
     driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Warden Holt")));
-    ASSERT_NE(driver.WaitFor("NPCWindow/Frame/CloseButton", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("NPCWindow/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
     WaitForQuiet(driver);
     EXPECT_EQ(driver.App().FindObjectOfType<DialogueWindow>(), nullptr)
         << "the first-time dialogue came again";

@@ -73,11 +73,13 @@ QuestProgressionPhase PhaseOf(std::string_view questID) {
 
 /// The day's reward greets the player on arrival: Continue, then each items received window on top.
 void CollectTheDaysReward(GameDriver& driver) {
-    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr) << "the day's reward on arrival";
+    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "the day's reward on arrival";
     WaitUntilSettled(driver, "the day's reward");
     EXPECT_EQ(TitleOf(driver, "DailyLogin"), "Daily Login: 1");
     driver.Click("DailyLogin/Frame/Continue");
-    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", 1800), nullptr) << "the day's items";
+    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "the day's items";
     for (int window = 0; window < 4 && driver.Find("ItemsReceived/Frame/Continue"); ++window) {
         const auto before = driver.App().FindObjectsOfType<ItemsReceivedWindow>().size();
         driver.Frames(30);
@@ -103,7 +105,7 @@ NPCWindow* VisitNPC(GameDriver& driver, std::string_view displayName) {
         return nullptr;
     }
     driver.ClickAt(driver.ScreenPointOf(*place));
-    if (!driver.WaitFor("NPCWindow/Frame/CloseButton", 1800)) return nullptr;
+    if (!driver.WaitFor("NPCWindow/Frame/CloseButton", GameDriver::LONG_WAIT)) return nullptr;
     return driver.App().FindObjectOfType<NPCWindow>();
 }
 
@@ -114,7 +116,7 @@ DialogueWindow* WaitForDialogue(GameDriver& driver) {
             dialogue = driver.App().FindObjectOfType<DialogueWindow>();
             return dialogue && !LoadingScreen::IsShowing();
         },
-        "the dialogue", 1800);
+        "the dialogue", GameDriver::LONG_WAIT);
     driver.Frames(60);
     return dialogue;
 }
@@ -128,7 +130,7 @@ void AnswerAndLeave(GameDriver& driver, DialogueWindow& dialogue, std::string_vi
     ASSERT_NE(answer, nullptr) << "no answer \"" << text << "\"";
     driver.ClickAt(driver.ScreenPointOf(*answer));
     driver.WaitUntil([&] { return driver.App().FindObjectOfType<DialogueWindow>() == nullptr; },
-                     "the dialogue to close", 1800);
+                     "the dialogue to close", GameDriver::LONG_WAIT);
     WaitUntilSettled(driver, "the dialogue's way out");
 }
 
@@ -175,7 +177,7 @@ bool WinTheFightAt(GameDriver& driver, std::string_view node, std::string_view b
     const auto back = [&] { return CurrentSceneName() == backOn && !LoadingScreen::IsShowing(); };
     for (int step = 0; step < 12; ++step) {
         if (!driver.WaitUntil([&] { return !windowUp().empty() || back(); },
-                              "the win's windows or the way back", 2400))
+                              "the win's windows or the way back", GameDriver::LONG_WAIT))
             return false;
         if (const auto window = windowUp(); !window.empty()) {
             WaitUntilSettled(driver, window);
@@ -190,7 +192,7 @@ bool WinTheFightAt(GameDriver& driver, std::string_view node, std::string_view b
                     return driver.Find(path) == nullptr ||
                            (window != "LevelUp" && driver.Find("LevelUp/Frame/Continue") != nullptr);
                 },
-                path + " to close", 600);
+                path + " to close");
             continue;
         }
         driver.Frames(120);
@@ -232,8 +234,8 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
 
     // The log lists the quest with its rewards. Opening the log is itself a quest, whose reward comes first.
     driver.Click("Strip/Quests");
-    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
-    if (driver.WaitFor("QuestLoot/Frame/Accept", 600)) {
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
+    if (driver.WaitFor("QuestLoot/Frame/Accept")) {
         WaitUntilSettled(driver, "the log's own reward");
         driver.Click("QuestLoot/Frame/Accept");
         driver.WaitUntil([&] { return driver.Find("QuestLoot/Frame") == nullptr; }, "the log's reward to go");
@@ -252,7 +254,8 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
 
     // Go Now into the den, whose fights are won on the way to the six wolves asked for.
     driver.Click("QuestTracker/Frame/GoNow");
-    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", 1800), nullptr) << "Go Now went nowhere";
+    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr)
+        << "Go Now went nowhere";
     WaitUntilSettled(driver, "the pre-instance window");
     driver.Click("PreInstanceSelect/Frame/Enter");
     auto* run = WaitForInstanceMap(driver);
@@ -273,13 +276,13 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
     EXPECT_GT(levelAfter, levelBefore) << "the den brought no level";
     EXPECT_GE(levelUpsSeen, 1) << "levels " << levelBefore << " to " << levelAfter << " came with no window";
     EXPECT_TRUE(driver.WaitUntil([] { return PhaseOf(WOLVES) == QuestProgressionPhase::Completed; },
-                                 "the wolves to be counted", 600));
+                                 "the wolves to be counted"));
 
     // Back in town the log shows the quest done, and Complete turns it in at the warden.
     driver.Click("Territory/Node_burdens_rest");
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     driver.Click("Strip/Quests");
-    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the quest log");
     tile = LogTileOf(driver, "Wolves in the Woods");
     ASSERT_NE(tile, nullptr) << "the log no longer lists the completed quest";
@@ -297,7 +300,7 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
     EXPECT_EQ(thanks->CurrentNPCID(), std::optional<std::string>("warden_holt"));
     EXPECT_EQ(TextOf(driver.Find("Dialogue/Row/Text/Frame/Line")),
               "The flocks are safe. Take this, with my thanks.");
-    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", 1800), nullptr)
+    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", GameDriver::LONG_WAIT), nullptr)
         << "the turned-in quest gave no reward";
     WaitUntilSettled(driver, "the quest's rewards");
     LookAtEveryShape(driver, "wardens-rewards-over-his-thanks");

@@ -43,8 +43,9 @@ GameDriver::Options Launch(const std::filesystem::path& folder, std::int64_t ser
 }
 
 bool InTown(GameDriver& driver) {
-    const bool arrived = driver.WaitUntil(
-        [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400);
+    const bool arrived =
+        driver.WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
+                         "the town", GameDriver::LONG_WAIT);
     driver.Frames(90);  // The loading screen fades out.
     return arrived;
 }
@@ -174,7 +175,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
                 const auto* image = picture->Owner().GetComponentInChildren<engine::RawImage>();
                 return image && image->GetTexture() && image->GetColor().a == 1;
             },
-            "the picture", 600);
+            "the picture");
         LookAtEveryWidth(driver, "picture-mail");
         driver.Click("MailMessage/Frame/CloseButton");
         WaitUntilGone(driver, "MailMessage/Frame");
