@@ -63,10 +63,9 @@ inline GroupInstanceUIAssetRoot* StartAGroupRunWith(GameDriver& driver, standin:
         [&] {
             root = driver.App().FindObjectOfType<GroupInstanceUIAssetRoot>();
             return CurrentSceneName() == "GroupInstance" && root && !root->MapView()->LoadingBackground() &&
-                   !LoadingScreen::IsShowing();
+                   LoadingCoverGone();
         },
         "the group's map", GameDriver::LONG_WAIT);
-    driver.Frames(90);
     return root;
 }
 

@@ -29,8 +29,7 @@ namespace corvel::testing::road {
 
 /// Waits until the loading screen is gone and has faded out.
 inline void WaitUntilSettled(GameDriver& driver, std::string_view what) {
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, what, GameDriver::LONG_WAIT);
-    driver.Frames(90);
+    driver.WaitUntil(LoadingCoverGone, what, GameDriver::LONG_WAIT);
 }
 
 /// The gold that the currency bar shows.
@@ -47,10 +46,9 @@ TRoot* WaitForScreen(GameDriver& driver, std::string_view sceneName) {
         [&] {
             root = driver.App().FindObjectOfType<TRoot>();
             return CurrentSceneName() == sceneName && root && !root->LoadingBackground() &&
-                   !LoadingScreen::IsShowing();
+                   LoadingCoverGone();
         },
         sceneName, GameDriver::LONG_WAIT);
-    driver.Frames(90);  // The loading screen fades out.
     return root;
 }
 
@@ -68,10 +66,9 @@ inline SoloInstanceUIAssetRoot* WaitForInstanceMap(GameDriver& driver) {
         [&] {
             root = driver.App().FindObjectOfType<SoloInstanceUIAssetRoot>();
             return CurrentSceneName() == "SoloInstance" && root && root->MapView() &&
-                   !root->MapView()->LoadingBackground() && !LoadingScreen::IsShowing();
+                   !root->MapView()->LoadingBackground() && LoadingCoverGone();
         },
         "the instance map", GameDriver::LONG_WAIT);
-    driver.Frames(90);
     return root;
 }
 
@@ -83,7 +80,7 @@ inline void PanAndZoomTheTerritory(GameDriver& driver, std::string_view nodePath
     const glm::vec3 before = camera->Owner().WorldPosition();
     const glm::vec2 node = driver.ScreenPointOf(*driver.WaitFor(nodePath));
     driver.DragBetween(node, node + glm::vec2(0, 40));
-    driver.Frames(30);
+    driver.WaitUntilStill("the map to come to rest after the drag");
     EXPECT_EQ(CurrentSceneName(), "Territory") << "the drag opened the node";
     EXPECT_NE(camera->Owner().WorldPosition(), before) << "the drag did not pan";
     driver.DragBetween(node + glm::vec2(0, 40), node + glm::vec2(0, 400));
@@ -116,26 +113,24 @@ inline SoloInstanceUIAssetRoot* EnterThroughThePreInstanceWindow(GameDriver& dri
 /// sideways; the screen is 1280x720 again afterwards.
 inline void PanAndZoomTheInstanceMap(GameDriver& driver, SoloInstanceUIAssetRoot& root) {
     driver.SetScreen({960, 720});
-    driver.Frames(2);
     auto* camera = engine::CameraComponent::Main();
     ASSERT_NE(camera, nullptr);
     auto* movement = root.PlayerAvatar()->InstancePlayerMovement();
     const glm::vec3 before = camera->Owner().WorldPosition();
     const glm::vec2 start = driver.ScreenPointOf(*driver.WaitFor("Nodes/Node_fight_1"));
     driver.DragBetween(start, start + glm::vec2(-120, 0));
-    driver.Frames(10);
+    driver.WaitUntilStill("the map to come to rest after the drag");
     EXPECT_FALSE(movement->IsMoving()) << "the drag sent the party on its way";
     EXPECT_NE(camera->Owner().WorldPosition(), before) << "the drag did not pan";
     const glm::vec2 onNode = driver.ScreenPointOf(*driver.WaitFor("Nodes/Node_fight_1"));
     driver.DragBetween(onNode + glm::vec2(0, 160), onNode);
-    driver.Frames(10);
+    driver.WaitUntilStill("the map to come to rest after the drag");
     EXPECT_FALSE(movement->IsMoving()) << "a drag that ended on the node opened it";
     const float size = camera->OrthographicSize();
     driver.Scroll("Nodes/Node_start", 1);
     driver.Frame();
     EXPECT_LT(camera->OrthographicSize(), size) << "the wheel did not zoom";
     driver.SetScreen({1280, 720});
-    driver.Frames(3);
 }
 
 /// Waits until the player's marker has walked its path and stands still.
@@ -153,7 +148,8 @@ inline void WalkToTheGladeAndSeeTheLootRise(GameDriver& driver, SoloInstanceUIAs
     auto* risen = driver.WaitFor("Loot/ItemReceived/Lift/Label/Amount");
     ASSERT_NE(risen, nullptr) << "no loot rose";
     EXPECT_EQ(risen->GetComponent<engine::Text>()->GetText(), "+ 25");
-    driver.Frames(20);
+    driver.WaitUntil([&] { return Corvel2::Instance().inventory().GetCurrency("gold") != gold; },
+                     "the loot to land in the purse");
     EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("gold"), gold + 25);
     EXPECT_EQ(root.Instance()->Run()->CurrentNodeID(), "glade");
 }

@@ -43,6 +43,7 @@
 #include "screens/world/navigation/PlayerNavBar.h"
 #include "support/StandInServer.h"
 #include "ui/UIManager.h"
+#include "ui/assets/AbstractUIAsset.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/templates/Overlay.h"
@@ -326,7 +327,9 @@ standin::StandIn* GameDriver::StandIn() {
 
 void GameDriver::Step(double seconds) {
     HoldForTransfers();
+    const std::uint64_t layouts = engine::UISystem::Of(*app).Layouts().RebuildCount();
     app->Step(seconds);
+    laidOutLastFrame = engine::UISystem::Of(*app).Layouts().RebuildCount() != layouts;
     gameSeconds += seconds;
     if (options.standInFollowsGameClock)
         serverClockMs = serverClockStartMs + static_cast<std::int64_t>(gameSeconds * 1000.0);
@@ -379,24 +382,57 @@ bool GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_v
     return false;
 }
 
-bool GameDriver::Still() const {
-    constexpr int FRAMES_UNCHANGED = 3;
-    if (stillFrames < FRAMES_UNCHANGED) return false;
-    if (auto* http = app->System<engine::HttpClient>(); http && http->ActiveCount() > 0) return false;
+std::string GameDriver::Busy() const {
+    if (auto* http = app->System<engine::HttpClient>(); http && http->ActiveCount() > 0)
+        return fmt::format("{} transfers on their way", http->ActiveCount());
     if (auto* cache = app->System<engine::DownloadCache>();
         cache && (cache->ActiveCount() > 0 || cache->HasWorkDue()))
-        return false;
-    if (Server::InstanceExists() && Server::Instance()->CurrentRequest()) return false;
+        return "archives being read";
+    if (Server::InstanceExists() && Server::Instance()->CurrentRequest())
+        return fmt::format("the server asked \"{}\"", Server::Instance()->CurrentRequest()->Command());
     if (AssetManager::InstanceExists()) {
         const auto* assets = AssetManager::Instance();
-        if (assets->IsActivelyLoadingBundles() || assets->PendingRequestCount() > 0) return false;
+        if (assets->IsActivelyLoadingBundles() || assets->PendingRequestCount() > 0)
+            return fmt::format("{} pictures or sounds being loaded", assets->PendingRequestCount());
     }
-    if (UIManager::InstanceExists() && UIManager::Instance()->GoalScene()) return false;
-    return !LoadingScreen::InstanceExists() || !LoadingScreen::Instance().Owner().ActiveInHierarchy();
+    if (UIManager::InstanceExists()) {
+        const auto* manager = UIManager::Instance();
+        if (const auto goal = manager->GoalScene())
+            return fmt::format("the way to \"{}\"", goal->SceneName());
+        for (const auto& asset : manager->FlattenedStack())
+            if (const auto* steps = dynamic_cast<const AbstractUIAsset*>(asset.get());
+                steps && steps->CurrentState() != steps->GoalState())
+                return fmt::format("{} on its way from {} to {}", steps->TransitionHandler().Name(),
+                                   engine::EnumName(steps->CurrentState()),
+                                   engine::EnumName(steps->GoalState()));
+    }
+    if (LoadingScreen::InstanceExists() && LoadingScreen::Instance().Owner().ActiveInHierarchy())
+        return "the loading screen";
+    if (laidOutLastFrame || engine::UISystem::Of(*app).Layouts().PendingCount() > 0) return "the layout";
+    return {};
+}
+
+bool GameDriver::IsIdle() const {
+    return Busy().empty();
+}
+
+bool GameDriver::IsStill() const {
+    return stillFrames >= FRAMES_SETTLED && IsIdle();
+}
+
+bool GameDriver::WaitUntilIdle(std::string_view what, std::chrono::duration<double> within) {
+    int idle = 0;
+    return WaitUntil(
+        [&] {
+            idle = IsIdle() ? idle + 1 : 0;
+            return idle > FRAMES_SETTLED;
+        },
+        fmt::format("{} (the game to have nothing more on its way)", what), within);
 }
 
 bool GameDriver::WaitUntilStill(std::string_view what, std::chrono::duration<double> within) {
-    return WaitUntil([this] { return Still(); }, fmt::format("{} (the screen to stand still)", what), within);
+    return WaitUntil([this] { return IsStill(); }, fmt::format("{} (the screen to stand still)", what),
+                     within);
 }
 
 engine::Node* GameDriver::Find(std::string_view path) const {
@@ -419,6 +455,32 @@ bool GameDriver::WaitForGone(std::string_view path, std::chrono::duration<double
     return WaitUntil([&] { return Find(path) == nullptr; }, fmt::format("\"{}\" to go", path), within);
 }
 
+engine::Node* GameDriver::WaitUntilReachable(std::string_view path, std::chrono::duration<double> within) {
+    const auto reachable = [&] {
+        return std::ranges::any_of(ReachableControls(),
+                                   [&](const Control& control) { return EndsWithPath(control.path, path); });
+    };
+    if (!WaitUntil(reachable, fmt::format("\"{}\" to take a press", path), within)) return nullptr;
+    return Find(path);
+}
+
+engine::Node* GameDriver::WaitUntilAtRest(std::string_view path, std::chrono::duration<double> within) {
+    engine::Node* node = nullptr;
+    std::optional<ScreenRect> last;
+    int atRest = 0;
+    WaitUntil(
+        [&] {
+            node = Find(path);
+            const auto rect = node ? RectOnScreen(*node, options.screen) : std::nullopt;
+            const bool same = rect && last && rect->min == last->min && rect->max == last->max;
+            atRest = same ? atRest + 1 : 0;
+            last = rect;
+            return atRest >= FRAMES_SETTLED;
+        },
+        fmt::format("\"{}\" to come to rest", path), within);
+    return atRest >= FRAMES_SETTLED ? node : nullptr;
+}
+
 glm::vec2 GameDriver::ScreenPointOf(const engine::Node& node) const {
     const glm::ivec2 screen = engine::EventSystem::Of(*app).GetInput().ScreenSize();
     if (auto rect = RectOnScreen(node, screen)) return rect->Centre();
@@ -429,9 +491,24 @@ glm::vec2 GameDriver::ScreenPointOf(const engine::Node& node) const {
 }
 
 void GameDriver::Click(std::string_view path) {
-    if (!WaitFor(path)) return;
+    auto* node = WaitFor(path);
+    if (!node) return;
     Frame();  // What came in this frame is laid out only at its end.
-    if (auto* node = Find(path)) ClickAt(ScreenPointOf(*node));
+    // A control is pressed once a press would reach it, as a player presses what has come in; what holds no
+    // control (a place on a map) is pressed where it is drawn.
+    if (!(node = Find(path))) return;
+    if (!node->GetComponentsInChildren<engine::Selectable>().empty()) {
+        const std::string at = node->Path();
+        WaitUntil(
+            [&] {
+                return std::ranges::any_of(ReachableControls(), [&](const Control& control) {
+                    return control.path == at || control.path.starts_with(at + "/");
+                });
+            },
+            fmt::format("\"{}\" to take a press", path));
+        if (!(node = Find(path))) return;
+    }
+    ClickAt(ScreenPointOf(*node));
 }
 
 void GameDriver::ClickAt(glm::vec2 screenPoint) {
@@ -507,7 +584,11 @@ void GameDriver::SetScreen(glm::ivec2 size) {
     options.screen = size;
     Input().SetScreenSize(size);
     device.reset();
+    // The canvases take the new size in the next frame, and what their new sizes mark in the frames after.
     Frame();
+    WaitUntil(
+        [this] { return !laidOutLastFrame && engine::UISystem::Of(*app).Layouts().PendingCount() == 0; },
+        fmt::format("the screen to be laid out at {}x{}", size.x, size.y));
 }
 
 std::vector<GameDriver::Control> GameDriver::ReachableControls() const {
@@ -622,19 +703,20 @@ std::string GameDriver::DescribeScreen() const {
                                 current ? current->SceneName() : std::string(), fmt::join(scenes, ", ")));
 
     std::vector<std::string> windows;
-    for (auto* window : app->FindObjectsOfType<WindowFrameTemplate>()) {
-        if (GroupAlpha(window->Owner()) <= 0) continue;
-        const engine::Node* root = window->Owner().Parent();
-        windows.push_back(root ? root->Name() : window->Owner().Name());
+    // A window's frame is spawned into the node named for the window's place ("Frame"), under its root.
+    for (auto* frame : app->FindObjectsOfType<WindowFrameSpawner>()) {
+        if (GroupAlpha(frame->Owner()) <= 0) continue;
+        const engine::Node* root = frame->Owner().Parent();
+        windows.push_back(root ? root->Name() : frame->Owner().Name());
     }
     if (!windows.empty()) parts.push_back(fmt::format("the windows {}", fmt::join(windows, ", ")));
     if (LoadingScreen::InstanceExists() && LoadingScreen::Instance().Owner().ActiveInHierarchy())
         parts.push_back(fmt::format("the loading screen, held by {}",
                                     fmt::join(LoadingScreen::Instance().Requestors(), ", ")));
-    if (Server::InstanceExists() && Server::Instance()->CurrentRequest())
-        parts.push_back(fmt::format("the server asked \"{}\" and {} more queued",
-                                    Server::Instance()->CurrentRequest()->Command(),
-                                    Server::Instance()->MessageQueue().size()));
+    if (const auto busy = Busy(); !busy.empty())
+        parts.push_back("still on its way: " + busy);
+    else if (stillFrames < FRAMES_SETTLED)
+        parts.push_back(fmt::format("the picture changed {} frames ago", stillFrames));
 
     // The texts in reading order, each cut short: enough to tell one screen from another.
     constexpr std::size_t TEXTS_AT_MOST = 16;

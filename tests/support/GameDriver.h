@@ -51,6 +51,9 @@ public:
     /// How long one frame waits in real time for a transfer on its way before it runs regardless, so that
     /// a server that never answers still lets the wait around it run out.
     static constexpr std::chrono::seconds TRANSFER_HOLD{10};
+    /// Frames in a row that a screen must keep still, or a node in its place, to count as settled: a window
+    /// that comes in, a panel that slides, moves in every frame until it is done.
+    static constexpr int FRAMES_SETTLED = 3;
 
     struct Options {
         /// The screen in pixels; the canvas is 720 units high whatever its size.
@@ -119,6 +122,15 @@ public:
     /// load, the loading screen gone whole, and a frame that draws what the one before it drew. A window
     /// has then come in, its rows and pictures are in place, and what fades has faded.
     bool WaitUntilStill(std::string_view what, std::chrono::duration<double> within = WAIT);
+    /// Whether the screen stands still now, as WaitUntilStill waits for it to.
+    bool IsStill() const;
+    /// Waits until the game has had nothing on its way for a few frames, as WaitUntilStill does, whatever
+    /// moves on the screen: for a screen that never stands still, such as a battle whose figures breathe,
+    /// and for a press that should bring nothing.
+    bool WaitUntilIdle(std::string_view what, std::chrono::duration<double> within = WAIT);
+    /// Whether nothing is on its way now: no transfer or request, no picture or archive loading, no change of
+    /// screen, no window coming or going, no loading screen, and nothing laid out in the last frame.
+    bool IsIdle() const;
     /// What the screen shows, in brief: the scenes, the windows, the loading screen, what the server is
     /// asked, and the texts.
     std::string DescribeScreen() const;
@@ -129,10 +141,17 @@ public:
     engine::Node* WaitFor(std::string_view path, std::chrono::duration<double> within = WAIT);
     /// Waits until no such node is active: a window closed, a box dismissed.
     bool WaitForGone(std::string_view path, std::chrono::duration<double> within = WAIT);
+    /// Waits until a click at the centre of such a control would reach it: a button that has come in and
+    /// takes presses, with nothing over it. Returns the node, or null (and a failed test).
+    engine::Node* WaitUntilReachable(std::string_view path, std::chrono::duration<double> within = WAIT);
+    /// Waits until such a node is active and has stood in the same place on the screen for a few frames: a
+    /// panel slid in, a list come to rest. Returns the node, or null (and a failed test).
+    engine::Node* WaitUntilAtRest(std::string_view path, std::chrono::duration<double> within = WAIT);
     /// The screen point, in pixels from the bottom left, at the centre of where the node is drawn.
     glm::vec2 ScreenPointOf(const engine::Node& node) const;
 
-    /// Waits for the node, then presses and releases the pointer at its centre.
+    /// Waits for the node, and for a control in it to take a press (enabled, on the screen, nothing over it),
+    /// then presses and releases the pointer at its centre.
     void Click(std::string_view path);
     void ClickAt(glm::vec2 screenPoint);
     /// Presses at the first node, moves in steps to the second and releases there.
@@ -152,7 +171,7 @@ public:
     /// Every line that the run logged, at any level.
     const std::vector<std::string>& LogLines() const { return lines; }
 
-    /// Resizes the screen; the canvases follow in the next frame.
+    /// Resizes the screen and waits until everything is laid out at the new size.
     void SetScreen(glm::ivec2 size);
     /// Draws the present frame and saves it as build/screens/<test>/<name>.png. Fails the test on what a
     /// player would see as broken: text that overflows its box, a picture whose sprite is missing, a
@@ -182,7 +201,8 @@ private:
     void Step(double seconds);
     /// Lets real time pass for a transfer on its way, up to TRANSFER_HOLD, before the game's clock moves.
     void HoldForTransfers();
-    bool Still() const;
+    /// What the game has on its way, in words; empty when it is idle.
+    std::string Busy() const;
     void CheckErrors();
 
     Options options;
@@ -199,6 +219,7 @@ private:
     /// The frames in a row that drew what the frame before drew, and the picture's revision at the last.
     int stillFrames = 0;
     std::uint64_t lastPicture = 0;
+    bool laidOutLastFrame = false;
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<engine::RenderDevice> device;
     std::unique_ptr<engine::ScopedLogSink> sink;

@@ -38,7 +38,7 @@ TEST_F(BattleArtJourney, ABattlesArtComesFromBothRoadsAndAMissingMonsterStandsIn
     for (const std::string id : {"ash_wolf", "dummy"}) EXPECT_EQ(art->GetMonster(id), nullptr) << id;
     EXPECT_EQ(art->GetAlly("brannoc"), nullptr);
     EXPECT_EQ(art->GetParticleEffect("fx_fire"), nullptr);
-    driver.Frames(2);
+    driver.Frame();  // What the clean-up destroyed goes at the end of the frame.
 }
 
 TEST_F(BattleArtJourney, AnEnemyWhoseVisualIsAnAvatarPresetIsDressedAsAPaperDollThatTheCleanUpRemoves) {
@@ -55,7 +55,7 @@ TEST_F(BattleArtJourney, AnEnemyWhoseVisualIsAnAvatarPresetIsDressedAsAPaperDoll
     EXPECT_NE(doll->GetComponentInChildren<AvatarAppearance>(engine::Search::IncludeInactive), nullptr);
 
     art->Cleanup();
-    driver.Frames(2);
+    driver.Frame();  // What the clean-up destroyed goes at the end of the frame.
     EXPECT_TRUE(doll->IsDestroyed());
     EXPECT_EQ(art->GetMonster("male"), nullptr);
 }

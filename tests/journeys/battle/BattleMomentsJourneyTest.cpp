@@ -325,7 +325,7 @@ protected:
         ASSERT_TRUE(play && play->cell) << "a card that strikes an enemy";
         dragPoint = DropPoint(*driver, scene, play->cell);
         CarryCard(*driver, *play->card, dragPoint);
-        driver->Frames(4);
+        WaitForTheCardToSettle(*driver, *play->card);
     }
 
     /// Until a push has been seen, a card that pushes is played on an enemy with room behind it, and is

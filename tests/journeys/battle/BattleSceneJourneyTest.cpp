@@ -91,13 +91,14 @@ TEST_F(BattleJourney, LeavingTheBattleAtAnyMomentLeavesNothingRunningBehind) {
         if (const auto shown = CurrentBattleScene()) shown->Back();
         driver->WaitUntil([&] { return !CurrentBattleScene() && !LoadingScreen::IsShowing(); },
                           "the instance", GameDriver::LONG_WAIT);
-        driver->Frames(2);
+        driver->WaitUntil([&] { return !controller && battle.expired(); },
+                          "the battle's scene to be taken down");
         EXPECT_FALSE(controller) << "the scene's content is gone";
         EXPECT_TRUE(battle.expired()) << "nothing holds the battle left";
     }
     // The program may also end while a battle is still loading.
     world->controller->TravelToNode("fight_1");
-    driver->Frames(3);
+    driver->Frames(3);  // A few frames in, while the battle is still loading.
 }
 
 TEST_F(BattleJourney, AStartTheServerRefusesShowsItsReasonAndLeavesThePlayerWhereTheyWere) {
@@ -107,7 +108,7 @@ TEST_F(BattleJourney, AStartTheServerRefusesShowsItsReasonAndLeavesThePlayerWher
     ASSERT_NE(driver->WaitFor("MessageBox/Frame"), nullptr) << "the error box";
     driver->WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go");
     EXPECT_EQ(CurrentScene(), before) << "no battle scene was made";
-    driver->Frames(30);
+    driver->WaitUntilStill("the box to fade in");
     const auto problems = driver->Snapshot("battle-start-refused");
     EXPECT_TRUE(problems.empty()) << problems.front();
 }

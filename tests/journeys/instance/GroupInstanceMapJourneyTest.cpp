@@ -40,11 +40,9 @@ TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroup
     const auto lookAtEveryWidth = [&](const std::string& name) {
         for (const auto& size : {glm::ivec2{960, 720}, glm::ivec2{1280, 720}, glm::ivec2{2400, 1080}}) {
             driver.SetScreen(size);
-            driver.Frames(3);
             driver.Snapshot(name + "-" + std::to_string(size.x));
         }
         driver.SetScreen({1280, 720});
-        driver.Frames(3);
     };
     lookAtEveryWidth("group-map");
 
@@ -56,8 +54,7 @@ TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroup
                                                           {ItemContentRef(ItemType::Currency, "exp"), 45}}),
         [&] { continued = true; });
     driver.WaitFor("InstanceFailure/Frame/Buttons/Continue");
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the window");
-    driver.Frames(60);
+    driver.WaitUntilStill("the window");
     auto* completion = driver.Find("InstanceFailure/Frame/Completion");
     ASSERT_NE(completion, nullptr);
     EXPECT_FALSE(completion->GetComponent<engine::Text>()->Enabled()) << "no share without a fraction";

@@ -43,11 +43,9 @@ protected:
         for (const auto& size :
              {glm::ivec2{960, 720}, glm::ivec2{1280, 720}, glm::ivec2{1600, 720}, glm::ivec2{2400, 1080}}) {
             driver->SetScreen(size);
-            driver->Frames(3);
             driver->Snapshot(name + "-" + std::to_string(size.x));
         }
         driver->SetScreen({1280, 720});
-        driver->Frames(3);
     }
 
     SoloInstanceUIAssetRoot* EnterTheOldMill() {
@@ -72,7 +70,7 @@ TEST_F(InstanceMapJourney, StartsARunWalksToTheLootWhichRisesAndQuitsBackToTheTe
     driver->Snapshot("loot-rises");
 
     // The loot button lists what the run has gathered.
-    driver->Frames(180);
+    driver->WaitUntilStill("the risen loot to fade");
     driver->Click("LootButton");
     driver->WaitFor("InstanceLootWindow/Frame/Loot/Tiles/LootTile");
     WaitUntilSettled(*driver, "the loot window");
@@ -100,7 +98,7 @@ TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWas
     driver->Click("Nodes/Node_glade");
     ASSERT_NE(driver->WaitFor("Buttons/Okay", GameDriver::LONG_WAIT), nullptr)
         << "no word of the lost server";
-    driver->Frames(30);
+    driver->WaitUntilStill("the box to fade in");
     EXPECT_FALSE(movement->IsMoving()) << "the party went nowhere";
     driver->Snapshot("server-lost");
 

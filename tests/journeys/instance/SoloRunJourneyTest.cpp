@@ -72,7 +72,6 @@ void FightItOut(GameDriver& driver, BattleSceneController& scene, const std::str
 void SnapshotAtEachShape(GameDriver& driver, const std::string& name) {
     for (const glm::ivec2 screen : {glm::ivec2{960, 720}, glm::ivec2{1600, 720}, glm::ivec2{1280, 720}}) {
         driver.SetScreen(screen);
-        driver.Frames(3);
         const auto problems = driver.Snapshot(name);
         EXPECT_TRUE(problems.empty()) << problems.front();
     }
@@ -107,7 +106,8 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
     EXPECT_TRUE(scene->Battle()->IsStarted());
     EXPECT_EQ(scene->Board()->TileCount(), (6 + 2) * (4 + 2));
     EXPECT_NE(scene->Background(), driver.Find("Battle/Background")) << "the den's own backdrop";
-    driver.Frames(90);
+    driver.WaitUntil([&] { return WaitsForTheCards(driver, *scene->Battle()); }, "the first turn",
+                     GameDriver::LONG_WAIT);
     for (const auto& wave : scene->BattleController()->WaveControllers())
         for (const auto& enemy : wave->Enemies()) {
             const auto* shadow = enemy->Owner().GetComponentInChildren<FighterShadow>();
@@ -116,7 +116,6 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
         }
     for (const auto& size : {glm::ivec2{960, 720}, glm::ivec2{1600, 720}, glm::ivec2{1280, 720}}) {
         driver.SetScreen(size);
-        driver.Frames(2);
         const auto problems = driver.Snapshot("battle-fight");
         EXPECT_TRUE(problems.empty()) << problems.front();
     }
@@ -143,7 +142,6 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
         });
     FightItOut(driver, *scene, "battle-boss-wave");
     ASSERT_NE(driver.WaitFor("BattleVictory/Frame/Continue", GameDriver::LONG_WAIT), nullptr);
-    driver.Frames(30);
     // The spoils stand over the battle, dimmed, not over the black of its end.
     const auto* fade = driver.Find("HUD/Fade")->GetComponent<engine::Image>();
     EXPECT_TRUE(
@@ -162,7 +160,7 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
     ASSERT_NE(driver.WaitFor("LevelUp/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
         << "the levels gained were not shown";
     ASSERT_TRUE(driver.WaitUntil([] { return ToastShown() != nullptr; }, "the unlock's toast"));
-    driver.Frames(40);
+    driver.WaitUntilAtRest("ToastLane/Toast");
     const auto toast = ToastShown()->Owner().Rect()->GetWorldCorners();
     const auto bar = driver.Find("CurrencyBar")->Rect()->GetWorldCorners();
     EXPECT_LE(toast.Max().y, bar.Min().y) << "the toast covers the bar";

@@ -52,7 +52,7 @@ void ExpectNotOffered(GameDriver& driver, std::string_view control, std::string_
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(TextOf(box->FindInSubtree("Title")), "TODO");
     if (!snapshot.empty()) {
-        driver.Frames(30);  // The box's way in.
+        driver.WaitUntilStill("the box to fade in");
         driver.Snapshot(snapshot);
     }
     CloseBox(driver);
@@ -62,7 +62,7 @@ void ExpectNotOffered(GameDriver& driver, std::string_view control, std::string_
 void ExpectWindowCloses(GameDriver& driver, const std::string& window) {
     ASSERT_NE(driver.WaitFor(window + "/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr)
         << window << " is not open";
-    driver.Frames(30);
+    driver.WaitUntilStill("the window's way in");
     driver.Click(window + "/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find(window + "/Frame") == nullptr; }, window + " to close");
 }
@@ -113,19 +113,17 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     driver.Click("Strip/Quests");
     ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", GameDriver::LONG_WAIT), nullptr)
         << "the log's quest gave no reward";
-    driver.Frames(30);
+    driver.WaitUntilStill("the reward's way in");
     driver.Click("QuestLoot/Frame/Accept");
     driver.WaitUntil([&] { return driver.Find("QuestLoot/Frame") == nullptr; }, "the reward window to close");
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go",
-                     GameDriver::LONG_WAIT);
-    driver.Frames(60);
+    driver.WaitUntil([] { return LoadingCoverGone(); }, "the loading screen to go", GameDriver::LONG_WAIT);
     driver.Click("QuestTracker/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find("QuestTracker/Frame") == nullptr; }, "the log to close");
 
     // The nav bar folds away and out again, and Home keeps the player in the home town.
     for (int fold = 0; fold < 2; ++fold) {
         driver.Click("PlayerNavBar/Slide");
-        driver.Frames(60);
+        driver.WaitUntilStill("the bar to slide");
     }
     ExpectNotOffered(driver, "Strip/Allies", "ally roster");
     driver.Click("Strip/Home");
@@ -137,9 +135,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Warden Holt")));
     ASSERT_NE(driver.WaitFor("Answers/AnswerTemplate", GameDriver::LONG_WAIT), nullptr)
         << "the NPC showed nothing";
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the dialogue's pictures",
-                     GameDriver::LONG_WAIT);
-    driver.Frames(60);  // The loading screen fades out.
+    driver.WaitUntil([] { return LoadingCoverGone(); }, "the dialogue's pictures", GameDriver::LONG_WAIT);
     driver.Click("Answers/AnswerTemplate");
     driver.WaitUntil([&] { return driver.Find("Answers/AnswerTemplate") == nullptr; },
                      "the dialogue to close");
@@ -148,7 +144,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "The Wolfden")));
     ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr)
         << "the Wolfden's window";
-    driver.Frames(30);
+    driver.WaitUntilStill("the window's way in");
     driver.Click("PreInstanceSelect/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find("PreInstanceSelect/Frame") == nullptr; },
                      "the window to close");
@@ -159,7 +155,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     // The territory: its instances open their windows, the group instance its lobby, which is not built.
     driver.Click("Territory/Node_wolfden");
     ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilStill("the window's way in");
     driver.Click("PreInstanceSelect/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find("PreInstanceSelect/Frame") == nullptr; },
                      "the window to close");

@@ -61,7 +61,6 @@ std::string TitleOf(GameDriver& driver, std::string_view window) {
 void LookAtEveryShape(GameDriver& driver, const std::string& name) {
     for (const glm::ivec2 screen : {glm::ivec2{960, 720}, glm::ivec2{2400, 1080}, glm::ivec2{1280, 720}}) {
         driver.SetScreen(screen);
-        driver.Frames(3);
         EXPECT_EQ(driver.Snapshot(name), std::vector<std::string>{}) << name;
     }
 }
@@ -82,7 +81,7 @@ void CollectTheDaysReward(GameDriver& driver) {
         << "the day's items";
     for (int window = 0; window < 4 && driver.Find("ItemsReceived/Frame/Continue"); ++window) {
         const auto before = driver.App().FindObjectsOfType<ItemsReceivedWindow>().size();
-        driver.Frames(30);
+        driver.WaitUntilIdle("the rows and their pictures");
         driver.Click("ItemsReceived/Frame/Continue");
         driver.WaitUntil(
             [&] { return driver.App().FindObjectsOfType<ItemsReceivedWindow>().size() < before; },
@@ -114,10 +113,9 @@ DialogueWindow* WaitForDialogue(GameDriver& driver) {
     driver.WaitUntil(
         [&] {
             dialogue = driver.App().FindObjectOfType<DialogueWindow>();
-            return dialogue && !LoadingScreen::IsShowing();
+            return dialogue && LoadingCoverGone();
         },
         "the dialogue", GameDriver::LONG_WAIT);
-    driver.Frames(60);
     return dialogue;
 }
 
@@ -195,7 +193,7 @@ bool WinTheFightAt(GameDriver& driver, std::string_view node, std::string_view b
                 path + " to close");
             continue;
         }
-        driver.Frames(120);
+        driver.WaitUntilIdle("whatever else the win brings", GameDriver::LONG_WAIT);
         if (back() && windowUp().empty()) return true;
     }
     ADD_FAILURE() << "the windows after the fight at " << node << " kept coming";
@@ -244,7 +242,7 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
     auto* tile = LogTileOf(driver, "Wolves in the Woods");
     ASSERT_NE(tile, nullptr) << "the log does not list the accepted quest";
     driver.ClickAt(driver.ScreenPointOf(*tile));
-    driver.Frames(10);
+    driver.WaitUntilIdle("the quest's details");
     EXPECT_EQ(TextAt(driver, "Details/QuestName"), "Wolves in the Woods");
     EXPECT_EQ(TextAt(driver, "Details/NPCName"), "Warden Holt");
     const auto wolves = Codex::QuestBook().Lookup(WOLVES);
@@ -287,7 +285,7 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
     tile = LogTileOf(driver, "Wolves in the Woods");
     ASSERT_NE(tile, nullptr) << "the log no longer lists the completed quest";
     driver.ClickAt(driver.ScreenPointOf(*tile));
-    driver.Frames(10);
+    driver.WaitUntilIdle("the quest's details");
     EXPECT_EQ(TextAt(driver, "Details/Progress"), "Progress: 6 / 6");
     EXPECT_EQ(ButtonText(driver, "QuestTracker/Frame/GoNow"), "Complete");
     const auto gold = GoldShown(driver);
@@ -311,7 +309,7 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
     EXPECT_TRUE(driver.WaitUntil([] { return PhaseOf(WOLVES) == QuestProgressionPhase::Looted; },
                                  "the quest looted"));
     // The reward's experience may bring a level, whose window comes over the thanks.
-    driver.Frames(120);
+    driver.WaitUntilIdle("whatever the reward brings", GameDriver::LONG_WAIT);
     if (driver.Find("LevelUp/Frame/Continue")) {
         ++levelUpsSeen;
         WaitUntilSettled(driver, "the reward's level");
