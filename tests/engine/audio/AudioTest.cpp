@@ -37,6 +37,7 @@ protected:
         source = &app.CreateNode("Speaker").AddComponent<AudioSource>();
         source->SetOutputGroup(music);
     }
+    /// Exactly so many frames of 20 ms: what they mix is what these tests measure.
     void Frames(int count) {
         for (int i = 0; i < count; ++i) app.Step(0.02);
     }
@@ -54,7 +55,7 @@ TEST_F(Audio, SourceVolumeAndGroupDecibelsScaleTheMix) {
     source->SetVolume(1.5f);
     EXPECT_EQ(source->Volume(), 1.0f) << "volume stops at 1";
     source->Play();
-    Frames(10);
+    Frames(10);  // Ten mixes of 20 ms: the tests below measure what so much time plays.
     EXPECT_NEAR(Peak(mix, 0, mix.size()), 0.5f, 0.01f);
     mix.clear();
     mixer->SetFloat("MusicVol", -6.0206f);
@@ -88,10 +89,10 @@ TEST_F(Audio, AClipEndsUnlessItLoopsAndOneShotsOverlap) {
 TEST_F(Audio, PlayDelayedStartsLater) {
     source->SetClip(Tone(1.0f));
     source->PlayDelayed(0.1f);
-    Frames(4);
+    Frames(4);  // 80 ms, short of the delay.
     EXPECT_EQ(Peak(mix, 0, mix.size()), 0.0f);
     EXPECT_TRUE(source->IsPlaying());
-    Frames(4);
+    Frames(4);  // Past it.
     EXPECT_GT(Peak(mix, 0, mix.size()), 0.4f);
 }
 
