@@ -34,6 +34,7 @@ protected:
         WaitForStartUp(*driver);
         driver->WaitUntil([] { return CurrentSceneName() == "Town" && LoadingCoverGone(); }, "the town",
                           GameDriver::LONG_WAIT);
+        driver->WaitUntilIdle("the town to settle");
     }
 
     bool Logged(std::string_view text) const {
@@ -52,7 +53,7 @@ TEST_F(RuleViews, TheChatsChoiceBoxRunsExactlyTheActionOfTheButtonPressed) {
             "Friend Request", "Ada <b>wants</b> to be friends.", "Accept", "Decline", [&ran] { ran += "ok"; },
             [&ran] { ran += "cancel"; }, ClientViews::Closing::Cancels);
         driver->WaitFor("MessageBox/Frame/Body/Buttons/" + button);
-        driver->WaitUntilStill("the box to fade in");
+        driver->WaitUntilIdle("the box's way in");
         driver->Snapshot("choice-" + button);
         driver->Click("MessageBox/Frame/Body/Buttons/" + button);
         driver->WaitUntil([&] { return driver->Find("MessageBox/Frame/Body/Message") == nullptr; },

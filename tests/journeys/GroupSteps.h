@@ -66,6 +66,7 @@ inline GroupInstanceUIAssetRoot* StartAGroupRunWith(GameDriver& driver, standin:
                    LoadingCoverGone();
         },
         "the group's map", GameDriver::LONG_WAIT);
+    driver.WaitUntilIdle("the group's map");
     return root;
 }
 

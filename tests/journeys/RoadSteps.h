@@ -27,9 +27,10 @@
 
 namespace corvel::testing::road {
 
-/// Waits until the loading screen is gone and has faded out.
+/// Waits until the loading screen is gone and has faded out, and nothing more is on its way.
 inline void WaitUntilSettled(GameDriver& driver, std::string_view what) {
     driver.WaitUntil(LoadingCoverGone, what, GameDriver::LONG_WAIT);
+    driver.WaitUntilIdle(what);
 }
 
 /// The gold that the currency bar shows.
@@ -38,7 +39,8 @@ inline std::int64_t GoldShown(GameDriver& driver) {
     return amount ? std::stoll(amount->GetComponent<engine::Text>()->GetText()) : -1;
 }
 
-/// Waits until the named map scene is current, its content built and its picture in place.
+/// Waits until the named map scene is current, its content built, its picture in place and nothing more on
+/// its way.
 template <class TRoot>
 TRoot* WaitForScreen(GameDriver& driver, std::string_view sceneName) {
     TRoot* root = nullptr;
@@ -49,6 +51,7 @@ TRoot* WaitForScreen(GameDriver& driver, std::string_view sceneName) {
                    LoadingCoverGone();
         },
         sceneName, GameDriver::LONG_WAIT);
+    driver.WaitUntilIdle(sceneName);
     return root;
 }
 
@@ -69,6 +72,7 @@ inline SoloInstanceUIAssetRoot* WaitForInstanceMap(GameDriver& driver) {
                    !root->MapView()->LoadingBackground() && LoadingCoverGone();
         },
         "the instance map", GameDriver::LONG_WAIT);
+    driver.WaitUntilIdle("the instance map");
     return root;
 }
 

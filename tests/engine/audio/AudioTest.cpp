@@ -59,11 +59,11 @@ TEST_F(Audio, SourceVolumeAndGroupDecibelsScaleTheMix) {
     EXPECT_NEAR(Peak(mix, 0, mix.size()), 0.5f, 0.01f);
     mix.clear();
     mixer->SetFloat("MusicVol", -6.0206f);
-    Frames(10);
+    Frames(10);  // As long again, at the new level.
     EXPECT_NEAR(Peak(mix, 0, mix.size()), 0.25f, 0.01f);
     mix.clear();
     source->SetVolume(-1);
-    Frames(5);
+    Frames(5);  // Long enough to hear anything at all.
     EXPECT_EQ(Peak(mix, 0, mix.size()), 0.0f);
 }
 
@@ -72,17 +72,17 @@ TEST_F(Audio, AClipEndsUnlessItLoopsAndOneShotsOverlap) {
     source->SetClip(clip);
     source->Play();
     EXPECT_TRUE(source->IsPlaying());
-    Frames(10);
+    Frames(10);  // 200 ms, past the clip's tenth of a second.
     EXPECT_FALSE(source->IsPlaying()) << "a tenth of a second is over after ten frames of 20 ms";
     source->SetLoop(true);
     source->Play();
-    Frames(20);
+    Frames(20);  // 400 ms: a looping clip plays on.
     EXPECT_TRUE(source->IsPlaying());
     source->Stop();
     mix.clear();
     source->PlayOneShot(clip, 1.0f);
     source->PlayOneShot(clip, 1.0f);
-    Frames(2);
+    Frames(2);  // Both shots, within their first 40 ms.
     EXPECT_NEAR(Peak(mix, 0, mix.size()), 1.0f, 0.02f) << "two one-shots on one source add up";
 }
 

@@ -108,7 +108,7 @@ TEST_F(BattleJourney, AStartTheServerRefusesShowsItsReasonAndLeavesThePlayerWher
     ASSERT_NE(driver->WaitFor("MessageBox/Frame"), nullptr) << "the error box";
     driver->WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go");
     EXPECT_EQ(CurrentScene(), before) << "no battle scene was made";
-    driver->WaitUntilStill("the box to fade in");
+    driver->WaitUntilIdle("the box's way in");
     const auto problems = driver->Snapshot("battle-start-refused");
     EXPECT_TRUE(problems.empty()) << problems.front();
 }

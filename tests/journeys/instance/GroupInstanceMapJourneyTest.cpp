@@ -54,7 +54,7 @@ TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroup
                                                           {ItemContentRef(ItemType::Currency, "exp"), 45}}),
         [&] { continued = true; });
     driver.WaitFor("InstanceFailure/Frame/Buttons/Continue");
-    driver.WaitUntilStill("the window");
+    driver.WaitUntilIdle("the window");
     auto* completion = driver.Find("InstanceFailure/Frame/Completion");
     ASSERT_NE(completion, nullptr);
     EXPECT_FALSE(completion->GetComponent<engine::Text>()->Enabled()) << "no share without a fraction";

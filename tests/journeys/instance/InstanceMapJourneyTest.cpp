@@ -98,7 +98,7 @@ TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWas
     driver->Click("Nodes/Node_glade");
     ASSERT_NE(driver->WaitFor("Buttons/Okay", GameDriver::LONG_WAIT), nullptr)
         << "no word of the lost server";
-    driver->WaitUntilStill("the box to fade in");
+    driver->WaitUntilIdle("the box's way in");
     EXPECT_FALSE(movement->IsMoving()) << "the party went nowhere";
     driver->Snapshot("server-lost");
 

@@ -52,7 +52,7 @@ void ExpectNotOffered(GameDriver& driver, std::string_view control, std::string_
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(TextOf(box->FindInSubtree("Title")), "TODO");
     if (!snapshot.empty()) {
-        driver.WaitUntilStill("the box to fade in");
+        driver.WaitUntilIdle("the box's way in");
         driver.Snapshot(snapshot);
     }
     CloseBox(driver);
@@ -62,7 +62,7 @@ void ExpectNotOffered(GameDriver& driver, std::string_view control, std::string_
 void ExpectWindowCloses(GameDriver& driver, const std::string& window) {
     ASSERT_NE(driver.WaitFor(window + "/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr)
         << window << " is not open";
-    driver.WaitUntilStill("the window's way in");
+    driver.WaitUntilIdle("the window's way in");
     driver.Click(window + "/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find(window + "/Frame") == nullptr; }, window + " to close");
 }
@@ -113,7 +113,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     driver.Click("Strip/Quests");
     ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", GameDriver::LONG_WAIT), nullptr)
         << "the log's quest gave no reward";
-    driver.WaitUntilStill("the reward's way in");
+    driver.WaitUntilIdle("the reward's way in");
     driver.Click("QuestLoot/Frame/Accept");
     driver.WaitUntil([&] { return driver.Find("QuestLoot/Frame") == nullptr; }, "the reward window to close");
     driver.WaitUntil([] { return LoadingCoverGone(); }, "the loading screen to go", GameDriver::LONG_WAIT);
@@ -144,7 +144,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "The Wolfden")));
     ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr)
         << "the Wolfden's window";
-    driver.WaitUntilStill("the window's way in");
+    driver.WaitUntilIdle("the window's way in");
     driver.Click("PreInstanceSelect/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find("PreInstanceSelect/Frame") == nullptr; },
                      "the window to close");
@@ -155,7 +155,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     // The territory: its instances open their windows, the group instance its lobby, which is not built.
     driver.Click("Territory/Node_wolfden");
     ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
-    driver.WaitUntilStill("the window's way in");
+    driver.WaitUntilIdle("the window's way in");
     driver.Click("PreInstanceSelect/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find("PreInstanceSelect/Frame") == nullptr; },
                      "the window to close");

@@ -32,6 +32,7 @@ using namespace road;
 
 void WaitForQuiet(GameDriver& driver) {
     driver.WaitUntil([] { return LoadingCoverGone(); }, "the loading screen to go", GameDriver::LONG_WAIT);
+    driver.WaitUntilIdle("the screen to settle");
 }
 
 void LookAtEveryShape(GameDriver& driver, const std::string& name) {
@@ -238,7 +239,7 @@ TEST(PreInstanceJourney, KeepsLoadoutIndexesApartFromPositionsAndEntersOnlyWithA
     const auto* entry = driver.Find("Dropdown List/Content/Item 0: Line of Three");
     ASSERT_NE(entry, nullptr);
     EXPECT_FALSE(entry->GetComponent<engine::Toggle>()->IsInteractable());
-    driver.WaitUntilIdle("the entry to fade to its disabled tint");
+    driver.Frames(20);  // Longer than the tenth of a second in which the entry fades to its disabled tint.
     driver.Snapshot("formation-in-use");
 }
 

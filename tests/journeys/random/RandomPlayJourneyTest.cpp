@@ -83,16 +83,17 @@ long ResidentBytes() {
 TEST(RandomPlay, ResidentMemoryStaysFlatOverManySceneChanges) {
     const long rounds = FromEnvironment("CORVEL_MEMORY_ROUNDS", 6);
     GameDriver driver(Launch(1));
-    // A scene has arrived once it is current, its map picture is in place and the loading screen has faded
-    // out.
+    // A scene has arrived once it is current, its map picture is in place, the loading screen has faded
+    // out and nothing more is on its way.
     const auto arrive = [&]<class TRoot>(const char* scene, TRoot*) {
         return driver.WaitUntil(
-            [&] {
-                auto* root = driver.App().FindObjectOfType<TRoot>();
-                return CurrentSceneName() == scene && root && !root->LoadingBackground() &&
-                       LoadingCoverGone();
-            },
-            scene, GameDriver::LONG_WAIT);
+                   [&] {
+                       auto* root = driver.App().FindObjectOfType<TRoot>();
+                       return CurrentSceneName() == scene && root && !root->LoadingBackground() &&
+                              LoadingCoverGone();
+                   },
+                   scene, GameDriver::LONG_WAIT) &&
+               driver.WaitUntilIdle(scene);
     };
     Town* town = nullptr;
     Territory* territory = nullptr;

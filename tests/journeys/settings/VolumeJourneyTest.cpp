@@ -35,9 +35,10 @@ GameDriver::Options Launch(const std::filesystem::path& folder) {
 void OpenSettings(GameDriver& driver) {
     ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town" && LoadingCoverGone(); },
                                  "the town", GameDriver::LONG_WAIT));
+    driver.WaitUntilIdle("the town to settle");
     driver.Click("CurrencyBar/Settings");
     ASSERT_NE(driver.WaitFor(std::string(MUSIC) + "/HandleArea/Handle"), nullptr);
-    driver.WaitUntilStill("the window's way in");
+    driver.WaitUntilIdle("the window's way in");
 }
 
 float SliderValue(GameDriver& driver, std::string_view path) {

@@ -58,7 +58,7 @@ bool FormShown(GameDriver& driver) {
     };
     const bool clear = driver.WaitUntil([&] { return !LoadingScreen::IsShowing() && reachable(); },
                                         "the form to take presses");
-    driver.WaitUntilStill("the form's way in");
+    driver.WaitUntilIdle("the form's way in");
     return clear;
 }
 
@@ -101,7 +101,7 @@ TEST_F(LocalAccountJourney, MakesAnAccountWithTheFormAndLogsInWithItAgainWithout
         driver.Click("CreateAccountButton");
         ASSERT_NE(driver.WaitFor("CreateButton"), nullptr);
         // Blanks around what is typed are no part of the account.
-        driver.WaitUntilStill("the form's way in");
+        driver.WaitUntilIdle("the form's way in");
         Fill(driver, "NewUsername", "  Wren ");
         Fill(driver, "NewPassword", "ember");
         Fill(driver, "ReenterPassword", "embers");
@@ -143,7 +143,7 @@ void MakeTheAccount(const std::filesystem::path& shared) {
     GameDriver driver(LocalLaunch(shared, "first-device"));
     ASSERT_TRUE(FormShown(driver));
     driver.Click("CreateAccountButton");
-    driver.WaitUntilStill("the form's way in");
+    driver.WaitUntilIdle("the form's way in");
     Fill(driver, "NewUsername", "Wren");
     Fill(driver, "NewPassword", "ember");
     Fill(driver, "ReenterPassword", "ember");

@@ -41,7 +41,7 @@ std::filesystem::path ConfigWith(GameDriver& driver, const std::string& contentU
 
 std::string ErrorBoxMessage(GameDriver& driver) {
     driver.WaitFor("MessageBox/Frame/Body/Message");
-    driver.WaitUntilStill("the box to fade in");
+    driver.WaitUntilIdle("the box's way in");
     return TextOf(driver, "MessageBox/Frame/Body/Message");
 }
 
@@ -81,7 +81,7 @@ TEST(StartupJourney, StopsWithTheUpdateBoxWhenTheContentServerKnowsNoSuchVersion
     ASSERT_TRUE(driver.WaitUntil(AnErrorBoxIsUp, "the update box", GameDriver::LONG_WAIT));
     EXPECT_EQ(ErrorBoxMessage(driver), "Please update the newest version of the game.");
     EXPECT_EQ(TextOf(driver, "LandingPage/StatusPlate/Status"), "Checking version...");
-    driver.WaitUntilStill("whatever comes after the box");
+    driver.WaitUntilIdle("whatever comes after the box");
     EXPECT_NE(driver.App().FindObjectOfType<AutoStart>(), nullptr) << "the start-up stops where it is";
     EXPECT_TRUE(Server::Instance()->ServerVersion().empty()) << "no log-in is tried";
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {

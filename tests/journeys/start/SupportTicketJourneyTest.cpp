@@ -18,7 +18,7 @@ namespace {
 
 std::string BoxMessage(GameDriver& driver) {
     auto* node = driver.WaitFor("MessageBox/Frame/Body/Message");
-    driver.WaitUntilStill("the box to fade in");
+    driver.WaitUntilIdle("the box's way in");
     auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
     return text ? text->GetText() : "<no message box>";
 }
@@ -37,7 +37,7 @@ TEST(SupportTicketJourney, ATicketFromTheErrorLayerReachesTheSupportPageAndClose
     // The severe-error box's way in: above every window, with no scene beneath.
     SupportWindowUIAsset::CreateAndShowAsError();
     ASSERT_NE(driver.WaitFor("SupportWindow/Frame/Submit"), nullptr);
-    driver.WaitUntilStill("the window's way in");
+    driver.WaitUntilIdle("the window's way in");
     driver.Click("SupportWindow/Frame/Submit");
     EXPECT_EQ(BoxMessage(driver), "Please enter your name");
     driver.Click("MessageBox/Frame/Body/Buttons/Okay");

@@ -27,6 +27,7 @@ constexpr std::string_view MESSAGE = "MessageBox/Frame/Body/Message";
 void WaitForScene(GameDriver& driver, std::string_view name) {
     ASSERT_TRUE(driver.WaitUntil([&] { return CurrentSceneName() == name && LoadingCoverGone(); }, name,
                                  GameDriver::LONG_WAIT));
+    driver.WaitUntilIdle("the screen to settle");
 }
 
 bool Bans(std::string_view word) {
@@ -83,7 +84,7 @@ TEST_F(ContentUpdateJourney, NewContentOnTheServerIsLoadedAtTheNextCheckAndItsBo
             return next && *next > *firstCount;
         },
         "the first check to be answered"));
-    driver.WaitUntilStill("whatever the answer brings");
+    driver.WaitUntilIdle("whatever the answer brings");
     EXPECT_EQ(driver.Find(MESSAGE), nullptr) << "an unchanged world is no update";
     EXPECT_EQ(CurrentSceneName(), "Territory");
 
@@ -94,7 +95,7 @@ TEST_F(ContentUpdateJourney, NewContentOnTheServerIsLoadedAtTheNextCheckAndItsBo
     EXPECT_NE(message->GetComponent<engine::Text>()->GetText().find("There has been an update to the game."),
               std::string::npos);
     EXPECT_TRUE(Bans("mudsnipe")) << "the changed entry was loaded before the box";
-    driver.WaitUntilStill("the box to fade in");
+    driver.WaitUntilIdle("the box's way in");
     driver.Snapshot("update-box");
 
     driver.Click("MessageBox/Frame/Body/Buttons/Okay");

@@ -92,7 +92,7 @@ void ClickTile(GameDriver& driver, std::string_view questName) {
     }
     ASSERT_TRUE(Within(driver, *tile, *list)) << questName << " cannot be scrolled to";
     driver.ClickAt(driver.ScreenPointOf(*tile));
-    driver.WaitUntilStill("the quest's details");
+    driver.WaitUntilIdle("the quest's details");
 }
 
 /// The entry of the open dropdown list that reads the text.
@@ -157,7 +157,7 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
     while (driver.Find("ItemsReceived/Frame/Continue")) {
         WaitUntilSettled(driver, "what the day gave");
         driver.Click("ItemsReceived/Frame/Continue");
-        driver.WaitUntilStill("whatever comes after it");
+        driver.WaitUntilIdle("whatever comes after it");
     }
 
     // The log opens from the nav bar; opening it is what "Read the Log" asked, so its reward comes over it.
@@ -181,7 +181,7 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
 
     // A quest of six rewards scrolls its strip with the button beside it.
     ClickTile(driver, "Pelts for the Winter");
-    driver.WaitUntilStill("the quest's details");
+    driver.WaitUntilIdle("the quest's details");
     EXPECT_EQ(TextAt(driver, "Details/QuestName"), "Pelts for the Winter");
     EXPECT_EQ(TextAt(driver, "Details/NPCName"), "Warden Holt");
     EXPECT_EQ(TextAt(driver, "Details/Location"), "Location: Wolfden");
@@ -201,10 +201,10 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
     // Sorted lowest power level first, the first quest is chosen again.
     driver.Click("QuestTracker/Frame/Sort");
     ASSERT_NE(driver.WaitFor("Dropdown List"), nullptr);
-    driver.WaitUntilStill("the list to open");
+    driver.WaitUntilIdle("the list to open");
     SnapshotAtEachShape(driver, "quest-log-sort");
     driver.ClickAt(driver.ScreenPointOf(*DropdownChoice(driver, "PowerLevel Descending")));
-    driver.WaitUntilStill("the quests in their new order");
+    driver.WaitUntilIdle("the quests in their new order");
     EXPECT_EQ(QuestsListed(driver), (std::vector<std::string>{"Read the Log", "A Full Purse", "First Blood",
                                                               "Pelts for the Winter"}));
     EXPECT_EQ(TextAt(driver, "Details/QuestName"), "Read the Log");
@@ -269,7 +269,7 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
         [] { return PhaseOf("pelts_for_the_winter") == QuestProgressionPhase::Completed; }, "the pelts"));
     const int level = Corvel2::Instance().character().Level();
     ASSERT_NE(driver.WaitFor("BattleVictory/Frame/Continue", GameDriver::LONG_WAIT), nullptr);
-    driver.WaitUntilStill("the victory's rows and pictures");
+    driver.WaitUntilIdle("the victory's rows and pictures");
     driver.Click("BattleVictory/Frame/Continue");
     ASSERT_NE(driver.WaitFor("LevelUp/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
         << "no level-up window";

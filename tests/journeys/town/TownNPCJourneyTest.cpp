@@ -55,6 +55,7 @@ engine::Node* TownPlace(GameDriver& driver, std::string_view displayName) {
 
 void WaitForQuiet(GameDriver& driver) {
     driver.WaitUntil([] { return LoadingCoverGone(); }, "the loading screen to go", GameDriver::LONG_WAIT);
+    driver.WaitUntilIdle("the screen to settle");
 }
 
 /// Where a dialogue shows, its text panel starts right of the room that its speaker's figure keeps free of

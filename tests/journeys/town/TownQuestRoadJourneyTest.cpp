@@ -95,14 +95,14 @@ void CollectTheDaysReward(GameDriver& driver) {
 /// Taps the town's button of the NPC and waits for his window.
 NPCWindow* VisitNPC(GameDriver& driver, std::string_view displayName) {
     engine::Node* place = nullptr;
-    for (auto* button : driver.App().FindObjectsOfType<TownButton>())
-        if (button->Data() && button->Data()->displayName == displayName &&
-            button->Owner().ActiveInHierarchy())
-            place = &button->Owner();
-    if (!place) {
-        ADD_FAILURE() << "the town shows no " << displayName;
-        return nullptr;
-    }
+    const auto shown = [&] {
+        for (auto* button : driver.App().FindObjectsOfType<TownButton>())
+            if (button->Data() && button->Data()->displayName == displayName &&
+                button->Owner().ActiveInHierarchy())
+                place = &button->Owner();
+        return place != nullptr;
+    };
+    if (!driver.WaitUntil(shown, "the town to show " + std::string(displayName))) return nullptr;
     driver.ClickAt(driver.ScreenPointOf(*place));
     if (!driver.WaitFor("NPCWindow/Frame/CloseButton", GameDriver::LONG_WAIT)) return nullptr;
     return driver.App().FindObjectOfType<NPCWindow>();

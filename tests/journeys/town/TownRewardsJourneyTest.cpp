@@ -44,7 +44,8 @@ GameDriver::Options Launch(const std::filesystem::path& folder, std::int64_t ser
 
 bool InTown(GameDriver& driver) {
     return driver.WaitUntil([] { return CurrentSceneName() == "Town" && LoadingCoverGone(); }, "the town",
-                            GameDriver::LONG_WAIT);
+                            GameDriver::LONG_WAIT) &&
+           driver.WaitUntilIdle("the town to settle");
 }
 
 std::string TextOf(GameDriver& driver, std::string_view path) {
@@ -90,7 +91,7 @@ void CloseItemsReceived(GameDriver& driver) {
     driver.Click("ItemsReceived/Frame/Continue");
     driver.WaitUntil([&] { return driver.App().FindObjectsOfType<ItemsReceivedWindow>().size() < before; },
                      "the items received window to close");
-    driver.WaitUntilStill("the window under it");
+    driver.WaitUntilIdle("the window under it");
 }
 
 /// Opens the mailbox's line of that message.
@@ -103,7 +104,7 @@ void ViewMessage(GameDriver& driver, const std::string& mailID) {
     ASSERT_NE(line, nullptr) << "no line for " << mailID;
     driver.ClickAt(driver.ScreenPointOf(*line->Find("View")));
     ASSERT_NE(driver.WaitFor("MailMessage/Frame/Body"), nullptr);
-    driver.WaitUntilStill("the message's way in");
+    driver.WaitUntilIdle("the message's way in");
 }
 
 }  // namespace
@@ -116,7 +117,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         GameDriver driver(Launch(folder, NOON_MS));
         ASSERT_TRUE(InTown(driver));
         ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue"), nullptr) << "the day's reward on arrival";
-        driver.WaitUntilStill("the day's reward");
+        driver.WaitUntilIdle("the day's reward");
         EXPECT_EQ(TitleOf(driver, "DailyLogin/Frame"), "Daily Login: 1");
         for (const char* day : {"Today", "Day2", "Day3", "Day4"})
             EXPECT_NE(TextOf(driver, std::string("DailyLogin/Frame/Days/") + day + "/Name"), "") << day;
@@ -126,7 +127,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         driver.Click("DailyLogin/Frame/Continue");
         WaitUntilGone(driver, "DailyLogin/Frame");
         ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue"), nullptr);
-        driver.WaitUntilStill("the rows and their pictures");
+        driver.WaitUntilIdle("the rows and their pictures");
         EXPECT_EQ(ReceivedQuantities(driver), (std::multiset<std::string>{"x1", "x2"}));
         LookAtEveryWidth(driver, "daily-items-received");
         CloseItemsReceived(driver);
@@ -138,7 +139,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         EXPECT_NE(driver.Find("CurrencyBar/Mail/Unread/Mark"), nullptr) << "the unread messages' mark";
         driver.Click("CurrencyBar/Mail");
         ASSERT_NE(driver.WaitFor("Mail/Frame/List"), nullptr);
-        driver.WaitUntilStill("the mailbox's lines");
+        driver.WaitUntilIdle("the mailbox's lines");
         EXPECT_EQ(driver.App().FindObjectsOfType<MailListItem>().size(), 3u);
         LookAtEveryWidth(driver, "mailbox");
 
@@ -148,7 +149,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         const auto gold = Corvel2::Instance().inventory().GetCurrency("gold");
         driver.Click("MailMessage/Frame/Buttons/Claim");
         ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Multiple"), nullptr) << "the gold and the gems";
-        driver.WaitUntilStill("the rows and their pictures");
+        driver.WaitUntilIdle("the rows and their pictures");
         LookAtEveryWidth(driver, "mail-items-received");
         CloseItemsReceived(driver);
         driver.WaitUntil([&] { return driver.Find("MailMessage/Frame/Buttons/Delete") != nullptr; },
@@ -157,7 +158,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         EXPECT_EQ(driver.Find("MailMessage/Frame/Buttons/Claim"), nullptr);
         driver.Click("MailMessage/Frame/Buttons/Delete");
         WaitUntilGone(driver, "MailMessage/Frame");
-        driver.WaitUntilStill("whatever the deletion brings");
+        driver.WaitUntilIdle("whatever the deletion brings");
         EXPECT_EQ(driver.Find("MessageBox/Frame"), nullptr) << "a deletion closes the message without a box";
         EXPECT_EQ(driver.App().FindObjectsOfType<MailListItem>().size(), 2u)
             << "the welcome's line goes with it";
@@ -183,7 +184,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         LookAtEveryWidth(driver, "guild-invitation");
         driver.Click("MailMessage/Frame/Buttons/Claim");
         ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message"), nullptr);
-        driver.WaitUntilStill("the box to fade in");
+        driver.WaitUntilIdle("the box's way in");
         EXPECT_EQ(TextOf(driver, "MessageBox/Frame/Body/Message"),
                   "You are now a member of <noparse>Ironroot</noparse>");
         LookAtEveryWidth(driver, "joined");
@@ -198,7 +199,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         Server::Instance()->SendRequest("mal_del", parameters);
         Server::Instance()->SendRequest(std::make_shared<GetVarnMailRequest>());
         ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message"), nullptr);
-        driver.WaitUntilStill("the box to fade in");
+        driver.WaitUntilIdle("the box's way in");
         EXPECT_EQ(TextOf(driver, "MessageBox/Frame/Body/Message"), "Message no longer exists");
         EXPECT_EQ(driver.Find("MailMessage/Frame"), nullptr);
         LookAtEveryWidth(driver, "message-gone");
@@ -210,7 +211,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         // Later the same server day: the day's reward is had.
         GameDriver driver(Launch(folder, NOON_MS + 3 * 60 * 60 * 1000));
         ASSERT_TRUE(InTown(driver));
-        driver.WaitUntilStill("whatever the arrival brings", GameDriver::LONG_WAIT);
+        driver.WaitUntilIdle("whatever the arrival brings", GameDriver::LONG_WAIT);
         EXPECT_EQ(driver.Find("DailyLogin/Frame"), nullptr);
         EXPECT_EQ(Corvel2::Instance().character().DailyLoginCount, 1);
     }

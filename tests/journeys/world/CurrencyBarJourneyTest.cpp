@@ -48,7 +48,7 @@ TEST(CurrencyBarJourney, ShowsThePlayersHeadshotAndDrawsItAgainWhenTheEquipmentC
     // A change that leaves the look alone keeps the picture.
     const auto after = portrait.GetSprite();
     character.OnChanged.Raise();
-    driver.WaitUntilStill("whatever the change brings");
+    driver.WaitUntilIdle("whatever the change brings");
     EXPECT_EQ(portrait.GetSprite(), after);
 }
 

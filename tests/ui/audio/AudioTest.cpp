@@ -26,6 +26,7 @@ protected:
         app.Step(1.0 / 60);
     }
     float Parameter(std::string_view name) { return *manager->Mixers().master->GetFloat(name); }
+    /// Exactly so many frames of a tenth of a second: the fades' pace is what these tests check.
     void Frames(int count, double seconds = 0.1) {
         for (int i = 0; i < count; ++i) app.Step(seconds);
     }
