@@ -11,12 +11,18 @@
 #include <limits>
 #include <regex>
 #include <thread>
+#include <tuple>
 
 #include <fmt/format.h>
 
 #include "BuildPaths.h"
+#include "assets/archives/AssetManager.h"
+#include "client/server/Server.h"
 #include "engine/EngineTypes.h"
+#include "engine/archive/DownloadCache.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/input/EventSystem.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/CameraComponent.h"
@@ -27,6 +33,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/canvas/Canvas.h"
@@ -38,6 +45,10 @@
 #include "screens/world/navigation/PlayerNavBar.h"
 #include "screens/world/town/TownButton.h"
 #include "support/StandInServer.h"
+#include "ui/UIManager.h"
+#include "ui/assets/AbstractUIAsset.h"
+#include "ui/assets/GameScene.h"
+#include "ui/loading/LoadingScreen.h"
 #include "ui/templates/Overlay.h"
 #include "ui/widgets/WindowFrame.h"
 
@@ -391,10 +402,25 @@ standin::StandIn* GameDriver::StandIn() {
 }
 
 void GameDriver::Step(double seconds) {
+    HoldForTransfers();
+    const std::uint64_t layouts = engine::UISystem::Of(*app).Layouts().RebuildCount();
     app->Step(seconds);
+    laidOutLastFrame = engine::UISystem::Of(*app).Layouts().RebuildCount() != layouts;
     gameSeconds += seconds;
     if (options.standInFollowsGameClock)
         serverClockMs = serverClockStartMs + static_cast<std::int64_t>(gameSeconds * 1000.0);
+    const std::uint64_t picture = engine::SceneChanges::PictureRevision();
+    stillFrames = picture == lastPicture ? stillFrames + 1 : 0;
+    lastPicture = picture;
+}
+
+void GameDriver::HoldForTransfers() {
+    // The stand-in answers on its own thread in real time, and the client counts its time-outs on the
+    // game's clock: were that clock to run on while the server works, a busy machine would time out
+    // answers that a player would have had.
+    auto* http = app->System<engine::HttpClient>();
+    if (!http || http->InFlightCount() == 0) return;
+    http->WaitUntil(std::chrono::steady_clock::now() + TRANSFER_HOLD);
 }
 
 void GameDriver::Frame() {
@@ -407,25 +433,82 @@ void GameDriver::Frame(double seconds) {
 
 void GameDriver::PassTime(double seconds) {
     constexpr double STEP = 0.25;
-    for (double passed = 0; passed < seconds; passed += STEP) {
-        Step(STEP);
-        if (server) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    for (double passed = 0; passed < seconds; passed += STEP) Step(STEP);
 }
 
 void GameDriver::Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();
 }
 
-bool GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_view what, int maxFrames) {
-    for (int frame = 0; frame <= maxFrames; ++frame) {
+bool GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_view what,
+                           std::chrono::duration<double> within) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(within);
+    int frames = 0;
+    for (;; ++frames) {
         if (condition()) return true;
-        // Answers from the stand-in arrive on real time; give its thread a moment between frames.
-        if (server && frame > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        // What the stand-in pushes over its sockets comes in real time too; give its thread a moment.
+        if (server && frames > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Frame();
     }
-    ADD_FAILURE() << "waited " << maxFrames << " frames for " << what;
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+    ADD_FAILURE() << fmt::format("waited {:.1f} s ({} frames) for {}; {}", waited.count(), frames, what,
+                                 DescribeScreen());
     return false;
+}
+
+std::string GameDriver::Busy() const {
+    if (auto* http = app->System<engine::HttpClient>(); http && http->ActiveCount() > 0)
+        return fmt::format("{} transfers on their way", http->ActiveCount());
+    if (auto* cache = app->System<engine::DownloadCache>();
+        cache && (cache->ActiveCount() > 0 || cache->HasWorkDue()))
+        return "archives being read";
+    if (Server::InstanceExists() && Server::Instance()->CurrentRequest())
+        return fmt::format("the server asked \"{}\"", Server::Instance()->CurrentRequest()->Command());
+    if (AssetManager::InstanceExists()) {
+        const auto* assets = AssetManager::Instance();
+        if (assets->IsActivelyLoadingBundles() || assets->PendingRequestCount() > 0)
+            return fmt::format("{} pictures or sounds being loaded", assets->PendingRequestCount());
+    }
+    if (UIManager::InstanceExists()) {
+        const auto* manager = UIManager::Instance();
+        if (const auto goal = manager->GoalScene())
+            return fmt::format("the way to \"{}\"", goal->SceneName());
+        for (const auto& asset : manager->FlattenedStack())
+            if (const auto* steps = dynamic_cast<const AbstractUIAsset*>(asset.get());
+                steps && steps->CurrentState() != steps->GoalState())
+                return fmt::format("{} on its way from {} to {}", steps->TransitionHandler().Name(),
+                                   engine::EnumName(steps->CurrentState()),
+                                   engine::EnumName(steps->GoalState()));
+    }
+    if (LoadingScreen::InstanceExists() && LoadingScreen::Instance().Owner().ActiveInHierarchy())
+        return "the loading screen";
+    if (laidOutLastFrame || engine::UISystem::Of(*app).Layouts().PendingCount() > 0) return "the layout";
+    return {};
+}
+
+bool GameDriver::IsIdle() const {
+    return Busy().empty();
+}
+
+bool GameDriver::IsStill() const {
+    return stillFrames >= FRAMES_SETTLED && IsIdle();
+}
+
+bool GameDriver::WaitUntilIdle(std::string_view what, std::chrono::duration<double> within) {
+    int idle = 0;
+    return WaitUntil(
+        [&] {
+            idle = IsIdle() ? idle + 1 : 0;
+            return idle > FRAMES_SETTLED;
+        },
+        fmt::format("{} (the game to have nothing more on its way)", what), within);
+}
+
+bool GameDriver::WaitUntilStill(std::string_view what, std::chrono::duration<double> within) {
+    return WaitUntil([this] { return IsStill(); }, fmt::format("{} (the screen to stand still)", what),
+                     within);
 }
 
 engine::Node* GameDriver::Find(std::string_view path) const {
@@ -438,11 +521,40 @@ engine::Node* GameDriver::Find(std::string_view path) const {
     return found;
 }
 
-engine::Node* GameDriver::WaitFor(std::string_view path, int maxFrames) {
+engine::Node* GameDriver::WaitFor(std::string_view path, std::chrono::duration<double> within) {
     engine::Node* node = nullptr;
-    WaitUntil([&] { return (node = Find(path)) != nullptr; }, fmt::format("\"{}\" to appear", path),
-              maxFrames);
+    WaitUntil([&] { return (node = Find(path)) != nullptr; }, fmt::format("\"{}\" to appear", path), within);
     return node;
+}
+
+bool GameDriver::WaitForGone(std::string_view path, std::chrono::duration<double> within) {
+    return WaitUntil([&] { return Find(path) == nullptr; }, fmt::format("\"{}\" to go", path), within);
+}
+
+engine::Node* GameDriver::WaitUntilReachable(std::string_view path, std::chrono::duration<double> within) {
+    const auto reachable = [&] {
+        return std::ranges::any_of(ReachableControls(),
+                                   [&](const Control& control) { return EndsWithPath(control.path, path); });
+    };
+    if (!WaitUntil(reachable, fmt::format("\"{}\" to take a press", path), within)) return nullptr;
+    return Find(path);
+}
+
+engine::Node* GameDriver::WaitUntilAtRest(std::string_view path, std::chrono::duration<double> within) {
+    engine::Node* node = nullptr;
+    std::optional<ScreenRect> last;
+    int atRest = 0;
+    WaitUntil(
+        [&] {
+            node = Find(path);
+            const auto rect = node ? RectOnScreen(*node, options.screen) : std::nullopt;
+            const bool same = rect && last && rect->min == last->min && rect->max == last->max;
+            atRest = same ? atRest + 1 : 0;
+            last = rect;
+            return atRest >= FRAMES_SETTLED;
+        },
+        fmt::format("\"{}\" to come to rest", path), within);
+    return atRest >= FRAMES_SETTLED ? node : nullptr;
 }
 
 glm::vec2 GameDriver::ScreenPointOf(const engine::Node& node) const {
@@ -455,9 +567,24 @@ glm::vec2 GameDriver::ScreenPointOf(const engine::Node& node) const {
 }
 
 void GameDriver::Click(std::string_view path) {
-    if (!WaitFor(path)) return;
+    auto* node = WaitFor(path);
+    if (!node) return;
     Frame();  // What came in this frame is laid out only at its end.
-    if (auto* node = Find(path)) ClickAt(ScreenPointOf(*node));
+    // A control is pressed once a press would reach it, as a player presses what has come in; what holds no
+    // control (a place on a map) is pressed where it is drawn.
+    if (!(node = Find(path))) return;
+    if (!node->GetComponentsInChildren<engine::Selectable>().empty()) {
+        const std::string at = node->Path();
+        WaitUntil(
+            [&] {
+                return std::ranges::any_of(ReachableControls(), [&](const Control& control) {
+                    return control.path == at || control.path.starts_with(at + "/");
+                });
+            },
+            fmt::format("\"{}\" to take a press", path));
+        if (!(node = Find(path))) return;
+    }
+    ClickAt(ScreenPointOf(*node));
 }
 
 void GameDriver::ClickAt(glm::vec2 screenPoint) {
@@ -533,7 +660,11 @@ void GameDriver::SetScreen(glm::ivec2 size) {
     options.screen = size;
     Input().SetScreenSize(size);
     device.reset();
+    // The canvases take the new size in the next frame, and what their new sizes mark in the frames after.
     Frame();
+    WaitUntil(
+        [this] { return !laidOutLastFrame && engine::UISystem::Of(*app).Layouts().PendingCount() == 0; },
+        fmt::format("the screen to be laid out at {}x{}", size.x, size.y));
 }
 
 std::vector<GameDriver::Control> GameDriver::ReachableControls() const {
@@ -705,6 +836,56 @@ std::vector<std::string> GameDriver::CoveredBars() const {
         }
     }
     return problems;
+}
+
+std::string GameDriver::DescribeScreen() const {
+    std::vector<std::string> parts;
+    std::vector<std::string> scenes;
+    for (const auto* scene : app->LoadedScenes()) scenes.push_back(scene->Name());
+    const auto current = UIManager::InstanceExists() ? UIManager::Instance()->CurrentScene() : nullptr;
+    parts.push_back(fmt::format("the screen showed the scene \"{}\" (loaded: {})",
+                                current ? current->SceneName() : std::string(), fmt::join(scenes, ", ")));
+
+    std::vector<std::string> windows;
+    // A window's frame is spawned into the node named for the window's place ("Frame"), under its root.
+    for (auto* frame : app->FindObjectsOfType<WindowFrameSpawner>()) {
+        if (GroupAlpha(frame->Owner()) <= 0) continue;
+        const engine::Node* root = frame->Owner().Parent();
+        windows.push_back(root ? root->Name() : frame->Owner().Name());
+    }
+    if (!windows.empty()) parts.push_back(fmt::format("the windows {}", fmt::join(windows, ", ")));
+    if (LoadingScreen::InstanceExists() && LoadingScreen::Instance().Owner().ActiveInHierarchy())
+        parts.push_back(fmt::format("the loading screen, held by {}",
+                                    fmt::join(LoadingScreen::Instance().Requestors(), ", ")));
+    if (const auto busy = Busy(); !busy.empty())
+        parts.push_back("still on its way: " + busy);
+    else if (stillFrames < FRAMES_SETTLED)
+        parts.push_back(fmt::format("the picture changed {} frames ago", stillFrames));
+
+    // The texts in reading order, each cut short: enough to tell one screen from another.
+    constexpr std::size_t TEXTS_AT_MOST = 16;
+    constexpr std::size_t TEXT_LENGTH = 40;
+    auto texts = Shown::Of({}, app->FindObjectsOfType<engine::Text>(), options.screen);
+    std::ranges::stable_sort(texts, [](const Shown& a, const Shown& b) {
+        return std::tie(b.rect.max.y, a.rect.min.x) < std::tie(a.rect.max.y, b.rect.min.x);
+    });
+    std::vector<std::string> quoted;
+    for (const auto& text : texts) {
+        if (quoted.size() == TEXTS_AT_MOST) break;
+        std::string content = text.node->GetComponent<engine::Text>()->GetText();
+        std::ranges::replace(content, '\n', ' ');
+        if (content.empty()) continue;
+        if (content.size() > TEXT_LENGTH) {
+            std::size_t cut = TEXT_LENGTH;
+            while (cut > 0 && (static_cast<unsigned char>(content[cut]) & 0xC0) == 0x80) --cut;
+            content = content.substr(0, cut) + "...";
+        }
+        quoted.push_back(fmt::format("\"{}\"", content));
+    }
+    if (!quoted.empty())
+        parts.push_back(fmt::format("the texts {}{}", fmt::join(quoted, " "),
+                                    texts.size() > quoted.size() ? " and more" : ""));
+    return fmt::format("{}", fmt::join(parts, "; "));
 }
 
 std::vector<std::string> GameDriver::Snapshot(std::string_view name) {

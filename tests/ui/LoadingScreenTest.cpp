@@ -24,15 +24,21 @@ protected:
 
 TEST_P(LoadingScreenLookTest, FadesToTheValleyWithASpinnerAndABarAndBackOut) {
     Load(R"(<Scene><Node name="Root" use="Prefab/UI/Root"/></Scene>)");
-    Frames();
+    Frame();
     auto& screen = LoadingScreen::Instance();
     auto requestor = std::make_shared<int>(0);
     LoadingScreen::Show(requestor);
-    Frames(30);
+    WaitUntil([&] { return screen.IsSolidBlack(); }, "the cover to go black");
     // The downloads that start meanwhile fill the bar, drawn in the theme's gold on its track.
     DownloadAnnouncements::Current().OnRequestLoadEvent.Raise(std::make_shared<MapDownload>());
     DownloadAnnouncements::Current().OnRequestLoadEvent.Raise(std::make_shared<MapDownload>());
-    Frames(60 * 3);
+    WaitUntil(
+        [&] {
+            return screen.Owner().Find("Fill/Bar/BarFill")->GetComponent<engine::Image>()->FillAmount() >
+                       0.2f &&
+                   screen.SpinnerAlpha() > 0.9f;
+        },
+        "the bar to fill and the spinner to show");
     const auto* fill = screen.Owner().Find("Fill/Bar/BarFill")->GetComponent<engine::Image>();
     EXPECT_GT(fill->FillAmount(), 0.2f);
     EXPECT_EQ(fill->GetColor(), *app.Resources().NamedColor("gold"));
@@ -40,7 +46,7 @@ TEST_P(LoadingScreenLookTest, FadesToTheValleyWithASpinnerAndABarAndBackOut) {
     EXPECT_GT(screen.SpinnerAlpha(), 0.9f);
     Snapshot("loading-screen");
     LoadingScreen::Release(requestor);
-    Frames(60);
+    WaitUntil([&] { return !screen.Owner().ActiveSelf(); }, "the cover to go");
     EXPECT_FALSE(screen.Owner().ActiveSelf());
     EXPECT_EQ(problems, std::vector<std::string>{});
 }

@@ -76,13 +76,13 @@ void Idle(GameDriver& driver, double seconds) {
     }
 }
 
-bool InTown(GameDriver& driver, int frames = 2400) {
+bool InTown(GameDriver& driver) {
     return driver.WaitUntil(
         [] {
             return Server::Instance()->IsLoggedIn() && CurrentSceneName() == "Town" &&
                    !LoadingScreen::IsShowing();
         },
-        "the town", frames);
+        "the town", GameDriver::LONG_WAIT);
 }
 
 // ---- Answers in place of the real ones ----
@@ -244,7 +244,7 @@ TEST(FailedStartUp, ShowsOneBoxThatNamesTheFailureAndRunsAgainOnlyWhenThePlayerP
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const auto driver = LaunchFailing(row);
-        ASSERT_TRUE(driver->WaitUntil([] { return BoxesUp() > 0; }, "the box", 1800));
+        ASSERT_TRUE(driver->WaitUntil([] { return BoxesUp() > 0; }, "the box", GameDriver::LONG_WAIT));
         const int asked = Count(driver->Server()->Requests(), row.request);
         Idle(*driver, 8);
         EXPECT_LE(Count(driver->Server()->Requests(), row.request), asked + 1)
@@ -265,7 +265,7 @@ TEST(FailedStartUp, RefusesABadValueInTheStartBundleWithTheSevereBoxAndDoesNotAs
     for (const char* level : {"-2147483649", "2147483648", "1e999", "NaN", "\"seven\""}) {
         SCOPED_TRACE(fmt::format("the hero's level is {}", level));
         const auto driver = LaunchFailing({"a bad level", "start", nullptr, StartWithLevel(level)});
-        ASSERT_TRUE(driver->WaitUntil([] { return BoxesUp() > 0; }, "the box", 1800));
+        ASSERT_TRUE(driver->WaitUntil([] { return BoxesUp() > 0; }, "the box", GameDriver::LONG_WAIT));
         Idle(*driver, 8);
         EXPECT_EQ(Count(driver->Server()->Requests(), "start"), 1);
         EXPECT_EQ(Count(driver->Server()->Requests(), "/game/login"), 1);
@@ -464,7 +464,7 @@ TEST(HostileAnswers, LeaveTheClientAliveAndAskingForTheSameCommandAtMostFiveTime
         driver.AllowErrors();
         driver.Server()->ReplaceAnswer(row.request, row.replace, false);
         const auto heard = [&] { return Count(driver.Server()->Requests(), row.request); };
-        ASSERT_TRUE(driver.WaitUntil([&] { return heard() > 0; }, "the request", 2400));
+        ASSERT_TRUE(driver.WaitUntil([&] { return heard() > 0; }, "the request", GameDriver::LONG_WAIT));
         Idle(driver, 8);
         EXPECT_LE(heard(), 5) << "asked too often before the player did anything";
         EXPECT_FALSE(driver.Server()->FiredFaults().empty());

@@ -45,13 +45,13 @@ bool InTheGame(GameDriver& driver) {
         [&] {
             return Server::Instance()->IsLoggedIn() && driver.App().FindObjectOfType<AutoStart>() == nullptr;
         },
-        "the log-in to finish", 2400);
+        "the log-in to finish", GameDriver::LONG_WAIT);
 }
 
 /// The form, once the loading screen and any box answered before it have faded from it and a press
 /// reaches its fields.
 bool FormShown(GameDriver& driver) {
-    if (!driver.WaitFor("LoginButton", 1200)) return false;
+    if (!driver.WaitFor("LoginButton", GameDriver::LONG_WAIT)) return false;
     const auto reachable = [&] {
         const auto controls = driver.ReachableControls();
         return std::ranges::any_of(controls,
@@ -59,7 +59,7 @@ bool FormShown(GameDriver& driver) {
     };
     const bool clear = driver.WaitUntil([&] { return !LoadingScreen::IsShowing() && reachable(); },
                                         "the form to take presses");
-    driver.Frames(30);
+    driver.WaitUntilIdle("the form's way in");
     return clear;
 }
 
@@ -102,7 +102,7 @@ TEST_F(LocalAccountJourney, MakesAnAccountWithTheFormAndLogsInWithItAgainWithout
         driver.Click("CreateAccountButton");
         ASSERT_NE(driver.WaitFor("CreateButton"), nullptr);
         // Blanks around what is typed are no part of the account.
-        driver.Frames(10);
+        driver.WaitUntilIdle("the form's way in");
         Fill(driver, "NewUsername", "  Wren ");
         Fill(driver, "NewPassword", "ember");
         Fill(driver, "ReenterPassword", "embers");
@@ -230,7 +230,7 @@ void MakeTheAccount(const std::filesystem::path& shared) {
     GameDriver driver(LocalLaunch(shared, "first-device"));
     ASSERT_TRUE(FormShown(driver));
     driver.Click("CreateAccountButton");
-    driver.Frames(10);
+    driver.WaitUntilIdle("the form's way in");
     Fill(driver, "NewUsername", "Wren");
     Fill(driver, "NewPassword", "ember");
     Fill(driver, "ReenterPassword", "ember");

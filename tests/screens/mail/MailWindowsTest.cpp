@@ -88,7 +88,7 @@ protected:
         Load(R"(<Scene><Node name="Canvas" anchor="stretch"><Canvas/>
           <Node name="Section" size="800 60"><Text style="body" horizontal="Center" vertical="Middle"/>
             <MailText/></Node></Node></Scene>)");
-        Frames();
+        Frame();
         section = app.FindObjectOfType<MailText>();
     }
     ~MailLinks() override { std::filesystem::remove_all(folder); }
@@ -97,14 +97,14 @@ protected:
     std::vector<std::string> OpenedByClicking(const std::string& text) {
         opened.clear();
         section->Setup(text);
-        Frames(2);
+        WaitUntilStill("the text laid out");
         Click(section->Owner());
-        Frames(2);
+        WaitUntilStill("what the click brings");
         // The launcher is a process of its own, which a busy machine may take a while to start and end.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (urls->Launching() && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            Frames(1);
+            Frame();
         }
         EXPECT_FALSE(urls->Launching()) << "the launcher never ended";
         return opened;
@@ -166,7 +166,7 @@ protected:
         Load(R"(<Scene><Node name="Canvas" anchor="stretch"><Canvas/>
           <Node name="Section" size="400 200"><MailImage/>
             <Node name="Picture" anchor="stretch"><RawImage raycastTarget="false"/></Node></Node></Node></Scene>)");
-        Frames();
+        Frame();
     }
     ~MailPictures() override { std::filesystem::remove(file); }
 
@@ -186,7 +186,7 @@ protected:
         picture->SetColor(MailImage::HIDDEN);
         transport->body = std::move(bytes);
         section->Setup("evening_keep.png");
-        Frames(3);
+        WaitUntilStill("the picture");
         return picture->GetColor() == MailImage::VISIBLE ? picture->GetTexture() : nullptr;
     }
 
