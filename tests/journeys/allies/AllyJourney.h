@@ -120,4 +120,26 @@ inline void ClickInTheRoster(GameDriver& driver, engine::Node& node) {
     driver.ClickAt(driver.ScreenPointOf(node));
 }
 
+/// Two clicks at the node's centre, one right after the other, as an impatient player gives.
+inline void DoubleClick(GameDriver& driver, engine::Node& node) {
+    const auto point = driver.ScreenPointOf(node);
+    driver.ClickAt(point);
+    driver.ClickAt(point);
+}
+
+/// Presses the tile of a held ally in the roster and waits for its profile.
+inline void OpenTheProfileOf(GameDriver& driver, AllySelectWindow& roster, std::string_view name) {
+    auto* tile = TileOf<AllyTile>(roster, name);
+    ASSERT_NE(tile, nullptr) << name;
+    ClickInTheRoster(driver, tile->Icon()->Owner());
+    ASSERT_NE(driver.WaitFor("AllyProfile/Frame/Pages/Tabs/TabEquipment", 1800), nullptr);
+    WaitUntilSettled(driver, "the ally's profile");
+}
+
+/// Shows one page of the ally's profile.
+inline void ShowPage(GameDriver& driver, std::string_view tab) {
+    driver.Click("AllyProfile/Frame/Pages/Tabs/Tab" + std::string(tab));
+    driver.Frames(20);
+}
+
 }  // namespace corvel::testing::allies

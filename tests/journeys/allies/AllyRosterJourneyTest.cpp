@@ -3,15 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "battle_view/hud/ProfileAbilityTile.h"
 #include "client/root/Corvel2.h"
+#include "data/codex/Codex.h"
 #include "data/inventory/AllyItem.h"
 #include "data/inventory/Inventory.h"
+#include "data/items/AllyProgression.h"
+#include "data/items/ItemQtyRef.h"
 #include "engine/scene/Node.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/graphics/Image.h"
 #include "journeys/allies/AllyJourney.h"
 #include "screens/allies/AllyIcon.h"
+#include "screens/allies/AllyItemInfoWindow.h"
 #include "screens/allies/AllySelectWindow.h"
+#include "screens/items/RewardTile.h"
+#include "screens/world/maps/Territory.h"
 
 namespace corvel::testing {
 namespace {
@@ -36,6 +43,26 @@ void Choose(GameDriver& driver, std::string_view control, int index, const std::
     driver.Click(entry);
     driver.WaitUntil([&] { return driver.Find("Dropdown List") == nullptr; }, "the list to close");
     driver.Frames(10);
+}
+
+/// The names on the ability tiles shown under that node, in order.
+std::vector<std::string> AbilitiesShown(GameDriver& driver, std::string_view path) {
+    std::vector<std::string> names;
+    auto* group = driver.Find(path);
+    if (!group) return names;
+    for (const auto& child : group->Children())
+        if (child->ActiveSelf() && child->GetComponent<ProfileAbilityTile>())
+            names.push_back(child->FindInSubtree("Name")->GetComponent<engine::Text>()->GetText());
+    return names;
+}
+
+/// The display names of the abilities an ally starts with, in the order their slots fill.
+std::vector<std::string> StartingAbilitiesOf(const std::string& allyID) {
+    const auto ally = Codex::AllyBook().Lookup(allyID);
+    std::vector<std::string> names;
+    for (const auto& [slot, id] : AllyProgressionResults(*ally, ally->startingShardRank, 0).abilities)
+        names.push_back(Codex::AbilityBook().Lookup(id)->displayName);
+    return names;
 }
 
 TEST(AllyRosterJourney, TheRosterShowsEveryAllyFiltersThemAndSummonsOneWhoseShardsAreComplete) {
@@ -110,6 +137,79 @@ TEST(AllyRosterJourney, TheRosterShowsEveryAllyFiltersThemAndSummonsOneWhoseShar
     EXPECT_NE(TileOf<AllyTile>(*roster, "Maelis"), nullptr);
     EXPECT_TRUE(driver.WaitUntil([&] { return GoldShown(driver) == gold - 100; }, "the gold to fall by 100"));
     SnapshotAtEverySize(driver, "roster-five");
+
+    // Quillon, still to summon, opens his info: name, traits, starting abilities and shards.
+    ClickInTheRoster(driver, TileOf<UnknownAllyTile>(*roster, "Quillon")->Icon()->Owner());
+    ASSERT_NE(driver.WaitFor("AllyItemInfo/Frame/Info/AllStats", 1800), nullptr);
+    WaitUntilSettled(driver, "the ally's info");
+    EXPECT_EQ(TitleOf(driver, "AllyItemInfo"), engine::RichText::Escape("Quillon Ashgrove"));
+    EXPECT_EQ(TextAt(driver, "AllyItemInfo/Frame/Info/Traits/Race/Text"), "Race: Human");
+    EXPECT_EQ(TextAt(driver, "AllyItemInfo/Frame/Info/Traits/Class/Text"), "Class: Wizard");
+    EXPECT_EQ(TextAt(driver, "AllyItemInfo/Frame/Shards/Count"), "4/10");
+    auto* info = driver.App().FindObjectOfType<AllyItemInfoContent>();
+    ASSERT_NE(info, nullptr);
+    const auto starting = AbilitiesShown(driver, "AllyItemInfo/Frame/Info/Abilities");
+    EXPECT_FALSE(starting.empty());
+    EXPECT_EQ(starting, StartingAbilitiesOf("quillon"));
+    SnapshotAtEverySize(driver, "quillon-info");
+
+    // Story: his description, closed by OK.
+    driver.Click("AllyItemInfo/Frame/Info/Traits/Story");
+    ASSERT_NE(driver.WaitFor("AllyStory/Frame/Okay", 1800), nullptr);
+    WaitUntilSettled(driver, "the story");
+    EXPECT_EQ(TitleOf(driver, "AllyStory"), engine::RichText::Escape("Quillon Ashgrove"));
+    EXPECT_EQ(TextAt(driver, "AllyStory/Frame/Story/Viewport/Text"),
+              Codex::AllyBook().Lookup("quillon")->description);
+    SnapshotAtEverySize(driver, "quillon-story");
+    driver.Click("AllyStory/Frame/Okay");
+    driver.WaitUntil([&] { return driver.Find("AllyStory/Frame") == nullptr; }, "the story to close");
+
+    // All stats: a row for every stat, at his base values without a bonus.
+    driver.Click("AllyItemInfo/Frame/Info/AllStats");
+    ASSERT_NE(driver.WaitFor("AllyStats/Frame/Stats/StatGlanceMitigation", 1800), nullptr);
+    WaitUntilSettled(driver, "the stats");
+    const auto quillonContent = Codex::AllyBook().Lookup("quillon");
+    EXPECT_EQ(TextAt(driver, "AllyStats/Frame/Stats/StatHealth/Value"),
+              std::to_string(quillonContent->baseStats.GetBaseStatValue(StatType::Health)) +
+                  " <color=green>+0</color>");
+    SnapshotAtEverySize(driver, "quillon-stats");
+    driver.Click("AllyStats/Frame/CloseButton");
+    driver.WaitUntil([&] { return driver.Find("AllyStats/Frame") == nullptr; }, "the stats to close");
+    driver.Click("AllyItemInfo/Frame/CloseButton");
+    driver.WaitUntil([&] { return driver.Find("AllyItemInfo/Frame") == nullptr; }, "the info to close");
+}
+
+TEST(AllyRosterJourney, IlvainesShardAmongTheWolfdensRewardsOpensHerInfoWindow) {
+    GameDriver driver(GameLaunch());
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    ClickBack(driver);
+    ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
+    driver.Click("Territory/Node_wolfden");
+    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Rewards", 1800), nullptr);
+    WaitUntilSettled(driver, "the pre-instance window");
+    driver.Click("PreInstanceSelect/Frame/Rewards");
+    ASSERT_NE(driver.WaitFor("PreInstanceRewards/Frame/ThirdButton", 1800), nullptr);
+    WaitUntilSettled(driver, "the rewards");
+    driver.Click("PreInstanceRewards/Frame/ThirdButton");
+    driver.Frames(10);
+    RewardTile* shard = nullptr;
+    for (auto* tile : driver.App().FindObjectsOfType<RewardTile>()) {
+        const auto* item = dynamic_cast<const ItemQtyRef*>(tile->Item().get());
+        if (item && item->Item.itemType == ItemType::Shard && item->Item.itemID == "ilvaine" &&
+            tile->Owner().ActiveInHierarchy())
+            shard = tile;
+    }
+    ASSERT_NE(shard, nullptr) << "no shard of Ilvaine among the Wolfden's rewards";
+    driver.ClickAt(driver.ScreenPointOf(shard->Owner()));
+    ASSERT_NE(driver.WaitFor("AllyItemInfo/Frame/Info/AllStats", 1800), nullptr);
+    WaitUntilSettled(driver, "her info");
+    EXPECT_EQ(driver.Find("ItemInfo/Frame"), nullptr) << "the general item window opened";
+    EXPECT_EQ(TitleOf(driver, "AllyItemInfo"), engine::RichText::Escape("Ilvaine of the Reeds"));
+    EXPECT_EQ(TextAt(driver, "AllyItemInfo/Frame/Info/Traits/Race/Text"), "Race: Elf");
+    SnapshotAtEverySize(driver, "ilvaine-info");
+    driver.Press(engine::Key::Escape);
+    driver.WaitUntil([&] { return driver.Find("AllyItemInfo/Frame") == nullptr; }, "her info to close");
+    EXPECT_NE(driver.Find("PreInstanceRewards/Frame"), nullptr) << "Escape closed more than the info";
 }
 
 }  // namespace
