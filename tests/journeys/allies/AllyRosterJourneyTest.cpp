@@ -138,6 +138,15 @@ TEST(AllyRosterJourney, TheRosterShowsEveryAllyFiltersThemAndSummonsOneWhoseShar
     EXPECT_TRUE(driver.WaitUntil([&] { return GoldShown(driver) == gold - 100; }, "the gold to fall by 100"));
     SnapshotAtEverySize(driver, "roster-five");
 
+    // Her training asks for the paladin's seal, which the player does not hold yet: drawn, and 0 held.
+    OpenTheProfileOf(driver, *roster, "Maelis");
+    ShowPage(driver, "Training");
+    EXPECT_EQ(TextAt(driver, "AllyProfile/Frame/Pages/TrainingTab/Seals/Class/Name"), "Paladin's Seal");
+    EXPECT_EQ(TextAt(driver, "AllyProfile/Frame/Pages/TrainingTab/Seals/Class/Quantity/Label"), "0/1");
+    SnapshotAtEverySize(driver, "maelis-training");
+    driver.Press(engine::Key::Escape);
+    driver.WaitUntil([&] { return driver.Find("AllyProfile/Frame") == nullptr; }, "her profile to close");
+
     // Quillon, still to summon, opens his info: name, traits, starting abilities and shards.
     ClickInTheRoster(driver, TileOf<UnknownAllyTile>(*roster, "Quillon")->Icon()->Owner());
     ASSERT_NE(driver.WaitFor("AllyItemInfo/Frame/Info/AllStats", 1800), nullptr);
