@@ -15,6 +15,7 @@
 #include "screens/allies/AllyProfilePanels.h"
 #include "screens/character/equipment/EquipmentSelectionWindow.h"
 #include "screens/character/equipment/EquipmentSlotButton.h"
+#include "support/StandInServer.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
 namespace corvel::testing {
@@ -171,6 +172,15 @@ TEST(AllyProfileJourney, ALevelThePlayerCannotPayForIsRefusedAsTooLittleGold) {
     WaitUntilSettled(driver, "the experience window");
     auto* primer = ExperienceRow(driver, "tattered_primer");
     ASSERT_NE(primer, nullptr);
+    // A refused primer says why, and nothing is spent.
+    driver.Server()->InjectFault("ally_use_exp: error 4, once");
+    driver.Click(std::string(primer->Path()) + "/Use");
+    const auto refusal = AwaitMessage(driver);
+    EXPECT_NE(refusal.find("(code: 4)"), std::string::npos) << refusal;
+    SnapshotAtEverySize(driver, "experience-refused");
+    DismissTheBox(driver);
+    EXPECT_EQ(primer->FindInSubtree("Owned")->GetComponent<engine::Text>()->GetText(), "Owned: 5");
+    EXPECT_EQ(Brannoc()->Experience(), 0);
     for (int i = 0; i < 2; ++i) {
         driver.Click(std::string(primer->Path()) + "/Use");
         WaitUntilSettled(driver, "a primer");
