@@ -13,6 +13,7 @@
 #include "journeys/allies/AllyJourney.h"
 #include "screens/allies/AllyExperienceWindow.h"
 #include "screens/allies/AllyProfilePanels.h"
+#include "screens/allies/AllyProfileWindow.h"
 #include "screens/character/equipment/EquipmentSelectionWindow.h"
 #include "screens/character/equipment/EquipmentSlotButton.h"
 #include "support/StandInServer.h"
@@ -56,7 +57,11 @@ TEST(AllyProfileJourney, ExperienceFillsBrannocsBarGoldBuysHisLevelAndHisOffHand
     GameDriver driver(GameLaunch());
     auto* roster = OpenTheRoster(driver);
     ASSERT_NE(roster, nullptr);
-    OpenTheProfileOf(driver, *roster, "Brannoc");
+    // A double press on his tile opens one profile.
+    DoubleClick(driver, TileOf<AllyTile>(*roster, "Brannoc")->Icon()->Owner());
+    ASSERT_NE(driver.WaitFor("AllyProfile/Frame/Pages/Tabs/TabEquipment", 1800), nullptr);
+    WaitUntilSettled(driver, "the ally's profile");
+    EXPECT_EQ(driver.App().FindObjectsOfType<AllyProfileWindow>().size(), 1u);
     EXPECT_EQ(TitleOf(driver, "AllyProfile"), engine::RichText::Escape("Brannoc Hollowhelm"));
     EXPECT_EQ(TextAt(driver, At(LEVEL, "Level/Value")), "1");
     EXPECT_EQ(TextAt(driver, At(LEVEL, "Experience/Text")), "0/200");
@@ -66,10 +71,12 @@ TEST(AllyProfileJourney, ExperienceFillsBrannocsBarGoldBuysHisLevelAndHisOffHand
     EXPECT_EQ(TextAt(driver, At(LEVEL, "Traits/Class/Text")), "Class: Knight");
     SnapshotAtEverySize(driver, "profile-level");
 
-    // Distribute opens the experience window: the primer gives 100, five are held.
-    driver.Click(At(LEVEL, "LevelButton/Button"));
+    // Distribute opens the experience window, once however quick the presses: the primer gives 100, five
+    // are held.
+    DoubleClick(driver, *driver.Find(At(LEVEL, "LevelButton/Button")));
     ASSERT_NE(driver.WaitFor("AllyExperienceWindow/Frame/Items", 1800), nullptr);
     WaitUntilSettled(driver, "the experience window");
+    EXPECT_EQ(driver.App().FindObjectsOfType<AllyExperienceWindow>().size(), 1u);
     auto* primer = ExperienceRow(driver, "tattered_primer");
     ASSERT_NE(primer, nullptr);
     EXPECT_EQ(primer->FindInSubtree("Experience")->GetComponent<engine::Text>()->GetText(),

@@ -19,6 +19,7 @@
 #include "screens/allies/AllySelectWindow.h"
 #include "screens/items/RewardTile.h"
 #include "screens/world/maps/Territory.h"
+#include "ui/messages/MessageBox.h"
 
 namespace corvel::testing {
 namespace {
@@ -123,6 +124,18 @@ TEST(AllyRosterJourney, TheRosterShowsEveryAllyFiltersThemAndSummonsOneWhoseShar
     // The ally's name is shown as written, never read as mark-up.
     const auto name = engine::RichText::Escape("Maelis Dawnmantle");
     EXPECT_EQ(AwaitMessage(driver), "It costs 100 gold to summon " + name + ". Summon this ally?");
+    // Escape declines: nothing is spent and she stays to summon.
+    driver.Press(engine::Key::Escape);
+    driver.WaitUntil([&] { return driver.Find("MessageBox/Frame") == nullptr; }, "the box to close");
+    driver.Frames(30);
+    EXPECT_EQ(GoldShown(driver), gold);
+    EXPECT_NE(TileOf<UnknownAllyTile>(*roster, "Maelis"), nullptr);
+    EXPECT_NE(driver.Find("AllySelect/Frame"), nullptr) << "Escape closed the roster under the box";
+    // A double press asks once.
+    DoubleClick(driver, *summon);
+    EXPECT_EQ(AwaitMessage(driver), "It costs 100 gold to summon " + name + ". Summon this ally?");
+    driver.Frames(30);
+    EXPECT_EQ(driver.App().FindObjectsOfType<MessageBox>().size(), 1u);
     EXPECT_EQ(TitleOf(driver, "MessageBox"), "Summon");
     driver.Frames(30);
     SnapshotAtEverySize(driver, "summon");
