@@ -14,6 +14,7 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/text/Text.h"
+#include "screens/allies/AllyScreenTypes.h"
 #include "screens/battle/AllyWindows.h"
 #include "screens/battle/BattleVictoryWindow.h"
 #include "screens/character/CharacterScreenTypes.h"
@@ -62,6 +63,7 @@ void RegisterScreenTypes(engine::Application& app) {
     types.Register<CreateLogin>();
     RegisterWorldScreenTypes(app);
     RegisterCharacterScreenTypes(app);
+    RegisterAllyScreenTypes(app);
     RegisterItemScreenTypes(app);
     RegisterBattleScreenTypes(app);
     RegisterAllyWindowTypes(app);
