@@ -59,12 +59,15 @@ void PlainChannel::Shutdown(std::function<void()> done) {
     error_code ignored;
     socket.shutdown(tcp::socket::shutdown_send, ignored);
     auto drain = std::make_shared<std::array<char, 512>>();
+    // Each read's handler holds the next read; the next holds itself only weakly, so that a read that never
+    // ends (the loop stopped first) frees it all with its handler.
     auto next = std::make_shared<std::function<void()>>();
-    *next = [self = shared_from_this(), drain, next, done = std::move(done)] {
+    *next = [self = shared_from_this(), drain, weakNext = std::weak_ptr(next), done = std::move(done)] {
+        auto keep = weakNext.lock();
+        if (!keep) return;
         self->socket.async_read_some(asio::buffer(*drain),
-                                     [self, drain, next, done](error_code error, std::size_t) {
-                                         if (!error) return (*next)();
-                                         *next = nullptr;  // Ends the cycle that keeps it alive.
+                                     [self, drain, keep, done](error_code error, std::size_t) {
+                                         if (!error) return (*keep)();
                                          self->Close();
                                          done();
                                      });

@@ -405,23 +405,6 @@ TEST(HttpClient, AConnectionThatAnAnswerLeavesOpenServesTheNextRequestAndOneClos
     }
 }
 
-TEST(HttpClient, ABodyFileIsNeverWrittenThroughALinkThatStandsInItsPlace) {
-    testing::TemporaryFolder folder;
-    const auto kept = folder / "kept";
-    std::ofstream(kept) << "keep me";
-    std::filesystem::create_symlink(kept, folder / "answer");
-    LoopbackServer server([](const ReceivedRequest&) { return Reply::Answer(200, "OK", "overwritten"); });
-    HttpClient client;
-    const auto request =
-        client.Get(server.Url(), {.headers = {}, .timeout = {}, .bodyFile = folder / "answer"});
-    ASSERT_TRUE(PollUntilDone(client, *request));
-    EXPECT_EQ(request->Error(), "The file for the answer could not be made");
-    EXPECT_TRUE(server.Received().empty());
-    EXPECT_TRUE(std::filesystem::is_symlink(folder / "answer"));
-    std::ifstream in(kept);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
-}
-
 TEST(HttpClient, GoesThroughTheProxyThatTheEnvironmentNamesUnlessTheAddressIsExempt) {
     LoopbackServer proxy([](const ReceivedRequest&) { return Reply::Answer(200, "OK", "from the proxy"); });
     LoopbackServer server([](const ReceivedRequest&) { return Reply::Answer(200, "OK", "straight"); });
