@@ -61,7 +61,7 @@ protected:
     RowsOfRecords() {
         app.Types().Register<NoticeBoard>();
         Load(BOARD);
-        Frames();
+        WaitUntilStill("the board");
         board = app.FindObjectOfType<NoticeBoard>();
     }
     std::string TextAt(std::size_t row, const char* part) {
@@ -74,14 +74,14 @@ TEST_F(RowsOfRecords, ShowTheRecordsFieldsWhereTheTemplatesTextsNameThemAndRunTh
     const auto date = TimeUtil::UnixTimeStampToDateTime(1'700'000'000'000);
     board->notices.Show({std::make_shared<Notice>(Notice{"Wolves <b>seen</b>", 3, date}),
                          std::make_shared<Notice>(Notice{"Market day", 0, date})});
-    Frames();
+    WaitUntilStill("the board");
     EXPECT_EQ(TextAt(0, "Title"), "<noparse>Wolves <b>seen</b></noparse> (3)")
         << "a record's text is no mark-up";
     EXPECT_EQ(TextAt(1, "Title"), "Market day (0)");
     EXPECT_EQ(TextAt(0, "Date"), "Pinned " + ShortDateText(date));
 
     board->notices.Show({std::make_shared<Notice>(Notice{"Harvest", 1, date})});
-    Frames();
+    WaitUntilStill("the board");
     EXPECT_EQ(TextAt(0, "Title"), "Harvest (1)") << "a reused row is filled from the template again";
     ASSERT_TRUE(engine::RunAction(*board->notices->RowAt(0)->Find("Read"), engine::ActionName{"Read"}));
     EXPECT_EQ(board->read, std::vector<std::string>{"Harvest"});

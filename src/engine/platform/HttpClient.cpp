@@ -21,9 +21,9 @@ std::size_t HttpClient::ActiveCount() const {
 }
 
 std::size_t HttpClient::InFlightCount() const {
-    return static_cast<std::size_t>(std::ranges::count_if(transfers, [](const auto& transfer) {
-        const auto request = transfer->request.lock();
-        return request && !request->IsDisposed() && !transfer->ended && transfer->refusal.empty();
+    return static_cast<std::size_t>(std::ranges::count_if(transfers, [](const Entry& entry) {
+        const auto request = entry.request.lock();
+        return request && !request->IsDisposed() && !entry.transfer->HasEnded();
     }));
 }
 

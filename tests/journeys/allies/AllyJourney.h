@@ -56,7 +56,7 @@ inline std::string ShownMessage(GameDriver& driver) {
 
 /// Waits for a box and gives its message.
 inline std::string AwaitMessage(GameDriver& driver) {
-    driver.WaitFor("MessageBox/Frame/Body/Message", 1800);
+    driver.WaitFor("MessageBox/Frame/Body/Message", GameDriver::LONG_WAIT);
     driver.WaitUntil([&] { return !ShownMessage(driver).empty(); }, "the box's message");
     return ShownMessage(driver);
 }
@@ -73,7 +73,7 @@ inline AllySelectWindow* OpenTheRoster(GameDriver& driver) {
     driver.SetScreen({1280, 720});
     if (!WaitForScreen<Town>(driver, "Town")) return nullptr;
     driver.Click("Strip/Allies");
-    driver.WaitFor("AllySelect/Frame/Filters/Source", 1800);
+    driver.WaitFor("AllySelect/Frame/Filters/Source", GameDriver::LONG_WAIT);
     WaitUntilSettled(driver, "the roster");
     return driver.App().FindObjectOfType<AllySelectWindow>();
 }
@@ -132,7 +132,7 @@ inline void OpenTheProfileOf(GameDriver& driver, AllySelectWindow& roster, std::
     auto* tile = TileOf<AllyTile>(roster, name);
     ASSERT_NE(tile, nullptr) << name;
     ClickInTheRoster(driver, tile->Icon()->Owner());
-    ASSERT_NE(driver.WaitFor("AllyProfile/Frame/Pages/Tabs/TabEquipment", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("AllyProfile/Frame/Pages/Tabs/TabEquipment", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the ally's profile");
 }
 

@@ -59,7 +59,7 @@ TEST(AllyProfileJourney, ExperienceFillsBrannocsBarGoldBuysHisLevelAndHisOffHand
     ASSERT_NE(roster, nullptr);
     // A double press on his tile opens one profile.
     DoubleClick(driver, TileOf<AllyTile>(*roster, "Brannoc")->Icon()->Owner());
-    ASSERT_NE(driver.WaitFor("AllyProfile/Frame/Pages/Tabs/TabEquipment", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("AllyProfile/Frame/Pages/Tabs/TabEquipment", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the ally's profile");
     EXPECT_EQ(driver.App().FindObjectsOfType<AllyProfileWindow>().size(), 1u);
     EXPECT_EQ(TitleOf(driver, "AllyProfile"), engine::RichText::Escape("Brannoc Hollowhelm"));
@@ -74,7 +74,7 @@ TEST(AllyProfileJourney, ExperienceFillsBrannocsBarGoldBuysHisLevelAndHisOffHand
     // Distribute opens the experience window, once however quick the presses: the primer gives 100, five
     // are held.
     DoubleClick(driver, *driver.Find(At(LEVEL, "LevelButton/Button")));
-    ASSERT_NE(driver.WaitFor("AllyExperienceWindow/Frame/Items", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("AllyExperienceWindow/Frame/Items", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the experience window");
     EXPECT_EQ(driver.App().FindObjectsOfType<AllyExperienceWindow>().size(), 1u);
     auto* primer = ExperienceRow(driver, "tattered_primer");
@@ -123,7 +123,7 @@ TEST(AllyProfileJourney, ExperienceFillsBrannocsBarGoldBuysHisLevelAndHisOffHand
     EXPECT_NE(driver.Find(At(GEAR, "Slots/OffHand/Unequipped")), nullptr);
     SnapshotAtEverySize(driver, "profile-gear");
     driver.Click(At(GEAR, "Slots/OffHand"));
-    ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Equip", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Equip", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the selection");
     EXPECT_EQ(TitleOf(driver, "EquipmentSelection"), "Equipment: Off Hand");
     auto* window = SelectionWindow(driver);
@@ -151,7 +151,7 @@ TEST(AllyProfileJourney, ExperienceFillsBrannocsBarGoldBuysHisLevelAndHisOffHand
 
     ShowPage(driver, "Equipment");
     driver.Click(At(GEAR, "Slots/OffHand"));
-    ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Remove", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Remove", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the selection");
     driver.Click("EquipmentSelection/Frame/Actions/Remove");
     ASSERT_TRUE(driver.WaitUntil([&] { return SelectionWindow(driver) == nullptr; }, "the window to close"));
@@ -175,7 +175,7 @@ TEST(AllyProfileJourney, ALevelThePlayerCannotPayForIsRefusedAsTooLittleGold) {
     ASSERT_NE(roster, nullptr);
     OpenTheProfileOf(driver, *roster, "Brannoc");
     driver.Click(At(LEVEL, "LevelButton/Button"));
-    ASSERT_NE(driver.WaitFor("AllyExperienceWindow/Frame/Items", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("AllyExperienceWindow/Frame/Items", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the experience window");
     auto* primer = ExperienceRow(driver, "tattered_primer");
     ASSERT_NE(primer, nullptr);

@@ -162,7 +162,7 @@ TEST(AllyRosterJourney, TheRosterShowsEveryAllyFiltersThemAndSummonsOneWhoseShar
 
     // Quillon, still to summon, opens his info: name, traits, starting abilities and shards.
     ClickInTheRoster(driver, TileOf<UnknownAllyTile>(*roster, "Quillon")->Icon()->Owner());
-    ASSERT_NE(driver.WaitFor("AllyItemInfo/Frame/Info/AllStats", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("AllyItemInfo/Frame/Info/AllStats", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the ally's info");
     EXPECT_EQ(TitleOf(driver, "AllyItemInfo"), engine::RichText::Escape("Quillon Ashgrove"));
     EXPECT_EQ(TextAt(driver, "AllyItemInfo/Frame/Info/Traits/Race/Text"), "Race: Human");
@@ -177,7 +177,7 @@ TEST(AllyRosterJourney, TheRosterShowsEveryAllyFiltersThemAndSummonsOneWhoseShar
 
     // Story: his description, closed by OK.
     driver.Click("AllyItemInfo/Frame/Info/Traits/Story");
-    ASSERT_NE(driver.WaitFor("AllyStory/Frame/Okay", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("AllyStory/Frame/Okay", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the story");
     EXPECT_EQ(TitleOf(driver, "AllyStory"), engine::RichText::Escape("Quillon Ashgrove"));
     EXPECT_EQ(TextAt(driver, "AllyStory/Frame/Story/Viewport/Text"),
@@ -188,7 +188,7 @@ TEST(AllyRosterJourney, TheRosterShowsEveryAllyFiltersThemAndSummonsOneWhoseShar
 
     // All stats: a row for every stat, at his base values without a bonus.
     driver.Click("AllyItemInfo/Frame/Info/AllStats");
-    ASSERT_NE(driver.WaitFor("AllyStats/Frame/Stats/StatGlanceMitigation", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("AllyStats/Frame/Stats/StatGlanceMitigation", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the stats");
     const auto quillonContent = Codex::AllyBook().Lookup("quillon");
     EXPECT_EQ(TextAt(driver, "AllyStats/Frame/Stats/StatHealth/Value"),
@@ -207,10 +207,10 @@ TEST(AllyRosterJourney, IlvainesShardAmongTheWolfdensRewardsOpensHerInfoWindow) 
     ClickBack(driver);
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
     driver.Click("Territory/Node_wolfden");
-    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Rewards", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Rewards", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the pre-instance window");
     driver.Click("PreInstanceSelect/Frame/Rewards");
-    ASSERT_NE(driver.WaitFor("PreInstanceRewards/Frame/ThirdButton", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("PreInstanceRewards/Frame/ThirdButton", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the rewards");
     driver.Click("PreInstanceRewards/Frame/ThirdButton");
     driver.Frames(10);
@@ -223,7 +223,7 @@ TEST(AllyRosterJourney, IlvainesShardAmongTheWolfdensRewardsOpensHerInfoWindow) 
     }
     ASSERT_NE(shard, nullptr) << "no shard of Ilvaine among the Wolfden's rewards";
     driver.ClickAt(driver.ScreenPointOf(shard->Owner()));
-    ASSERT_NE(driver.WaitFor("AllyItemInfo/Frame/Info/AllStats", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("AllyItemInfo/Frame/Info/AllStats", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "her info");
     EXPECT_EQ(driver.Find("ItemInfo/Frame"), nullptr) << "the general item window opened";
     EXPECT_EQ(TitleOf(driver, "AllyItemInfo"), engine::RichText::Escape("Ilvaine of the Reeds"));

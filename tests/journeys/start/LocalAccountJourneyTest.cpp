@@ -142,13 +142,14 @@ TEST_F(LocalAccountJourney, MakesAnAccountWithTheFormAndLogsInWithItAgainWithout
 /// Whether the scene of that name is the current screen.
 bool OnScreen(GameDriver& driver, std::string_view scene, std::string_view what) {
     return driver.WaitUntil([&] { return CurrentSceneName() == scene && !LoadingScreen::IsShowing(); }, what,
-                            2400);
+                            GameDriver::LONG_WAIT);
 }
 
 /// Escape, and a wait for the loading screen to have gone and what the press changed to settle.
 void Escape(GameDriver& driver) {
     driver.Press(engine::Key::Escape);
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go",
+                     GameDriver::LONG_WAIT);
     driver.Frames(60);
 }
 
@@ -211,9 +212,11 @@ TEST_F(LocalAccountJourney, ANewcomerGoesBackFromNewAccountThenMakesOneWithThePe
     // In the town, Escape takes the day's reward's one way out and closes each window it opened, one a
     // press, then goes back a screen.
     ASSERT_TRUE(OnScreen(driver, "Town", "the town"));
-    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr) << "the day's reward on arrival";
+    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "the day's reward on arrival";
     Escape(driver);
-    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", 1800), nullptr) << "what the day gave";
+    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "what the day gave";
     for (int press = 0; press < 4 && driver.Find("ItemsReceived/Frame/Continue"); ++press) Escape(driver);
     EXPECT_EQ(driver.Find("ItemsReceived/Frame/Continue"), nullptr);
     driver.Click("CurrencyBar/Portrait");

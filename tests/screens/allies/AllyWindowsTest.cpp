@@ -163,7 +163,7 @@ protected:
     }
     void CloseProfile() {
         profile->Close();
-        for (int i = 0; i < 300 && profile->CurrentState() != UIAssetState::Disposed; ++i) Frames();
+        WaitUntil([&] { return profile->CurrentState() == UIAssetState::Disposed; }, "the profile to close");
     }
 
     std::shared_ptr<AllyProfileWindowAsset> profile;
@@ -320,7 +320,7 @@ TEST_F(AllyTiles, AGreyedIconGreysItsOwnPortraitAloneAndAnIconWithoutAnAllyShows
     auto& host = Load(R"(<Scene><Node name="Host" anchor="stretch"><Canvas/>
         <Node name="First" use="Prefab/UI/AllyIcon"/><Node name="Second" use="Prefab/UI/AllyIcon"/>
         <Node name="Tile" use="Prefab/UI/UnknownAllyTile"/></Node></Scene>)");
-    Frames();
+    WaitUntilStill("the window");
     auto* first = host.Find("First")->GetComponent<AllyIcon>();
     auto* second = host.Find("Second")->GetComponent<AllyIcon>();
     first->GreyscalePortait(true);
