@@ -165,6 +165,7 @@ void AllySelectWindow::OnSetup() {
 }
 
 void AllySelectWindow::OnDestroy() {
+    if (summonHold) EndSummon();
     sortDropdown.Dispose();
     raceFilterDropdown.Dispose();
     classFilterDropdown.Dispose();
@@ -339,16 +340,19 @@ void AllySelectWindow::Summon(const std::shared_ptr<const AllyContentData>& ally
     auto* responses = Server::Response();
     const auto asset = TypedAsset();
     if (!requests || !responses || !asset) return;
+    EndSummon();
+    summonHold = asset;
     LoadingScreen::Show(asset);
-    summonAnswer.Renew();
     responses->OnUnlockAlly.Add(this, &AllySelectWindow::OnUnlockAlly, summonAnswer);
     responses->OnUnlockAllyError.Add(this, &AllySelectWindow::OnUnlockAllyError, summonAnswer);
     requests->UnlockAlly(ally->itemID);
 }
 
 void AllySelectWindow::EndSummon() {
-    if (const auto asset = TypedAsset()) LoadingScreen::Release(asset);
     summonAnswer.Renew();
+    const auto held = summonHold ? summonHold : TypedAsset();
+    if (held && LoadingScreen::InstanceExists()) LoadingScreen::Release(held);
+    summonHold.reset();
 }
 
 void AllySelectWindow::OnUnlockAlly(const std::shared_ptr<AllyItem>& ally) {

@@ -195,6 +195,9 @@ private:
     AllyFilter allyFilter;
     /// The handlers of the summon's answer, until it comes.
     engine::Lifetime summonAnswer;
+    /// The window's hold on the loading screen while a summon waits; let go by the answer, or by the
+    /// window's end, after which nothing would hear the answer.
+    std::shared_ptr<AllySelectWindowAsset> summonHold;
 };
 
 }  // namespace corvel

@@ -114,6 +114,7 @@ TEST(AllyProfileJourney, ExperienceFillsBrannocsBarGoldBuysHisLevelAndHisOffHand
     EXPECT_EQ(TextAt(driver, At(LEVEL, "Level/Value")), "2");
     EXPECT_TRUE(driver.WaitUntil([&] { return GoldShown(driver) == gold - 56; }, "the gold to fall by 56"));
     EXPECT_EQ(ButtonLabel(driver, At(LEVEL, "LevelButton/Button")), "Distribute");
+    EXPECT_TRUE(roster->Dirty()) << "the roster under the profile missed the change";
 
     // The off hand takes the oak buckler, and the stats count it; Remove takes it off again.
     ShowPage(driver, "Stats");
@@ -163,6 +164,8 @@ TEST(AllyProfileJourney, ExperienceFillsBrannocsBarGoldBuysHisLevelAndHisOffHand
     driver.Press(engine::Key::Escape);
     driver.WaitUntil([&] { return driver.Find("AllyProfile/Frame") == nullptr; }, "the profile to close");
     EXPECT_NE(driver.Find("AllySelect/Frame"), nullptr);
+    EXPECT_FALSE(roster->Dirty()) << "the roster on top again was not rebuilt";
+    EXPECT_EQ(TileOf<AllyTile>(*roster, "Brannoc")->Icon()->HeldAlly()->Level(), 2);
     driver.Press(engine::Key::Escape);
     driver.WaitUntil([&] { return driver.Find("AllySelect/Frame") == nullptr; }, "the roster to close");
 }

@@ -105,6 +105,19 @@ TEST(AllyRosterJourney, TheRosterShowsEveryAllyFiltersThemAndSummonsOneWhoseShar
     driver.Frames(30);
     SnapshotAtEverySize(driver, "roster-unowned");
 
+    // The race filter offers every race, spelt as the game spells them, the list opening beside it.
+    driver.Click("AllySelect/Frame/Filters/Race");
+    auto* races = driver.WaitFor("Dropdown List");
+    ASSERT_NE(races, nullptr);
+    driver.Frames(20);
+    EXPECT_NE(driver.Find("Dropdown List/Viewport/Content/Item 20: Monsterous"), nullptr);
+    EXPECT_NE(driver.Find("Dropdown List/Viewport/Content/Item 24: Undead"), nullptr);
+    EXPECT_EQ(driver.Find("Dropdown List/Viewport/Content/Item 25: Undead"), nullptr);
+    SnapshotAtEverySize(driver, "race-filter");
+    driver.Press(engine::Key::Escape);
+    driver.WaitUntil([&] { return driver.Find("Dropdown List") == nullptr; }, "the list to close");
+    EXPECT_NE(driver.Find("AllySelect/Frame"), nullptr) << "Escape closed the roster under the list";
+
     // An elf filter leaves the elves: Ilvaine above the divider, Liriel below; None shows all again.
     Choose(driver, "Race", 4, "Elf");
     EXPECT_EQ(TextAt(driver, "Filters/Race/Caption"), "Racial Filter: Elf");
