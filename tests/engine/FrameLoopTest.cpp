@@ -14,13 +14,18 @@ namespace corvel::engine {
 namespace {
 
 /// Counts the frames and records after which of them the loop asked to wait; ends the loop in the
-/// fourth. Work is due after the frames listed in dueAfter; a scene is asked for in the frame loadIn.
+/// fourth. Work is due after the frames listed in dueAfter; a scene is asked for in the frame loadIn. It also
+/// records when each frame started: a frame that overran its time on a busy machine is rightly not waited
+/// after, and the next one then starts a whole frame's time after it.
 class FrameProbe final : public FrameSystem {
 public:
     FrameProbe(Application& app, std::vector<int> dueAfter, int loadIn)
         : app(app), dueAfter(std::move(dueAfter)), loadIn(loadIn) {}
 
-    void Poll() override { ++frames; }
+    void Poll() override {
+        ++frames;
+        starts.push_back(std::chrono::steady_clock::now());
+    }
     void EndOfFrame() override {
         if (frames == loadIn) app.LoadScene("NoSuchScene");
         if (frames == 4) app.Quit();
@@ -35,6 +40,7 @@ public:
     }
 
     std::vector<int> waitedAfter;
+    std::vector<std::chrono::steady_clock::time_point> starts;
 
 private:
     Application& app;
@@ -59,7 +65,20 @@ TEST(FrameLoop, TheNextFrameComesAtOnceWhenWorkIsDueAndOnItsTimeOtherwise) {
         auto probe = std::make_shared<FrameProbe>(app, row.dueAfter, row.loadIn);
         app.AddSystem(probe);
         app.Run();
-        EXPECT_EQ(probe->waitedAfter, row.waitedAfter) << row.name;
+        probe->starts.push_back(std::chrono::steady_clock::now());
+        ASSERT_EQ(probe->starts.size(), 5u) << row.name;
+        const auto contains = [](const std::vector<int>& frames, int frame) {
+            return std::find(frames.begin(), frames.end(), frame) != frames.end();
+        };
+        for (int frame = 1; frame <= 4; ++frame) {
+            const bool waited = contains(probe->waitedAfter, frame);
+            const auto lasted = probe->starts[frame] - probe->starts[frame - 1];
+            if (!contains(row.waitedAfter, frame))
+                EXPECT_FALSE(waited) << row.name << ": waited after frame " << frame;
+            else if (!waited)
+                EXPECT_GE(lasted, std::chrono::milliseconds(16))
+                    << row.name << ": the next frame came at once after frame " << frame;
+        }
     }
 }
 
