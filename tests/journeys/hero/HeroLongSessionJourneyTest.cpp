@@ -180,7 +180,9 @@ private:
     void Close(const std::string& window) {
         driver.Click(window + "/Frame/CloseButton");
         driver.WaitUntil([&] { return driver.Find(window + "/Frame") == nullptr; }, window + " to close");
-        driver.Frames(10);
+        // A player's next tap, often on the close button of the window beneath, comes later than the second
+        // press of a double click, which the game drops.
+        driver.PassTime(0.5);
     }
 
     /// The hero's window, its figure looked at on the equipment tab, then the tab asked for.
