@@ -61,11 +61,11 @@ TEST_P(LoadingScreenLookTest,
     const auto device = engine::RenderDevice::Offscreen(size.x, size.y);
     engine::FrameRenderer::Of(app).SetDevice(device.get());
     Load(R"(<Scene><Node name="Root" use="Prefab/UI/Root"/></Scene>)");
-    Frames();
+    WaitUntilStill("the root");
     auto& screen = LoadingScreen::Instance();
     auto requestor = std::make_shared<int>(0);
     LoadingScreen::Show(requestor);
-    Frames(30);
+    WaitUntilStill("the cover");
     const auto* backdrop = screen.Owner().Find("Fill/Backdrop")->GetComponent<engine::Image>();
     ASSERT_TRUE(backdrop->GetSprite());
     const auto& valley = *backdrop->GetSprite()->SourceTexture();
@@ -78,7 +78,7 @@ TEST_P(LoadingScreenLookTest,
     EXPECT_EQ(kept->y, valley.Height());
 
     LoadingScreen::Release(requestor);
-    for (int i = 0; i < 60 && screen.Owner().ActiveSelf(); ++i) Frames();
+    WaitUntil([&] { return !screen.Owner().ActiveSelf(); }, "the cover to go");
     EXPECT_FALSE(screen.Owner().ActiveSelf());
     EXPECT_FALSE(device->KeptSize(valley)) << "let go in the first frame without the cover";
     engine::FrameRenderer::Of(app).SetDevice(nullptr);
