@@ -104,7 +104,7 @@ protected:
         std::filesystem::create_directories(folder / "Scenes");
         std::filesystem::create_directories(folder / "Prefab");
         app = std::make_unique<Application>(Application::Options{{folder}, 3, true});
-app->Types().Register<Gate>();
+        app->Types().Register<Gate>();
         app->Types().Register<Keep>();
         app->Types().Register<Lever>();
         app->Types().Register<Banner>();

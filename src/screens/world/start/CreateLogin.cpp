@@ -24,7 +24,7 @@ void ShowError(std::string message) {
 }  // namespace
 
 void CreateLogin::Describe(engine::Fields& fields) {
-Component::Describe(fields);
+    Component::Describe(fields);
     fields("loginForm", loginForm);
     fields.Action("Create", [this] { Create(); });
     fields.Action("Back", [this] { Back(); });

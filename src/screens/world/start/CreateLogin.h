@@ -48,7 +48,7 @@ private:
     void StopWaitingForAnswer();
     void SetFormEnabled(bool enabled);
 
-engine::Part<StandardCorvelButtonSpawnerBehaviour> createButton{this, "CreateButton"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> createButton{this, "CreateButton"};
     // The log-in form lies beside this one in the scene, not below it.
     engine::Ref<LocalLogin> loginForm;
     engine::Part<engine::InputField> username{this, "NewUsername"};
