@@ -145,7 +145,8 @@ void ProfileInfoContent::PressLevelButton() {
     auto request = std::make_shared<LevelUpAllyRequest>(ally->ItemRef().itemID.value_or(""));
     request->OnLevelUp.Add(this, [this](const std::shared_ptr<AllyItem>& levelled) {
         SetAlly(levelled);
-        if (levelled) TrackingController::Instance()->TrackAllyExperiencePayment(*levelled, true);
+        auto* tracking = TrackingController::Instance();
+        if (levelled && tracking) tracking->TrackAllyExperiencePayment(*levelled, true);
     });
     request->OnError.Add(this, &ProfileInfoContent::LevelUpFailed);
     HoldLoadingScreenUntilAnswered(request);

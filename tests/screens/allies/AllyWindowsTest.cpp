@@ -12,6 +12,7 @@
 #include "data/inventory/AllyItem.h"
 #include "data/inventory/Inventory.h"
 #include "data/inventory/ItemClasses.h"
+#include "data/world/DeepLinkInstructionData.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/graphics/Image.h"
@@ -20,6 +21,7 @@
 #include "screens/allies/AllyProfilePanels.h"
 #include "screens/allies/AllyProfileWindow.h"
 #include "screens/allies/AllySelectWindow.h"
+#include "screens/world/links/DeepLinkFactory.h"
 #include "screens/world/start/LocalLoginScene.h"
 #include "ui/PackageSupport.h"
 #include "ui/UIManager.h"
@@ -311,6 +313,17 @@ TEST_F(AllyWindows, ASummonAnsweredWithoutAnAllyLetsTheLoadingScreenGoAndShowsNo
     EXPECT_FALSE(LoadingScreen::IsHeldBy(asset));
     ASSERT_NE(app.FindObjectOfType<MessageBox>(), nullptr);
     problems.clear();
+}
+
+TEST_F(AllyWindows, ThePageLinkToTheAlliesOpensTheRosterThatTheNavBarOpens) {
+    Hold(1, 0, {});
+    GoToPageDeepLinkInstructionData link;
+    link.pageID = std::string(GoToPageDeepLinkHandler::ALLY_SELECT_PAGE);
+    GoToPageDeepLinkHandler().Execute(link);
+    auto* window = OpenedWindow<AllySelectWindow>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetComponent<AllySelectWindow>()->OwnedTiles().size(), 1u);
+    EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 /// The ally templates on a canvas of their own.
