@@ -42,10 +42,10 @@ std::vector<std::vector<T>> InRows(const std::vector<T>& allies) {
 /// Gives each row the height of its section, keeping its width.
 void SetRowHeight(engine::RowList& row, int height) {
     if (auto* rect = row.Owner().Rect())
-        rect->SetSizeDelta(
-            {static_cast<float>(static_cast<int>(rect->SizeDelta().x)), static_cast<float>(height)});
+        rect->SetSizeDelta({rect->SizeDelta().x, static_cast<float>(height)});
 }
 
+/// A name as written: the boxes read their messages as mark-up.
 std::string Escaped(const std::string& name) {
     return engine::RichText::Escape(name);
 }
