@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include "assets/icons/ItemAssetUtil.h"
-#include "client/ClientViews.h"
 #include "client/requests/ItemRequests.h"
 #include "client/root/Corvel2.h"
-#include "client/server/Server.h"
 #include "data/codex/Codex.h"
 #include "data/inventory/AllyItem.h"
 #include "data/inventory/Inventory.h"
@@ -16,7 +14,6 @@
 #include "engine/ui/text/Text.h"
 #include "foundation/util/Format.h"
 #include "screens/allies/AllyProfilePanels.h"
-#include "ui/messages/MessageBoxUIAsset.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
 namespace corvel {
@@ -25,10 +22,6 @@ namespace corvel {
 
 void AllyExperienceTile::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("icon", icon);
-    fields("expText", expText);
-    fields("ownedText", ownedText);
-    fields("useButton", useButton);
     fields.Action("Use", [this] { OnClick.Raise(*this); });
 }
 
@@ -70,13 +63,6 @@ void AllyExperienceTile::OnDestroy() {
 
 // ---- AllyExperienceWindow ----
 
-void AllyExperienceWindow::Describe(engine::Fields& fields) {
-    UIAssetRoot::Describe(fields);
-    fields("scrollRect", scrollRect);
-    fields("levelText", levelText);
-    fields("expBar", expBar);
-}
-
 void AllyExperienceWindow::OnSetup() {
     auto records = Codex::AllyExperienceBook().Contents();
     std::stable_sort(records.begin(), records.end(),
@@ -102,18 +88,12 @@ void AllyExperienceWindow::OnUseExperience(AllyExperienceTile& tile) {
     const auto rule = Codex::RuleBook().AllyLevel.GetContentData();
     if (!ally || !tile.AllyExperienceContentData() || !tile.CanUseItem()) return;
     if (rule && ally->Level() == rule->maxLevel) return;
-    auto* server = Server::Instance();
-    if (!server) return;
     auto request =
         std::make_shared<UseAllyExperienceRequest>(ally->AllyID(), tile.AllyExperienceContentData()->itemID);
     request->OnUseExperienceItemOnAlly.Add(
         this, [this](const std::shared_ptr<AllyItem>&) { UpdateExperienceInfo(); });
     // A refusal says why; the bar keeps what it showed.
-    request->OnError.Add(request, [](std::int16_t code, const std::optional<std::string>& reason) {
-        MessageBoxUIAsset::ShowAsError(code, reason.value_or(""));
-    });
-    HoldLoadingScreenUntilAnswered(request);
-    server->SendRequest(request);
+    Send(request);
 }
 
 }  // namespace corvel

@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -64,19 +65,17 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Ref<engine::Image> icon;
-    engine::Ref<engine::Text> expText;
+    engine::Part<engine::Image> icon{this, "IconBacking/Icon"};
+    engine::Part<engine::Text> expText{this, "Experience"};
     std::string expTextFormat;
-    engine::Ref<engine::Text> ownedText;
+    engine::Part<engine::Text> ownedText{this, "Owned"};
     std::string ownedTextFormat;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> useButton;
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> useButton{this, "Use"};
     std::shared_ptr<const corvel::AllyExperienceContentData> record;
 };
 
 class AllyExperienceWindow final : public UIAssetRoot<AllyExperienceWindowUIAsset> {
 public:
-    void Describe(engine::Fields& fields) override;
-
     void UpdateExperienceInfo();
     void OnUseExperience(AllyExperienceTile& tile);
 
@@ -85,9 +84,9 @@ protected:
 
 private:
     /// The tiles, copies of their template, under the scroll view's content.
-    engine::Ref<engine::RowList> scrollRect;
-    engine::Ref<engine::Text> levelText;
-    engine::Ref<engine::Image> expBar;
+    engine::Part<engine::RowList> scrollRect{this, "Items/Viewport/Rows"};
+    engine::Part<engine::Text> levelText{this, "Level/Value"};
+    engine::Part<engine::Image> expBar{this, "Level/Fill"};
 };
 
 }  // namespace corvel

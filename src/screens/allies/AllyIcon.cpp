@@ -34,14 +34,6 @@ std::shared_ptr<ItemContentData> ShardContentOf(const AllyContentData& ally) {
 
 void AllyIcon::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("button", button);
-    fields("allyPortrait", allyPortrait);
-    fields("raceImage", raceImage);
-    fields("classImage", classImage);
-    fields("roleImage", roleImage);
-    fields("sourceImage", sourceImage);
-    fields("nameText", nameText);
-    fields("powerLevelText", powerLevelText);
     fields.Optional("greyscale", greyscale);
 }
 
@@ -138,11 +130,6 @@ void AllyIcon::HandleInventoryUpdate(const std::shared_ptr<Item>& item) {
 
 // ---- AllyTile ----
 
-void AllyTile::Describe(engine::Fields& fields) {
-    Component::Describe(fields);
-    fields("allyIcon", allyIcon);
-}
-
 void AllyTile::PopulateFromStateData(const AllyStateData& state) {
     const auto content = state.itemRef ? ItemBook::Lookup(*state.itemRef) : nullptr;
     auto ally = std::dynamic_pointer_cast<const AllyContentData>(content);
@@ -159,17 +146,6 @@ void AllyTile::OnClick() {
 }
 
 // ---- UnknownAllyTile ----
-
-void UnknownAllyTile::Describe(engine::Fields& fields) {
-    Component::Describe(fields);
-    fields("allyIcon", allyIcon);
-    fields("progressSection", progressSection);
-    fields("progressTxt", progressTxt);
-    fields("filled", filled);
-    fields("shardIcon", shardIcon);
-    fields("summonSection", summonSection);
-    fields("summonButton", summonButton);
-}
 
 void UnknownAllyTile::PopulateFromContentData(const std::shared_ptr<const AllyContentData>& ally) {
     allyContent = ally;
@@ -211,7 +187,6 @@ void UnknownAllyTile::OnDestroy() {
 
 void AllyPortrait::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("portraitImage", portraitImage);
     fields.Optional("isFullLength", isFullLength);
 }
 

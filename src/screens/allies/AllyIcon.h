@@ -9,6 +9,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 
 namespace corvel::engine {
 class Button;
@@ -61,11 +62,14 @@ private:
     void Pressed();
     void ShowPowerLevel(std::int64_t powerLevel);
 
-    engine::Ref<engine::Button> button;
-    engine::Ref<engine::Image> allyPortrait;
-    engine::Ref<engine::Image> raceImage, classImage, roleImage, sourceImage;
-    engine::Ref<engine::Text> nameText;
-    engine::Ref<engine::Text> powerLevelText;
+    engine::Part<engine::Button> button{this, "."};
+    engine::Part<engine::Image> allyPortrait{this, "Well/Portrait"};
+    engine::Part<engine::Image> raceImage{this, "Traits/Race"};
+    engine::Part<engine::Image> classImage{this, "Traits/Class"};
+    engine::Part<engine::Image> roleImage{this, "Traits/Role"};
+    engine::Part<engine::Image> sourceImage{this, "Traits/Source"};
+    engine::Part<engine::Text> nameText{this, "Name"};
+    engine::Part<engine::Text> powerLevelText{this, "PowerLevel"};
     std::shared_ptr<AllyItem> allyItem;
     std::shared_ptr<engine::Material> materialCopy;
     bool greyscale = false;
@@ -76,7 +80,6 @@ private:
 /// The tile of an ally the player holds, in the roster: its icon, whose press reports the ally.
 class AllyTile final : public engine::Component {
 public:
-    void Describe(engine::Fields& fields) override;
     bool NeedsRect() const override { return true; }
 
     /// The ally that the state's item names; a state that names no ally is an error.
@@ -89,7 +92,7 @@ public:
     std::function<void(const std::shared_ptr<const AllyContentData>&)> OnClickTile;
 
 private:
-    engine::Ref<AllyIcon> allyIcon;
+    engine::Part<AllyIcon> allyIcon{this, "Icon"};
     std::shared_ptr<const AllyContentData> allyContentData;
 };
 
@@ -97,7 +100,6 @@ private:
 /// shards needed with a filling bar, or, once they are all there, a summon button.
 class UnknownAllyTile final : public engine::Component {
 public:
-    void Describe(engine::Fields& fields) override;
     bool NeedsRect() const override { return true; }
 
     void PopulateFromContentData(const std::shared_ptr<const AllyContentData>& ally);
@@ -115,13 +117,13 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Ref<AllyIcon> allyIcon;
-    engine::Ref<engine::Node> progressSection;
-    engine::Ref<engine::Text> progressTxt;
-    engine::Ref<engine::Image> filled;
-    engine::Ref<engine::Image> shardIcon;
-    engine::Ref<engine::Node> summonSection;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> summonButton;
+    engine::Part<AllyIcon> allyIcon{this, "Icon"};
+    engine::Part<engine::Node> progressSection{this, "Progress"};
+    engine::Part<engine::Text> progressTxt{this, "Progress/Count"};
+    engine::Part<engine::Image> filled{this, "Progress/Fill"};
+    engine::Part<engine::Image> shardIcon{this, "ShardIcon"};
+    engine::Part<engine::Node> summonSection{this, "Summon"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> summonButton{this, "Summon/Button"};
     std::shared_ptr<const AllyContentData> allyContent;
     engine::Lifetime summoning;
 };
@@ -139,7 +141,7 @@ public:
     std::shared_ptr<const AllyContentData> allyContent;
 
 private:
-    engine::Ref<engine::RawImage> portraitImage;
+    engine::Part<engine::RawImage> portraitImage{this, "."};
     bool isFullLength = false;
 };
 

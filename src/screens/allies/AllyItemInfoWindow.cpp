@@ -33,15 +33,6 @@ void AllyItemInfoWindowAsset::OnAllyStatsClicked() {
 
 void AllyItemInfoGrid::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("powerLevelText", powerLevelText);
-    fields("raceText", raceText);
-    fields("classText", classText);
-    fields("roleText", roleText);
-    fields("sourceText", sourceText);
-    fields("raceIcon", raceIcon);
-    fields("classIcon", classIcon);
-    fields("roleIcon", roleIcon);
-    fields("sourceIcon", sourceIcon);
     fields.Action("Story", [this] { OnClickStoryButton(); });
 }
 
@@ -75,12 +66,6 @@ void AllyItemInfoGrid::OnClickStoryButton() {
 }
 
 // ---- AllyItemInfoContent ----
-
-void AllyItemInfoContent::Describe(engine::Fields& fields) {
-    Component::Describe(fields);
-    fields("allyItemInfoGrid", allyItemInfoGrid);
-    fields("abilityTileGroup", abilityTileGroup);
-}
 
 void AllyItemInfoContent::Awake() {
     if (!isReadyToShow) SetDefaultValues();
@@ -125,12 +110,7 @@ std::size_t AllyItemInfoContent::TileCount() const {
 
 void AllyItemInfoWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("infoContent", infoContent);
-    fields("portrait", portrait);
-    fields("allyShardIcon", allyShardIcon);
-    fields("progressText", progressText);
     fields("stats", stats);
-    fields("windowFrame", windowFrame);
     fields.Action("AllStats", OnAsset(&AllyItemInfoWindowAsset::OnAllyStatsClicked));
 }
 
@@ -167,14 +147,13 @@ void AllyItemInfoWindow::SetupShardProgress() {
 void AllyStatsWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
     fields("stats", stats);
-    fields.Optional("windowFrame", windowFrame);
 }
 
 void AllyStatsWindow::OnSetup() {
     const auto asset = TypedAsset();
     allyContent = asset ? asset->Ally() : nullptr;
     if (!allyContent) return;
-    if (auto* frame = windowFrame.Get()) frame->SetTitle(engine::RichText::Escape(allyContent->displayName));
+    windowFrame->SetTitle(engine::RichText::Escape(allyContent->displayName));
     allyItem = std::dynamic_pointer_cast<AllyItem>(
         Corvel2::Instance().inventory().GetItem(allyContent->GetItemRef()));
     if (allyItem)
@@ -200,8 +179,6 @@ void AllyStatsWindow::SetUpFromContentData() {
 
 void AllyStory::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("windowFrame", windowFrame);
-    fields("description", description);
     fields.Action("Okay", [this] { Okay(); });
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -61,11 +62,15 @@ public:
     void OnClickStoryButton();
 
 private:
-    engine::Ref<engine::Text> powerLevelText, raceText, classText, roleText, sourceText;
-    engine::Ref<FighterRaceIcon> raceIcon;
-    engine::Ref<FighterClassIcon> classIcon;
-    engine::Ref<FighterRoleIcon> roleIcon;
-    engine::Ref<FighterSourceIcon> sourceIcon;
+    engine::Part<engine::Text> powerLevelText{this, "PowerLevel"};
+    engine::Part<engine::Text> raceText{this, "Race/Text"};
+    engine::Part<engine::Text> classText{this, "Class/Text"};
+    engine::Part<engine::Text> roleText{this, "Role/Text"};
+    engine::Part<engine::Text> sourceText{this, "Source/Text"};
+    engine::Part<FighterRaceIcon> raceIcon{this, "Race/Icon"};
+    engine::Part<FighterClassIcon> classIcon{this, "Class/Icon"};
+    engine::Part<FighterRoleIcon> roleIcon{this, "Role/Icon"};
+    engine::Part<FighterSourceIcon> sourceIcon{this, "Source/Icon"};
     /// The ally whose story the Story button opens; none opens nothing.
     std::shared_ptr<const AllyContentData> allyContent;
 };
@@ -73,8 +78,6 @@ private:
 /// The attribute grid and one tile per ability that the ally starts with.
 class AllyItemInfoContent final : public engine::Component {
 public:
-    void Describe(engine::Fields& fields) override;
-
     void SetAlly(std::shared_ptr<const AllyContentData> ally);
     void SetDefaultValues();
     void SetUpAbilityTiles();
@@ -85,9 +88,9 @@ protected:
     void Awake() override;
 
 private:
-    engine::Ref<AllyItemInfoGrid> allyItemInfoGrid;
+    engine::Part<AllyItemInfoGrid> allyItemInfoGrid{this, "Traits"};
     /// The ability tiles, copies of their template.
-    engine::Ref<engine::RowList> abilityTileGroup;
+    engine::Part<engine::RowList> abilityTileGroup{this, "Abilities"};
     std::shared_ptr<const AllyContentData> allyContent;
     bool isReadyToShow = false;
 };
@@ -104,12 +107,12 @@ protected:
 
 private:
     std::shared_ptr<const AllyContentData> allyContent;
-    engine::Ref<AllyItemInfoContent> infoContent;
-    engine::Ref<AllyPortrait> portrait;
-    engine::Ref<engine::Image> allyShardIcon;
-    engine::Ref<engine::Text> progressText;
+    engine::Part<AllyItemInfoContent> infoContent{this, "Info"};
+    engine::Part<AllyPortrait> portrait{this, "PortraitWell/Portrait"};
+    engine::Part<engine::Image> allyShardIcon{this, "Shards/Icon"};
+    engine::Part<engine::Text> progressText{this, "Shards/Count"};
     std::vector<engine::Ref<ProfileStat>> stats;
-    engine::Ref<WindowFrameSpawner> windowFrame;
+    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
 };
 
 /// Every stat of one ally: a held ally's own values with its gear's bonus, else its content's base values.
@@ -143,7 +146,7 @@ private:
     std::shared_ptr<const AllyContentData> allyContent;
     std::shared_ptr<AllyItem> allyItem;
     std::vector<engine::Ref<ProfileStat>> stats;
-    engine::Ref<WindowFrameSpawner> windowFrame;
+    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
 };
 
 /// An ally's story under its name, with OK to close.
@@ -175,8 +178,8 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Ref<WindowFrameSpawner> windowFrame;
-    engine::Ref<engine::Text> description;
+    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Part<engine::Text> description{this, "Story/Viewport/Text"};
 };
 
 }  // namespace corvel

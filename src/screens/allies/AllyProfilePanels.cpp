@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "assets/icons/ItemAssetUtil.h"
 #include "battle/fighters/AllyStats.h"
@@ -29,6 +30,7 @@
 #include "screens/allies/AllyItemInfoWindow.h"
 #include "screens/character/stats/APEStatsTile.h"
 #include "screens/items/ItemTile.h"
+#include "ui/assets/UIAssetRoot.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
@@ -72,14 +74,6 @@ float ExperienceFill(const AllyItem& ally) {
 
 void ProfileInfoContent::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("allyItemInfoGrid", allyItemInfoGrid);
-    fields("abilityTileGroup", abilityTileGroup);
-    fields("levelText", levelText);
-    fields("expBar", expBar);
-    fields("expButtonFrame", expButtonFrame);
-    fields("expButton", expButton);
-    fields("expCurrencyIcon", expCurrencyIcon);
-    fields("expText", expText);
     fields.Action("LevelUp", [this] { PressLevelButton(); });
 }
 
@@ -162,19 +156,6 @@ void ProfileInfoContent::LevelUpFailed(std::int16_t code, const std::optional<st
 }
 
 // ---- RankAbilityUpgradeContent ----
-
-void RankAbilityUpgradeContent::Describe(engine::Fields& fields) {
-    Component::Describe(fields);
-    fields("newAbilityDisplay", newAbilityDisplay);
-    fields("newAbilityTile", newAbilityTile);
-    fields("upgradeAbilityDisplay", upgradeAbilityDisplay);
-    fields("upgradeAbilityCurrentTile", upgradeAbilityCurrentTile);
-    fields("upgradeAbilityUpgradeTile", upgradeAbilityUpgradeTile);
-    fields("multiAbilitiesDisplay", multiAbilitiesDisplay);
-    fields("abilitiesTileParent", abilitiesTileParent);
-    fields("statsDisplay", statsDisplay);
-    fields("statsTile", statsTile);
-}
 
 void RankAbilityUpgradeContent::Awake() {
     abilitiesTileParent->Clear();
@@ -265,14 +246,6 @@ void RankAbilityUpgradeContent::ShowNextRank(const std::optional<Effects>& effec
 
 void ProfileShardRankContent::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("allyShardIcon", allyShardIcon);
-    fields("currentRankText", currentRankText);
-    fields("progressBar", progressBar);
-    fields("progressText", progressText);
-    fields("purchaseNextRankButton", purchaseNextRankButton);
-    fields("nextRankText", nextRankText);
-    fields("upgradeTypeText", upgradeTypeText);
-    fields("rankAbilitySection", rankAbilitySection);
     fields.Optional("currentRankTextFormat", currentRankTextFormat);
     fields.Optional("progressTextFormat", progressTextFormat);
     fields.Optional("nextRankTextFormat", nextRankTextFormat);
@@ -351,12 +324,6 @@ void ProfileShardRankContent::PurchaseNextShardRank() {
 
 void ProfileTrainingRankContent::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("requiredSealItemTiles", requiredSealItemTiles);
-    fields("currentRankText", currentRankText);
-    fields("purchaseNextRankButton", purchaseNextRankButton);
-    fields("nextRankText", nextRankText);
-    fields("upgradeTypeText", upgradeTypeText);
-    fields("rankAbilitySection", rankAbilitySection);
     fields.Optional("currentRankTextFormat", currentRankTextFormat);
     fields.Optional("nextRankTextFormat", nextRankTextFormat);
     fields.Action("PurchaseNextTrainingRank", [this] { PurchaseNextTrainingRank(); });
@@ -403,9 +370,9 @@ void ProfileTrainingRankContent::ShowSeals(const std::vector<std::string>& sealI
                                            const std::vector<std::int64_t>& costs) {
     ownsRequiredSeals = true;
     const auto& inventory = Corvel2::Instance().inventory();
-    for (std::size_t i = 0; i < requiredSealItemTiles.size(); ++i) {
-        auto* tile = requiredSealItemTiles[i].Get();
-        if (!tile) continue;
+    ItemTile* const tiles[] = {classSealTile.Get(), lesserSealTile.Get(), greaterSealTile.Get()};
+    for (std::size_t i = 0; i < std::size(tiles); ++i) {
+        auto* tile = tiles[i];
         if (i >= sealIDs.size() || sealIDs[i].empty()) {
             tile->Owner().SetActive(false);
             continue;
@@ -422,15 +389,12 @@ void ProfileTrainingRankContent::ShowSeals(const std::vector<std::string>& sealI
 }
 
 void ProfileTrainingRankContent::PurchaseNextTrainingRank() {
-    auto* server = Server::Instance();
-    if (!ally || !server) return;
+    if (!ally) return;
     auto request = std::make_shared<corvel::PurchaseNextTrainingRank>(ally->ItemRef().itemID.value_or(""),
                                                                       ally->TrainingRank());
     // Those who hear this panel now hear the purchase, even if the panel is gone by its answer.
     request->OnTrainingRankUp.AddAll(OnTrainingRankUp);
-    request->OnError.Add(request, ShowError);
-    HoldLoadingScreenUntilAnswered(request);
-    server->SendRequest(request);
+    SendFromWindow(request, true);
 }
 
 }  // namespace corvel

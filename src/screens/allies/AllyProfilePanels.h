@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 
 namespace corvel::engine {
 class Image;
@@ -57,14 +58,14 @@ protected:
 private:
     void PressLevelButton();
 
-    engine::Ref<AllyItemInfoGrid> allyItemInfoGrid;
-    engine::Ref<engine::RowList> abilityTileGroup;
-    engine::Ref<engine::Text> levelText;
-    engine::Ref<engine::Image> expBar;
-    engine::Ref<engine::Node> expButtonFrame;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> expButton;
-    engine::Ref<engine::Node> expCurrencyIcon;
-    engine::Ref<engine::Text> expText;
+    engine::Part<AllyItemInfoGrid> allyItemInfoGrid{this, "Traits"};
+    engine::Part<engine::RowList> abilityTileGroup{this, "Abilities"};
+    engine::Part<engine::Text> levelText{this, "Level/Value"};
+    engine::Part<engine::Image> expBar{this, "Experience/Fill"};
+    engine::Part<engine::Node> expButtonFrame{this, "LevelButton"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> expButton{this, "LevelButton/Button"};
+    engine::Part<engine::Node> expCurrencyIcon{this, "LevelButton/Gold"};
+    engine::Part<engine::Text> expText{this, "Experience/Text"};
     std::shared_ptr<AllyItem> ally;
     bool isReadyToShow = false;
 };
@@ -74,8 +75,6 @@ private:
 class RankAbilityUpgradeContent final : public engine::Component {
 public:
     using Effects = TrainingRankProgressionInfo::Effects;
-
-    void Describe(engine::Fields& fields) override;
 
     void SetAlly(std::shared_ptr<AllyItem> value) { ally = std::move(value); }
     void ClearAbilityDisplays();
@@ -97,15 +96,15 @@ protected:
 private:
     void ShowAbility(ProfileAbilityTile& tile, const std::string& abilityID) const;
 
-    engine::Ref<engine::Node> newAbilityDisplay;
-    engine::Ref<ProfileAbilityTile> newAbilityTile;
-    engine::Ref<engine::Node> upgradeAbilityDisplay;
-    engine::Ref<ProfileAbilityTile> upgradeAbilityCurrentTile;
-    engine::Ref<ProfileAbilityTile> upgradeAbilityUpgradeTile;
-    engine::Ref<engine::Node> multiAbilitiesDisplay;
-    engine::Ref<engine::RowList> abilitiesTileParent;
-    engine::Ref<engine::Node> statsDisplay;
-    engine::Ref<APEStatsTile> statsTile;
+    engine::Part<engine::Node> newAbilityDisplay{this, "NewAbility"};
+    engine::Part<ProfileAbilityTile> newAbilityTile{this, "NewAbility/Tile"};
+    engine::Part<engine::Node> upgradeAbilityDisplay{this, "Upgrade"};
+    engine::Part<ProfileAbilityTile> upgradeAbilityCurrentTile{this, "Upgrade/Current"};
+    engine::Part<ProfileAbilityTile> upgradeAbilityUpgradeTile{this, "Upgrade/Next"};
+    engine::Part<engine::Node> multiAbilitiesDisplay{this, "Several"};
+    engine::Part<engine::RowList> abilitiesTileParent{this, "Several"};
+    engine::Part<engine::Node> statsDisplay{this, "Stats"};
+    engine::Part<APEStatsTile> statsTile{this, "Stats"};
     std::shared_ptr<AllyItem> ally;
 };
 
@@ -125,14 +124,14 @@ private:
     void ShowCurrentRank(std::int32_t rank, std::int64_t held, std::int64_t needed, std::int64_t gold);
     void ShowPurchaseError(std::int16_t code, const std::optional<std::string>& reason);
 
-    engine::Ref<engine::Image> allyShardIcon;
-    engine::Ref<engine::Text> currentRankText;
-    engine::Ref<engine::Image> progressBar;
-    engine::Ref<engine::Text> progressText;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> purchaseNextRankButton;
-    engine::Ref<engine::Text> nextRankText;
-    engine::Ref<engine::Text> upgradeTypeText;
-    engine::Ref<RankAbilityUpgradeContent> rankAbilitySection;
+    engine::Part<engine::Image> allyShardIcon{this, "Icon"};
+    engine::Part<engine::Text> currentRankText{this, "Current"};
+    engine::Part<engine::Image> progressBar{this, "Fill"};
+    engine::Part<engine::Text> progressText{this, "Count"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> purchaseNextRankButton{this, "Purchase/Button"};
+    engine::Part<engine::Text> nextRankText{this, "Next"};
+    engine::Part<engine::Text> upgradeTypeText{this, "Kind"};
+    engine::Part<RankAbilityUpgradeContent> rankAbilitySection{this, "Preview"};
     std::string currentRankTextFormat = "Current Shard Rank : {0}";
     std::string progressTextFormat = "{0}/{1}";
     std::string nextRankTextFormat = "Shard Rank : {0}";
@@ -155,12 +154,15 @@ public:
 private:
     void ShowSeals(const std::vector<std::string>& sealIDs, const std::vector<std::int64_t>& costs);
 
-    std::vector<engine::Ref<ItemTile>> requiredSealItemTiles;
-    engine::Ref<engine::Text> currentRankText;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> purchaseNextRankButton;
-    engine::Ref<engine::Text> nextRankText;
-    engine::Ref<engine::Text> upgradeTypeText;
-    engine::Ref<RankAbilityUpgradeContent> rankAbilitySection;
+    /// The class seal's tile, then the lesser and the greater seal's.
+    engine::Part<ItemTile> classSealTile{this, "Seals/Class"};
+    engine::Part<ItemTile> lesserSealTile{this, "Seals/Lesser"};
+    engine::Part<ItemTile> greaterSealTile{this, "Seals/Greater"};
+    engine::Part<engine::Text> currentRankText{this, "Current"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> purchaseNextRankButton{this, "Purchase/Button"};
+    engine::Part<engine::Text> nextRankText{this, "Next"};
+    engine::Part<engine::Text> upgradeTypeText{this, "Kind"};
+    engine::Part<RankAbilityUpgradeContent> rankAbilitySection{this, "Preview"};
     std::string currentRankTextFormat = "Current Rank : {0}";
     std::string nextRankTextFormat = "Training Rank : {0}";
     std::shared_ptr<AllyItem> ally;

@@ -19,12 +19,6 @@ namespace corvel {
 
 void AllyProfileWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("infoContent", infoContent);
-    fields("windowFrame", windowFrame);
-    fields("equipContent", equipContent);
-    fields("shardRankContent", shardRankContent);
-    fields("trainingRankContent", trainingRankContent);
-    fields("portrait", portrait);
     fields("stats", stats);
     fields.Action("AllStats", [this] {
         if (allyContent) AllyStatsWindowAsset::CreateAndShowInScene(allyContent);

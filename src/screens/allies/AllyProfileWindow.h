@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -56,12 +57,12 @@ private:
 
     std::shared_ptr<const AllyContentData> allyContent;
     std::shared_ptr<AllyItem> allyItem;
-    engine::Ref<ProfileInfoContent> infoContent;
-    engine::Ref<WindowFrameSpawner> windowFrame;
-    engine::Ref<ProfileEquipmentContent> equipContent;
-    engine::Ref<ProfileShardRankContent> shardRankContent;
-    engine::Ref<ProfileTrainingRankContent> trainingRankContent;
-    engine::Ref<AllyPortrait> portrait;
+    engine::Part<ProfileInfoContent> infoContent{this, "LevelTab"};
+    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Part<ProfileEquipmentContent> equipContent{this, "EquipmentTab"};
+    engine::Part<ProfileShardRankContent> shardRankContent{this, "ShardsTab"};
+    engine::Part<ProfileTrainingRankContent> trainingRankContent{this, "TrainingTab"};
+    engine::Part<AllyPortrait> portrait{this, "PortraitWell/Portrait"};
     std::vector<engine::Ref<ProfileStat>> stats;
 };
 

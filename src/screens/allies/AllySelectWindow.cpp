@@ -124,19 +124,6 @@ void AllySelectWindow::Dropdown<T>::Dispose() {
 
 // ---- AllySelectWindow ----
 
-void AllySelectWindow::Describe(engine::Fields& fields) {
-    TrackedPageUIAssetRoot::Describe(fields);
-    fields("sortDropdown", sortDropdown);
-    fields("raceFilterDropdown", raceFilterDropdown);
-    fields("classFilterDropdown", classFilterDropdown);
-    fields("roleFilterDropdown", roleFilterDropdown);
-    fields("sourceFilterDropdown", sourceFilterDropdown);
-    fields("content", content);
-    fields("ownedAllyRows", ownedAllyRows);
-    fields("unownedAllyRows", unownedAllyRows);
-    fields("allyDivider", allyDivider);
-}
-
 template <class T, class Handler>
 void AllySelectWindow::SetUpControl(Dropdown<T>& control, Handler handler) {
     control.Setup(GetEnumDropdownOptions<T>());

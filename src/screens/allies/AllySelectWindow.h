@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Part.h"
 #include "screens/allies/AllySorts.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/TrackedPageUIAssetRoot.h"
@@ -95,10 +97,10 @@ public:
             }
         };
 
-        void Describe(engine::Fields& fields) {
-            fields("text", text);
-            fields("dropdown", dropdown);
-        }
+        /// The control on the node at that path below the window, its caption on the node at the other.
+        Dropdown(engine::Component* window, std::string_view control, std::string_view caption)
+            : text(window, caption), dropdown(window, control) {}
+
         /// Gives the control these options, in order; the window hears the choice through OnValueChanged.
         void Setup(const std::vector<std::pair<std::string, T>>& options);
         void CallOnValueChanged(int index);
@@ -112,8 +114,8 @@ public:
         engine::Event<T> OnValueChanged;
 
     private:
-        engine::Ref<engine::Text> text;
-        engine::Ref<engine::Dropdown> dropdown;
+        engine::Part<engine::Text> text;
+        engine::Part<engine::Dropdown> dropdown;
         std::optional<OptionValues> dropdownOptions;
     };
     using AllySortDropdown = Dropdown<AllySort>;
@@ -129,8 +131,6 @@ public:
         for (const T value : engine::EnumValues<T>()) options.emplace_back(engine::EnumName(value), value);
         return options;
     }
-
-    void Describe(engine::Fields& fields) override;
 
     void SetSort(AllySort sort, bool repopulate);
     void SetRaceFilter(FighterRace race, bool repopulate);
@@ -179,16 +179,16 @@ private:
     void Summon(const std::shared_ptr<const AllyContentData>& ally);
     void EndSummon();
 
-    AllySortDropdown sortDropdown;
-    FighterRaceDropdown raceFilterDropdown;
-    FighterClassDropdown classFilterDropdown;
-    FighterRoleDropdown roleFilterDropdown;
-    FighterSourceDropdown sourceFilterDropdown;
-    engine::Ref<engine::RectTransform> content;
+    AllySortDropdown sortDropdown{this, "Filters/Sort", "Filters/Sort/Caption"};
+    FighterRaceDropdown raceFilterDropdown{this, "Filters/Race", "Filters/Race/Caption"};
+    FighterClassDropdown classFilterDropdown{this, "Filters/Class", "Filters/Class/Caption"};
+    FighterRoleDropdown roleFilterDropdown{this, "Filters/Role", "Filters/Role/Caption"};
+    FighterSourceDropdown sourceFilterDropdown{this, "Filters/Source", "Filters/Source/Caption"};
+    engine::Part<engine::RectTransform> content{this, "Roster"};
     /// Rows of owned tiles and rows of unowned tiles, each row a list of its own tiles.
-    engine::Ref<engine::RowList> ownedAllyRows;
-    engine::Ref<engine::RowList> unownedAllyRows;
-    engine::Ref<engine::Node> allyDivider;
+    engine::Part<engine::RowList> ownedAllyRows{this, "OwnedRows"};
+    engine::Part<engine::RowList> unownedAllyRows{this, "UnownedRows"};
+    engine::Part<engine::Node> allyDivider{this, "Roster/Divider"};
 
     AllySort allySort = AllySort::Newest;
     bool dirty = false;

@@ -160,7 +160,8 @@ protected:
     engine::Node& OpenProfile() {
         profile = AllyProfileWindowAsset::CreateAndShowInScene(Codex::AllyBook().Lookup("kell"));
         auto* window = OpenedWindow<AllyProfileWindow>();
-        EXPECT_NE(window, nullptr);
+        if (!window) throw std::runtime_error("the profile did not open: " +
+                                              (problems.empty() ? std::string() : problems.front()));
         return *window;
     }
     void CloseProfile() {
