@@ -151,6 +151,19 @@ TEST_F(AllyServer, ALevelThePlayerCannotPayForIsRefusedAsTooLittleGold) {
     EXPECT_EQ(FindState(items, "Ally", "sefa")->at("experience").as_int64(), 200);
 }
 
+TEST_F(AllyServer, ShardsShortOfTheRanksPriceAreRefusedByTheShardsNameAndChangeNothing) {
+    Start();
+    VarnObject rank;
+    rank.PutUtfString("itm00", "brannoc");
+    rank.PutInt("shrdrnk", 1);
+    const auto refused = client.Send("pnsr", rank);
+    EXPECT_EQ(refused.ErrorCode(), 18);
+    EXPECT_EQ(refused.payload->GetUtfString("err02").value_or(""),
+              "Not enough Brannoc Hollowhelm Shard: 20 needed.");
+    EXPECT_EQ(Held("Shard", "brannoc"), 12);
+    EXPECT_EQ(Held("Currency", "gold"), 1500);
+}
+
 TEST_F(AllyServer, TheTwentyShardStartBuysBrannocsSecondShardRank) {
     Start("brannoc-shards");
     VarnObject rank;

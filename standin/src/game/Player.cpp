@@ -195,10 +195,16 @@ std::int64_t Player::Quantity(std::string_view itemType, std::string_view itemID
     return JsonInt(*item, "quantity");
 }
 
+std::string Player::NameOf(std::string_view itemType, std::string_view itemID) const {
+    const auto* content = world.Item(itemType, itemID);
+    const auto name = content ? JsonText(*content, "displayName") : std::string_view();
+    return std::string(name.empty() ? itemID : name);
+}
+
 void Player::Add(std::string_view itemType, std::string_view itemID, std::int64_t delta) {
     const auto now = Quantity(itemType, itemID);
     if (now + delta < 0)
-        throw CommandError(ErrorCodes::CANNOT_AFFORD_TO_BUY, "Not enough " + std::string(itemID) + ": " +
+        throw CommandError(ErrorCodes::CANNOT_AFFORD_TO_BUY, "Not enough " + NameOf(itemType, itemID) + ": " +
                                                                  std::to_string(-delta) + " needed, " +
                                                                  std::to_string(now) + " held.");
     auto& item = Item(itemType, itemID);
@@ -216,7 +222,8 @@ void Player::Spend(const std::vector<Cost>& costs) {
     for (const auto& cost : costs)
         if (Quantity(cost.itemType, cost.itemID) < cost.amount)
             throw CommandError(ErrorCodes::CANNOT_AFFORD_TO_BUY,
-                               "Not enough " + cost.itemID + ": " + std::to_string(cost.amount) + " needed.");
+                               "Not enough " + NameOf(cost.itemType, cost.itemID) + ": " +
+                                   std::to_string(cost.amount) + " needed.");
     for (const auto& cost : costs)
         if (cost.amount != 0) Add(cost.itemType, cost.itemID, -cost.amount);
 }

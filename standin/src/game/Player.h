@@ -59,8 +59,11 @@ public:
         std::string itemID;
         std::int64_t amount;
     };
-    /// Spends every cost, or none when one cannot be paid (CANNOT_AFFORD_TO_BUY).
+    /// Spends every cost, or none when one cannot be paid (CANNOT_AFFORD_TO_BUY, whose reason names the
+    /// item as the player reads it).
     void Spend(const std::vector<Cost>& costs);
+    /// The item's name as the player reads it: its display name, else its id.
+    std::string NameOf(std::string_view itemType, std::string_view itemID) const;
 
     /// Marks the item as changed, for the save result of the answer.
     void Touch(const boost::json::object& item);

@@ -91,6 +91,7 @@ TEST(AllyRanksJourney, TrainingTakesTheSealsAndGoldOfTheRankAndKeepsItWhileShard
         driver.Click(At(SHARDS, "Purchase/Button"));
         const auto refusal = AwaitMessage(driver);
         EXPECT_NE(refusal.find("(code: 18)"), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("Brannoc Hollowhelm Shard"), std::string::npos) << refusal;
         EXPECT_EQ(TitleOf(driver, "MessageBox"), "Error");
         SnapshotAtEverySize(driver, "shards-refused");
         DismissTheBox(driver);
