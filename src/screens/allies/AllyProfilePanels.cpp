@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iterator>
 
 #include "assets/icons/ItemAssetUtil.h"
 #include "battle/fighters/AllyStats.h"
@@ -370,8 +369,8 @@ void ProfileTrainingRankContent::ShowSeals(const std::vector<std::string>& sealI
                                            const std::vector<std::int64_t>& costs) {
     ownsRequiredSeals = true;
     const auto& inventory = Corvel2::Instance().inventory();
-    ItemTile* const tiles[] = {classSealTile.Get(), lesserSealTile.Get(), greaterSealTile.Get()};
-    for (std::size_t i = 0; i < std::size(tiles); ++i) {
+    const auto tiles = RequiredSealItemTiles();
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
         auto* tile = tiles[i];
         if (i >= sealIDs.size() || sealIDs[i].empty()) {
             tile->Owner().SetActive(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -147,6 +148,10 @@ public:
     void SetAlly(std::shared_ptr<AllyItem> ally);
     void PurchaseNextTrainingRank();
     bool OwnsRequiredSeals() const { return ownsRequiredSeals; }
+    /// The class seal's tile, then the lesser and the greater seal's.
+    std::array<ItemTile*, 3> RequiredSealItemTiles() const {
+        return {classSealTile.Get(), lesserSealTile.Get(), greaterSealTile.Get()};
+    }
 
     /// Raised once a bought rank is in the inventory.
     engine::Event<> OnTrainingRankUp;
@@ -154,7 +159,6 @@ public:
 private:
     void ShowSeals(const std::vector<std::string>& sealIDs, const std::vector<std::int64_t>& costs);
 
-    /// The class seal's tile, then the lesser and the greater seal's.
     engine::Part<ItemTile> classSealTile{this, "Seals/Class"};
     engine::Part<ItemTile> lesserSealTile{this, "Seals/Lesser"};
     engine::Part<ItemTile> greaterSealTile{this, "Seals/Greater"};

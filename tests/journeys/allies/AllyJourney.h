@@ -27,11 +27,11 @@ inline const std::vector<glm::ivec2> SCREENS = {{960, 720}, {1280, 720}, {2400, 
 inline void SnapshotAtEverySize(GameDriver& driver, const std::string& name) {
     for (const auto screen : SCREENS) {
         driver.SetScreen(screen);
-        driver.Frames(20);
+        driver.WaitUntilIdle("the window at this width");
         driver.Snapshot(name + "-" + std::to_string(screen.x));
     }
     driver.SetScreen({1280, 720});
-    driver.Frames(20);
+    driver.WaitUntilIdle("the window back at 16:9");
 }
 
 inline std::string TextAt(GameDriver& driver, std::string_view path) {
@@ -61,11 +61,18 @@ inline std::string AwaitMessage(GameDriver& driver) {
     return ShownMessage(driver);
 }
 
+/// A player's pause after closing a window: the next tap, often where the last one fell, comes later than
+/// the second press of a double click, which the game drops.
+inline void PauseAfterClosing(GameDriver& driver) {
+    driver.PassTime(0.5);
+}
+
 /// Presses the box's OK (or its only button) and waits until it has gone.
 inline void DismissTheBox(GameDriver& driver) {
     driver.Click("MessageBox/Frame/Body/Buttons/Okay");
     driver.WaitUntil([&] { return driver.Find("MessageBox/Frame") == nullptr; }, "the box to close");
-    driver.Frames(20);
+    driver.WaitUntilIdle("the window under the box");
+    PauseAfterClosing(driver);
 }
 
 /// Arrives in town and opens the roster from the nav bar.
@@ -104,19 +111,27 @@ std::vector<std::string> NamesShown(AllySelectWindow& roster) {
     return names;
 }
 
-/// Scrolls the roster until the node is well inside the list's view, then presses it.
-inline void ClickInTheRoster(GameDriver& driver, engine::Node& node) {
+/// Scrolls the roster with the wheel, as a player would, until the node lies whole inside the list's view.
+inline void ScrollTheRosterTo(GameDriver& driver, engine::Node& node) {
     auto* view = driver.Find("AllySelect/Frame/List/Viewport");
-    if (!view) return;
+    ASSERT_NE(view, nullptr);
     // The canvas is 720 units high whatever the screen.
     const float unitsToPixels = static_cast<float>(driver.Input().ScreenSize().y) / 720.0f;
-    for (int i = 0; i < 40; ++i) {
+    const auto inView = [&] {
         const float half = (view->Rect()->Size().y * 0.5f - node.Rect()->Size().y * 0.5f) * unitsToPixels;
+        return std::abs(driver.ScreenPointOf(node).y - driver.ScreenPointOf(*view).y) <= half;
+    };
+    for (int notch = 0; notch < 40 && !inView(); ++notch) {
         const float offset = driver.ScreenPointOf(node).y - driver.ScreenPointOf(*view).y;
-        if (std::abs(offset) <= half) break;
         driver.Scroll("AllySelect/Frame/List", offset < 0 ? -1.0f : 1.0f);
-        driver.Frames(10);
+        driver.WaitUntilStill("the roster to come to rest");
     }
+    EXPECT_TRUE(inView()) << "the wheel never brought " << node.Name() << " into the roster's view";
+}
+
+/// Scrolls the roster until the node is well inside the list's view, then presses it.
+inline void ClickInTheRoster(GameDriver& driver, engine::Node& node) {
+    ScrollTheRosterTo(driver, node);
     driver.ClickAt(driver.ScreenPointOf(node));
 }
 
@@ -139,7 +154,7 @@ inline void OpenTheProfileOf(GameDriver& driver, AllySelectWindow& roster, std::
 /// Shows one page of the ally's profile.
 inline void ShowPage(GameDriver& driver, std::string_view tab) {
     driver.Click("AllyProfile/Frame/Pages/Tabs/Tab" + std::string(tab));
-    driver.Frames(20);
+    driver.WaitUntilIdle("the page " + std::string(tab));
 }
 
 }  // namespace corvel::testing::allies

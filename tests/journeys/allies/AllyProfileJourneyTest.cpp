@@ -134,11 +134,12 @@ TEST(AllyProfileJourney, ExperienceFillsBrannocsBarGoldBuysHisLevelAndHisOffHand
         if (tile && tile->EquipmentItem()->ItemRef().itemID == "oak_buckler") buckler = tile.Get();
     ASSERT_NE(buckler, nullptr);
     driver.ClickAt(driver.ScreenPointOf(buckler->Owner()));
-    driver.Frames(5);
-    EXPECT_EQ(TextAt(driver, "EquipmentSelection/Frame/Side/Details/Name"), "Oak Buckler");
+    driver.WaitUntil(
+        [&] { return TextAt(driver, "EquipmentSelection/Frame/Side/Details/Name") == "Oak Buckler"; },
+        "the buckler's details");
     driver.Click("EquipmentSelection/Frame/Actions/Equip");
     ASSERT_TRUE(driver.WaitUntil([&] { return SelectionWindow(driver) == nullptr; }, "the window to close"));
-    driver.Frames(30);
+    driver.WaitUntilIdle("the profile after the change");
     auto* offHand = driver.Find(At(GEAR, "Slots/OffHand"))->GetComponent<EquipmentSlotButton>();
     EXPECT_EQ(offHand->EquippedID(), "oak_buckler");
     EXPECT_EQ(driver.Find(At(GEAR, "Slots/OffHand/Unequipped")), nullptr);
@@ -156,7 +157,7 @@ TEST(AllyProfileJourney, ExperienceFillsBrannocsBarGoldBuysHisLevelAndHisOffHand
     WaitUntilSettled(driver, "the selection");
     driver.Click("EquipmentSelection/Frame/Actions/Remove");
     ASSERT_TRUE(driver.WaitUntil([&] { return SelectionWindow(driver) == nullptr; }, "the window to close"));
-    driver.Frames(30);
+    driver.WaitUntilIdle("the profile after the change");
     EXPECT_FALSE(offHand->EquippedID().has_value());
     EXPECT_NE(driver.Find(At(GEAR, "Slots/OffHand/Unequipped")), nullptr);
 

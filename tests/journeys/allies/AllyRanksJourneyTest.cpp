@@ -157,7 +157,7 @@ TEST(AllyRanksJourney, TwentyShardsBuyBrannocsSecondShardRankAndThePreviewMovesO
     const auto gold = GoldShown(driver);
     driver.Click(At(SHARDS, "Purchase/Button"));
     EXPECT_TRUE(driver.WaitUntil([&] { return Brannoc()->ShardRank() == 2; }, "the second shard rank"));
-    driver.Frames(30);
+    driver.WaitUntilIdle("the panel of the second shard rank");
     EXPECT_EQ(TextAt(driver, At(SHARDS, "Current")), "Current Shard Rank : 2");
     EXPECT_EQ(TextAt(driver, At(SHARDS, "Count")), "0/40");
     EXPECT_EQ(Button(driver, At(SHARDS, "Purchase/Button"))->Text(), "   800");

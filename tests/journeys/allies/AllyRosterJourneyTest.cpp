@@ -30,7 +30,7 @@ using namespace allies;
 void Choose(GameDriver& driver, std::string_view control, int index, const std::string& name) {
     driver.Click("AllySelect/Frame/Filters/" + std::string(control));
     ASSERT_NE(driver.WaitFor("Dropdown List"), nullptr);
-    driver.Frames(10);
+    driver.WaitUntilStill("the list to open");
     const std::string entry = "Item " + std::to_string(index) + ": " + name;
     const auto reachable = [&] {
         const auto controls = driver.ReachableControls();
@@ -39,11 +39,11 @@ void Choose(GameDriver& driver, std::string_view control, int index, const std::
     };
     for (int i = 0; i < 12 && !reachable(); ++i) {
         driver.Scroll("Dropdown List", -2);
-        driver.Frames(10);
+        driver.WaitUntilStill("the list to come to rest");
     }
     driver.Click(entry);
     driver.WaitUntil([&] { return driver.Find("Dropdown List") == nullptr; }, "the list to close");
-    driver.Frames(10);
+    driver.WaitUntilIdle("the roster after the choice");
 }
 
 /// The names on the ability tiles shown under that node, in order.
@@ -99,17 +99,17 @@ TEST(AllyRosterJourney, TheRosterShowsEveryAllyFiltersThemAndSummonsOneWhoseShar
     ASSERT_NE(maelis, nullptr);
     EXPECT_TRUE(maelis->Owner().FindInSubtree("Summon")->ActiveInHierarchy());
     EXPECT_FALSE(maelis->Owner().FindInSubtree("Progress")->ActiveInHierarchy());
-    driver.Frames(60);
+    driver.WaitUntilStill("the roster's portraits");
     SnapshotAtEverySize(driver, "roster");
     driver.Scroll("AllySelect/Frame/List", -6);
-    driver.Frames(30);
+    driver.WaitUntilStill("the roster to come to rest");
     SnapshotAtEverySize(driver, "roster-unowned");
 
     // The race filter offers every race, spelt as the game spells them, the list opening beside it.
     driver.Click("AllySelect/Frame/Filters/Race");
     auto* races = driver.WaitFor("Dropdown List");
     ASSERT_NE(races, nullptr);
-    driver.Frames(20);
+    driver.WaitUntilStill("the list of races to open");
     EXPECT_NE(driver.Find("Dropdown List/Viewport/Content/Item 20: Monsterous"), nullptr);
     EXPECT_NE(driver.Find("Dropdown List/Viewport/Content/Item 24: Undead"), nullptr);
     EXPECT_EQ(driver.Find("Dropdown List/Viewport/Content/Item 25: Undead"), nullptr);
@@ -123,6 +123,8 @@ TEST(AllyRosterJourney, TheRosterShowsEveryAllyFiltersThemAndSummonsOneWhoseShar
     EXPECT_EQ(TextAt(driver, "Filters/Race/Caption"), "Racial Filter: Elf");
     EXPECT_EQ(NamesShown<AllyTile>(*roster), std::vector<std::string>{"Ilvaine of the Reeds"});
     EXPECT_EQ(NamesShown<UnknownAllyTile>(*roster), std::vector<std::string>{"Liriel Thornveil"});
+    // Liriel lies below the fold, under the divider: the wheel brings her into view.
+    ScrollTheRosterTo(driver, TileOf<UnknownAllyTile>(*roster, "Liriel")->Owner());
     SnapshotAtEverySize(driver, "roster-elves");
     Choose(driver, "Race", 0, "None");
     EXPECT_EQ(TextAt(driver, "Filters/Race/Caption"), "Racial Filter: None");
@@ -140,17 +142,17 @@ TEST(AllyRosterJourney, TheRosterShowsEveryAllyFiltersThemAndSummonsOneWhoseShar
     // Escape declines: nothing is spent and she stays to summon.
     driver.Press(engine::Key::Escape);
     driver.WaitUntil([&] { return driver.Find("MessageBox/Frame") == nullptr; }, "the box to close");
-    driver.Frames(30);
+    driver.WaitUntilIdle("the roster under the box");
+    PauseAfterClosing(driver);
     EXPECT_EQ(GoldShown(driver), gold);
     EXPECT_NE(TileOf<UnknownAllyTile>(*roster, "Maelis"), nullptr);
     EXPECT_NE(driver.Find("AllySelect/Frame"), nullptr) << "Escape closed the roster under the box";
     // A double press asks once.
     DoubleClick(driver, *summon);
     EXPECT_EQ(AwaitMessage(driver), "It costs 100 gold to summon " + name + ". Summon this ally?");
-    driver.Frames(30);
+    driver.WaitUntilIdle("a second box, if the second press brought one");
     EXPECT_EQ(driver.App().FindObjectsOfType<MessageBox>().size(), 1u);
     EXPECT_EQ(TitleOf(driver, "MessageBox"), "Summon");
-    driver.Frames(30);
     SnapshotAtEverySize(driver, "summon");
     DismissTheBox(driver);
     EXPECT_EQ(AwaitMessage(driver), "You have summoned " + name);
@@ -226,7 +228,7 @@ TEST(AllyRosterJourney, IlvainesShardAmongTheWolfdensRewardsOpensHerInfoWindow) 
     ASSERT_NE(driver.WaitFor("PreInstanceRewards/Frame/ThirdButton", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the rewards");
     driver.Click("PreInstanceRewards/Frame/ThirdButton");
-    driver.Frames(10);
+    driver.WaitUntilStill("the third page of rewards");
     RewardTile* shard = nullptr;
     for (auto* tile : driver.App().FindObjectsOfType<RewardTile>()) {
         const auto* item = dynamic_cast<const ItemQtyRef*>(tile->Item().get());

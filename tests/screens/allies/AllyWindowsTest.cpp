@@ -160,8 +160,9 @@ protected:
     engine::Node& OpenProfile() {
         profile = AllyProfileWindowAsset::CreateAndShowInScene(Codex::AllyBook().Lookup("kell"));
         auto* window = OpenedWindow<AllyProfileWindow>();
-        if (!window) throw std::runtime_error("the profile did not open: " +
-                                              (problems.empty() ? std::string() : problems.front()));
+        if (!window)
+            throw std::runtime_error("the profile did not open: " +
+                                     (problems.empty() ? std::string() : problems.front()));
         return *window;
     }
     void CloseProfile() {
