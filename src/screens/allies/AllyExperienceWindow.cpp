@@ -69,7 +69,8 @@ void AllyExperienceWindow::OnSetup() {
                      [](const auto& a, const auto& b) { return a->expAmount < b->expAmount; });
     scrollRect->Show<AllyExperienceTile>(records, [this](AllyExperienceTile& tile, const auto& record) {
         tile.Setup(record);
-        Listen(tile.OnClick, &AllyExperienceWindow::OnUseExperience);
+        // A row filled again, as the list scrolls, keeps one handler.
+        tile.OnClick.Listen(this, &AllyExperienceWindow::OnUseExperience);
     });
     UpdateExperienceInfo();
 }

@@ -84,7 +84,7 @@ protected:
 
 private:
     /// The tiles, copies of their template, under the scroll view's content.
-    engine::Part<engine::RowList> scrollRect{this, "Items/Viewport/Rows"};
+    engine::Part<engine::RowList> scrollRect{this, "Rows"};
     engine::Part<engine::Text> levelText{this, "Level/Value"};
     engine::Part<engine::Image> expBar{this, "Level/Fill"};
 };

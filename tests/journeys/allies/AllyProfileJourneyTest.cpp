@@ -74,7 +74,7 @@ TEST(AllyProfileJourney, ExperienceFillsBrannocsBarGoldBuysHisLevelAndHisOffHand
     // Distribute opens the experience window, once however quick the presses: the primer gives 100, five
     // are held.
     DoubleClick(driver, *driver.Find(At(LEVEL, "LevelButton/Button")));
-    ASSERT_NE(driver.WaitFor("AllyExperienceWindow/Frame/Items", GameDriver::LONG_WAIT), nullptr);
+    ASSERT_NE(driver.WaitFor("AllyExperienceWindow/Frame/List/Rows", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the experience window");
     EXPECT_EQ(driver.App().FindObjectsOfType<AllyExperienceWindow>().size(), 1u);
     auto* primer = ExperienceRow(driver, "tattered_primer");
@@ -179,7 +179,7 @@ TEST(AllyProfileJourney, ALevelThePlayerCannotPayForIsRefusedAsTooLittleGold) {
     ASSERT_NE(roster, nullptr);
     OpenTheProfileOf(driver, *roster, "Brannoc");
     driver.Click(At(LEVEL, "LevelButton/Button"));
-    ASSERT_NE(driver.WaitFor("AllyExperienceWindow/Frame/Items", GameDriver::LONG_WAIT), nullptr);
+    ASSERT_NE(driver.WaitFor("AllyExperienceWindow/Frame/List/Rows", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the experience window");
     auto* primer = ExperienceRow(driver, "tattered_primer");
     ASSERT_NE(primer, nullptr);
