@@ -588,11 +588,25 @@ void GameDriver::Click(std::string_view path) {
 }
 
 void GameDriver::ClickAt(glm::vec2 screenPoint) {
+    using engine::EventSystem;
+    if (lastClickPoint && glm::distance(*lastClickPoint, screenPoint) <= EventSystem::doubleClickDistance) {
+        const double wait = lastClickSeconds + EventSystem::doubleClickSeconds + 0.05 - gameSeconds;
+        if (wait > 0) PassTime(wait);
+    }
     Input().MovePointer(0, screenPoint);
     Input().PressPointer(0, screenPoint);
     Frame();
     Input().ReleasePointer(0, screenPoint);
     Frame();
+    lastClickPoint = screenPoint;
+    lastClickSeconds = gameSeconds;
+}
+
+void GameDriver::DoubleClickAt(glm::vec2 screenPoint) {
+    lastClickPoint.reset();
+    ClickAt(screenPoint);
+    lastClickPoint.reset();
+    ClickAt(screenPoint);
 }
 
 void GameDriver::Drag(std::string_view from, std::string_view to, int steps) {
