@@ -210,6 +210,8 @@ private:
     void Step(double seconds);
     /// Lets real time pass for a transfer on its way, up to TRANSFER_HOLD, before the game's clock moves.
     void HoldForTransfers();
+    /// Whether a press at a control that is the node at the path, or lies in it, would reach it now.
+    bool TakesAPress(std::string_view path) const;
     /// What the game has on its way, in words; empty when it is idle.
     std::string Busy() const;
     void CheckErrors();
