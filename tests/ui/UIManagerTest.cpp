@@ -109,7 +109,7 @@ TEST_F(SceneChanges, AWindowClosedInAnyFrameOfItsOpeningLeavesNoneOfItsContentBe
     for (int frames = 0; frames < 6; ++frames) {
         auto window = std::make_shared<BoxWindow>();
         window->ShowInScene();
-        Frames(frames);  // The close comes in each frame of the way in in turn: the frame is the point.
+        Frames(frames);  // Closed in each frame of its way in, one after another: the frame is the point.
         window->Close();
         EXPECT_TRUE(FramesUntil([&] { return window->CurrentState() == State::Disposed; })) << frames;
         Frames(10);  // Frames in which what the disposed window held is taken down; what outlasts them stays.
