@@ -532,12 +532,19 @@ bool GameDriver::WaitForGone(std::string_view path, std::chrono::duration<double
 }
 
 engine::Node* GameDriver::WaitUntilReachable(std::string_view path, std::chrono::duration<double> within) {
-    const auto reachable = [&] {
-        return std::ranges::any_of(ReachableControls(),
-                                   [&](const Control& control) { return EndsWithPath(control.path, path); });
-    };
-    if (!WaitUntil(reachable, fmt::format("\"{}\" to take a press", path), within)) return nullptr;
+    if (!WaitUntil([&] { return TakesAPress(path); }, fmt::format("\"{}\" to take a press", path), within))
+        return nullptr;
     return Find(path);
+}
+
+bool GameDriver::TakesAPress(std::string_view path) const {
+    // The control may be the node itself or lie inside it, as a spawned button's face does.
+    const auto* node = Find(path);
+    if (!node) return false;
+    const std::string at = node->Path();
+    return std::ranges::any_of(ReachableControls(), [&](const Control& control) {
+        return control.path == at || control.path.starts_with(at + "/");
+    });
 }
 
 engine::Node* GameDriver::WaitUntilAtRest(std::string_view path, std::chrono::duration<double> within) {
@@ -574,25 +581,32 @@ void GameDriver::Click(std::string_view path) {
     // control (a place on a map) is pressed where it is drawn.
     if (!(node = Find(path))) return;
     if (!node->GetComponentsInChildren<engine::Selectable>().empty()) {
-        const std::string at = node->Path();
-        WaitUntil(
-            [&] {
-                return std::ranges::any_of(ReachableControls(), [&](const Control& control) {
-                    return control.path == at || control.path.starts_with(at + "/");
-                });
-            },
-            fmt::format("\"{}\" to take a press", path));
+        WaitUntil([&] { return TakesAPress(path); }, fmt::format("\"{}\" to take a press", path));
         if (!(node = Find(path))) return;
     }
     ClickAt(ScreenPointOf(*node));
 }
 
 void GameDriver::ClickAt(glm::vec2 screenPoint) {
+    using engine::EventSystem;
+    if (lastClickPoint && glm::distance(*lastClickPoint, screenPoint) <= EventSystem::doubleClickDistance) {
+        const double wait = lastClickSeconds + EventSystem::doubleClickSeconds + 0.05 - gameSeconds;
+        if (wait > 0) PassTime(wait);
+    }
     Input().MovePointer(0, screenPoint);
     Input().PressPointer(0, screenPoint);
     Frame();
     Input().ReleasePointer(0, screenPoint);
     Frame();
+    lastClickPoint = screenPoint;
+    lastClickSeconds = gameSeconds;
+}
+
+void GameDriver::DoubleClickAt(glm::vec2 screenPoint) {
+    lastClickPoint.reset();
+    ClickAt(screenPoint);
+    lastClickPoint.reset();
+    ClickAt(screenPoint);
 }
 
 void GameDriver::Drag(std::string_view from, std::string_view to, int steps) {

@@ -151,9 +151,13 @@ public:
     glm::vec2 ScreenPointOf(const engine::Node& node) const;
 
     /// Waits for the node, and for a control in it to take a press (enabled, on the screen, nothing over it),
-    /// then presses and releases the pointer at its centre.
+    /// then presses and releases the pointer at its centre. A click near the last one waits first until the
+    /// game would not take it for the second press of a double click, as a player's next deliberate click
+    /// would; a test of a double click presses through Input() itself.
     void Click(std::string_view path);
     void ClickAt(glm::vec2 screenPoint);
+    /// Two clicks at the point a frame apart, as a quick hand's double click.
+    void DoubleClickAt(glm::vec2 screenPoint);
     /// Presses at the first node, moves in steps to the second and releases there.
     void Drag(std::string_view from, std::string_view to, int steps = 8);
     void DragBetween(glm::vec2 from, glm::vec2 to, int steps = 8);
@@ -206,6 +210,8 @@ private:
     void Step(double seconds);
     /// Lets real time pass for a transfer on its way, up to TRANSFER_HOLD, before the game's clock moves.
     void HoldForTransfers();
+    /// Whether a press at a control that is the node at the path, or lies in it, would reach it now.
+    bool TakesAPress(std::string_view path) const;
     /// What the game has on its way, in words; empty when it is idle.
     std::string Busy() const;
     void CheckErrors();
@@ -225,6 +231,9 @@ private:
     int stillFrames = 0;
     std::uint64_t lastPicture = 0;
     bool laidOutLastFrame = false;
+    /// Where and when, on the game's clock, ClickAt last released the pointer.
+    std::optional<glm::vec2> lastClickPoint;
+    double lastClickSeconds = 0;
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<engine::RenderDevice> device;
     std::unique_ptr<engine::ScopedLogSink> sink;

@@ -15,8 +15,9 @@ namespace corvel::testing {
 
 /// How long a test of the game without a server waits at most, in real time, for what its frames bring: a
 /// scene loaded, a window at its goal, a fade at its end. Generous, since the machine may be running other
-/// builds beside the test.
-inline constexpr std::chrono::seconds STEP_WAIT{10};
+/// builds beside the test: a large screen drawn in software under the sanitizers may then take a second a
+/// frame.
+inline constexpr std::chrono::seconds STEP_WAIT{30};
 
 /// Steps the application's frames of the given seconds each, on its virtual clock, until the condition
 /// holds. Once the real time given has passed it fails the test, naming what it waited for, and returns

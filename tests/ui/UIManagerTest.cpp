@@ -109,10 +109,10 @@ TEST_F(SceneChanges, AWindowClosedInAnyFrameOfItsOpeningLeavesNoneOfItsContentBe
     for (int frames = 0; frames < 6; ++frames) {
         auto window = std::make_shared<BoxWindow>();
         window->ShowInScene();
-        Frames(frames);
+        Frames(frames);  // Closed in each frame of its way in, one after another: the frame is the point.
         window->Close();
         EXPECT_TRUE(FramesUntil([&] { return window->CurrentState() == State::Disposed; })) << frames;
-        Frames(10);
+        Frames(10);  // Frames in which what the disposed window held is taken down; what outlasts them stays.
         EXPECT_EQ(contentShown(), 0) << "closed " << frames << " frames after it was shown";
         for (auto* scene : app.LoadedScenes()) EXPECT_NE(scene->Name(), "Box") << frames;
     }

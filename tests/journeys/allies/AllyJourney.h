@@ -137,9 +137,7 @@ inline void ClickInTheRoster(GameDriver& driver, engine::Node& node) {
 
 /// Two clicks at the node's centre, one right after the other, as an impatient player gives.
 inline void DoubleClick(GameDriver& driver, engine::Node& node) {
-    const auto point = driver.ScreenPointOf(node);
-    driver.ClickAt(point);
-    driver.ClickAt(point);
+    driver.DoubleClickAt(driver.ScreenPointOf(node));
 }
 
 /// Presses the tile of a held ally in the roster and waits for its profile.

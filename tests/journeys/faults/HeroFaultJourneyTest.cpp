@@ -129,11 +129,8 @@ void Idle(GameDriver& driver, double seconds) {
 }
 
 bool InTown(GameDriver& driver) {
-    const bool arrived =
-        driver.WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
-                         "the town", GameDriver::LONG_WAIT);
-    driver.Frames(90);  // The loading screen fades out.
-    return arrived;
+    return driver.WaitUntil([] { return CurrentSceneName() == "Town" && LoadingCoverGone(); },
+                            "the town, its loading screen faded out", GameDriver::LONG_WAIT);
 }
 
 std::int64_t Held(std::string_view currency) {
@@ -146,12 +143,12 @@ void SpendAStatPoint(GameDriver& driver) {
     ASSERT_TRUE(InTown(driver));
     driver.Click("CurrencyBar/Portrait");
     ASSERT_NE(driver.WaitFor(std::string(INFO) + "/Facts/SpendPoints"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the hero's window");
     driver.Click(std::string(INFO) + "/Facts/SpendPoints");
     ASSERT_NE(driver.WaitFor(std::string(SPEND) + "/Stats/Health/More"), nullptr);
-    driver.Frames(10);
+    driver.WaitUntilIdle("the stat points' window");
     driver.Click(std::string(SPEND) + "/Stats/Health/More");
-    driver.Frames(5);
+    driver.WaitUntilIdle("the point to show");
     driver.Click(std::string(SPEND) + "/Foot/Confirm");
 }
 
@@ -170,10 +167,10 @@ void ClaimTheWelcome(GameDriver& driver) {
             return line != nullptr;
         },
         "the welcome's line"));
-    driver.Frames(30);
+    driver.WaitUntilIdle("the mail's rows");
     driver.ClickAt(driver.ScreenPointOf(*line->Find("View")));
     ASSERT_NE(driver.WaitFor("MailMessage/Frame/Buttons/Claim"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the welcome's message");
     driver.Click("MailMessage/Frame/Buttons/Claim");
 }
 
@@ -181,11 +178,11 @@ void NameTheHero(GameDriver& driver) {
     ASSERT_NE(driver.WaitFor(std::string(CUSTOMIZE) + "/Continue", GameDriver::LONG_WAIT), nullptr);
     ASSERT_TRUE(driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the cover to go",
                                  GameDriver::LONG_WAIT));
-    driver.Frames(60);
+    driver.WaitUntilIdle("Your Hero");
     driver.Click(std::string(CUSTOMIZE) + "/Choices/NameRow/NameInput");
     driver.Type("Aberwyn");
     driver.Click(std::string(CUSTOMIZE) + "/Choices/PronounRow/Buttons/She");
-    driver.Frames(10);
+    driver.WaitUntilIdle("the pronoun to be chosen");
     driver.Click(std::string(CUSTOMIZE) + "/Continue");
 }
 
@@ -283,7 +280,7 @@ const HostileAnswer ROWS[] = {
          ASSERT_TRUE(InTown(driver));
          driver.Click("CurrencyBar/Mail");
          ASSERT_NE(driver.WaitFor("Mail/Frame/List"), nullptr);
-         driver.Frames(30);
+         driver.WaitUntilIdle("the mail's rows");
      },
      nullptr, 2,
      [](GameDriver& driver) {

@@ -158,11 +158,13 @@ TEST_P(EscapeAsAWindowOpens, ClosesWhatIsOpenOrNothingAndNeverLeavesAFrameWithou
     }
     ClickWithEscape(driver, point, frames == 0);
     if (frames > 0) {
+        // Escape lands in the row's frame of the window's way in: the count of frames is the point.
         driver.Frames(frames - 1);
         driver.Press(engine::Key::Escape);
     }
     WaitUntilSettled(driver, "what Escape left");
-    driver.Frames(120);
+    // Two seconds more, in which content that Escape cut off on its way would come up with nothing to own it.
+    driver.PassTime(2);
     EXPECT_EQ(OrphanedContent(driver), std::vector<std::string>{}) << row;
     for (const auto& window : OpenWindows())
         EXPECT_EQ(dynamic_cast<AbstractUIAsset&>(*window).CurrentState(), UIAssetState::Ready)
@@ -200,7 +202,7 @@ TEST(NewcomerJourney, EscapeOnTheDaysRewardOrAQuestsRewardTakesTheWindowsOneWayO
     while (driver.Find("ItemsReceived/Frame/Continue")) {
         WaitUntilSettled(driver, "what the day gave");
         driver.Press(engine::Key::Escape);
-        driver.Frames(30);
+        driver.WaitUntilIdle("the window of what the day gave to close");
     }
     WaitUntilSettled(driver, "the town");
 
@@ -280,7 +282,7 @@ TEST(NewcomerJourney, TheSecondClickOfADoubleClickThatClosedAWindowLandsOnNothin
     while (driver.Find("ItemsReceived/Frame/Continue")) {
         WaitUntilSettled(driver, "what the day gave");
         driver.Click("ItemsReceived/Frame/Continue");
-        driver.Frames(30);
+        driver.WaitUntilIdle("the window of what the day gave to close");
     }
     WaitUntilSettled(driver, "the town");
 
@@ -294,7 +296,7 @@ TEST(NewcomerJourney, TheSecondClickOfADoubleClickThatClosedAWindowLandsOnNothin
     ASSERT_NE(driver.WaitFor("StatPointDistributor/Frame/Stats/Health/More"), nullptr);
     WaitUntilSettled(driver, "the stat points");
     driver.Click("StatPointDistributor/Frame/Stats/Health/More");
-    driver.Frames(5);
+    driver.WaitUntilIdle("the point to show");
     DoubleClick(driver, "StatPointDistributor/Frame/Foot/Confirm",
                 [] { return !IsOpen<StatPointDistributorUIAsset>(); });
     EXPECT_EQ(OpenWindowNames(), profileOnly) << "the second Confirm opened a window beneath";
@@ -314,7 +316,8 @@ TEST(NewcomerJourney, TheSecondClickOfADoubleClickThatClosedAWindowLandsOnNothin
         if (tile && !tile->Equipped()) other = tile.Get();
     ASSERT_NE(other, nullptr) << "a helm that the hero does not wear";
     driver.ClickAt(driver.ScreenPointOf(other->Owner()));
-    driver.Frames(5);
+    ASSERT_TRUE(
+        driver.WaitUntil([&] { return helms->SelectedTile() == other; }, "the other helm to be chosen"));
     DoubleClick(driver, "EquipmentSelection/Frame/Actions/Equip",
                 [] { return !IsOpen<EquipmentSelectionWindowAsset>(); });
     EXPECT_EQ(OpenWindowNames(), profileOnly) << "the second Equip opened a window beneath";
@@ -385,7 +388,7 @@ TEST(NewcomerJourney, EveryControlOfYourHeroAnswersWhereItIsDrawnAndNoFurther) {
     EXPECT_FALSE(hit && (hit == he || hit->IsChildOf(he))) << "the gap above the Name field picks He";
 
     driver.SetScreen({960, 720});
-    driver.Frames(3);
+    driver.WaitUntilIdle("Your Hero at 4:3");
     EXPECT_EQ(PressesBesideControlsThatReachThem(driver), std::vector<std::string>{}) << "at 4:3";
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -149,6 +150,8 @@ private:
         const auto before = AssetManager::Instance()->AvailableBundleKeys();
         *elapsed += std::chrono::seconds(random.Range(60, 240));
         const auto frame = driver.App().Time().frame;
+        // The manager looks for expired archives once in so many frames, whatever the time: the count to its
+        // next pass, and the frame of that pass, are the point.
         driver.Frames(int(AssetManager::EXPIRY_PASS_FRAMES - frame % AssetManager::EXPIRY_PASS_FRAMES) + 1);
         const auto after = AssetManager::Instance()->AvailableBundleKeys();
         for (const auto& name : before)
@@ -163,8 +166,9 @@ private:
         if (dollReleases > 0) figuresAfterARelease += watch.FiguresSeen() - before;
     }
 
-    void Settle() {
-        WaitUntilSettled(driver, "the loading screen");
+    /// Waits until what the step brought has come in, its figures dressed, with nothing more on its way.
+    void Settle(std::string_view what) {
+        WaitUntilSettled(driver, what);
         // A box that a step raised (a piece that could not go on, a reward's items) is read and closed.
         for (int i = 0; i < 6; ++i) {
             if (driver.Find("MessageBox/Frame/Body/Buttons/Okay"))
@@ -173,7 +177,7 @@ private:
                 driver.Click("ItemsReceived/Frame/Continue");
             else
                 break;
-            driver.Frames(30);
+            driver.WaitUntilIdle("the box to close");
         }
     }
 
@@ -191,8 +195,7 @@ private:
         for (const std::string shown : {"TabEquipment", tab}) {
             ASSERT_NE(driver.WaitFor("PlayerProfile/Frame/Pages/Tabs/" + shown), nullptr);
             driver.Click("PlayerProfile/Frame/Pages/Tabs/" + shown);
-            Settle();
-            driver.Frames(30);
+            Settle("the hero's window on " + shown);
             Check("with the hero's window open");
         }
     }
@@ -202,22 +205,21 @@ private:
         auto* page = driver.App().FindObjectOfType<PlayerProfileEquipmentContent>();
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(driver.WaitUntil([&] { return page->Loadouts().has_value(); }, "the item sets"));
-        Settle();
+        Settle("the item sets");
         driver.Click("PlayerProfile/Frame/Pages/EquipmentTab/SetRow/Sets");
         ASSERT_NE(driver.WaitFor("ItemSetSelector/Frame/Select"), nullptr);
-        driver.Frames(30);
+        driver.WaitUntilIdle("the item sets' window and its rows");
         const auto* options = driver.Find("ItemSetSelector/Frame/List/Viewport/Options");
         ASSERT_NE(options, nullptr);
         const auto rows = options->Children();
         ASSERT_FALSE(rows.empty());
         const auto& row = rows[static_cast<std::size_t>(random.Range(0, int(rows.size())))];
         driver.ClickAt(driver.ScreenPointOf(*row->FindInSubtree("Name")));
-        driver.Frames(20);
+        driver.WaitUntilIdle("the set to be chosen");
         driver.Click("ItemSetSelector/Frame/Select");
         driver.WaitUntil([&] { return driver.Find("ItemSetSelector/Frame") == nullptr; },
                          "the sets to close");
-        Settle();
-        driver.Frames(30);
+        Settle("the hero dressed in the new item set");
         Check("in the new item set");
         Close("PlayerProfile");
     }
@@ -230,7 +232,7 @@ private:
         driver.WaitUntil(
             [&] { return driver.Find("EquipmentItemInfo/Frame") || driver.Find("ItemInfo/Frame"); },
             "the item's window");
-        driver.Frames(30);
+        driver.WaitUntilIdle("the item's window to come in");
         Check("with an item open");
         Close(driver.Find("EquipmentItemInfo/Frame") ? "EquipmentItemInfo" : "ItemInfo");
         Close("PlayerProfile");
@@ -241,7 +243,7 @@ private:
         const std::string overflow = "PlayerProfile/Frame/Pages/BagTab/Bag/Controls/Overflow";
         ASSERT_NE(driver.WaitFor(overflow), nullptr);
         driver.Click(overflow);
-        driver.Frames(30);
+        driver.WaitUntilIdle("the overflow's window, if anything is held above its limit");
         if (driver.Find("ItemOverflow/Frame")) {  // Only while something is held above its limit.
             Check("with the overflow open");
             Close("ItemOverflow");
@@ -252,13 +254,13 @@ private:
     void ReadTheMail() {
         driver.Click("CurrencyBar/Mail");
         ASSERT_NE(driver.WaitFor("Mail/Frame/List"), nullptr);
-        driver.Frames(30);
+        driver.WaitUntilIdle("the mail's rows");
         const auto lines = RowsOf(driver, "Mail/Frame/List/Rows");
         if (!lines.empty()) {
             const auto* line = lines[static_cast<std::size_t>(random.Range(0, int(lines.size())))];
             driver.ClickAt(driver.ScreenPointOf(*line->Find("View")));
             ASSERT_NE(driver.WaitFor("MailMessage/Frame/Body"), nullptr);
-            driver.Frames(30);
+            driver.WaitUntilIdle("the message");
             Check("with a message open");
             Close("MailMessage");
         }
@@ -278,8 +280,7 @@ private:
         for (int line = 0; line < 12; ++line) {
             auto* dialogue = driver.App().FindObjectOfType<DialogueWindow>();
             if (!dialogue) return;
-            Settle();
-            driver.Frames(30);
+            Settle("the dialogue's line");
             Check("in the dialogue");
             std::vector<engine::Node*> answers;
             for (const auto& button : dialogue->Buttons())
@@ -288,22 +289,22 @@ private:
             if (answers.empty()) return;
             auto* answer = answers[static_cast<std::size_t>(random.Range(0, int(answers.size())))];
             driver.ClickAt(driver.ScreenPointOf(*answer));
-            driver.Frames(30);
+            driver.WaitUntilIdle("what the answer brings");
         }
     }
 
     void TalkToTheWarden() {
-        auto* warden = Warden();
-        ASSERT_NE(warden, nullptr);
+        engine::Node* warden = nullptr;
+        ASSERT_TRUE(driver.WaitUntil([&] { return (warden = Warden()) != nullptr; },
+                                     "the town to show Warden Holt", GameDriver::LONG_WAIT));
         driver.ClickAt(driver.ScreenPointOf(*warden));
         driver.WaitUntil([&] { return driver.Find("NPCWindow/Frame") && !LoadingScreen::IsShowing(); },
                          "the warden's window", GameDriver::LONG_WAIT);
         // On the first visit his greeting comes over it.
-        Settle();
+        Settle("the warden's greeting");
         TalkUntilTheDialogueEnds();
         ASSERT_NE(driver.WaitFor("NPCWindow/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
-        Settle();
-        driver.Frames(30);
+        Settle("the warden's window");
         Check("in the warden's window");
         // Talk on one of his quests, when one offers it.
         if (auto* window = driver.App().FindObjectOfType<NPCWindow>()) {
@@ -317,7 +318,7 @@ private:
                 break;
             }
         }
-        Settle();
+        Settle("the warden's window after the talk");
         TalkUntilTheDialogueEnds();
         if (driver.Find("NPCWindow/Frame")) Close("NPCWindow");
     }
@@ -325,15 +326,15 @@ private:
     void OpenTheQuestLog() {
         driver.Click("Strip/Quests");
         ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
-        driver.Frames(60);
         // A quest that asked only for the log to be opened gives its reward over it, once.
+        driver.WaitUntilIdle("the quest log, and a reward that opening it earns");
         if (driver.Find("QuestLoot/Frame/Accept")) {
-            Settle();
+            Settle("the quest's reward");
             Check("with a quest's reward");
             driver.Click("QuestLoot/Frame/Accept");
             driver.WaitUntil([&] { return driver.Find("QuestLoot/Frame") == nullptr; }, "the reward to go");
         }
-        Settle();
+        Settle("the quest log");
         Check("in the quest log");
         Close("QuestTracker");
     }
@@ -343,8 +344,7 @@ private:
         ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
         driver.Click("Territory/Node_wolfden");
         ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr);
-        Settle();
-        driver.Frames(30);
+        Settle("the pre-instance window");
         Check("in the pre-instance window");
         Close("PreInstanceSelect");
         driver.Click("Territory/Node_burdens_rest");

@@ -239,7 +239,7 @@ TEST(PreInstanceJourney, KeepsLoadoutIndexesApartFromPositionsAndEntersOnlyWithA
     const auto* entry = driver.Find("Dropdown List/Content/Item 0: Line of Three");
     ASSERT_NE(entry, nullptr);
     EXPECT_FALSE(entry->GetComponent<engine::Toggle>()->IsInteractable());
-    driver.Frames(20);  // Longer than the tenth of a second in which the entry fades to its disabled tint.
+    driver.WaitUntilStill("the entry to fade to its disabled tint");
     driver.Snapshot("formation-in-use");
 }
 

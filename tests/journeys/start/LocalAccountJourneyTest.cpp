@@ -16,6 +16,7 @@
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/util/MD5.h"
+#include "journeys/RoadSteps.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
 #include "ui/loading/LoadingScreen.h"
@@ -148,9 +149,7 @@ bool OnScreen(GameDriver& driver, std::string_view scene, std::string_view what)
 /// Escape, and a wait for the loading screen to have gone and what the press changed to settle.
 void Escape(GameDriver& driver) {
     driver.Press(engine::Key::Escape);
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go",
-                     GameDriver::LONG_WAIT);
-    driver.Frames(60);
+    road::WaitUntilSettled(driver, "what Escape changed");
 }
 
 // A newcomer who starts the game with --platform Local, as the README offers, meets the log-in form: New
@@ -165,7 +164,7 @@ TEST_F(LocalAccountJourney, ANewcomerGoesBackFromNewAccountThenMakesOneWithThePe
 
     driver.Click("CreateAccountButton");
     ASSERT_NE(driver.WaitFor("CreateForm/Frame/Buttons/BackButton"), nullptr);
-    driver.Frames(10);
+    driver.WaitUntilIdle("the new account's form");
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
         driver.Frame();
@@ -179,7 +178,7 @@ TEST_F(LocalAccountJourney, ANewcomerGoesBackFromNewAccountThenMakesOneWithThePe
     // Escape gives up the field being typed in first, then goes back.
     driver.Click("CreateAccountButton");
     ASSERT_NE(driver.WaitFor("CreateButton"), nullptr);
-    driver.Frames(10);
+    driver.WaitUntilIdle("the new account's form");
     Fill(driver, "NewUsername", "Rook");
     Escape(driver);
     EXPECT_NE(driver.Find("CreateButton"), nullptr) << "the first Escape is the field's";
@@ -190,7 +189,7 @@ TEST_F(LocalAccountJourney, ANewcomerGoesBackFromNewAccountThenMakesOneWithThePe
     // A name and a password alone are not an account; the permit makes one.
     driver.Click("CreateAccountButton");
     ASSERT_NE(driver.WaitFor("CreateButton"), nullptr);
-    driver.Frames(10);
+    driver.WaitUntilIdle("the new account's form");
     Fill(driver, "NewUsername", "Rook");
     Fill(driver, "NewPassword", "cinder");
     Fill(driver, "ReenterPassword", "cinder");
@@ -214,6 +213,7 @@ TEST_F(LocalAccountJourney, ANewcomerGoesBackFromNewAccountThenMakesOneWithThePe
     ASSERT_TRUE(OnScreen(driver, "Town", "the town"));
     ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
         << "the day's reward on arrival";
+    road::WaitUntilSettled(driver, "the day's reward");
     Escape(driver);
     ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
         << "what the day gave";
@@ -221,6 +221,8 @@ TEST_F(LocalAccountJourney, ANewcomerGoesBackFromNewAccountThenMakesOneWithThePe
     EXPECT_EQ(driver.Find("ItemsReceived/Frame/Continue"), nullptr);
     driver.Click("CurrencyBar/Portrait");
     ASSERT_NE(driver.WaitFor("PlayerProfile/Frame/CloseButton"), nullptr);
+    // The profile asks for the item sets behind the loading screen, and Escape does nothing while it shows.
+    road::WaitUntilSettled(driver, "the profile");
     Escape(driver);
     EXPECT_TRUE(driver.WaitUntil([&] { return driver.Find("PlayerProfile/Frame") == nullptr; },
                                  "Escape to close the profile"));

@@ -128,7 +128,7 @@ Area AreaOf(const engine::Node& node) {
 
 /// Each quest card shows every reward of its quest whole: inside the card, cut by no mask and under none
 /// of its buttons.
-void ExpectEveryRewardShownWhole(GameDriver& driver, NPCWindow& window) {
+void ExpectEveryRewardShownWhole(NPCWindow& window) {
     int cards = 0;
     for (const auto& [id, tile] : window.QuestTiles()) {
         if (!tile || !tile->Owner().ActiveInHierarchy()) continue;
@@ -154,7 +154,6 @@ void ExpectEveryRewardShownWhole(GameDriver& driver, NPCWindow& window) {
         }
     }
     EXPECT_GT(cards, 0);
-    driver.Frames(1);
 }
 
 /// The day's reward greets the player on arrival: Continue, then each items received window on top.
@@ -207,7 +206,7 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     ASSERT_NE(wolves, nullptr);
     EXPECT_EQ(TextOf(wolves->Owner().FindInSubtree("QuestName")), "Wolves in the Woods");
     EXPECT_TRUE(ButtonShown(*wolves, "Accept"));
-    ExpectEveryRewardShownWhole(driver, *npcWindow);
+    ExpectEveryRewardShownWhole(*npcWindow);
     LookAtEveryShape(driver, "npc-window");
 
     driver.ClickAt(driver.ScreenPointOf(*wolves->Owner().FindInSubtree("Accept")));
@@ -229,7 +228,7 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     EXPECT_FALSE(ButtonShown(*wolves, "Accept"));
     EXPECT_TRUE(ButtonShown(*wolves, "Talk"));
     EXPECT_EQ(ButtonShown(*wolves, "GoNow"), quest->Content()->startDeepLink != nullptr);
-    ExpectEveryRewardShownWhole(driver, *driver.App().FindObjectOfType<NPCWindow>());
+    ExpectEveryRewardShownWhole(*driver.App().FindObjectOfType<NPCWindow>());
     LookAtEveryShape(driver, "quest-started");
 
     // An acceptance at an NPC whose quest it is not matches no quest and is dropped: the loading screen

@@ -172,11 +172,11 @@ void ExpectTheWholeMessageToBeReadable(GameDriver& driver) {
     const float line = firstWords->PreferredHeight();  // The first paragraph is one line.
     const float before = scroll->Content()->AnchoredPosition().y;
     driver.Scroll("MailMessage/Frame/Body", -1);
-    driver.Frames(2);
+    driver.WaitUntilStill("the text to move by a notch of the wheel");
     const float moved = scroll->Content()->AnchoredPosition().y - before;
     EXPECT_NEAR(moved, line, line * 0.25f) << "a notch of the wheel moves the text by a line";
     for (int notch = 0; notch < 20; ++notch) driver.Scroll("MailMessage/Frame/Body", -1);
-    driver.Frames(2);
+    driver.WaitUntilStill("the text to come to rest at its end");
     const auto& lastWords = texts.back()->Owner();
     const Area last = AreaOf(lastWords);
     const Area visible = VisibleAreaOf(lastWords);

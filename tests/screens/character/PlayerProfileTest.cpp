@@ -214,7 +214,7 @@ TEST_F(HeroWindows, StatPointsBelowZeroReadAsNoneAndNoChangeHandlerRunsInsideIts
     // Below zero on opening, and after a confirmation whose answer left the points below zero.
     HoldStatPoints(-7);
     auto window = StatPointDistributorUIAsset::CreateAndShowInScene();
-    Frames(30);
+    WaitUntilStill("the window");
     EXPECT_EQ(TextAt("Foot/PointsValue"), "0");
     EXPECT_FALSE(Pressable("Health/More"));
     HoldStatPoints(StatPoint::FinalCostOfStat(121, 3));
