@@ -304,14 +304,16 @@ TEST_F(AllyWindows, ASummonAnsweredWithoutAnAllyLetsTheLoadingScreenGoAndShowsNo
     EXPECT_EQ(roster->OwnedTiles().size(), 1u);
     LoadingScreen::Show(asset);
     roster->OnUnlockAlly(nullptr);
-    Frames(30);
+    WaitUntil([&] { return !LoadingScreen::IsHeldBy(asset); }, "the loading screen to go");
+    WaitUntilStill("the roster rebuilt, and any box that came");
     EXPECT_FALSE(LoadingScreen::IsHeldBy(asset));
     EXPECT_EQ(app.FindObjectOfType<MessageBox>(), nullptr) << "a box without a name to give";
     EXPECT_EQ(roster->OwnedTiles().size(), 1u);
 
     LoadingScreen::Show(asset);
     roster->OnUnlockAllyError(4, std::string("No such ally."));
-    Frames(60);
+    WaitUntil([&] { return !LoadingScreen::IsHeldBy(asset) && app.FindObjectOfType<MessageBox>(); },
+              "the loading screen to go and the error box");
     EXPECT_FALSE(LoadingScreen::IsHeldBy(asset));
     ASSERT_NE(app.FindObjectOfType<MessageBox>(), nullptr);
     problems.clear();
@@ -369,7 +371,7 @@ TEST_F(AllyTiles, AGreyedIconGreysItsOwnPortraitAloneAndAnIconWithoutAnAllyShows
     tile->SetShardProgress(12, 10);
     EXPECT_FALSE(host.Find("Tile/Progress")->ActiveSelf());
     ASSERT_TRUE(host.Find("Tile/Summon")->ActiveSelf());
-    Frames(3);
+    WaitUntilStill("the summon button laid out");
     Click(*host.Find("Tile/Summon/Button"));
     EXPECT_EQ(summoned, 1) << "filled twice, the tile summons once a press";
 }
