@@ -57,6 +57,9 @@ protected:
     void Awake() override;
     void OnDestroy() override;
 
+    engine::Ref<engine::Text> nameText;
+    engine::Ref<engine::Text> powerLevelText;
+
 private:
     void Pressed();
     void ShowPowerLevel(std::int64_t powerLevel);
@@ -64,8 +67,6 @@ private:
     engine::Ref<engine::Button> button;
     engine::Ref<engine::Image> allyPortrait;
     engine::Ref<engine::Image> raceImage, classImage, roleImage, sourceImage;
-    engine::Ref<engine::Text> nameText;
-    engine::Ref<engine::Text> powerLevelText;
     std::shared_ptr<AllyItem> allyItem;
     std::shared_ptr<engine::Material> materialCopy;
     bool greyscale = false;
