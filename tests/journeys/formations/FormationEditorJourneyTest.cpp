@@ -8,6 +8,7 @@
 
 #include "engine/ui/controls/Toggle.h"
 #include "journeys/formations/FormationJourney.h"
+#include "support/StandInServer.h"
 #include "ui/loading/LoadingScreen.h"
 
 namespace corvel::testing {
@@ -177,6 +178,47 @@ TEST(FormationEditorJourney, AsksBeforeUnsavedChangesAreLostAndSavesOnYes) {
     EXPECT_EQ(StoredAllies("line_of_three"), (std::vector<std::string>{"brannoc", "torvik", "ilvaine"}));
     EXPECT_TRUE(StoredFavorite("line_of_three")) << "the save dropped the star";
     driver.Snapshot("saved-and-closed");
+}
+
+TEST(FormationEditorJourney, ARefusedSaveIsReportedEvenAfterTheEditorClosedAndARefusedStarGoesBack) {
+    GameDriver driver(GameLaunch());
+    auto* editor = OpenTheEditor(driver);
+    ASSERT_NE(editor, nullptr);
+    const std::vector<std::string> stored{"brannoc", "sefa", "ilvaine"};
+    const auto swapSefaForTorvik = [&](Formation& shown) {
+        driver.ClickAt(driver.ScreenPointOf(*shown.Tiles()[1]->Owner().FindInSubtree("Clear")));
+        driver.WaitUntilIdle("the cleared place");
+        Place(driver, shown, 1, "torvik");
+        EXPECT_EQ(PlacedAllies(shown), (std::vector<std::string>{"brannoc", "torvik", "ilvaine"}));
+    };
+
+    // Yes on closing sends the save and closes at once; the refusal still reaches the player, and the
+    // loading screen goes.
+    swapSefaForTorvik(*editor);
+    driver.Server()->InjectFault("for_sv: error 4, once");
+    driver.Click("Formation/Frame/CloseButton");
+    EXPECT_EQ(AwaitMessage(driver), "Unsaved formation changes!\nWould you like to save?");
+    PressInTheBox(driver, "Okay");
+    ASSERT_TRUE(driver.WaitForGone("Formation/Frame"));
+    const auto refusal = AwaitMessage(driver);
+    EXPECT_EQ(refusal.rfind("Error saving formation: ", 0), 0u) << refusal;
+    EXPECT_FALSE(LoadingScreen::IsShowing());
+    LookAtEveryShape(driver, "refused-after-close");
+    PressInTheBox(driver, "Okay");
+    EXPECT_EQ(StoredAllies("line_of_three"), stored);
+
+    // A refused star goes back, and the editor shows again what the server holds.
+    editor = OpenTheEditor(driver);
+    ASSERT_NE(editor, nullptr);
+    swapSefaForTorvik(*editor);
+    driver.Server()->InjectFault("for_sv: error 4, once");
+    driver.ClickAt(driver.ScreenPointOf(*RowOf(*editor, "Line of Three")->Owner().FindInSubtree("Favorite")));
+    EXPECT_EQ(AwaitMessage(driver).rfind("Error saving formation: ", 0), 0u);
+    PressInTheBox(driver, "Okay");
+    EXPECT_TRUE(RowOf(*editor, "Line of Three")->FavoriteShown()) << "the refused star stayed off";
+    EXPECT_TRUE(StoredFavorite("line_of_three"));
+    EXPECT_EQ(PlacedAllies(*editor), stored);
+    EXPECT_FALSE(editor->Dirty());
 }
 
 }  // namespace
