@@ -40,11 +40,6 @@ std::vector<std::shared_ptr<AllyItem>> FormationAllySelectUIAsset::Candidates() 
     return candidates;
 }
 
-void FormationAllySelectUIAsset::CallOnOnSelectAlly(const std::string& id) {
-    OnSelectAlly.Raise(id);
-    OnSelectAlly.Clear();
-}
-
 void FormationAllySelect::OnSetup() {
     const auto asset = TypedAsset();
     if (!asset) return;

@@ -34,9 +34,6 @@ public:
     /// held copy of it, whatever the place's other criteria; else every ally that passes all four.
     std::vector<std::shared_ptr<AllyItem>> Candidates() const;
 
-    /// Raises OnSelectAlly with the id, then drops its handlers.
-    void CallOnOnSelectAlly(const std::string& id);
-
     engine::Event<const std::string&> OnSelectAlly;
 
 private:

@@ -205,12 +205,16 @@ void Formation::OnFavoriteFormations() {
 }
 
 void Formation::ClearFormations() {
+    ClearFormationAllyPanel();
+    ClearActiveFormation();
+    if (auto* rect = formationList->Owner().Rect()) rect->SetAnchoredPosition(formationScrollStart);
+}
+
+void Formation::ClearFormationAllyPanel() {
     formationList->Clear();
     // The rows are gone: a rebuilt list selects afresh.
     currentFormationListItem = {};
     ClearFormationDisplayInfo();
-    ClearActiveFormation();
-    if (auto* rect = formationList->Owner().Rect()) rect->SetAnchoredPosition(formationScrollStart);
 }
 
 void Formation::CreateFormations(FormationFilter filter) {
@@ -368,9 +372,7 @@ void Formation::SaveFormation(const std::shared_ptr<FormationStateData>& state,
     if (!state) return;
     const auto formationID = FormationIDOf(*state);
     auto request = std::make_shared<SaveFormationRequest>(formationID, state->favorite, state->allies);
-    request->OnSaved.Add(this, [this] {
-        if (onFormationSave) onFormationSave();
-    });
+    request->OnSaved.Add(this, &Formation::OnSaveFormationResponse);
     // The box and the loading screen hang on the request: the editor may be closed by then ("Yes" on
     // closing), and what the box says is still due.
     request->OnSaveError.AddOnce(
@@ -387,6 +389,10 @@ void Formation::SaveFormation(const std::shared_ptr<FormationStateData>& state,
     }
     HoldLoadingScreenUntilAnswered(request);
     Server::Instance()->SendRequest(request);
+}
+
+void Formation::OnSaveFormationResponse() {
+    if (onFormationSave) onFormationSave();
 }
 
 void Formation::OnSaveFormationError(const std::string& formationID,
@@ -431,8 +437,11 @@ void Formation::OnClearAlly(FormationAllyTile& allyTile) {
 void Formation::OpenAllySelect(std::size_t slot) {
     const auto tiles = Tiles();
     if (!currentFormationState || slot >= tiles.size()) return;
+    // A second press while the picker comes in opens no second one.
+    if (const auto open = allySelect.lock(); open && open->EnclosingStack()) return;
     auto picker = std::make_shared<FormationAllySelectUIAsset>(tiles[slot]->Restriction(),
                                                                currentFormationState->allies);
+    allySelect = picker;
     picker->OnSelectAlly.Add(this, [this, slot](const std::string& id) { PlaceAlly(slot, id); });
     picker->ShowInScene();
 }

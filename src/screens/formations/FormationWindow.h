@@ -30,6 +30,7 @@ class Toggle;
 namespace corvel {
 
 class CloseButton;
+class FormationAllySelectUIAsset;
 class FormationAllyTile;
 class FormationContentData;
 class FormationItem;
@@ -128,6 +129,7 @@ private:
     void ShowFavorites();
     void CreateFormations(FormationFilter filter);
     void ClearFormations();
+    void ClearFormationAllyPanel();
     void OnSelectFormation(FormationListItem& row);
     void SetupSelectedRow(FormationListItem& row);
     void CreateActiveFormation(const std::string& formationID);
@@ -137,6 +139,7 @@ private:
     bool TrySaveFormation(FormationListItem* row, const std::shared_ptr<FormationStateData>& state);
     void ShowSaveError(SaveStatus status, const FormationStateData* state);
     void SaveFormation(const std::shared_ptr<FormationStateData>& state, FormationListItem* favoriteRow);
+    void OnSaveFormationResponse();
     void OnSaveFormationError(const std::string& formationID,
                               const engine::Ref<FormationListItem>& favoriteRow);
     void OnSaveFormationButton();
@@ -168,6 +171,7 @@ private:
     bool dirty = false;
     glm::vec2 formationScrollStart{0};
     std::optional<engine::Routine> sparkle;
+    std::weak_ptr<FormationAllySelectUIAsset> allySelect;
 };
 
 }  // namespace corvel

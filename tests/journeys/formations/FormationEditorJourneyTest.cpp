@@ -75,8 +75,15 @@ TEST(FormationEditorJourney, ListsTheFormationsHeldFillsIronWedgeByItsRolesAndKe
             << "the double click opened the picker again";
         EXPECT_TRUE(editor->Tiles()[0]->Owner().FindInSubtree("Clear")->ActiveInHierarchy());
 
-        // The attackers' places list the two attackers; one placed is greyed for the next place.
-        picker = OpenThePicker(driver, *editor, 1);
+        // The attackers' places list the two attackers; one placed is greyed for the next place. A double
+        // click on the place opens one picker.
+        const auto place = driver.ScreenPointOf(editor->Tiles()[1]->Icon()->Owner());
+        driver.ClickAt(place);
+        driver.ClickAt(place);
+        driver.WaitFor("FormationAllySelect/Frame/List", GameDriver::LONG_WAIT);
+        WaitUntilSettled(driver, "the picker");
+        EXPECT_EQ(driver.App().FindObjectsOfType<FormationAllySelect>().size(), 1u);
+        picker = driver.App().FindObjectOfType<FormationAllySelect>();
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->ShownAllies(), (std::vector<std::string>{"ilvaine", "torvik"}));
         Pick(driver, "ilvaine");
@@ -97,6 +104,16 @@ TEST(FormationEditorJourney, ListsTheFormationsHeldFillsIronWedgeByItsRolesAndKe
         EXPECT_EQ(SaveLabel(driver), "4/4  Save Form");
         ASSERT_TRUE(SaveTakesPresses(driver));
         LookAtEveryShape(driver, "iron-wedge-full");
+
+        // A placed ally's info mark opens its details over the editor; Escape closes them alone.
+        driver.ClickAt(driver.ScreenPointOf(*editor->Tiles()[0]->Owner().FindInSubtree("Info")));
+        ASSERT_NE(driver.WaitFor("BattleAllyWindow/Frame", GameDriver::LONG_WAIT), nullptr);
+        WaitUntilSettled(driver, "the ally's details");
+        LookAtEveryShape(driver, "ally-details");
+        driver.Press(engine::Key::Escape);
+        ASSERT_TRUE(driver.WaitForGone("BattleAllyWindow/Frame"));
+        driver.WaitUntilIdle("the editor again");
+        ASSERT_NE(driver.Find("Formation/Frame"), nullptr);
 
         // Save: the sparkle, then the server's answer in the inventory; Save rests until the next change.
         driver.Click("Formation/Frame/Save");
