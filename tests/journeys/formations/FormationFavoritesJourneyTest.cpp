@@ -93,7 +93,10 @@ TEST(FormationFavoritesJourney, TheFavouritesButtonListsOnlyFavouritesWithoutSta
     Place(driver, *editor, 3, "sefa");
     driver.Click("Formation/Frame/Save");
     WaitUntilSettled(driver, "the save");
-    PressTheStar(driver, *editor, "Iron Wedge");
+    // An impatient double click on the star stars it once.
+    const auto star = driver.ScreenPointOf(*RowOf(*editor, "Iron Wedge")->Owner().FindInSubtree("Favorite"));
+    driver.ClickAt(star);
+    driver.ClickAt(star);
     WaitUntilSettled(driver, "the star's save");
     EXPECT_TRUE(StoredFavorite("iron_wedge"));
     EXPECT_TRUE(RowOf(*editor, "Iron Wedge")->FavoriteShown());
