@@ -160,6 +160,8 @@ void Formation::ClearFormationDisplayInfo() {
     descriptionText->SetText(std::string());
     powerLevelText->SetText(std::string());
     powerLevelHolder->SetActive(false);
+    // No count of places without a formation.
+    saveButton->SetText("Save Form");
     saveButton->SetInteractable(false);
     clearButton->SetInteractable(false);
 }

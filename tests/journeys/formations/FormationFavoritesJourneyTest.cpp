@@ -5,6 +5,7 @@
 
 #include "engine/ui/controls/Toggle.h"
 #include "journeys/formations/FormationJourney.h"
+#include "support/StandInServer.h"
 
 namespace corvel::testing {
 namespace {
@@ -129,6 +130,35 @@ TEST(FormationFavoritesJourney, TheFavouritesButtonListsOnlyFavouritesWithoutSta
     EXPECT_EQ(driver.Find("MessageBox/Frame"), nullptr) << "a formation that cannot be saved asked";
     EXPECT_EQ(RowNames(*editor).size(), 2u);
     EXPECT_TRUE(StoredAllies("circle_of_thorns").empty());
+}
+
+TEST(FormationFavoritesJourney, ARefusedSaveOnTheWayToAnEmptyFavouritesListShowsItsErrorAndNothingElse) {
+    GameDriver driver(GameLaunch());
+    auto* editor = OpenTheEditor(driver);
+    ASSERT_NE(editor, nullptr);
+    // No favourite left.
+    PressTheStar(driver, *editor, "Line of Three");
+    WaitUntilSettled(driver, "the star's save");
+    ASSERT_FALSE(StoredFavorite("line_of_three"));
+
+    // A change to Line of Three, then Favourites: asked, Yes sends the save, and the empty list follows.
+    driver.ClickAt(driver.ScreenPointOf(*editor->Tiles()[1]->Owner().FindInSubtree("Clear")));
+    driver.WaitUntilIdle("the cleared place");
+    Place(driver, *editor, 1, "torvik");
+    driver.Server()->InjectFault("for_sv: error 4, once");
+    driver.Click("Formation/Frame/Tabs/Favorites");
+    EXPECT_EQ(AwaitMessage(driver), "Unsaved formation changes!\nWould you like to save?");
+    PressInTheBox(driver, "Okay");
+    EXPECT_EQ(AwaitMessage(driver).rfind("Error saving formation: ", 0), 0u);
+    PressInTheBox(driver, "Okay");
+    EXPECT_TRUE(RowNames(*editor).empty());
+    EXPECT_EQ(editor->SelectedRow(), nullptr);
+    EXPECT_TRUE(editor->Tiles().empty()) << "the refusal showed a formation again";
+    EXPECT_EQ(TextOf(driver, "Formation/Frame/Details/Name"), Formation::NO_SELECTION);
+    EXPECT_FALSE(SaveTakesPresses(driver));
+    EXPECT_EQ(SaveLabel(driver), "Save Form");
+    EXPECT_EQ(StoredAllies("line_of_three"), (std::vector<std::string>{"brannoc", "sefa", "ilvaine"}));
+    LookAtEveryShape(driver, "no-favorites");
 }
 
 }  // namespace
