@@ -484,7 +484,7 @@ TEST_F(GameServer, FormationsHoldOnlyOwnedAlliesEachOnce) {
     EXPECT_TRUE(save({"quillon"}).IsError()) << "not unlocked";
     EXPECT_TRUE(save({"torvik", "sefa", "brannoc", "ilvaine"}).IsError()) << "three places";
     VarnObject unlock;
-    unlock.PutUtfString("for01", "iron_wedge");
+    unlock.PutUtfString("for01", "crescent_of_spears");
     EXPECT_EQ(Total(client.Send("for_unlock", unlock), "Currency", "gold"), 1100);
 }
 

@@ -273,7 +273,7 @@ TEST_F(SampleWorld, ANewPlayerOwnsAFullFavouriteFormationAndWearsWhatItHolds) {
         const auto& entry = item.as_object();
         if (Text(entry, "itemType") == "Ally") allies.insert(Text(entry, "itemID"));
         if (Text(entry, "itemType") == "Equipment") equipment.insert(Text(entry, "itemID"));
-        if (Text(entry, "itemType") == "Formation") formation = &entry;
+        if (Text(entry, "itemType") == "Formation" && !formation) formation = &entry;
     }
     ASSERT_TRUE(formation);
     const auto& state = formation->at("state").as_object();

@@ -173,6 +173,26 @@ std::shared_ptr<VarnObject> FormationUnlockRequest::AssembleRequestPayloadVarn(
     return payload;
 }
 
+SaveFormationRequest::SaveFormationRequest(const std::string& formationID, bool favorite,
+                                           const std::vector<std::string>& allies)
+    : ClientRequestWithResponseHandler(std::string(RequestConstants::SAVE_FORMATION),
+                                       AssembleRequestPayloadVarn(formationID, favorite, allies)) {}
+
+std::shared_ptr<VarnObject> SaveFormationRequest::AssembleRequestPayloadVarn(
+    const std::string& formationID, bool favorite, const std::vector<std::string>& allies) {
+    auto payload = EmptyPayload();
+    payload->PutUtfString(ParameterConstants::FORMATION_ID, formationID);
+    payload->PutBool(ParameterConstants::FORMATION_FAVORITE, favorite);
+    payload->PutUtfStringArray(ParameterConstants::FORMATION_ALLIES, allies);
+    return payload;
+}
+
+void SaveFormationRequest::HandleSuccessfulResponse(const VarnObject& payload) {
+    if (!VarnObjectExtensions::GetJsonText(payload, ParameterConstants::FORMATION))
+        return OnSaveError.Raise(-400, std::string());
+    OnSaved.Raise();
+}
+
 // ---- Loadouts ----
 
 GetLoadoutsRequest::GetLoadoutsRequest()

@@ -104,6 +104,26 @@ protected:
     void HandleSuccessfulResponse(const VarnObject&) override { OnUnlock.Raise(); }
 };
 
+/// "for_sv": a formation's favourite flag and its allies in slot order, empty places included. The
+/// answer's formation has reached the inventory (through the response handler) when OnSaved is raised;
+/// an answer without one is a failure with code -400 and no reason.
+class SaveFormationRequest final : public ClientRequestWithResponseHandler {
+public:
+    SaveFormationRequest(const std::string& formationID, bool favorite,
+                         const std::vector<std::string>& allies);
+    static std::shared_ptr<VarnObject> AssembleRequestPayloadVarn(const std::string& formationID,
+                                                                  bool favorite,
+                                                                  const std::vector<std::string>& allies);
+    engine::Event<> OnSaved;
+    engine::Event<std::int16_t, const Reason&> OnSaveError;
+
+protected:
+    void HandleErrorResponse(std::int16_t code, const Reason& reason) override {
+        OnSaveError.Raise(code, reason);
+    }
+    void HandleSuccessfulResponse(const VarnObject& payload) override;
+};
+
 /// "loadout_gt": the hero's saved loadouts.
 class GetLoadoutsRequest final : public ClientRequestWithResponseHandler {
 public:

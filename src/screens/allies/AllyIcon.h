@@ -58,6 +58,9 @@ protected:
     void Awake() override;
     void OnDestroy() override;
 
+    engine::Part<engine::Text> nameText{this, "Name"};
+    engine::Part<engine::Text> powerLevelText{this, "PowerLevel"};
+
 private:
     void Pressed();
     void ShowPowerLevel(std::int64_t powerLevel);
@@ -68,8 +71,6 @@ private:
     engine::Part<engine::Image> classImage{this, "Traits/Class"};
     engine::Part<engine::Image> roleImage{this, "Traits/Role"};
     engine::Part<engine::Image> sourceImage{this, "Traits/Source"};
-    engine::Part<engine::Text> nameText{this, "Name"};
-    engine::Part<engine::Text> powerLevelText{this, "PowerLevel"};
     std::shared_ptr<AllyItem> allyItem;
     std::shared_ptr<engine::Material> materialCopy;
     bool greyscale = false;

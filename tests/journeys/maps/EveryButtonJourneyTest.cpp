@@ -85,15 +85,10 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     const struct {
         std::string_view control, window;
     } notBuilt[] = {
-        {"Amounts/Honor", "consumables window"},
-        {"Amounts/Stamina", "consumables window"},
-        {"Amounts/Gold", "currency shop"},
-        {"Amounts/Gems", "currency shop"},
-        {"Strip/Formations", "formation list"},
-        {"Strip/Guild", "guild list"},
-        {"Strip/Raids", "raid list"},
-        {"Strip/Instances", "instances window"},
-        {"Strip/Summon", "instances window"},
+        {"Amounts/Honor", "consumables window"}, {"Amounts/Stamina", "consumables window"},
+        {"Amounts/Gold", "currency shop"},       {"Amounts/Gems", "currency shop"},
+        {"Strip/Guild", "guild list"},           {"Strip/Raids", "raid list"},
+        {"Strip/Instances", "instances window"}, {"Strip/Summon", "instances window"},
     };
     for (const auto& [control, window] : notBuilt)
         ExpectNotOffered(driver, control, window, control == notBuilt[0].control ? "not-offered" : "");
@@ -101,6 +96,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     ExpectWindow(driver, "CurrencyBar/Mail", "Mail");
     ExpectWindow(driver, "CurrencyBar/Portrait", "PlayerProfile");
     ExpectWindow(driver, "Strip/Allies", "AllySelect");
+    ExpectWindow(driver, "Strip/Formations", "Formation");
     // The quest log; opening it is what the page's quest asks, whose reward comes over it at once.
     driver.Click("Strip/Quests");
     ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", GameDriver::LONG_WAIT), nullptr)
