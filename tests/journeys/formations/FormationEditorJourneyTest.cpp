@@ -78,8 +78,7 @@ TEST(FormationEditorJourney, ListsTheFormationsHeldFillsIronWedgeByItsRolesAndKe
         // The attackers' places list the two attackers; one placed is greyed for the next place. A double
         // click on the place opens one picker.
         const auto place = driver.ScreenPointOf(editor->Tiles()[1]->Icon()->Owner());
-        driver.ClickAt(place);
-        driver.ClickAt(place);
+        driver.DoubleClickAt(place);
         driver.WaitFor("FormationAllySelect/Frame/List", GameDriver::LONG_WAIT);
         WaitUntilSettled(driver, "the picker");
         EXPECT_EQ(driver.App().FindObjectsOfType<FormationAllySelect>().size(), 1u);

@@ -96,8 +96,7 @@ TEST(FormationFavoritesJourney, TheFavouritesButtonListsOnlyFavouritesWithoutSta
     WaitUntilSettled(driver, "the save");
     // An impatient double click on the star stars it once.
     const auto star = driver.ScreenPointOf(*RowOf(*editor, "Iron Wedge")->Owner().FindInSubtree("Favorite"));
-    driver.ClickAt(star);
-    driver.ClickAt(star);
+    driver.DoubleClickAt(star);
     WaitUntilSettled(driver, "the star's save");
     EXPECT_TRUE(StoredFavorite("iron_wedge"));
     EXPECT_TRUE(RowOf(*editor, "Iron Wedge")->FavoriteShown());

@@ -111,8 +111,7 @@ inline void Pick(GameDriver& driver, std::string_view allyID) {
     auto* card = PickerCardOf(driver, allyID);
     ASSERT_NE(card, nullptr) << allyID;
     const auto point = driver.ScreenPointOf(*card);
-    driver.ClickAt(point);
-    driver.ClickAt(point);
+    driver.DoubleClickAt(point);
     ASSERT_TRUE(driver.WaitForGone("FormationAllySelect/Frame"));
     driver.WaitUntilIdle("the picked ally");
 }

@@ -82,8 +82,7 @@ TEST(FormationLockJourney, TheWolfdensRewardsOpenTheirSetAndTheFormationInIt) {
     }
     ASSERT_NE(trove, nullptr) << driver.DescribeScreen();
     const auto point = driver.ScreenPointOf(*trove);
-    driver.ClickAt(point);
-    driver.ClickAt(point);
+    driver.DoubleClickAt(point);
     driver.WaitFor("ItemSetInfo/Frame/Items", GameDriver::LONG_WAIT);
     WaitUntilSettled(driver, "the set's window");
     EXPECT_EQ(driver.App().FindObjectsOfType<ItemSetInfoWindow>().size(), 1u)
