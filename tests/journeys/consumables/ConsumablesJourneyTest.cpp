@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "client/root/Corvel2.h"
+#include "data/codex/Codex.h"
 #include "data/inventory/Inventory.h"
 #include "data/inventory/ItemClasses.h"
+#include "data/shop/ShopContent.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/text/Text.h"
 #include "screens/consumables/PlayerConsumableWindow.h"
@@ -167,6 +169,53 @@ TEST(ConsumablesJourney, TheStaminaTileOffersTheDraughtsToDrinkAndToBuyAndTheHon
     LookAtEveryWidth(driver, "player-consumables-honor");
     driver.Click("PlayerConsumableWindow/Frame/CloseButton");
     ASSERT_TRUE(driver.WaitForGone("PlayerConsumableWindow/Frame"));
+}
+
+TEST(ConsumablesJourney, APurchaseThatCannotBePaidShowsTheRefusalAndClosesTheConsumablesToo) {
+    auto options = GameLaunch();
+    options.standInStart = "no-gold";
+    GameDriver driver(options);
+    ASSERT_TRUE(InTown(driver));
+    driver.Click("CurrencyBar/Amounts/Stamina");
+    ASSERT_NE(driver.WaitFor("Tiles/stamina_draught/Buy"), nullptr);
+    Settle(driver, "the consumables");
+    // Full stamina: nothing can be drunk, whatever is held.
+    auto* window = driver.App().FindObjectOfType<PlayerConsumableWindow>();
+    ASSERT_NE(window, nullptr);
+    for (const auto& tile : window->Tiles()) {
+        EXPECT_FALSE(tile->UseButton()->Interactable()) << tile->Owner().Name();
+        EXPECT_EQ(tile->UseButton()->Color(), StandardColor::Gray) << tile->Owner().Name();
+    }
+    driver.Click("Tiles/stamina_draught/Buy");
+    ASSERT_NE(driver.WaitFor("ItemPurchaseWindow/Frame/Purchase"), nullptr);
+    Settle(driver, "the purchase window");
+    driver.Click("ItemPurchaseWindow/Frame/Purchase");
+    auto* message = driver.WaitFor("MessageBox/Frame/Body/Message");
+    ASSERT_NE(message, nullptr) << "the refusal is shown";
+    Settle(driver, "the refusal");
+    EXPECT_EQ(driver.Find("ItemPurchaseWindow/Frame"), nullptr);
+    EXPECT_EQ(driver.Find("PlayerConsumableWindow/Frame"), nullptr)
+        << "a failed purchase closes the consumables";
+    EXPECT_EQ(Held("stamina_draught"), 2);
+    const auto problems = driver.Snapshot("purchase-refused");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    driver.PassTime(0.5);
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    ASSERT_TRUE(driver.WaitForGone("MessageBox/Frame"));
+
+    // A package without a price offers nothing to press.
+    auto package =
+        std::make_shared<ShopPackageContentData>(*Codex::ShopPackageBook().Lookup("stamina_draught_pack"));
+    package->cost = nullptr;
+    ItemPurchaseWindowAsset::CreateAndShowInScene(package,
+                                                  ShopTracking{"ResourcePotionShopDisplayData", "None"});
+    ASSERT_NE(driver.WaitFor("ItemPurchaseWindow/Frame/Purchase"), nullptr);
+    Settle(driver, "the purchase window");
+    auto* purchase = driver.App().FindObjectOfType<ItemPurchaseWindow>();
+    ASSERT_NE(purchase, nullptr);
+    EXPECT_FALSE(purchase->PurchaseButton()->Interactable());
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("ItemPurchaseWindow/Frame"));
 }
 
 }  // namespace
