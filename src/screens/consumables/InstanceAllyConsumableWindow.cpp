@@ -202,22 +202,28 @@ void InstanceAllyConsumableWindow::UseConsumable(Tile& tile) {
     if (!consumable || !ally) return;
     auto request = std::make_shared<UseInstanceConsumableOnAllyInInstanceRequest>(
         asset->InstanceController->InstanceRef(), *consumable, *ally);
-    // A refusal is shown even when the window has gone meanwhile; the window then closes with the box.
+    // On the request, so that a refusal is shown even when the window has gone meanwhile.
     request->OnError.Add(request, [self = engine::Ref<InstanceAllyConsumableWindow>(this)](
                                       std::int16_t code, const std::optional<std::string>& reason) {
-        auto box = MessageBoxUIAsset::ShowAsError(code, reason.value_or(""));
-        auto* window = self.Get();
-        if (!window) return;
-        if (auto owner = window->TypedAsset()) {
-            std::weak_ptr<InstanceAllyConsumableWindowAsset> weak = owner;
-            box->OnCloseEvent.Add([weak] {
-                if (auto live = weak.lock()) live->Close();
-            });
-        }
-        window->Refresh();
+        if (auto* window = self.Get())
+            window->HandleServerFailure(code, reason);
+        else
+            MessageBoxUIAsset::ShowAsError(code, reason.value_or(""));
     });
     HoldLoadingScreenUntilAnswered(request);
     if (auto* server = Server::Instance()) server->SendRequest(request);
+}
+
+void InstanceAllyConsumableWindow::HandleServerFailure(std::int16_t code,
+                                                       const std::optional<std::string>& reason) {
+    auto box = MessageBoxUIAsset::ShowAsError(code, reason.value_or(""));
+    if (const auto asset = TypedAsset()) {
+        std::weak_ptr<InstanceAllyConsumableWindowAsset> weak = asset;
+        box->OnCloseEvent.Add([weak] {
+            if (auto live = weak.lock()) live->Close();
+        });
+    }
+    Refresh();
 }
 
 void InstanceAllyConsumableWindow::BuyConsumable(Tile& tile) {

@@ -90,6 +90,8 @@ private:
     void HandleSelectAlly(const std::shared_ptr<const InstanceAlly>& ally);
     void UseConsumable(Tile& tile);
     void BuyConsumable(Tile& tile);
+    /// A refused use: the error box, which closes the window with it; meanwhile the window shows the state.
+    void HandleServerFailure(std::int16_t code, const std::optional<std::string>& reason);
 
     engine::Part<InstanceAlliesDisplay> alliesDisplay{this, "Allies/Viewport/Panels"};
     engine::Part<InstanceAllyConsumableTile> consumableTileTemplate{this, "Tiles/TileTemplate"};

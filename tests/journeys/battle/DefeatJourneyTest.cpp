@@ -260,8 +260,18 @@ TEST_F(DefeatJourney, ReviveOpensThePotionsOnTheFirstAllyWhomAFeatherRaisesAndAR
     window = driver.App().FindObjectOfType<InstanceAllyConsumableWindow>();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->AlliesDisplay()->GetAllyPanels().front()->IsOn());
-    driver.Click("InstanceAllyConsumableWindow/Frame/CloseButton");
+
+    // A use that the server refuses shows its reason; the box takes the window with it.
+    driver.Server()->InjectFault("inst_consume: error 17");
+    driver.Click("Tiles/trail_ration/Use");
+    ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Buttons/Okay"), nullptr);
+    WaitUntilSettled(driver, "the refusal");
+    EXPECT_NE(driver.Find("InstanceAllyConsumableWindow/Frame"), nullptr) << "the window waits for the box";
+    EXPECT_EQ(TileText(driver, "trail_ration", "Quantity"), "Owned: 2/10");
+    driver.PassTime(0.5);
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
     ASSERT_TRUE(driver.WaitForGone("InstanceAllyConsumableWindow/Frame"));
+    EXPECT_EQ(first->CurrentHealth(), 250);
 }
 
 }  // namespace
