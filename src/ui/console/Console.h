@@ -59,10 +59,10 @@ private:
     /// Places the output under its viewport as the scroll bar says: 0 shows the newest lines at the bottom.
     void PlaceOutput();
 
-    engine::Part<engine::Scrollbar> scrollbar{this, "Scrollbar"};
-    engine::Part<engine::Text> outputText{this, "Output/Viewport/Lines"};
-    engine::Part<engine::Node> outputArea{this, "Output"};
-    engine::Part<engine::InputField> inputField{this, "Input"};
+    engine::Part<engine::Scrollbar> scrollbar{this, "Panel/Scrollbar"};
+    engine::Part<engine::Text> outputText{this, "Panel/Output/Viewport/Lines"};
+    engine::Part<engine::Node> outputArea{this, "Panel/Output"};
+    engine::Part<engine::InputField> inputField{this, "Panel/Input"};
     bool refocus = false;
 };
 

@@ -53,11 +53,11 @@ TEST(ConsoleJourney, TheBackQuoteKeyOpensTheConsoleOverTheTownWhereVolumeSetsThe
     auto* console = driver.App().FindObjectOfType<ConsoleUI>(engine::Search::IncludeInactive);
     ASSERT_NE(console, nullptr);
     EXPECT_FALSE(console->IsConsoleOpen());
-    EXPECT_EQ(driver.Find("Console/Input"), nullptr) << "closed, the console shows nothing";
+    EXPECT_EQ(driver.Find("Console/Panel/Input"), nullptr) << "closed, the console shows nothing";
 
     // The key opens it with the caret in the line, and its own character stays out of the line.
     PressBackQuote(driver);
-    ASSERT_NE(driver.WaitFor("Console/Input"), nullptr);
+    ASSERT_NE(driver.WaitFor("Console/Panel/Input"), nullptr);
     driver.WaitUntilIdle("the console to open");
     EXPECT_TRUE(console->IsConsoleOpen());
     EXPECT_TRUE(console->InputField()->IsFocused());
@@ -82,14 +82,14 @@ TEST(ConsoleJourney, TheBackQuoteKeyOpensTheConsoleOverTheTownWhereVolumeSetsThe
 
     // The key again closes it, and leaves no back-quote and no half-typed line behind.
     PressBackQuote(driver);
-    ASSERT_TRUE(driver.WaitForGone("Console/Input"));
+    ASSERT_TRUE(driver.WaitForGone("Console/Panel/Input"));
     EXPECT_FALSE(console->IsConsoleOpen());
     EXPECT_EQ(console->InputField()->GetText(), "");
     PressBackQuote(driver);
-    ASSERT_NE(driver.WaitFor("Console/Input"), nullptr);
+    ASSERT_NE(driver.WaitFor("Console/Panel/Input"), nullptr);
     EXPECT_EQ(console->InputField()->GetText(), "");
     PressBackQuote(driver);
-    ASSERT_TRUE(driver.WaitForGone("Console/Input"));
+    ASSERT_TRUE(driver.WaitForGone("Console/Panel/Input"));
 
     // The settings read what the console set.
     driver.Click("CurrencyBar/Settings");
