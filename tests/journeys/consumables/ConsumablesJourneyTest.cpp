@@ -16,6 +16,7 @@
 #include "screens/shop/ItemPurchaseWindow.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
+#include "support/StandInServer.h"
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
@@ -149,9 +150,18 @@ TEST(ConsumablesJourney, TheStaminaTileOffersTheDraughtsToDrinkAndToBuyAndTheHon
     Settle(driver, "the items received to close");
     EXPECT_EQ(TextAt(driver, draught + "Quantity"), "Owned: 4");
 
-    driver.Press(engine::Key::Escape);
-    ASSERT_TRUE(driver.WaitForGone("PlayerConsumableWindow/Frame"));
-    Settle(driver, "the consumables to close");
+    // A use that the server refuses shows its reason and closes the window; nothing was drunk.
+    driver.Server()->InjectFault("char_use_con: error 17");
+    driver.PassTime(0.5);
+    driver.Click(draught + "Use");
+    ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Buttons/Okay"), nullptr);
+    Settle(driver, "the refusal");
+    EXPECT_EQ(driver.Find("PlayerConsumableWindow/Frame"), nullptr);
+    EXPECT_EQ(Held("stamina_draught"), 4);
+    driver.PassTime(0.5);
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    ASSERT_TRUE(driver.WaitForGone("MessageBox/Frame"));
+    Settle(driver, "the refusal to close");
 
     // Honor's token is not held, but on offer: Owned: 0, Use off, Buy on.
     driver.Click("CurrencyBar/Amounts/Honor");
