@@ -70,6 +70,7 @@ namespace corvel {
 namespace {
 
 constexpr std::string_view UI_ROOT = "Prefab/UI/Root";
+constexpr std::string_view CONSOLE = "Prefab/UI/Console";
 
 std::string ReadConfigFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -116,12 +117,15 @@ void ShowAddressesNoBrowserOpened(engine::Application& app, engine::PlatformServ
 }
 
 /// Entering the game leads home, or to the guild scene for a guild member.
-/// The lasting interface (its canvas, the UI manager and the toasts) outlives every scene.
+/// The lasting interface (its canvas, the UI manager and the toasts) and the console outlive every scene.
 void BringUpInterface(engine::Application& app) {
     auto root = app.Resources().Template(std::string(UI_ROOT));
     if (!root) throw std::runtime_error("the package has no interface root " + std::string(UI_ROOT));
     engine::Instantiate(*root, nullptr);
     UIManager::Initialize();
+    // The testers' console, over every scene and every other canvas.
+    if (auto console = app.Resources().Template(std::string(CONSOLE)))
+        app.KeepAcrossLoads(*engine::Instantiate(*console, nullptr));
 }
 
 /// The shop's and the mail's timers, and the store that sells the packages the codex names.

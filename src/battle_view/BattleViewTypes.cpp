@@ -10,6 +10,7 @@
 #include "battle_view/board/BoardController.h"
 #include "battle_view/board/BoardTile.h"
 #include "battle_view/board/CameraPositioner.h"
+#include "battle_view/dev/DevViewers.h"
 #include "battle_view/effects/AbilityEffectFlow.h"
 #include "battle_view/effects/BattleEffectsRenderer.h"
 #include "battle_view/effects/ShapeEffect.h"
@@ -27,6 +28,8 @@
 #include "battle_view/windows/BattleWindows.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/text/Text.h"
 #include "ui/assets/RegisterWindow.h"
 #include "world/WorldWindows.h"
 #include "world/records/InstanceTileData.h"
@@ -36,6 +39,9 @@ namespace corvel {
 void RegisterBattleViewTypes(engine::Application& app) {
     auto& types = app.Types();
     types.Register<DefaultFighterRenderer>();
+    types.Register<AnimationNameLineItem>();
+    types.Register<DevBattleParticleViewer>();
+    types.Register<DevMonsterViewerEditorPanel>();
     types.Register<SkeletalAnimatedFighterRenderer>();
     types.Register<StateAnimatedFighterRenderer>();
     types.Register<RaidBossRenderer>();

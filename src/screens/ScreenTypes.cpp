@@ -18,11 +18,13 @@
 #include "screens/battle/AllyWindows.h"
 #include "screens/battle/BattleVictoryWindow.h"
 #include "screens/character/CharacterScreenTypes.h"
+#include "screens/consumables/ConsumableScreenTypes.h"
 #include "screens/daily/DailyLoginWindow.h"
 #include "screens/formations/FormationScreenTypes.h"
 #include "screens/items/ItemScreenTypes.h"
 #include "screens/mail/MailWindows.h"
 #include "screens/quests/QuestScreenTypes.h"
+#include "screens/shop/ShopScreenTypes.h"
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/shop/currency/CurrencyBarTile.h"
 #include "screens/world/WorldScreenTypes.h"
@@ -72,6 +74,8 @@ void RegisterScreenTypes(engine::Application& app) {
     RegisterDailyLoginScreenTypes(app);
     RegisterMailScreenTypes(app);
     RegisterFormationScreenTypes(app);
+    RegisterShopScreenTypes(app);
+    RegisterConsumableScreenTypes(app);
     types.Register<CurrencyBar>();
     types.Register<CurrencyBarTile>();
     types.Register<CurrencyBarSpawner>();

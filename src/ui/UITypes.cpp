@@ -3,10 +3,14 @@
 #include "engine/core/Application.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/Scrollbar.h"
+#include "engine/ui/text/Text.h"
 #include "ui/ClickBlocker.h"
 #include "ui/UIManager.h"
 #include "ui/assets/RegisterWindow.h"
 #include "ui/assets/UIAssetRoot.h"
+#include "ui/console/Console.h"
 #include "ui/hud/LowerRightCornerPanelManager.h"
 #include "ui/loading/LoadingBarDisplay.h"
 #include "ui/loading/LoadingScreen.h"
@@ -38,6 +42,8 @@ void RegisterUITypes(engine::Application& app) {
     auto& types = app.Types();
     types.Register<UIManager>();
     types.Register<ClickBlocker>();
+    types.Register<ConsoleUI>();
+    types.Register<ConsoleController>();
     types.Register<Overlay>();
     types.Register<GenericUIAssetRoot>();
     types.Register<LoadingScreen>();

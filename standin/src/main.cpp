@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
                    "where new players start: a file of the world's starts/ folder, without \".json\", "
                    "laid over its new player (\"character-step\": the hero is still to be shaped; "
                    "\"no-gold\": not a coin to pay with; \"brannoc-shards\": Brannoc's next shard rank "
-                   "within reach)");
+                   "within reach; \"spent-stamina\": 20 of 60 stamina)");
     std::string settingsFile;
     cli.add_option("--settings", settingsFile,
                    "a JSON file of granted rights: {\"developers\": [user names], \"adminPassword\": text}");

@@ -22,7 +22,7 @@ TEST(ShopTimer, AsksForTheCalendarAtOnceAndThenWaitsHoursAfterAnAnswer) {
     session.RunUntil([&] { return asked() > 0; }, "the calendar to be asked for");
     session.RunUntilAnswered("the calendar");
     EXPECT_EQ(asked(), 1);
-    EXPECT_EQ(ShopCalendar::Instance()->Entries().size(), 4u) << "every sample package is on offer";
+    EXPECT_EQ(ShopCalendar::Instance()->Entries().size(), 7u) << "every sample package is on offer";
     const auto* timer = ShopTimer::Instance();
     EXPECT_EQ(timer->state, ShopTimer::State::WaitingToMakeNextRequest);
     const auto wait = timer->nextShopCalendarRequest - ServerTime::Now();

@@ -337,7 +337,9 @@ TEST_F(SampleWorld, EachTestStartHoldsTheNewPlayersItemsButForTheOneItIsFor) {
     } starts[] = {{"no-gold", "Currency", "gold", 0},
                   // Brannoc starts at shard rank 1; the next one is within reach.
                   {"brannoc-shards", "Shard", "brannoc",
-                   shardCosts.at(1).at("cost").at("shardCost").to_number<std::int64_t>()}};
+                   shardCosts.at(1).at("cost").at("shardCost").to_number<std::int64_t>()},
+                  // Stamina below its cap, so that a draught can be drunk at once.
+                  {"spent-stamina", "Resource", "stamina", 20}};
     for (const auto& [start, itemType, itemID, quantity] : starts) {
         const World started(testing::SampleWorld(), start);
         EXPECT_EQ(Quantity(started.NewPlayer(), itemType, itemID), quantity) << start;

@@ -27,7 +27,9 @@ enum class Key {
     C,
     V,
     X,
-    Z
+    Z,
+    /// The key left of 1 on most keyboards, which opens the testers' console.
+    BackQuote
 };
 
 /// What happened at the device this frame, before anything interprets it. The window fills it from

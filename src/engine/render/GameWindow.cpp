@@ -50,6 +50,8 @@ std::optional<Key> NamedKey(SDL_Keycode code) {
             return Key::X;
         case SDLK_z:
             return Key::Z;
+        case SDLK_BACKQUOTE:
+            return Key::BackQuote;
         default:
             return std::nullopt;
     }

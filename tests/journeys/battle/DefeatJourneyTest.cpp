@@ -11,11 +11,15 @@
 #include "BattlePlay.h"
 #include "battle/core/BattleReport.h"
 #include "journeys/RoadSteps.h"
+#include "screens/battle/AllyWindows.h"
+#include "screens/consumables/InstanceAllyConsumableWindow.h"
+#include "screens/world/instance/InstanceUICanvas.h"
 #include "screens/world/maps/Territory.h"
 #include "screens/world/town/Town.h"
 #include "support/GameLaunch.h"
 #include "support/JsonFiles.h"
 #include "support/StandInServer.h"
+#include "world/model/InstanceRun.h"
 
 namespace corvel::testing {
 namespace {
@@ -102,18 +106,16 @@ TEST_F(DefeatJourney, AFallenPartyMeetsTheDefeatWindowOnTheRunsMapWhoseButtonsRe
     const auto problems = driver.Snapshot("ally-defeat");
     EXPECT_TRUE(problems.empty()) << problems.front();
 
-    // Revive hands the party to the run's ally consumables, which say that they are not built yet, and
-    // closes the window.
+    // Revive opens the run's potions over the map and closes the window; Escape puts them away.
     driver.Click("AllyDefeat/Frame/Buttons/Revive");
     ASSERT_TRUE(driver.WaitUntil([&] { return driver.Find("AllyDefeat/Frame") == nullptr; },
                                  "the defeat window to close"));
-    auto* notice = driver.WaitFor("MessageBox/Frame/Body/Message");
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->GetComponent<engine::Text>()->GetText(),
-              "The ally consumables window is not available yet.");
-    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
-    driver.WaitUntil([&] { return driver.Find("MessageBox/Frame") == nullptr; }, "the box to close");
+    ASSERT_NE(driver.WaitFor("InstanceAllyConsumableWindow/Frame/List"), nullptr);
+    WaitUntilSettled(driver, "the potions");
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("InstanceAllyConsumableWindow/Frame"));
     EXPECT_EQ(CurrentSceneName(), "SoloInstance");
+    driver.PassTime(0.5);
 
     // Paused and entered again, the fallen party meets the window once more; its map button only leaves
     // the run's screens, and the run is still there to go back into.
@@ -138,6 +140,138 @@ TEST_F(DefeatJourney, AFallenPartyMeetsTheDefeatWindowOnTheRunsMapWhoseButtonsRe
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
     driver.Click("Territory/Node_wolfden");
     EXPECT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr);
+}
+
+/// The run's first ally, as the model has it.
+std::shared_ptr<InstanceAlly> FirstAlly(SoloInstanceUIAssetRoot& root) {
+    const auto& allies = root.Instance()->Run()->Allies();
+    return allies.empty() ? nullptr : allies.front();
+}
+
+std::string TileText(GameDriver& driver, const std::string& potion, std::string_view part) {
+    auto* node = driver.Find("Tiles/" + potion + "/" + std::string(part));
+    auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
+    return text ? text->GetText() : "(no " + potion + ")";
+}
+
+const InstanceAllyConsumableTile* Tile(const InstanceAllyConsumableWindow& window, std::string_view potion) {
+    for (const auto& tile : window.Tiles())
+        if (tile && tile->Owner().Name() == potion) return tile.Get();
+    return nullptr;
+}
+
+TEST_F(DefeatJourney, ReviveOpensThePotionsOnTheFirstAllyWhomAFeatherRaisesAndARationThenHeals) {
+    GameDriver driver(Launch());
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    ClickBack(driver);
+    ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
+    auto* root = EnterThroughThePreInstanceWindow(driver, "Territory/Node_wolfden");
+    ASSERT_NE(root, nullptr);
+    driver.Click("Nodes/Node_fight_1");
+    auto* scene = WaitForTheBattleScene(driver);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(FightByDrags(driver, *scene));
+    ASSERT_NE(driver.WaitFor("AllyDefeat/Frame/Buttons/Revive", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the defeat window");
+    root = driver.App().FindObjectOfType<SoloInstanceUIAssetRoot>();
+    ASSERT_NE(root, nullptr);
+    const auto first = FirstAlly(*root);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->CurrentHealth(), 0);
+
+    // The first ally is down and selected; heals come before revives, and only the feather can be used.
+    driver.Click("AllyDefeat/Frame/Buttons/Revive");
+    ASSERT_NE(driver.WaitFor("InstanceAllyConsumableWindow/Frame/List"), nullptr);
+    WaitUntilSettled(driver, "the potions");
+    auto* window = driver.App().FindObjectOfType<InstanceAllyConsumableWindow>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->Tiles().size(), 2u) << "the two potions on offer";
+    EXPECT_EQ(window->Tiles()[0]->Owner().Name(), "trail_ration");
+    EXPECT_EQ(window->Tiles()[1]->Owner().Name(), "phoenix_feather");
+    const auto panels = window->AlliesDisplay()->GetAllyPanels();
+    ASSERT_FALSE(panels.empty());
+    EXPECT_TRUE(panels.front()->IsOn());
+    for (std::size_t i = 1; i < panels.size(); ++i) EXPECT_FALSE(panels[i]->IsOn());
+    EXPECT_EQ(TileText(driver, "trail_ration", "Description"), "+100 HP");
+    EXPECT_EQ(TileText(driver, "trail_ration", "Quantity"), "Owned: 3/10");
+    EXPECT_EQ(TileText(driver, "phoenix_feather", "Description"), "Revive +150 HP");
+    EXPECT_EQ(TileText(driver, "phoenix_feather", "Quantity"), "Owned: 3/3");
+    EXPECT_FALSE(Tile(*window, "trail_ration")->UseButton()->Interactable());
+    EXPECT_TRUE(Tile(*window, "phoenix_feather")->UseButton()->Interactable());
+    EXPECT_FALSE(Tile(*window, "phoenix_feather")->BuyButton()->Interactable()) << "three is the most";
+    for (const glm::ivec2 screen : {glm::ivec2{960, 720}, glm::ivec2{2400, 1080}, glm::ivec2{1280, 720}}) {
+        driver.SetScreen(screen);
+        const auto problems = driver.Snapshot("ally-consumables-down");
+        EXPECT_TRUE(problems.empty()) << problems.front();
+    }
+
+    // The feather raises the ally; now the ration can be used on it, and the feather not.
+    driver.Click("Tiles/phoenix_feather/Use");
+    ASSERT_TRUE(driver.WaitUntil([&] { return first->CurrentHealth() > 0; }, "the ally to rise"));
+    WaitUntilSettled(driver, "the feather's use");
+    EXPECT_EQ(first->CurrentHealth(), 150);
+    EXPECT_EQ(TileText(driver, "phoenix_feather", "Quantity"), "Owned: 2/3");
+    EXPECT_FALSE(Tile(*window, "phoenix_feather")->UseButton()->Interactable());
+    EXPECT_TRUE(Tile(*window, "trail_ration")->UseButton()->Interactable());
+    const float bar = panels.front()->HealthBar()->FillAmount();
+    driver.Click("Tiles/trail_ration/Use");
+    ASSERT_TRUE(driver.WaitUntil([&] { return first->CurrentHealth() > 150; }, "the ration to heal"));
+    WaitUntilSettled(driver, "the ration's use");
+    EXPECT_EQ(first->CurrentHealth(), 250);
+    EXPECT_GT(panels.front()->HealthBar()->FillAmount(), bar) << "the health bar rises";
+    EXPECT_EQ(TileText(driver, "trail_ration", "Quantity"), "Owned: 2/10");
+    for (const glm::ivec2 screen : {glm::ivec2{960, 720}, glm::ivec2{2400, 1080}, glm::ivec2{1280, 720}}) {
+        driver.SetScreen(screen);
+        const auto problems = driver.Snapshot("ally-consumables-wounded");
+        EXPECT_TRUE(problems.empty()) << problems.front();
+    }
+
+    // Another ally is selected by a tap; the selected one, tapped again, opens its details.
+    if (panels.size() > 1) {
+        driver.ClickAt(driver.ScreenPointOf(panels[1]->Owner()));
+        driver.WaitUntil([&] { return panels[1]->IsOn(); }, "the second ally to be selected");
+        EXPECT_FALSE(panels.front()->IsOn());
+        EXPECT_FALSE(Tile(*window, "trail_ration")->UseButton()->Interactable()) << "the second is down";
+        driver.PassTime(0.5);
+        driver.ClickAt(driver.ScreenPointOf(panels.front()->Owner()));
+        driver.WaitUntil([&] { return panels.front()->IsOn(); }, "the first ally to be selected again");
+        driver.PassTime(0.5);
+    }
+    driver.ClickAt(driver.ScreenPointOf(panels.front()->Owner()));
+    ASSERT_NE(driver.WaitFor("BattleAllyWindow/Frame"), nullptr) << "the selected ally's details";
+    WaitUntilSettled(driver, "the ally's details");
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("BattleAllyWindow/Frame"));
+    WaitUntilSettled(driver, "the details to close");
+    EXPECT_NE(driver.Find("InstanceAllyConsumableWindow/Frame"), nullptr) << "one Escape, one window";
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("InstanceAllyConsumableWindow/Frame"));
+    WaitUntilSettled(driver, "the potions to close");
+    driver.PassTime(0.5);
+
+    // On the map, a tap on the risen ally opens the potions on that ally.
+    auto* hud = driver.App().FindObjectOfType<InstanceUICanvas>();
+    ASSERT_NE(hud, nullptr);
+    const auto onMap = hud->AlliesDisplay()->GetAllyPanels();
+    ASSERT_FALSE(onMap.empty());
+    driver.ClickAt(driver.ScreenPointOf(onMap.front()->Owner()));
+    ASSERT_NE(driver.WaitFor("InstanceAllyConsumableWindow/Frame/List"), nullptr);
+    WaitUntilSettled(driver, "the potions");
+    window = driver.App().FindObjectOfType<InstanceAllyConsumableWindow>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->AlliesDisplay()->GetAllyPanels().front()->IsOn());
+
+    // A use that the server refuses shows its reason; the box takes the window with it.
+    driver.Server()->InjectFault("inst_consume: error 17");
+    driver.Click("Tiles/trail_ration/Use");
+    ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Buttons/Okay"), nullptr);
+    WaitUntilSettled(driver, "the refusal");
+    EXPECT_NE(driver.Find("InstanceAllyConsumableWindow/Frame"), nullptr) << "the window waits for the box";
+    EXPECT_EQ(TileText(driver, "trail_ration", "Quantity"), "Owned: 2/10");
+    driver.PassTime(0.5);
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    ASSERT_TRUE(driver.WaitForGone("InstanceAllyConsumableWindow/Frame"));
+    EXPECT_EQ(first->CurrentHealth(), 250);
 }
 
 }  // namespace

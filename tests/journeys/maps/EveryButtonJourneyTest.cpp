@@ -85,13 +85,14 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     const struct {
         std::string_view control, window;
     } notBuilt[] = {
-        {"Amounts/Honor", "consumables window"}, {"Amounts/Stamina", "consumables window"},
         {"Amounts/Gold", "currency shop"},       {"Amounts/Gems", "currency shop"},
         {"Strip/Guild", "guild list"},           {"Strip/Raids", "raid list"},
         {"Strip/Instances", "instances window"}, {"Strip/Summon", "instances window"},
     };
     for (const auto& [control, window] : notBuilt)
         ExpectNotOffered(driver, control, window, control == notBuilt[0].control ? "not-offered" : "");
+    ExpectWindow(driver, "Amounts/Honor", "PlayerConsumableWindow");
+    ExpectWindow(driver, "Amounts/Stamina", "PlayerConsumableWindow");
     ExpectWindow(driver, "CurrencyBar/Settings", "SettingsWindow");
     ExpectWindow(driver, "CurrencyBar/Mail", "Mail");
     ExpectWindow(driver, "CurrencyBar/Portrait", "PlayerProfile");

@@ -5,13 +5,13 @@
 #include "assets/icons/PortraitIconUtil.h"
 #include "data/codex/Codex.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/graphics/Image.h"
 #include "foundation/scene/SceneExtensions.h"
+#include "screens/consumables/InstanceAllyConsumableWindow.h"
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/world/instance/InstanceWindows.h"
 #include "ui/UIManager.h"
@@ -172,8 +172,8 @@ void InstanceUICanvas::OnLoot() {
 }
 
 void InstanceUICanvas::OnAllyClick(const std::shared_ptr<const InstanceAlly>& ally) {
-    // The ally consumables window is not part of the game yet: a tap only names the ally.
-    engine::Log::Info("{}: {} was tapped", Owner().Path(), ally ? ally->AllyID() : std::string("no ally"));
+    if (instanceController && ally)
+        InstanceAllyConsumableWindowAsset::CreateAndShowInInstance(instanceController, ally->AllyID());
 }
 
 void InstanceUICanvas::OnDestroy() {
