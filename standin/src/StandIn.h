@@ -31,7 +31,8 @@ struct StandInOptions {
     std::filesystem::path worldFolder;
     /// Where new players start: empty for the world's new-player file, or the name of a file in the
     /// world's starts/ folder laid over it ("character-step": a hero who has yet to be shaped; "no-gold" and
-    /// "brannoc-shards": the new player's items with no gold, or with the shards of Brannoc's next rank).
+    /// "brannoc-shards": the new player's items with no gold, or with the shards of Brannoc's next rank; the
+    /// others hold the Wolfden's quests, or a run of it, part of the way through).
     std::string start;
     /// The archives, in a folder per platform, and the pictures that mail shows, in images/scroll; both
     /// contentFolder/archives when empty. The build packs them.
