@@ -32,8 +32,9 @@ struct StandInOptions {
     /// Where new players start: empty for the world's new-player file, or the name of a file in the
     /// world's starts/ folder laid over it ("character-step": a hero who has yet to be shaped; "no-gold" and
     /// "brannoc-shards": the new player's items with no gold, or with the shards of Brannoc's next rank;
-    /// "formation-locked": with Iron Wedge full and held by a run of the Wolfden;
-    /// "spent-stamina": a third of the stamina left, so that a draught can be drunk).
+    /// "formation-locked": with Iron Wedge full and held by a run of the Wolfden; "spent-stamina": a third
+    /// of the stamina left, so that a draught can be drunk; the others hold the Wolfden's quests, or a run
+    /// of it, part of the way through).
     std::string start;
     /// The archives, in a folder per platform, and the pictures that mail shows, in images/scroll; both
     /// contentFolder/archives when empty. The build packs them.

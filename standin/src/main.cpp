@@ -30,11 +30,13 @@ int main(int argc, char** argv) {
     cli.add_option("--archive-dir", archiveFolder, "the packed archives, a folder per platform")
         ->capture_default_str();
     std::string start;
-    cli.add_option("--start", start,
-                   "where new players start: a file of the world's starts/ folder, without \".json\", "
-                   "laid over its new player (\"character-step\": the hero is still to be shaped; "
-                   "\"no-gold\": not a coin to pay with; \"brannoc-shards\": Brannoc's next shard rank "
-                   "within reach; \"spent-stamina\": 20 of 60 stamina)");
+    cli.add_option(
+        "--start", start,
+        "where new players start: a file of the world's starts/ folder, without \".json\", "
+        "laid over its new player (\"character-step\": the hero is still to be shaped; "
+        "\"no-gold\": not a coin to pay with; \"brannoc-shards\": Brannoc's next shard rank "
+        "within reach; \"formation-locked\": Iron Wedge held by a run; \"spent-stamina\": 20 of "
+        "60 stamina; the others hold the Wolfden's quests or a run of it part of the way through)");
     std::string settingsFile;
     cli.add_option("--settings", settingsFile,
                    "a JSON file of granted rights: {\"developers\": [user names], \"adminPassword\": text}");

@@ -353,6 +353,43 @@ TEST_F(SampleWorld, EachTestStartHoldsTheNewPlayersItemsButForTheOneItIsFor) {
     }
 }
 
+TEST_F(SampleWorld, EachStartWithARunUnderWayHoldsTheBooksOwnAbilitiesAndBuffsForItsParty) {
+    // A run keeps its own copy of what its party fights with, made from the books when it began: a start
+    // that holds a run must keep up with the books, or its battles are fought with abilities of old.
+    int runs = 0;
+    for (const auto& file : std::filesystem::directory_iterator(testing::SampleWorld() / "starts")) {
+        const auto start = file.path().stem().string();
+        const World started(testing::SampleWorld(), start);
+        const auto& player = started.NewPlayer();
+        const auto* instances = player.if_contains("instances");
+        if (!instances) continue;
+        for (const auto& [contentID, record] : instances->at("solo").as_object()) {
+            const auto* run = record.as_object().if_contains("currentRun");
+            if (!run) continue;
+            ++runs;
+            const auto& state = run->as_object();
+            EXPECT_TRUE(Has("SoloInstances", contentID)) << start;
+            EXPECT_EQ(state.at("playerAbilities"), player.at("character").at("playerAbilities")) << start;
+            const auto formationID = Text(state, "formationID");
+            EXPECT_EQ(Quantity(player, "Formation", formationID), 1) << start << ": " << formationID;
+            for (const auto& ally : state.at("allies").as_array()) {
+                const auto allyID = Text(ally.as_object(), "allyID");
+                EXPECT_EQ(Quantity(player, "Ally", allyID), 1) << start << ": " << allyID;
+                for (const auto& ability : ally.at("abilities").as_array()) {
+                    const auto* book = world.Record("Abilities", Text(ability.as_object(), "abilityID"));
+                    ASSERT_NE(book, nullptr) << start << ": " << allyID;
+                    EXPECT_EQ(ability, value(*book)) << start << ": " << allyID;
+                }
+            }
+            boost::json::array buffs;
+            for (const auto& effect : world.Item("Formation", formationID)->at("effects").as_array())
+                if (Text(effect.as_object(), "__serializedType") == "BuffEffectData") buffs.push_back(effect);
+            EXPECT_EQ(state.at("formationBuffs"), value(buffs)) << start;
+        }
+    }
+    EXPECT_GT(runs, 0) << "no start holds a run under way";
+}
+
 TEST_F(SampleWorld, TheCharacterStepStartKeepsTheNewPlayerButLeavesTheHeroToBeShaped) {
     const World shaped(testing::SampleWorld(), "character-step");
     const auto& player = shaped.NewPlayer();

@@ -89,11 +89,17 @@ void WalkTo(GameDriver& driver, SoloInstanceUIAssetRoot& root, const std::string
     WaitForTheWalk(driver, root);
 }
 
-TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossToTheRewardsInTheBar) {
-    GameDriver driver(GameLaunch());
+/// From the town, by its Back button, onto the territory.
+void OntoTheTerritory(GameDriver& driver) {
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     ClickBack(driver);
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
+}
+
+TEST(SoloRunJourney, ARunIsEnteredByHandAndItsFirstFightWonOnTheDensBoardBeforeItsCacheFillsThePurse) {
+    GameDriver driver(GameLaunch());
+    OntoTheTerritory(driver);
+    if (HasFatalFailure()) return;
     const auto goldAtHome = GoldShown(driver);
     auto* root = EnterThroughThePreInstanceWindow(driver, "Territory/Node_wolfden");
     ASSERT_NE(root, nullptr);
@@ -128,14 +134,29 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
     // The cache's gold lands in the bar.
     WalkTo(driver, *root, "cache");
     EXPECT_TRUE(driver.WaitUntil([&] { return GoldShown(driver) == goldAtHome + 40; }, "the cache's gold"));
+}
+
+TEST(SoloRunJourney, ARunsBossIsFoughtByHandInTwoWavesAndWhatTheRunGaveLandsInTheBar) {
+    // The run stands on the cache, its first fight won and the cache's gold already in the purse.
+    auto options = GameLaunch();
+    options.standInStart = "den-cache-taken";
+    GameDriver driver(options);
+    OntoTheTerritory(driver);
+    if (HasFatalFailure()) return;
+    const auto goldAtHome = GoldShown(driver);
+    // The den's node leads straight back into the run that is under way.
+    driver.Click("Territory/Node_wolfden");
+    auto* root = WaitForInstanceMap(driver);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->Instance()->Run()->CurrentNodeID(), "cache");
 
     // The boss comes in two waves; its spoils are shown over the battle, and the run's own window counts
     // what the run gave before the territory comes back.
     driver.Click("Nodes/Node_boss");
-    scene = WaitForTheBattleScene(driver);
+    auto* scene = WaitForTheBattleScene(driver);
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->Battle()->Waves().size(), 2u) << "the den's boss comes in two waves";
-    std::int64_t runGold = 40;
+    std::int64_t runGold = 0;
     scene->Battle()->OnBattleWon.Add(
         [&](const std::vector<ItemQtyRef>& loot, const std::vector<ItemQtyRef>& rewards) {
             runGold += GoldIn(loot) + GoldIn(rewards);

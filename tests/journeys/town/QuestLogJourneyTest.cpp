@@ -18,6 +18,7 @@
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
 #include "screens/quests/QuestTracker.h"
+#include "screens/world/maps/Territory.h"
 #include "screens/world/town/Town.h"
 #include "support/GameLaunch.h"
 #include "ui/widgets/StandardCorvelButton.h"
@@ -247,26 +248,41 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
         driver.WaitUntil([&] { return GoldShown(driver) == gold + 100; }, "the reward's gold in the bar"));
     EXPECT_EQ(PhaseOf("first_blood"), QuestProgressionPhase::Looted);
 
-    // Back in for the second pelt: the run's end brings two levels, and the window that says so.
+    // Back in for the second pelt, which the den's first fight brings.
     driver.Click("Strip/Quests");
     ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the quest log");
     ClickTile(driver, "Pelts for the Winter");
     run = GoNowIntoTheRun(driver);
     ASSERT_NE(run, nullptr);
-    for (const char* node : {"fight_1", "cache", "boss"}) {
-        driver.Click(std::string("Nodes/Node_") + node);
-        if (std::string_view(node) == "cache") {
-            WaitForTheWalk(driver, *run);
-            continue;
-        }
-        scene = WaitForTheBattleScene(driver);
-        ASSERT_NE(scene, nullptr) << node;
-        ASSERT_TRUE(FightByDrags(driver, *scene)) << node;
-        if (std::string_view(node) == "fight_1") run = WaitForInstanceMap(driver);
-    }
+    driver.Click("Nodes/Node_fight_1");
+    scene = WaitForTheBattleScene(driver);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(FightByDrags(driver, *scene));
+    ASSERT_NE(run = WaitForInstanceMap(driver), nullptr);
+    driver.Click("Nodes/Node_cache");
+    WaitForTheWalk(driver, *run);
     EXPECT_TRUE(driver.WaitUntil(
         [] { return PhaseOf("pelts_for_the_winter") == QuestProgressionPhase::Completed; }, "the pelts"));
+}
+
+TEST(TownQuestLogJourney, TheRunThatBroughtTheSecondPeltEndsInTwoLevelsAndTheWindowThatSaysSo) {
+    // First Blood turned in, and the pelts counted in a run that stands on the den's cache.
+    auto options = GameLaunch();
+    options.standInStart = "pelts-counted";
+    GameDriver driver(options);
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    ClickBack(driver);
+    ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
+    // The den's node leads straight back into the run under way, whose boss is next.
+    driver.Click("Territory/Node_wolfden");
+    auto* run = WaitForInstanceMap(driver);
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->Instance()->Run()->CurrentNodeID(), "cache");
+    driver.Click("Nodes/Node_boss");
+    auto* scene = WaitForTheBattleScene(driver);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(FightByDrags(driver, *scene));
     const int level = Corvel2::Instance().character().Level();
     ASSERT_NE(driver.WaitFor("BattleVictory/Frame/Continue", GameDriver::LONG_WAIT), nullptr);
     driver.WaitUntilIdle("the victory's rows and pictures");

@@ -1,7 +1,8 @@
-// A quest's whole road through the town's windows, in one sitting: the day's reward on arrival, Warden
-// Holt's window and his greeting, his quest accepted through its start dialogue, the quest log with its
-// rewards, Go Now into the den, whose wolves count towards it and whose fights bring a level, and back in
-// town the quest turned in at the warden, his thanks and its rewards, whose gold lands in the bar.
+// A quest's whole road through the town's windows, in legs that each begin where the one before ends: the
+// day's reward on arrival, Warden Holt's window and his greeting, his quest accepted through its start
+// dialogue, the quest log with its rewards and Go Now into the den; the den's fights, whose wolves count
+// towards the quest and whose end brings levels; and back in town the quest turned in at the warden, his
+// thanks and its rewards, whose gold lands in the bar.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -192,7 +193,39 @@ bool WinTheFightAt(GameDriver& driver, std::string_view node, std::string_view b
     return false;
 }
 
-TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLootedForItsGold) {
+/// A launch without the day's reward, whose new player begins as the sample world's start of the name.
+GameDriver::Options StartingAs(const char* start) {
+    auto options = GameLaunch();
+    options.standInStart = start;
+    return options;
+}
+
+/// Opens the log from the nav bar and chooses the quest's tile.
+void OpenTheLogAt(GameDriver& driver, std::string_view questName) {
+    driver.Click("Strip/Quests");
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the quest log");
+    auto* tile = LogTileOf(driver, questName);
+    ASSERT_NE(tile, nullptr) << "the log does not list " << questName;
+    driver.ClickAt(driver.ScreenPointOf(*tile));
+    driver.WaitUntilIdle("the quest's details");
+}
+
+/// With a run under way, the log's Go Now leads from the town straight onto the run's map, where the party
+/// stands on the node it reached.
+SoloInstanceUIAssetRoot* GoNowBackIntoTheRun(GameDriver& driver, std::string_view standingOn) {
+    if (!WaitForScreen<Town>(driver, "Town")) return nullptr;
+    OpenTheLogAt(driver, "Wolves in the Woods");
+    if (::testing::Test::HasFatalFailure()) return nullptr;
+    driver.Click("QuestTracker/Frame/GoNow");
+    auto* run = WaitForInstanceMap(driver);
+    if (!run) return nullptr;
+    EXPECT_EQ(run->Instance()->ContentID(), "wolfden");
+    EXPECT_EQ(run->Instance()->Run()->CurrentNodeID(), standingOn);
+    return run;
+}
+
+TEST(TownQuestRoadJourney, TheWardensQuestIsTakenOnArrivalFoundInTheLogWithItsRewardsAndLedIntoTheDen) {
     GameDriver driver(GameLaunch(nullptr, DailyRewards::On));
     driver.SetScreen({1280, 720});
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
@@ -242,7 +275,7 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
     EXPECT_EQ(RewardsShown(driver), wolves->rewards.size());
     LookAtEveryShape(driver, "log-with-the-wardens-quest");
 
-    // Go Now into the den, whose fights are won on the way to the six wolves asked for.
+    // Go Now into the den, whose first fight is won on the way to the six wolves asked for.
     driver.Click("QuestTracker/Frame/GoNow");
     ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr)
         << "Go Now went nowhere";
@@ -252,13 +285,30 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->Instance()->ContentID(), "wolfden");
     int levelUpsSeen = 0;
-    const int levelBefore = Corvel2::Instance().character().Level();
-    for (const char* node : {"fight_1", "ambush"}) {
-        ASSERT_TRUE(WinTheFightAt(driver, node, "SoloInstance", levelUpsSeen)) << node;
-        ASSERT_NE(run = WaitForInstanceMap(driver), nullptr) << node;
-    }
+    ASSERT_TRUE(WinTheFightAt(driver, "fight_1", "SoloInstance", levelUpsSeen));
+    ASSERT_NE(WaitForInstanceMap(driver), nullptr);
+}
+
+TEST(TownQuestRoadJourney, TheDensAmbushIsWonOnTheWayToTheWolvesAskedFor) {
+    // The quest taken and the den's first fight won, its wolf counted.
+    GameDriver driver(StartingAs("wolves-one-down"));
+    driver.SetScreen({1280, 720});
+    auto* run = GoNowBackIntoTheRun(driver, "fight_1");
+    ASSERT_NE(run, nullptr);
+    int levelUpsSeen = 0;
+    ASSERT_TRUE(WinTheFightAt(driver, "ambush", "SoloInstance", levelUpsSeen));
+    ASSERT_NE(run = WaitForInstanceMap(driver), nullptr);
     EXPECT_TRUE(run->Instance()->Run()->HasCompletedNode("ambush"));
     EXPECT_EQ(PhaseOf(WOLVES), QuestProgressionPhase::Started) << "four wolves of the six asked for";
+}
+
+TEST(TownQuestRoadJourney, TheDensLastFightCountsTheQuestDoneAndItsEndBringsALevel) {
+    // Four wolves of the six counted, the party standing where it won the ambush.
+    GameDriver driver(StartingAs("wolves-four-down"));
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(GoNowBackIntoTheRun(driver, "ambush"), nullptr);
+    int levelUpsSeen = 0;
+    const int levelBefore = Corvel2::Instance().character().Level();
 
     // The den's last fight holds the last wolves; the run ends on the territory, its levels shown on the way.
     ASSERT_TRUE(WinTheFightAt(driver, "boss", "Territory", levelUpsSeen));
@@ -267,17 +317,19 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
     EXPECT_GE(levelUpsSeen, 1) << "levels " << levelBefore << " to " << levelAfter << " came with no window";
     EXPECT_TRUE(driver.WaitUntil([] { return PhaseOf(WOLVES) == QuestProgressionPhase::Completed; },
                                  "the wolves to be counted"));
-
-    // Back in town the log shows the quest done, and Complete turns it in at the warden.
     driver.Click("Territory/Node_burdens_rest");
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
-    driver.Click("Strip/Quests");
-    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
-    WaitUntilSettled(driver, "the quest log");
-    tile = LogTileOf(driver, "Wolves in the Woods");
-    ASSERT_NE(tile, nullptr) << "the log no longer lists the completed quest";
-    driver.ClickAt(driver.ScreenPointOf(*tile));
-    driver.WaitUntilIdle("the quest's details");
+}
+
+TEST(TownQuestRoadJourney, TheQuestDoneIsTurnedInFromTheLogForTheWardensThanksAndItsRewards) {
+    // The six wolves counted and the den's levels gained.
+    GameDriver driver(StartingAs("wolves-counted"));
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+
+    // Back in town the log shows the quest done, and Complete turns it in at the warden.
+    OpenTheLogAt(driver, "Wolves in the Woods");
+    if (HasFatalFailure()) return;
     EXPECT_EQ(TextOf(driver, "Details/Progress"), "Progress: 6 / 6");
     EXPECT_EQ(ButtonText(driver, "QuestTracker/Frame/GoNow"), "Complete");
     const auto gold = GoldShown(driver);
@@ -303,7 +355,6 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
     // The reward's experience may bring a level, whose window comes over the thanks.
     driver.WaitUntilIdle("whatever the reward brings", GameDriver::LONG_WAIT);
     if (driver.Find("LevelUp/Frame/Continue")) {
-        ++levelUpsSeen;
         WaitUntilSettled(driver, "the reward's level");
         LookAtEveryShape(driver, "level-up-over-the-wardens-thanks");
         driver.Click("LevelUp/Frame/Continue");
