@@ -190,6 +190,8 @@ public:
         glm::vec2 point{0};
     };
     std::vector<Control> ReachableControls() const;
+    /// Whether a press at a control that is the node at the path, or lies in it, would reach it now.
+    bool TakesAPress(std::string_view path) const;
 
     /// The problems that Snapshot would report, without drawing.
     std::vector<std::string> Problems() const;
@@ -210,8 +212,6 @@ private:
     void Step(double seconds);
     /// Lets real time pass for a transfer on its way, up to TRANSFER_HOLD, before the game's clock moves.
     void HoldForTransfers();
-    /// Whether a press at a control that is the node at the path, or lies in it, would reach it now.
-    bool TakesAPress(std::string_view path) const;
     /// What the game has on its way, in words; empty when it is idle.
     std::string Busy() const;
     void CheckErrors();

@@ -11,6 +11,7 @@
 #include "battle_view/effects/AbilityEffectFlow.h"
 #include "battle_view/fighters/FighterRenderer.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
@@ -51,7 +52,6 @@ void DevBattleParticleViewer::Describe(engine::Fields& fields) {
 }
 
 void DevBattleParticleViewer::Start() {
-    // Throws for a missing folder: the viewer then shows no names.
     SearchDirectory(EffectsFolder());
     auto* original = effectNameListItemTemplate.Get();
     if (!original) return;
@@ -67,7 +67,16 @@ void DevBattleParticleViewer::Start() {
 
 void DevBattleParticleViewer::SearchDirectory(const std::filesystem::path& targetDirectory) {
     std::vector<std::filesystem::path> subdirectories;
-    for (const auto& entry : std::filesystem::directory_iterator(targetDirectory)) {
+    // A folder that is missing or cannot be read lists nothing: the viewer is also opened where no content
+    // project lies beside the game.
+    std::error_code error;
+    std::filesystem::directory_iterator entries(targetDirectory, error);
+    if (error) {
+        engine::Log::Info("the effects folder {} cannot be read: {}", targetDirectory.string(),
+                          error.message());
+        return;
+    }
+    for (const auto& entry : entries) {
         if (entry.is_directory()) {
             subdirectories.push_back(entry.path());
             continue;

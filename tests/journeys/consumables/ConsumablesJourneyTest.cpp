@@ -63,9 +63,7 @@ void DoubleClick(GameDriver& driver, std::string_view path) {
     auto* node = driver.WaitFor(path);
     ASSERT_NE(node, nullptr) << path;
     Settle(driver, "the press to be taken");
-    const auto point = driver.ScreenPointOf(*node);
-    driver.ClickAt(point);
-    driver.ClickAt(point);
+    driver.DoubleClickAt(driver.ScreenPointOf(*node));
 }
 
 std::int64_t Stamina() {

@@ -40,6 +40,7 @@
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
+#include "ui/messages/MessageBox.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 #include "world/flows/InstanceUtil.h"
 #include "world/model/InstanceRun.h"
@@ -375,26 +376,36 @@ private:
     }
 
     void AnswerTheBox() {
-        // The levels gained are no box about a fault: the player reads them and goes on.
-        if (driver.Find("LevelUp/Frame/Continue")) {
-            // It fades in before it takes a press.
-            driver.WaitUntilReachable("LevelUp/Frame/Continue");
-            driver.Click("LevelUp/Frame/Continue");
-            driver.WaitForGone("LevelUp/Frame/Continue");
+        // The top one takes the press: a box may come over the levels gained, or they over a box. The levels
+        // gained are no box about a fault: the player reads them and goes on.
+        constexpr std::string_view LEVEL_UP = "LevelUp/Frame/Continue";
+        constexpr std::string_view buttons[] = {LEVEL_UP, "MessageBox/Frame/Body/Buttons/Okay",
+                                                "MessageBox/Frame/Body/Buttons/Cancel"};
+        std::string_view pressed;
+        // It fades in before it takes a press.
+        driver.WaitUntil(
+            [&] {
+                for (const auto button : buttons)
+                    if (driver.TakesAPress(button)) pressed = button;
+                return !pressed.empty() || !BoxIsUp();
+            },
+            "a box's button to take a press");
+        if (pressed.empty()) {
+            driver.Frame();
             return;
         }
-        for (const char* button :
-             {"MessageBox/Frame/Body/Buttons/Okay", "MessageBox/Frame/Body/Buttons/Cancel"}) {
-            if (driver.Find(button)) {
-                driver.WaitUntilReachable(button);
-                answered.push_back(TextOf("MessageBox/Frame/Body/Message"));
-                driver.Click(button);
-                ++boxes;
-                driver.WaitForGone(button);
-                return;
-            }
+        if (pressed != LEVEL_UP) {
+            answered.push_back(TextOf("MessageBox/Frame/Body/Message"));
+            ++boxes;
         }
-        driver.Frame();
+        // Boxes may stand one over another at one place, so the one pressed is counted out, not looked for.
+        const auto open = [&] {
+            return pressed == LEVEL_UP ? driver.App().FindObjectsOfType<LevelUpWindowRoot>().size()
+                                       : driver.App().FindObjectsOfType<MessageBox>().size();
+        };
+        const auto before = open();
+        driver.Click(pressed);
+        driver.WaitUntil([&] { return open() < before; }, fmt::format("{} to go", pressed));
     }
 
     /// Up from the town to the world by the Back button, and down again to the home territory by the

@@ -113,15 +113,17 @@ public:
             [start = std::chrono::system_clock::now(), elapsed = elapsed] { return start + *elapsed; });
     }
 
-    void Play(std::chrono::seconds realTime, int leastSteps) {
+    /// Takes random steps until at least leastSteps are taken and, once a doll's archive has been let go,
+    /// leastFigures figures have been looked at since; never more than mostSteps. A count of steps, not a
+    /// span of real time, so that a fast machine and a slow one play the same session.
+    void Play(int leastSteps, int leastFigures, int mostSteps) {
         const std::vector<std::pair<const char*, void (LongSession::*)()>> steps = {
             {"item set", &LongSession::ChooseAnItemSet},      {"bag", &LongSession::LookInTheBag},
             {"overflow", &LongSession::LookAtTheOverflow},    {"mail", &LongSession::ReadTheMail},
             {"NPC", &LongSession::TalkToTheWarden},           {"quest log", &LongSession::OpenTheQuestLog},
             {"pre-instance", &LongSession::LookAtTheWolfden},
         };
-        const auto deadline = std::chrono::steady_clock::now() + realTime;
-        while (stepsTaken < leastSteps || std::chrono::steady_clock::now() < deadline) {
+        while (stepsTaken < leastSteps || (figuresAfterARelease < leastFigures && stepsTaken < mostSteps)) {
             const auto& [name, step] = steps[static_cast<std::size_t>(random.Range(0, int(steps.size())))];
             current = fmt::format("step {} ({}), {} min into the session", stepsTaken + 1, name,
                                   std::chrono::duration_cast<std::chrono::minutes>(*elapsed).count());
@@ -368,13 +370,15 @@ TEST(HeroLongSessionJourney, EveryFigureKeepsItsPartsThroughALongSessionInWhichI
     driver.SetScreen({1280, 720});
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     LongSession session(driver, 29);
-    session.Play(std::chrono::seconds(90), 12);
+    constexpr int FIGURES_AFTER_A_RELEASE = 10;
+    session.Play(12, FIGURES_AFTER_A_RELEASE, 40);
     EXPECT_EQ(session.Broken(), std::vector<std::string>{});
     EXPECT_GE(session.DollReleases(), 1)
         << "no doll's archive was let go in " << session.SessionLength().count() << " minutes of "
         << session.StepsTaken() << " steps";
     if (session.Broken().empty())
-        EXPECT_GE(session.FiguresAfterARelease(), 10) << "too few figures were looked at afterwards";
+        EXPECT_GE(session.FiguresAfterARelease(), FIGURES_AFTER_A_RELEASE)
+            << "too few figures were looked at afterwards in " << session.StepsTaken() << " steps";
 }
 
 }  // namespace
