@@ -786,6 +786,7 @@ std::vector<std::string> GameDriver::CoveredPlaces() const {
     for (auto* bar : app->FindObjectsOfType<PlayerNavBar>()) addBar(bar->Owner());
     const ScreenRect screen{glm::vec2(0), glm::vec2(options.screen)};
     for (const auto& place : places) {
+        if (placesMayLieUnderTheBars) break;
         // A place that the screen's edge cuts is one the map has scrolled away: it is not laid out there.
         if (!std::ranges::all_of(place.pieces,
                                  [&](const auto& piece) { return Contains(screen, piece.second); }))

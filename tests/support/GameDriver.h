@@ -182,6 +182,9 @@ public:
     /// control outside the screen, a place holder such as {0} left in a text, controls or texts drawn over
     /// one another, or a window over the heads-up bars. Returns the problems.
     std::vector<std::string> Snapshot(std::string_view name);
+    /// Whether a snapshot lets a map's places lie under the heads-up bars: once the player has zoomed into a
+    /// map, the pan puts them wherever it likes, the bars' side too.
+    void LetPlacesLieUnderTheBars(bool let) { placesMayLieUnderTheBars = let; }
     /// The file that the last Snapshot wrote.
     const std::filesystem::path& LastSnapshot() const { return lastSnapshot; }
     /// A control that a click at its centre would reach: enabled, interactable, on the screen and on top.
@@ -231,6 +234,7 @@ private:
     int stillFrames = 0;
     std::uint64_t lastPicture = 0;
     bool laidOutLastFrame = false;
+    bool placesMayLieUnderTheBars = false;
     /// Where and when, on the game's clock, ClickAt last released the pointer.
     std::optional<glm::vec2> lastClickPoint;
     double lastClickSeconds = 0;

@@ -93,7 +93,9 @@ TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
     const float nameHeight = NameHeightOnCanvas(driver, "Territory/Node_wolfden/LabelAnchor/Label");
     EXPECT_GE(nameHeight, 40.0f);
     PanAndZoomTheTerritory(driver, "Territory/Node_wolfden");
+    driver.LetPlacesLieUnderTheBars(true);
     LookAtEveryWidth(driver, "territory-zoomed-in", "Territory/Background");
+    driver.LetPlacesLieUnderTheBars(false);
     ClickBack(driver);
     ASSERT_NE(WaitForScreen<Province>(driver, "Province"), nullptr);
     LookAtEveryWidth(driver, "province", "Province/Background");
@@ -113,7 +115,9 @@ TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
     for (int i = 0; i < 40; ++i) driver.Scroll("World/Node_hearthmoor", 1);
     driver.WaitUntilStill("the zoom to settle");
     EXPECT_FLOAT_EQ(engine::CameraComponent::Main()->OrthographicSize(), 4);
+    driver.LetPlacesLieUnderTheBars(true);
     LookAtEveryWidth(driver, "world-zoomed-in", "World/Background");
+    driver.LetPlacesLieUnderTheBars(false);
 
     EXPECT_EQ(driver.Find("CurrencyBar/Back"), nullptr) << "the world has nothing to go back to";
     driver.Click("World/Node_hearthmoor");
