@@ -65,7 +65,9 @@ TEST_P(LoadingScreenLookTest,
     auto& screen = LoadingScreen::Instance();
     auto requestor = std::make_shared<int>(0);
     LoadingScreen::Show(requestor);
-    WaitUntilStill("the cover");
+    // The spinner turns for as long as the cover is up, so the screen is never still under it.
+    WaitUntil([&] { return screen.IsSolidBlack(); }, "the cover to go black");
+    Frame();
     const auto* backdrop = screen.Owner().Find("Fill/Backdrop")->GetComponent<engine::Image>();
     ASSERT_TRUE(backdrop->GetSprite());
     const auto& valley = *backdrop->GetSprite()->SourceTexture();
