@@ -65,9 +65,8 @@ TEST_P(LoadingScreenLookTest,
     auto& screen = LoadingScreen::Instance();
     auto requestor = std::make_shared<int>(0);
     LoadingScreen::Show(requestor);
-    // The spinner turns for as long as the cover is up, so the screen is never still under it.
-    WaitUntil([&] { return screen.IsSolidBlack(); }, "the cover to go black");
-    Frame();
+    // The spinner turns for as long as the cover stands, so the cover is waited for by its fade.
+    WaitUntil([&] { return screen.FillAlpha() >= 1; }, "the cover");
     const auto* backdrop = screen.Owner().Find("Fill/Backdrop")->GetComponent<engine::Image>();
     ASSERT_TRUE(backdrop->GetSprite());
     const auto& valley = *backdrop->GetSprite()->SourceTexture();
