@@ -1,5 +1,6 @@
 #include "foundation/util/MD5.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
