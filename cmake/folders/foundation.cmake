@@ -1,1 +1,1 @@
-target_link_libraries(corvel_foundation PUBLIC Boost::json PRIVATE ZLIB::ZLIB OpenSSL::Crypto ICU::uc ICU::i18n)
+target_link_libraries(corvel_foundation PUBLIC Boost::json PRIVATE ZLIB::ZLIB ICU::uc ICU::i18n)

@@ -95,8 +95,6 @@ private:
     std::vector<std::uint8_t> bytes;  // Empty for an archive read from its file.
     std::unique_ptr<Zip> zip;
     std::vector<Entry> entries;
-    /// Where each of the entries stands in the zip file.
-    std::vector<std::uint64_t> zipIndex;
     /// Entry name to its place in entries.
     std::map<std::string, std::size_t, std::less<>> indexOf;
 };

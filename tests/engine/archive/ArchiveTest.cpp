@@ -81,6 +81,50 @@ TEST(Archive, ADamagedFileGivesAClearError) {
     EXPECT_NE(error.find("Archive \"flipped\": entry \"Wolf.xml\""), std::string::npos) << error;
 }
 
+TEST(Archive, ChecksEachEntryAgainstTheDirectoryAndItsChecksumAndNamesWhatItCannotRead) {
+    const std::string text = "a wolf's howl";
+    const auto good = ZipBuilder().Add("Wolf.xml", text, ZipBuilder::Method::Store).Bytes();
+    // One stored entry: its local header, its name, its data, then the directory's entry and end.
+    constexpr std::size_t DATA_AT = 30 + 8;
+    const std::size_t directoryAt = DATA_AT + text.size();
+    const auto patched = [&](std::size_t at, std::uint8_t value) {
+        auto bytes = good;
+        bytes[at] = value;
+        return bytes;
+    };
+    auto bzip = patched(8, 12);
+    bzip[directoryAt + 10] = 12;
+    auto encrypted = patched(6, 1);
+    encrypted[directoryAt + 8] = 1;
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* error;
+    } cases[] = {
+        {"a changed byte", patched(DATA_AT + 2, 'W'), "is damaged: its checksum does not match its data"},
+        {"another method in the local header", patched(8, 8), "is damaged: its header does not match"},
+        {"a local header elsewhere", patched(directoryAt + 42, 1), "is damaged: its header does not match"},
+        {"another method", bzip, "is compressed by method 12, which cannot be read"},
+        {"encryption", encrypted, "is encrypted"},
+    };
+    for (const auto& [what, bytes, error] : cases) {
+        const auto message = ErrorOf([&] { Archive::FromBytes("wolf", bytes)->Read("Wolf.xml"); });
+        EXPECT_NE(message.find("Archive \"wolf\": entry \"Wolf.xml\""), std::string::npos) << what;
+        EXPECT_NE(message.find(error), std::string::npos) << what << ": " << message;
+    }
+
+    // A comment after the directory's end is no damage; a directory that lies past the end is.
+    auto commented = good;
+    const std::string comment = "packed for the valley";
+    commented[commented.size() - 2] = static_cast<std::uint8_t>(comment.size());
+    commented.insert(commented.end(), comment.begin(), comment.end());
+    EXPECT_EQ(AsText(Archive::FromBytes("wolf", commented)->Read("Wolf.xml")), text);
+    auto outside = good;
+    outside[outside.size() - 3] = 0x7F;  // The high byte of the directory's place.
+    EXPECT_NE(ErrorOf([&] { Archive::FromBytes("wolf", outside); }).find("Archive \"wolf\" is damaged"),
+              std::string::npos);
+}
+
 TEST(Archive, RefusesWhatWouldInflatePastTheLimits) {
     Archive::Limits limits;
     limits.maxEntries = 3;
