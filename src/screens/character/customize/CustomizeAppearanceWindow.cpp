@@ -152,9 +152,13 @@ void CustomizeAppearanceWindow::RandomizeAppearance() {
     headIndex = 0;
     UpdateHeadIndex(rng.Range(0, static_cast<int>(AvatarAppearance::Head::Heads.size())));
     UpdateHairIndex(rng.Range(0, static_cast<int>(AvatarAppearance::Hair::Hairs.size())));
-    if (!skinList.empty())
-        OnSelectSkinColor(
-            *skinList[static_cast<std::size_t>(rng.Range(0, static_cast<int>(skinList.size())))]);
+    if (!skinList.empty()) {
+        const auto drawn = static_cast<std::size_t>(rng.Range(0, static_cast<int>(skinList.size())));
+        // The skin chosen stays through a change of body type: a new figure is not a new person. Only the
+        // first look draws one.
+        auto* kept = currentSkinColor.Get();
+        OnSelectSkinColor(kept ? *kept : *skinList[drawn]);
+    }
     if (!hairList.empty())
         OnSelectHairColor(
             *hairList[static_cast<std::size_t>(rng.Range(0, static_cast<int>(hairList.size())))]);
