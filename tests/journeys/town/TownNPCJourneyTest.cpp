@@ -93,6 +93,9 @@ void Answer(GameDriver& driver, DialogueWindow& dialogue, std::string_view text)
         if (!button) continue;
         auto* label = button->Owner().FindInSubtree("Label");
         if (TextOf(label) != text) continue;
+        // A player's pause after the press before: the game drops the second press of a quick double
+        // click whose first closed a window, and the answers of one dialogue after another stand alike.
+        driver.PassTime(0.5);
         driver.ClickAt(driver.ScreenPointOf(*label));
         return;
     }
