@@ -162,8 +162,7 @@ void SaveAndPickAnItemSet(GameDriver& driver, PlayerProfileEquipmentContent& pag
     const auto toastSays = [](std::string_view title, std::string_view name) {
         const auto* toasts = ToastController::Instance();
         const auto shown = toasts ? toasts->Current() : nullptr;
-        return shown && shown->TitleText == title && shown->FlavorText &&
-               engine::RichText::Parse(*shown->FlavorText).PlainText() == name;
+        return shown && shown->TitleText == title && shown->FlavorText == name;
     };
     EXPECT_TRUE(driver.WaitUntil(
         [&] { return toastSays(PlayerProfileEquipmentContent::ITEM_SET_SAVED, "Shield <b>Wall</b>"); },

@@ -88,7 +88,7 @@ void PlayerProfileEquipmentContent::RequestSaveLoadout(
         if (auto* toasts = ToastController::Instance()) {
             auto saved = std::make_shared<AbstractToastData>();
             saved->TitleText = std::string(ITEM_SET_SAVED);
-            saved->FlavorText = engine::RichText::Escape(changed.name);
+            saved->FlavorText = changed.name;  // A toast's second line is shown as written.
             toasts->ShowToast(std::move(saved));
         }
     });
