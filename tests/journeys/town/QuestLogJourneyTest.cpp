@@ -154,11 +154,15 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
     WaitUntilSettled(driver, "the day's reward");
     driver.Click("DailyLogin/Frame/Continue");
     ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", GameDriver::LONG_WAIT), nullptr);
-    while (driver.Find("ItemsReceived/Frame/Continue")) {
+    for (int window = 0; window < 4 && driver.Find("ItemsReceived/Frame/Continue"); ++window) {
         WaitUntilSettled(driver, "what the day gave");
+        // Continue stands where the press before it stood, which closed a window: the game drops a
+        // second press there that comes as quickly as a double click's, so the player's pause comes first.
+        driver.PassTime(0.5);
         driver.Click("ItemsReceived/Frame/Continue");
         driver.WaitUntilIdle("whatever comes after it");
     }
+    EXPECT_EQ(driver.Find("ItemsReceived/Frame"), nullptr);
 
     // The log opens from the nav bar; opening it is what "Read the Log" asked, so its reward comes over it.
     driver.Click("Strip/Quests");

@@ -74,6 +74,9 @@ void CollectTheDaysReward(GameDriver& driver) {
     for (int window = 0; window < 4 && driver.Find("ItemsReceived/Frame/Continue"); ++window) {
         const auto before = driver.App().FindObjectsOfType<ItemsReceivedWindow>().size();
         driver.WaitUntilIdle("the rows and their pictures");
+        // Continue stands where the press before it stood, which closed a window: the game drops a
+        // second press there that comes as quickly as a double click's, so the player's pause comes first.
+        driver.PassTime(0.5);
         driver.Click("ItemsReceived/Frame/Continue");
         driver.WaitUntil(
             [&] { return driver.App().FindObjectsOfType<ItemsReceivedWindow>().size() < before; },
