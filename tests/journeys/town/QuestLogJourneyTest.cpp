@@ -84,10 +84,11 @@ bool Within(GameDriver& driver, const engine::Node& node, const engine::Node& ar
 void ClickTile(GameDriver& driver, std::string_view questName) {
     auto* tile = TileOf(driver, questName);
     ASSERT_NE(tile, nullptr) << questName << " is not listed";
-    // The list shows three tiles whole; one further down is scrolled to first.
+    // The list shows two tiles whole; one further down or further up is scrolled to first.
     const auto* list = driver.Find("QuestTracker/Frame/Quests");
     for (int turns = 0; turns < 10 && !Within(driver, *tile, *list); ++turns) {
-        driver.Scroll("QuestTracker/Frame/Quests", -1);
+        const bool above = tile->Rect()->GetWorldCorners().Max().y > list->Rect()->GetWorldCorners().Max().y;
+        driver.Scroll("QuestTracker/Frame/Quests", above ? 1.0f : -1.0f);
         driver.WaitUntilStill("the list to come to rest");
     }
     ASSERT_TRUE(Within(driver, *tile, *list)) << questName << " cannot be scrolled to";
