@@ -115,6 +115,11 @@ TEST(HeroTextSizeJourney, NoWindowOfTheHeroTheQuestsTheDaysRewardOrTheMailDrawsT
              CloseFrame("Mail/Frame")(driver);
          }},
         {"the hero's info", ClickOn("CurrencyBar/Portrait"), PROFILE, Nothing},
+        {"a stat explained", ClickOn(info + "/Stats/StatHealth"), "StatDescriptionWindow/Plate",
+         [](GameDriver& driver) {
+             driver.Press(engine::Key::Escape);
+             driver.WaitForGone("StatDescriptionWindow/Plate");
+         }},
         {"the stat points", ClickOn(info + "/Facts/SpendPoints"), "StatPointDistributor/Frame",
          CloseFrame("StatPointDistributor/Frame")},
         {"all stats", ClickOn(info + "/Buttons/AllStats"), "PlayerProfileAllStats/Frame",
@@ -128,7 +133,13 @@ TEST(HeroTextSizeJourney, NoWindowOfTheHeroTheQuestsTheDaysRewardOrTheMailDrawsT
          CloseFrame("EquipmentSelection/Frame")},
         {"the item sets", ClickOn(equipment + "/SetRow/Sets"), "ItemSetSelector/Frame",
          CloseFrame("ItemSetSelector/Frame")},
-        {"the hero's bag", ClickOn(std::string(PAGES) + "/Tabs/TabBag"), PROFILE, CloseFrame(PROFILE)},
+        {"the hero's bag", ClickOn(std::string(PAGES) + "/Tabs/TabBag"), PROFILE, Nothing},
+        {"a piece's details", ClickOn("Bag/Items/Grid/Tile"), "EquipmentItemInfo/Frame",
+         [](GameDriver& driver) {
+             CloseFrame("EquipmentItemInfo/Frame")(driver);
+             driver.PassTime(0.5);
+             CloseFrame(PROFILE)(driver);
+         }},
         {"the quest log", ClickOn("Strip/Quests"), "QuestTracker/Frame", Nothing},
         {"a quest's loot", ShowAQuestsLoot, "QuestLoot/Frame",
          [](GameDriver& driver) {
