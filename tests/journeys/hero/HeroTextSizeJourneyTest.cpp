@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -147,7 +148,7 @@ TEST(HeroTextSizeJourney, NoWindowOfTheHeroTheQuestsTheDaysRewardOrTheMailDrawsT
              driver.WaitForGone("QuestLoot/Frame");
          }},
         {"the quest log's orders", ClickOn("QuestTracker/Frame/Sort"), "Dropdown List",
-         [](GameDriver& driver) { Choose(driver, "PowerLevel Ascending"); }},
+         [](GameDriver& driver) { Choose(driver, "PowerLevel Descending"); }},
         {"the quest log in an order", Nothing, "QuestTracker/Frame", CloseFrame("QuestTracker/Frame")},
         {"a level gained", [](GameDriver&) { LevelUpWindow::CreateAndShowInScene(1); }, "LevelUp/Frame",
          ClickOn("LevelUp/Frame/Continue")},
@@ -162,6 +163,10 @@ TEST(HeroTextSizeJourney, NoWindowOfTheHeroTheQuestsTheDaysRewardOrTheMailDrawsT
         driver.WaitUntilIdle(window.name);
         EXPECT_EQ(driver.SmallTexts(*driver.Find(window.root), BODY_TEXT), std::vector<std::string>{})
             << window.name;
+        std::string picture = window.name;
+        std::ranges::replace(picture, ' ', '-');
+        std::erase(picture, '\'');
+        driver.Snapshot(picture);
         window.close(driver);
         driver.WaitUntilIdle("the window beneath");
         driver.PassTime(0.5);

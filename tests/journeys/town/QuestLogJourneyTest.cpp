@@ -214,6 +214,7 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
                                                               "Pelts for the Winter"}));
     EXPECT_EQ(TextAt(driver, "Details/QuestName"), "Read the Log");
     EXPECT_EQ(ButtonText(driver, "QuestTracker/Frame/Sort"), "Sort: PowerLevel Descending");
+    SnapshotAtEachShape(driver, "quest-log-sorted");
 
     // Go Now follows the quest's link to its instance.
     ClickTile(driver, "Pelts for the Winter");
