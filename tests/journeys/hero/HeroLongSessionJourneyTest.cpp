@@ -293,6 +293,8 @@ private:
     }
 
     void TalkToTheWarden() {
+        // The town's places come a moment after the town itself.
+        driver.WaitUntil([&] { return Warden() != nullptr; }, "the warden's place in the town");
         auto* warden = Warden();
         ASSERT_NE(warden, nullptr);
         driver.ClickAt(driver.ScreenPointOf(*warden));
