@@ -853,6 +853,31 @@ std::vector<std::string> GameDriver::CoveredBars() const {
     return problems;
 }
 
+std::vector<std::string> GameDriver::SmallTexts(const engine::Node& root, float smallest) const {
+    const glm::ivec2 screen = options.screen;
+    const float pixelsPerUnit = float(screen.y) / 720.0f;
+    std::vector<std::string> problems;
+    for (auto* text : root.GetComponentsInChildren<engine::Text>()) {
+        if (!text->Enabled() || text->GetColor().a <= 0 || GroupAlpha(text->Owner()) <= 0) continue;
+        const auto shown = TextOnScreen(*text, screen);
+        if (!shown || !Unmasked(text->Owner(), *shown, screen)) continue;
+        const auto* rect = text->Owner().GetComponent<engine::RectTransform>();
+        const auto box = RectOnScreen(text->Owner(), screen);
+        if (!rect || !box || rect->Size().y <= 0) continue;
+        // The box's height on the screen against its own gives what the nodes above it scale it by.
+        const float scale = (box->max.y - box->min.y) / rect->Size().y;
+        float least = std::numeric_limits<float>::max();
+        for (const auto& glyph : text->Layout().Glyphs()) least = std::min(least, glyph.size);
+        if (least == std::numeric_limits<float>::max()) continue;
+        const float drawn = least * scale / pixelsPerUnit;
+        if (drawn < smallest - 0.05f)
+            problems.push_back(fmt::format("\"{}\" is drawn at {:.1f}: \"{}\"",
+                                           text->Owner().Path().substr(root.Path().size()), drawn,
+                                           text->GetText()));
+    }
+    return problems;
+}
+
 std::string GameDriver::DescribeScreen() const {
     std::vector<std::string> parts;
     std::vector<std::string> scenes;

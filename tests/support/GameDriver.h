@@ -208,6 +208,10 @@ public:
     std::vector<std::string> CoveredPlaces() const;
     /// Framed windows drawn over what the currency bar or the nav bar shows.
     std::vector<std::string> CoveredBars() const;
+    /// The texts at or below the node that are drawn on the screen, as a player sees them, with letters
+    /// smaller than the size given in canvas units (the canvas is 720 units high): each with its path, its
+    /// text and the size it is drawn at.
+    std::vector<std::string> SmallTexts(const engine::Node& root, float smallest) const;
 
 private:
     void Record(engine::LogLevel level, std::string_view message);

@@ -216,6 +216,8 @@ void MailMessage::OnSetup() {
     claimButton->SetText(std::dynamic_pointer_cast<GuildMail>(mail) ? "Join" : "Claim");
     ShowSections(*mail);
     RefreshView();
+    // Opened is read: the mail button's mark goes once every message has been.
+    if (const auto cache = MailCache::Current()) cache->MarkViewed(mail->MailID);
 }
 
 void MailMessage::ShowSections(const Mail& mail) {

@@ -168,6 +168,9 @@ TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerR
     ASSERT_TRUE(
         driver.WaitUntil([&] { return DrawnLook(*window).rfind("Female ", 0) == 0; }, "a female figure"));
     driver.WaitUntilIdle("the figure to be dressed");
+    // The skin chosen stays with the hero through each change of body type.
+    EXPECT_EQ(window->SkinColorIndex(), skin->Index());
+    EXPECT_TRUE(skin->IsSelected());
     const auto female = DrawnLook(*window);
     driver.Click(std::string(CHOICES) + "/BodyRow/Buttons/Female");
     driver.WaitUntilIdle("whatever the second press brings");

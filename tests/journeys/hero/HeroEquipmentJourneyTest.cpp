@@ -26,6 +26,8 @@
 #include "support/GameLaunch.h"
 #include "support/StandInServer.h"
 #include "ui/messages/MessageBoxUIAsset.h"
+#include "ui/toasts/ToastController.h"
+#include "ui/widgets/StandardCorvelButton.h"
 
 namespace corvel::testing {
 namespace {
@@ -156,15 +158,29 @@ void SaveAndPickAnItemSet(GameDriver& driver, PlayerProfileEquipmentContent& pag
 
     driver.Click(InPage("SetRow/Save"));
     WaitUntilSettled(driver, "the set to be saved");
+    // The page looks as it did: a toast says that the set was kept, by its name as written.
+    const auto toastSays = [](std::string_view title, std::string_view name) {
+        const auto* toasts = ToastController::Instance();
+        const auto shown = toasts ? toasts->Current() : nullptr;
+        return shown && shown->TitleText == title && shown->FlavorText == name;
+    };
+    EXPECT_TRUE(driver.WaitUntil(
+        [&] { return toastSays(PlayerProfileEquipmentContent::ITEM_SET_SAVED, "Shield <b>Wall</b>"); },
+        "the toast of the saved set"));
     const auto* saved = page.Loadouts()->ActiveLoadout();
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->name, "Shield <b>Wall</b>");
     EXPECT_EQ(saved->equipmentSlots.at(EquipmentSlotType::OffHand), "iron_kite_shield");
 
-    // The selector lists the sets by name, literally, with none chosen; the second one goes on.
+    // The selector lists the sets by name, literally, with none chosen, and Select takes no press until
+    // one is; the second one goes on.
     driver.Click(InPage("SetRow/Sets"));
     ASSERT_NE(driver.WaitFor("ItemSetSelector/Frame/Select"), nullptr);
     driver.WaitUntilIdle("the selector's rows");
+    const auto* select =
+        driver.Find("ItemSetSelector/Frame/Select")->GetComponent<StandardCorvelButtonSpawnerBehaviour>();
+    ASSERT_NE(select, nullptr);
+    EXPECT_FALSE(select->Interactable()) << "Select with no set ticked";
     SnapshotAtEverySize(driver, "item-sets");
     auto* first = driver.Find("ItemSetSelector/Frame/List/Viewport/Options");
     ASSERT_NE(first, nullptr);
@@ -172,6 +188,7 @@ void SaveAndPickAnItemSet(GameDriver& driver, PlayerProfileEquipmentContent& pag
     ASSERT_EQ(rows.size(), 3u);
     driver.ClickAt(driver.ScreenPointOf(*rows[1]->FindInSubtree("Name")));
     driver.WaitUntilIdle("the choice to show");
+    EXPECT_TRUE(select->Interactable()) << "Select once a set is ticked";
     driver.Snapshot("item-set-chosen");
     driver.Click("ItemSetSelector/Frame/Select");
     WaitUntilSettled(driver, "the second set to go on");
@@ -354,6 +371,9 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceRemove
     EquipmentSelectionWindowAsset::CreateAndShowInScene(EquipmentSlotType::Head, std::string("sefa"));
     ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Remove"), nullptr);
     driver.WaitUntilIdle("the window's way in");
+    // Remove stands where Equip stood, which closed the last window: the game drops a press there that
+    // comes as quickly as a double click's second, so the player's pause comes first.
+    driver.PassTime(0.5);
     driver.Click("EquipmentSelection/Frame/Actions/Remove");
     ASSERT_TRUE(driver.WaitUntil([&] { return SelectionWindow(driver) == nullptr; }, "the window to close"));
     EXPECT_EQ(sefa->GetEquippedItemID(EquipmentSlotType::Head), std::nullopt);

@@ -191,6 +191,9 @@ TEST(SoloRunJourney, ARunsBossIsFoughtByHandInTwoWavesAndWhatTheRunGaveLandsInTh
     driver.WaitUntil([&] { return driver.Find("LevelUp/Frame") == nullptr; }, "the level-up window to close");
     WaitUntilSettled(driver, "the run's victory window");
     SnapshotAtEachShape(driver, "instance-victory");
+    // The run's Continue stands where the level's stood: a player's pause comes first, as the game drops a
+    // press there that comes as quickly as a double click's second.
+    driver.PassTime(0.5);
     driver.Click("AllyVictory/Frame/Continue");
 
     // Back on the territory, the bar counts all the gold that the run brought home.

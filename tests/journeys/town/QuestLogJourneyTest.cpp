@@ -85,10 +85,11 @@ bool Within(GameDriver& driver, const engine::Node& node, const engine::Node& ar
 void ClickTile(GameDriver& driver, std::string_view questName) {
     auto* tile = TileOf(driver, questName);
     ASSERT_NE(tile, nullptr) << questName << " is not listed";
-    // The list shows three tiles whole; one further down is scrolled to first.
+    // The list shows two tiles whole; one further down or further up is scrolled to first.
     const auto* list = driver.Find("QuestTracker/Frame/Quests");
     for (int turns = 0; turns < 10 && !Within(driver, *tile, *list); ++turns) {
-        driver.Scroll("QuestTracker/Frame/Quests", -1);
+        const bool above = tile->Rect()->GetWorldCorners().Max().y > list->Rect()->GetWorldCorners().Max().y;
+        driver.Scroll("QuestTracker/Frame/Quests", above ? 1.0f : -1.0f);
         driver.WaitUntilStill("the list to come to rest");
     }
     ASSERT_TRUE(Within(driver, *tile, *list)) << questName << " cannot be scrolled to";
@@ -155,11 +156,15 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
     WaitUntilSettled(driver, "the day's reward");
     driver.Click("DailyLogin/Frame/Continue");
     ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", GameDriver::LONG_WAIT), nullptr);
-    while (driver.Find("ItemsReceived/Frame/Continue")) {
+    for (int window = 0; window < 4 && driver.Find("ItemsReceived/Frame/Continue"); ++window) {
         WaitUntilSettled(driver, "what the day gave");
+        // Continue stands where the press before it stood, which closed a window: the game drops a
+        // second press there that comes as quickly as a double click's, so the player's pause comes first.
+        driver.PassTime(0.5);
         driver.Click("ItemsReceived/Frame/Continue");
         driver.WaitUntilIdle("whatever comes after it");
     }
+    EXPECT_EQ(driver.Find("ItemsReceived/Frame"), nullptr);
 
     // The log opens from the nav bar; opening it is what "Read the Log" asked, so its reward comes over it.
     driver.Click("Strip/Quests");
@@ -210,6 +215,7 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
                                                               "Pelts for the Winter"}));
     EXPECT_EQ(TextAt(driver, "Details/QuestName"), "Read the Log");
     EXPECT_EQ(ButtonText(driver, "QuestTracker/Frame/Sort"), "Sort: PowerLevel Descending");
+    SnapshotAtEachShape(driver, "quest-log-sorted");
 
     // Go Now follows the quest's link to its instance.
     ClickTile(driver, "Pelts for the Winter");

@@ -64,6 +64,9 @@ void ExpectThePanelBesideTheSpeaker(GameDriver& driver, const std::string& shot)
             figureRight = std::max(figureRight, corner.x);
     const float panelLeft = dialogue->InverseTransformPoint(panel->Rect()->GetWorldCorners().Min()).x;
     EXPECT_GE(panelLeft, figureRight) << shot << ": the text panel covers the speaker";
+    // However wide the screen, the panel keeps a reading width rather than a bar across it.
+    const float panelRight = dialogue->InverseTransformPoint(panel->Rect()->GetWorldCorners().Max()).x;
+    EXPECT_LE(panelRight - panelLeft, 1000) << shot << ": the text panel runs too wide";
 }
 
 void LookAtEveryShape(GameDriver& driver, const std::string& name) {
@@ -93,6 +96,9 @@ void Answer(GameDriver& driver, DialogueWindow& dialogue, std::string_view text)
         if (!button) continue;
         auto* label = button->Owner().FindInSubtree("Label");
         if (TextOf(label) != text) continue;
+        // A player's pause after the press before: the game drops the second press of a quick double
+        // click whose first closed a window, and the answers of one dialogue after another stand alike.
+        driver.PassTime(0.5);
         driver.ClickAt(driver.ScreenPointOf(*label));
         return;
     }
@@ -167,6 +173,9 @@ void CollectTheDaysReward(GameDriver& driver) {
     for (int window = 0; window < 4 && driver.Find("ItemsReceived/Frame/Continue"); ++window) {
         const auto before = driver.App().FindObjectsOfType<ItemsReceivedWindow>().size();
         driver.WaitUntilIdle("the rows and their pictures");
+        // Continue stands where the press before it stood, which closed a window: the game drops a
+        // second press there that comes as quickly as a double click's, so the player's pause comes first.
+        driver.PassTime(0.5);
         driver.Click("ItemsReceived/Frame/Continue");
         driver.WaitUntil(
             [&] { return driver.App().FindObjectsOfType<ItemsReceivedWindow>().size() < before; },

@@ -75,6 +75,9 @@ void CollectTheDaysReward(GameDriver& driver) {
     for (int window = 0; window < 4 && driver.Find("ItemsReceived/Frame/Continue"); ++window) {
         const auto before = driver.App().FindObjectsOfType<ItemsReceivedWindow>().size();
         driver.WaitUntilIdle("the rows and their pictures");
+        // Continue stands where the press before it stood, which closed a window: the game drops a
+        // second press there that comes as quickly as a double click's, so the player's pause comes first.
+        driver.PassTime(0.5);
         driver.Click("ItemsReceived/Frame/Continue");
         driver.WaitUntil(
             [&] { return driver.App().FindObjectsOfType<ItemsReceivedWindow>().size() < before; },
@@ -176,6 +179,9 @@ bool WinTheFightAt(GameDriver& driver, std::string_view node, std::string_view b
             if (windowUp() != window) continue;
             if (window == "LevelUp" && levelUpsSeen++ == 0) LookAtEveryShape(driver, "level-up-on-the-road");
             const auto path = window + "/Frame/Continue";
+            // One window's Continue stands where the last one's stood: a player's pause comes first, as
+            // the game drops a press there that comes as quickly as a double click's second.
+            driver.PassTime(0.5);
             driver.Click(path);
             // The levels that the win brings may come over the window just pressed, which then waits.
             driver.WaitUntil(
@@ -357,6 +363,7 @@ TEST(TownQuestRoadJourney, TheQuestDoneIsTurnedInFromTheLogForTheWardensThanksAn
     if (driver.Find("LevelUp/Frame/Continue")) {
         WaitUntilSettled(driver, "the reward's level");
         LookAtEveryShape(driver, "level-up-over-the-wardens-thanks");
+        driver.PassTime(0.5);
         driver.Click("LevelUp/Frame/Continue");
         driver.WaitUntil([&] { return driver.Find("LevelUp/Frame") == nullptr; },
                          "the level-up window to close");

@@ -86,8 +86,10 @@ std::multiset<std::string> ReceivedQuantities(GameDriver& driver) {
     return shown;
 }
 
-/// Continue on the items received window on top.
+/// Continue on the items received window on top, a player's pause after the press before it: the game
+/// drops the second press of a quick double click, whose first closed a window.
 void CloseItemsReceived(GameDriver& driver) {
+    driver.PassTime(0.5);
     const auto before = driver.App().FindObjectsOfType<ItemsReceivedWindow>().size();
     driver.Click("ItemsReceived/Frame/Continue");
     driver.WaitUntil([&] { return driver.App().FindObjectsOfType<ItemsReceivedWindow>().size() < before; },
@@ -269,6 +271,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         driver.Click("MessageBox/Frame/Body/Buttons/Okay");
         WaitUntilGone(driver, "MailMessage/Frame");
         EXPECT_EQ(MailboxRows(driver), 1u) << "the invitation is deleted";
+        EXPECT_EQ(driver.Find("CurrencyBar/Mail/Unread/Mark"), nullptr) << "every message left has been read";
 
         // The last message goes on the server while it is open: the next list closes it with a box.
         ViewMessage(driver, "evening_keep");

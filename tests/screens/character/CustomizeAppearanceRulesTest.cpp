@@ -53,5 +53,19 @@ TEST(CustomizeAppearanceRules, ScrollsAStripSoThatItsChosenSwatchShowsAndAStripO
         EXPECT_FLOAT_EQ(Window::StripPosition(position, count), shown) << position << " of " << count;
 }
 
+TEST(CustomizeAppearanceRules, SetsAStripOnTheNearestWholeSwatchAndLeavesItsEndAndAStripThatFits) {
+    // Eleven swatches 60 apart in a strip that moves 220 in all: whole swatches start 0, 60, 120 and 180 in.
+    const struct {
+        float position, travel, pitch, shown;
+    } cases[] = {
+        {0.0f, 220, 60, 0.0f},          {0.3f, 220, 60, 60.0f / 220}, {0.5f, 220, 60, 120.0f / 220},
+        {0.95f, 220, 60, 180.0f / 220}, {1.0f, 220, 60, 1.0f},        {0.4f, 0, 60, 0.4f},
+        {0.4f, -30, 60, 0.4f},
+    };
+    for (const auto& [position, travel, pitch, shown] : cases)
+        EXPECT_FLOAT_EQ(Window::WholeSwatchPosition(position, travel, pitch), shown)
+            << position << " of " << travel;
+}
+
 }  // namespace
 }  // namespace corvel

@@ -258,5 +258,34 @@ TEST_F(MailTitles, ShowAGuildsNameInTheMailboxAndTheMessageAsWrittenAndReadingIt
     EXPECT_EQ(transport->posts, sent) << "reading a mail is not reported to the server";
 }
 
+TEST_F(MailTitles, AMessageOpenedReadsAsSeenThroughTheListsThatFollow) {
+    const auto list = [] {
+        auto invitation = std::make_shared<MailDataGuild>();
+        invitation->_id = "invite_oak";
+        invitation->viewed = false;
+        auto notice = std::make_shared<MailData>();
+        notice->_id = "notice";
+        notice->viewed = false;
+        MailEvents::Current().OnGetMailStatic.Raise(MailList{invitation, notice});
+    };
+    const auto viewed = [] {
+        std::vector<bool> flags;
+        for (const auto& mail : MailCache::Current()->CachedMail()) flags.push_back(mail->Viewed);
+        return flags;
+    };
+    list();
+    EXPECT_EQ(viewed(), (std::vector<bool>{false, false}));
+
+    MailMessageWindowAsset::CreateAndShowInScene("invite_oak");
+    ASSERT_NE(OpenedWindow<MailMessage>(), nullptr);
+    EXPECT_EQ(viewed(), (std::vector<bool>{true, false}));
+    list();
+    EXPECT_EQ(viewed(), (std::vector<bool>{true, false})) << "the next list keeps what was read";
+
+    MailMessageWindowAsset::CreateAndShowInScene("notice");
+    WaitUntil([&] { return app.FindObjectsOfType<MailMessage>().size() == 2; }, "the second message");
+    EXPECT_EQ(viewed(), (std::vector<bool>{true, true}));
+}
+
 }  // namespace
 }  // namespace corvel::testing

@@ -42,6 +42,8 @@ void DrawPeople(const WorldContext& context, WorldArt& world) {
         const std::string background = npc.Field("town");
         Archive archive("npc_" + npc.id);
         std::string kind, avatarElement;
+        // Where the headshot is cut from a figure that has no picture of its own for it.
+        std::string headshot = " headshotCenter=\"0.5 0.7\" headshotScale=\"0.6\"";
         if (avatar == "paperdoll") {
             CheckGender(npc.Field("gender"));
             const Dressing look = DressingOf(npc.id);
@@ -65,6 +67,14 @@ void DrawPeople(const WorldContext& context, WorldArt& world) {
             const Image figure = context.painter.Paint(recipe);
             world.figures.emplace_back(npc.Field("name", npc.id), figure);
             archive.AddPicture("avatar", figure);
+            // The headshot is the same figure on a round medallion, as the paper dolls' givers are shown,
+            // rather than a square cut of the figure.
+            IconRecipe medallion = context.looks.Icon("npcs", npc.id, 256, "circle");
+            medallion.backing = Backing::Circle;
+            medallion.backingFill = context.palette.GradientNamed("plateWarm", medallion.where);
+            medallion.scale = 0.62f;
+            archive.AddPicture("headshot", context.painter.Paint(medallion));
+            headshot = " headshotOverride=\"headshot.png\" headshotCenter=\"0.5 0.5\" headshotScale=\"1\"";
             kind = "Sprite";
             avatarElement = "  <SpriteAvatar avatarSprite=\"avatar.png\"/>\n";
         } else {
@@ -72,9 +82,8 @@ void DrawPeople(const WorldContext& context, WorldArt& world) {
                 fmt::format("roster.json: npc {} has no avatar kind \"{}\"", npc.id, avatar));
         }
         archive.AddDataAsset(
-            npc.id, fmt::format("<NPCAsset avatarType=\"{}\" background=\"{}\" headshotCenter=\"0.5 0.7\" "
-                                "headshotScale=\"0.6\">\n{}</NPCAsset>\n",
-                                kind, background, avatarElement));
+            npc.id, fmt::format("<NPCAsset avatarType=\"{}\" background=\"{}\"{}>\n{}</NPCAsset>\n", kind,
+                                background, headshot, avatarElement));
         world.archives.push_back(std::move(archive));
     }
 }

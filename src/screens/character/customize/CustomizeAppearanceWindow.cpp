@@ -1,5 +1,7 @@
 #include "screens/character/customize/CustomizeAppearanceWindow.h"
 
+#include <cmath>
+
 #include "assets/avatars/AvatarAppearance.h"
 #include "assets/avatars/PlayerProfileDisplay.h"
 #include "client/ClientViews.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Selectable.h"
+#include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/text/Text.h"
 #include "quests/tutorial/TutorialController.h"
 #include "screens/character/customize/CharacterCreateData.h"
@@ -152,9 +155,13 @@ void CustomizeAppearanceWindow::RandomizeAppearance() {
     headIndex = 0;
     UpdateHeadIndex(rng.Range(0, static_cast<int>(AvatarAppearance::Head::Heads.size())));
     UpdateHairIndex(rng.Range(0, static_cast<int>(AvatarAppearance::Hair::Hairs.size())));
-    if (!skinList.empty())
-        OnSelectSkinColor(
-            *skinList[static_cast<std::size_t>(rng.Range(0, static_cast<int>(skinList.size())))]);
+    if (!skinList.empty()) {
+        const auto drawn = static_cast<std::size_t>(rng.Range(0, static_cast<int>(skinList.size())));
+        // The skin chosen stays through a change of body type: a new figure is not a new person. Only the
+        // first look draws one.
+        auto* kept = currentSkinColor.Get();
+        OnSelectSkinColor(kept ? *kept : *skinList[drawn]);
+    }
     if (!hairList.empty())
         OnSelectHairColor(
             *hairList[static_cast<std::size_t>(rng.Range(0, static_cast<int>(hairList.size())))]);
@@ -166,6 +173,36 @@ void CustomizeAppearanceWindow::RandomizeAppearance() {
     };
     scrollTo(*skinColorsScrollList, skinList, currentSkinColor);
     scrollTo(*hairColorsScrollList, hairList, currentHairColor);
+    snapStrips = true;
+}
+
+void CustomizeAppearanceWindow::LateUpdate() {
+    if (!snapStrips) return;
+    // A strip that stops part-way through a swatch starts with half a drop: it is set on the nearest whole
+    // one once the layout has measured it.
+    const auto snap = [](engine::ScrollRect& strip, const std::vector<engine::Ref<ColorSelectItem>>& list) {
+        auto* content = strip.Content();
+        const auto* view = &strip.ViewRect();
+        const auto* swatch = list.empty() ? nullptr : list.front().Get();
+        if (!content || !swatch) return false;
+        const auto* row = content->Owner().GetComponent<engine::HorizontalLayoutGroup>();
+        const float travel = content->Size().x - view->Size().x;
+        const float pitch = swatch->Width() + (row ? row->Spacing() : 0.0f);
+        if (content->Size().x <= 0 || view->Size().x <= 0 || pitch <= 0) return false;
+        strip.SetHorizontalNormalizedPosition(
+            WholeSwatchPosition(strip.HorizontalNormalizedPosition(), travel, pitch));
+        return true;
+    };
+    const bool skins = snap(*skinColorsScrollList, skinList);
+    const bool hairs = snap(*hairColorsScrollList, hairList);
+    snapStrips = !(skins && hairs);
+}
+
+float CustomizeAppearanceWindow::WholeSwatchPosition(float position, float travel, float pitch) {
+    if (travel <= 0 || pitch <= 0 || position >= 1) return position;
+    const float steps = std::floor(travel / pitch);
+    const float whole = std::min(std::round(std::max(position, 0.0f) * travel / pitch), steps);
+    return whole * pitch / travel;
 }
 
 void CustomizeAppearanceWindow::UpdateHeadIndex(int delta) {

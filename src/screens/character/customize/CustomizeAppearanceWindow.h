@@ -81,6 +81,9 @@ public:
     /// The strip's scroll position that shows the swatch at the position among count: a strip of one
     /// swatch stands at its start.
     static float StripPosition(int position, int count);
+    /// The scroll position nearest to the given one at which the strip's first swatch in view shows
+    /// whole: the strip moves by travel at 1 and its swatches stand pitch apart. The end stays the end.
+    static float WholeSwatchPosition(float position, float travel, float pitch);
 
     const std::vector<BodyTypeButton>& BodyTypeButtons();
     const std::vector<PronounButton>& PronounButtons();
@@ -97,6 +100,7 @@ public:
 
 protected:
     void OnSetup() override;
+    void LateUpdate() override;
 
 private:
     void BuildSwatches();
@@ -138,6 +142,8 @@ private:
     std::vector<engine::Ref<ColorSelectItem>> skinList, hairList;
     engine::Ref<ColorSelectItem> currentSkinColor, currentHairColor;
     std::set<std::string, std::less<>> hasTracked;
+    /// The strips were scrolled to their chosen swatches, and are to be set on whole swatches once laid out.
+    bool snapStrips = false;
 };
 
 }  // namespace corvel

@@ -97,6 +97,11 @@ void ItemSetSelector::OnSetup() {
     asset->ItemContentWrapper = itemContentWrapper;
     asset->OptionTemplate = optionTemplate;
     asset->UpdateDisplay();
+    // Select has nothing to do until a set is ticked; it says so by taking no press.
+    selectButton->SetInteractable(asset->Chosen());
+    Listen(asset->OnChosen, [this] {
+        if (const auto chosen = TypedAsset()) selectButton->SetInteractable(chosen->Chosen());
+    });
 }
 
 }  // namespace corvel

@@ -56,7 +56,12 @@ public:
     void OnClickSelect();
     /// Sends nothing while no set is chosen.
     void RequestUpdateActiveLoadout();
-    void ToggleActiveLoadout(std::int32_t index) { activeIndex = index; }
+    void ToggleActiveLoadout(std::int32_t index) {
+        activeIndex = index;
+        OnChosen.Raise();
+    }
+    /// Whether a set is ticked: Select takes presses only then.
+    bool Chosen() const { return activeIndex >= 0; }
 
     std::optional<CharacterLoadoutListData> Loadouts;
     engine::Ref<ItemSetOption> OptionTemplate;
@@ -65,6 +70,8 @@ public:
 
     /// Raised with the new active index once the server has made it active.
     engine::Event<std::int32_t> OnActiveLoadoutIndexChanged;
+    /// Raised when the player ticks a set.
+    engine::Event<> OnChosen;
 
 private:
     std::int32_t activeIndex = -1;

@@ -12,6 +12,7 @@
 #include "screens/character/equipment/EquippableTarget.h"
 #include "screens/character/equipment/ItemSetSelector.h"
 #include "ui/messages/MessageBoxUIAsset.h"
+#include "ui/toasts/ToastController.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
 namespace corvel {
@@ -83,6 +84,13 @@ void PlayerProfileEquipmentContent::RequestSaveLoadout(
     // The page's copy changes only once the server has kept the set.
     request->OnSuccess.Add(this, [this, changed] {
         if (loadouts) loadouts->Set(changed.index, changed);
+        // The page looks the same before and after: a toast tells that the set was kept.
+        if (auto* toasts = ToastController::Instance()) {
+            auto saved = std::make_shared<AbstractToastData>();
+            saved->TitleText = std::string(ITEM_SET_SAVED);
+            saved->FlavorText = changed.name;  // A toast's second line is shown as written.
+            toasts->ShowToast(std::move(saved));
+        }
     });
     SendFromWindow(request, true);
 }

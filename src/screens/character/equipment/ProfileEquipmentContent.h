@@ -42,6 +42,8 @@ protected:
 class PlayerProfileEquipmentContent final : public ProfileEquipmentContent {
 public:
     static constexpr std::string_view COULD_NOT_EQUIP = "Some items could not be equipped:";
+    /// The toast's first line once the server has kept a saved set; the set's name follows.
+    static constexpr std::string_view ITEM_SET_SAVED = "Item set saved";
 
     void Describe(engine::Fields& fields) override;
 

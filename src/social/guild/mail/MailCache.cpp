@@ -163,6 +163,7 @@ std::shared_ptr<MailCache> MailCache::Create() {
 
 void MailCache::Dispose() {
     cachedMail.clear();
+    opened.clear();
     mailLastUpdated = DateTime::MinValue();
     auto& events = MailEvents::Current();
     events.OnMailChanged.Raise();
@@ -175,9 +176,24 @@ std::shared_ptr<MailCache> MailCache::Current() {
 
 void MailCache::OnMailReceived(const MailList& list) {
     cachedMail.clear();
-    for (const auto& record : list) cachedMail.push_back(corvel::ToMail(*record));
+    for (const auto& record : list) {
+        auto mail = corvel::ToMail(*record);
+        if (opened.contains(mail->MailID)) mail->Viewed = true;
+        cachedMail.push_back(std::move(mail));
+    }
     mailLastUpdated = ServerTime::Now();
     MailEvents::Current().OnMailChanged.Raise();
+}
+
+void MailCache::MarkViewed(const std::string& mailID) {
+    opened.insert(mailID);
+    bool changed = false;
+    for (const auto& mail : cachedMail) {
+        if (mail->MailID != mailID || mail->Viewed) continue;
+        mail->Viewed = true;
+        changed = true;
+    }
+    if (changed) MailEvents::Current().OnMailChanged.Raise();
 }
 
 void MailCache::OnItemsClaimed(const GetMailItemsRequest& request, const std::vector<ItemQtyRef>&) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,6 +122,9 @@ public:
 
     const std::vector<std::shared_ptr<Mail>>& CachedMail() const { return cachedMail; }
     DateTime MailLastUpdated() const { return mailLastUpdated; }
+    /// The player has opened the message: it reads as seen from now on, in this list and the lists that
+    /// follow, whatever flag the server sends with it, which nothing tells it of.
+    void MarkViewed(const std::string& mailID);
 
     static std::shared_ptr<MailCache> Current();
 
@@ -132,6 +136,8 @@ private:
 
     std::vector<std::shared_ptr<Mail>> cachedMail;
     DateTime mailLastUpdated;
+    /// The messages opened since the cache was made.
+    std::set<std::string, std::less<>> opened;
     /// The mail requests' answers, heard from Create to Dispose.
     engine::Lifetime listening;
 };
