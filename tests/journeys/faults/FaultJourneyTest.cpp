@@ -132,7 +132,14 @@ struct OpenFault {
     const char* rule;
     const char* fault;
 };
-constexpr std::array<OpenFault, 0> OPEN_FAULTS{};
+constexpr const char* WARDEN_NOT_SHOWN =
+    "on this road the town never shows Warden Holt's place, so his picture is never asked for, whatever "
+    "is done to its answer";
+constexpr std::array<OpenFault, 3> OPEN_FAULTS{{
+    {"/content/AssetBundles/Linux/npc_npc_warden_holt: drop, once", WARDEN_NOT_SHOWN},
+    {"/content/AssetBundles/Linux/npc_npc_warden_holt: garble, once", WARDEN_NOT_SHOWN},
+    {"/content/AssetBundles/Linux/npc_npc_warden_holt: error 4, once", WARDEN_NOT_SHOWN},
+}};
 
 /// The ways an answer breaks. An error is a game error for a game command and an HTTP status otherwise.
 constexpr const char* FAULTS[] = {"drop", "garble", "error 4"};
@@ -246,7 +253,9 @@ private:
                 return Reach([] { return Server::Instance() && Server::Instance()->IsLoggedIn(); },
                              "the log-in");
             case Leg::Town:
-                return Reach([] { return CurrentSceneName() == "Town"; }, "the town");
+                // The town with its places and their pictures, as the player sees it before going on; a
+                // box that a fault brings is answered on the way.
+                return Reach([this] { return CurrentSceneName() == "Town" && driver.IsIdle(); }, "the town");
             case Leg::Maps:
                 return WalkTheMaps();
             case Leg::Instance:
@@ -434,6 +443,12 @@ private:
     }
 
     bool Press(const std::string& control, std::string scene) {
+        // A box over the map takes the press first, as it does for the player; the walk then goes on from
+        // wherever the box leaves the player.
+        if (BoxIsUp()) {
+            AnswerTheBox();
+            return true;
+        }
         if (driver.Find(control)) driver.Click(control);
         // A press that ends in a box leaves the player where they were, to press again.
         return Reach([&] { return CurrentSceneName() == scene || !driver.Find(control); }, scene,
