@@ -19,6 +19,7 @@
 #include "screens/battle/BattleVictoryWindow.h"
 #include "screens/character/CharacterScreenTypes.h"
 #include "screens/daily/DailyLoginWindow.h"
+#include "screens/guild/GuildListWindow.h"
 #include "screens/items/ItemScreenTypes.h"
 #include "screens/mail/MailWindows.h"
 #include "screens/quests/QuestScreenTypes.h"
@@ -70,6 +71,7 @@ void RegisterScreenTypes(engine::Application& app) {
     RegisterQuestScreenTypes(app);
     RegisterDailyLoginScreenTypes(app);
     RegisterMailScreenTypes(app);
+    RegisterGuildScreenTypes(app);
     types.Register<CurrencyBar>();
     types.Register<CurrencyBarTile>();
     types.Register<CurrencyBarSpawner>();

@@ -1,0 +1,201 @@
+// A player without a guild pages, sorts and searches the guild list, reads a guild's message, joins it, and
+// founds a guild of their own, by clicks against the stand-in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/root/Corvel2.h"
+#include "data/inventory/Inventory.h"
+#include "engine/scene/Node.h"
+#include "engine/text/RichText.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/layout/RowList.h"
+#include "engine/ui/text/Text.h"
+#include "journeys/allies/AllyJourney.h"
+#include "screens/guild/GuildListWindow.h"
+#include "social/guild/GuildCache.h"
+#include "support/GameDriver.h"
+#include "support/GameLaunch.h"
+#include "support/Reading.h"
+#include "ui/widgets/SmallControls.h"
+#include "ui/widgets/StandardCorvelButton.h"
+
+namespace corvel::testing {
+namespace {
+
+using namespace allies;
+
+constexpr const char* LIST = "GuildList/Frame";
+constexpr const char* ROWS = "GuildList/Frame/List/Rows";
+
+std::string In(std::string_view path) {
+    return std::string(LIST) + "/" + std::string(path);
+}
+
+/// What a row's column reads.
+std::string Column(const engine::Node& row, std::string_view column) {
+    const auto* node = row.Find(column);
+    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
+    return text ? text->GetText() : std::string();
+}
+
+std::vector<std::string> ColumnOfRows(GameDriver& driver, std::string_view column) {
+    std::vector<std::string> shown;
+    for (const auto* row : RowsOf(driver, ROWS)) shown.push_back(Column(*row, column));
+    return shown;
+}
+
+engine::Node* RowOf(GameDriver& driver, std::string_view name) {
+    for (auto* row : RowsOf(driver, ROWS))
+        if (Column(*row, "Name") == name) return row;
+    return nullptr;
+}
+
+/// The rows of the page, made or not: the list makes only those in view.
+std::size_t RowCount(GameDriver& driver) {
+    return driver.Find(ROWS)->GetComponent<engine::RowList>()->Count();
+}
+
+HorizontalIncrementalNumberInput& PageSpinner(GameDriver& driver) {
+    return *driver.Find(In("Buttons/Pages"))->GetComponent<HorizontalIncrementalNumberInput>();
+}
+
+/// Arrives in town and opens the guild list from the nav bar's Guild.
+void OpenTheGuildList(GameDriver& driver) {
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    driver.Click("Strip/Guild");
+    ASSERT_NE(driver.WaitFor(ROWS, GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the guild list");
+    ASSERT_TRUE(driver.WaitUntil([&] { return !RowsOf(driver, ROWS).empty(); }, "the first page"));
+}
+
+/// Clicks and waits for the answer that the click asked for.
+void ClickAndSettle(GameDriver& driver, std::string_view path, std::string_view what) {
+    driver.Click(path);
+    WaitUntilSettled(driver, what);
+}
+
+TEST(GuildListJourney, PagesSortsAndSearchesThroughTheServerAndJoinsAnOpenGuild) {
+    GameDriver driver(GameLaunch());
+    OpenTheGuildList(driver);
+    EXPECT_EQ(RowCount(driver), 20u);
+    EXPECT_EQ(PageSpinner(driver).Value(), 1);
+    EXPECT_EQ(PageSpinner(driver).MaxValue(), 2) << "26 recruiting guilds at 20 a page";
+    EXPECT_EQ(ColumnOfRows(driver, "Name").front(), "AshenVow") << "by name, A first";
+    SnapshotAtEverySize(driver, "guild-list");
+
+    // The level header sorts up, then down; the name header back up by name. The server sorts each time.
+    ClickAndSettle(driver, In("Headers/Level"), "the list by level");
+    EXPECT_EQ(ColumnOfRows(driver, "Level").front(), "1");
+    ClickAndSettle(driver, In("Headers/Level"), "the list by level, falling");
+    EXPECT_EQ(ColumnOfRows(driver, "Level").front(), "10");
+    ClickAndSettle(driver, In("Headers/Members"), "the list by members");
+    EXPECT_EQ(Column(*RowsOf(driver, ROWS).front(), "Members").substr(0, 2), "1/");
+    ClickAndSettle(driver, In("Headers/Name"), "the list by name");
+    EXPECT_EQ(ColumnOfRows(driver, "Name").front(), "AshenVow");
+
+    // The second page holds the other eight.
+    ClickAndSettle(driver, In("Buttons/Pages/Next"), "the second page");
+    EXPECT_EQ(RowCount(driver), 6u) << "26 of the 28 guilds recruit, the rest not at all";
+    ClickAndSettle(driver, In("Buttons/Pages/Previous"), "the first page again");
+
+    // Advanced shows its filters and asks one guild fewer a page.
+    ClickAndSettle(driver, In("SearchType/Advanced"), "the advanced search");
+    EXPECT_TRUE(driver.Find(In("Filters"))->ActiveInHierarchy());
+    EXPECT_EQ(RowCount(driver), 19u);
+    ClickAndSettle(driver, In("Filters/Recruitment/Application"), "the filter");
+    ClickAndSettle(driver, In("SearchButton"), "guilds that take applications");
+    for (const auto* row : RowsOf(driver, ROWS))
+        EXPECT_EQ(*row->Find("Recruit")->GetComponent<StandardCorvelButtonSpawnerBehaviour>()->Text(), "Apply")
+            << Column(*row, "Name");
+    SnapshotAtEverySize(driver, "guild-list-advanced");
+    ClickAndSettle(driver, In("SearchType/Basic"), "the plain search");
+    EXPECT_EQ(driver.Find(In("Filters")), nullptr) << "the advanced filters are hidden";
+    EXPECT_EQ(RowCount(driver), 20u);
+
+    // A part of the name finds the guild.
+    driver.Click(In("SearchName"));
+    driver.Type("Lantern");
+    ClickAndSettle(driver, In("SearchButton"), "the search");
+    ASSERT_EQ(ColumnOfRows(driver, "Name"), std::vector<std::string>{"Lanternwatch"});
+    auto* lanternwatch = RowOf(driver, "Lanternwatch");
+    EXPECT_EQ(Column(*lanternwatch, "Level"), "3");
+    EXPECT_EQ(Column(*lanternwatch, "Members"), "4/14");
+
+    // Info, pressed twice quickly, shows one box with the guild's own words.
+    DoubleClick(driver, *lanternwatch->Find("Info"));
+    EXPECT_EQ(AwaitMessage(driver), engine::RichText::Escape("Anyone who keeps a light burning is welcome."));
+    EXPECT_EQ(TitleOf(driver, "MessageBox"), "Guild Info");
+    SnapshotAtEverySize(driver, "guild-info");
+    driver.Press(engine::Key::Escape);
+    driver.WaitUntil([&] { return driver.Find("MessageBox/Frame") == nullptr; }, "the box to close");
+    PauseAfterClosing(driver);
+    EXPECT_NE(driver.Find(LIST), nullptr) << "Escape closed the box, not the list";
+
+    // Join: the player is a member, and the list has closed.
+    driver.Click(std::string(lanternwatch->Path()) + "/Recruit");
+    ASSERT_TRUE(driver.WaitUntil([] { return GuildCache::Current() && GuildCache::Current()->IsInGuild(); },
+                                 "the guild to be joined", GameDriver::LONG_WAIT));
+    ASSERT_TRUE(driver.WaitForGone(LIST));
+    EXPECT_EQ(GuildCache::Current()->cachedGuild.Name, "Lanternwatch");
+}
+
+TEST(GuildListJourney, EscapeClosesTheListAndTheNavBarOpensItOnceForADoubleClick) {
+    GameDriver driver(GameLaunch());
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    DoubleClick(driver, *driver.WaitFor("Strip/Guild"));
+    ASSERT_NE(driver.WaitFor(ROWS, GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the guild list");
+    EXPECT_EQ(driver.App().FindObjectsOfType<GuildListWindow>().size(), 1u);
+    driver.Press(engine::Key::Escape);
+    EXPECT_TRUE(driver.WaitForGone(LIST));
+}
+
+TEST(GuildListJourney, ANameIsCheckedBeforeItIsSentAndAGoodOneFoundsTheGuildForItsFee) {
+    GameDriver driver(GameLaunch());
+    OpenTheGuildList(driver);
+    DoubleClick(driver, *driver.Find(In("Buttons/Create")));
+    ASSERT_NE(driver.WaitFor("GuildCreationWindow/Frame/Name", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the creation window");
+    EXPECT_EQ(driver.App().FindObjectsOfType<GuildCreationWindow>().size(), 1u);
+    EXPECT_EQ(TextAt(driver, "GuildCreationWindow/Frame/Cost"), "Founding a guild costs 1000 gold.");
+    SnapshotAtEverySize(driver, "guild-creation");
+
+    driver.Click("GuildCreationWindow/Frame/Name");
+    driver.Type("Ab");
+    driver.Click("GuildCreationWindow/Frame/Buttons/Create");
+    EXPECT_EQ(AwaitMessage(driver), "Guild name cannot be shorter than 3 characters.");
+    DismissTheBox(driver);
+
+    // A space and a mark never enter the field.
+    driver.Click("GuildCreationWindow/Frame/Name");
+    driver.Type("el fen!");
+    EXPECT_EQ(driver.Find("GuildCreationWindow/Frame/Name")->GetComponent<engine::InputField>()->GetText(),
+              "Abelfen");
+    const auto gold = Corvel2::Instance().inventory().GetCurrency("gold");
+    driver.Click("GuildCreationWindow/Frame/Buttons/Create");
+    ASSERT_TRUE(driver.WaitUntil([] { return GuildCache::Current() && GuildCache::Current()->IsInGuild(); },
+                                 "the guild to be founded", GameDriver::LONG_WAIT));
+    EXPECT_TRUE(driver.WaitForGone("GuildCreationWindow/Frame"));
+    EXPECT_EQ(GuildCache::Current()->cachedGuild.Name, "Abelfen");
+    EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("gold"), gold - 1000);
+}
+
+TEST(GuildListJourney, APlayerShortOfTheFeeIsToldSoAndNoFormOpens) {
+    auto options = GameLaunch();
+    options.standInStart = "no-gold";
+    GameDriver driver(std::move(options));
+    OpenTheGuildList(driver);
+    driver.Click(In("Buttons/Create"));
+    EXPECT_EQ(AwaitMessage(driver),
+              engine::RichText::Escape("You cannot afford the 1000 gold creation fee.") + " (code: 7)");
+    SnapshotAtEverySize(driver, "guild-creation-fee");
+    DismissTheBox(driver);
+    EXPECT_EQ(driver.Find("GuildCreationWindow/Frame"), nullptr);
+}
+
+}  // namespace
+}  // namespace corvel::testing
