@@ -33,6 +33,15 @@ inline constexpr WindowKey<> GUILD_LIST{"guild list"};
 inline constexpr WindowKey<RaidType> RAID_LIST{"raid list"};
 /// The application to an invite-only guild of the guild list.
 inline constexpr WindowKey<GuildDisplayData> GUILD_APPLICATION{"guild application window"};
+/// The guild's pending applications, with its entry and its recruitment message.
+inline constexpr WindowKey<> GUILD_APPLICATION_LIST{"guild applications window"};
+/// The guild's raids that run now.
+inline constexpr WindowKey<> GUILD_ACTIVITIES{"guild activities window"};
+/// The guild's own shop.
+inline constexpr WindowKey<> GUILD_SHOP{"guild shop"};
+/// The town's shop on a tab: 1 is Offers.
+inline constexpr WindowKey<int> SHOP{"shop"};
+inline constexpr int SHOP_OFFERS_TAB = 1;
 /// The leaderboard of one run of a raid: the raid's id and the run's start.
 inline constexpr WindowKey<std::string, DateTime> RAID_LEADERBOARD{"raid leaderboard"};
 /// The guild hall's invitation of a player by name.

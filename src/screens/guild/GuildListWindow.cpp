@@ -347,6 +347,7 @@ void RegisterGuildScreenTypes(engine::Application& app) {
     types.Register<GuildListRecruitmentFilters>();
     types.Register<GuildListSearchTypeMenu>();
     types.Register<GuildListing>();
+    RegisterGuildHallTypes(app);
 }
 
 }  // namespace corvel

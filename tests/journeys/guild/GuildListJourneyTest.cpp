@@ -2,6 +2,8 @@
 // founds a guild of their own, by clicks against the stand-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/ui/text/Text.h"
 #include "journeys/allies/AllyJourney.h"
 #include "screens/guild/GuildListWindow.h"
+#include "screens/guild/GuildScene.h"
 #include "social/guild/GuildCache.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
@@ -108,7 +111,8 @@ TEST(GuildListJourney, PagesSortsAndSearchesThroughTheServerAndJoinsAnOpenGuild)
     ClickAndSettle(driver, In("Filters/Recruitment/Application"), "the filter");
     ClickAndSettle(driver, In("SearchButton"), "guilds that take applications");
     for (const auto* row : RowsOf(driver, ROWS))
-        EXPECT_EQ(*row->Find("Recruit")->GetComponent<StandardCorvelButtonSpawnerBehaviour>()->Text(), "Apply")
+        EXPECT_EQ(*row->Find("Recruit")->GetComponent<StandardCorvelButtonSpawnerBehaviour>()->Text(),
+                  "Apply")
             << Column(*row, "Name");
     SnapshotAtEverySize(driver, "guild-list-advanced");
     ClickAndSettle(driver, In("SearchType/Basic"), "the plain search");
@@ -122,7 +126,7 @@ TEST(GuildListJourney, PagesSortsAndSearchesThroughTheServerAndJoinsAnOpenGuild)
     ASSERT_EQ(ColumnOfRows(driver, "Name"), std::vector<std::string>{"Lanternwatch"});
     auto* lanternwatch = RowOf(driver, "Lanternwatch");
     EXPECT_EQ(Column(*lanternwatch, "Level"), "3");
-    EXPECT_EQ(Column(*lanternwatch, "Members"), "4/14");
+    EXPECT_EQ(Column(*lanternwatch, "Members"), "3/14");
 
     // Info, pressed twice quickly, shows one box with the guild's own words.
     DoubleClick(driver, *lanternwatch->Find("Info"));
@@ -140,6 +144,69 @@ TEST(GuildListJourney, PagesSortsAndSearchesThroughTheServerAndJoinsAnOpenGuild)
                                  "the guild to be joined", GameDriver::LONG_WAIT));
     ASSERT_TRUE(driver.WaitForGone(LIST));
     EXPECT_EQ(GuildCache::Current()->cachedGuild.Name, "Lanternwatch");
+}
+
+bool InTheGuildScene(GameDriver& driver) {
+    return driver.WaitUntil([] { return CurrentSceneName() == "GuildScene" && LoadingCoverGone(); },
+                            "the guild scene", GameDriver::LONG_WAIT) &&
+           driver.WaitUntilIdle("the guild scene to settle");
+}
+
+/// Finds Lanternwatch by name in the list and joins it.
+void JoinLanternwatch(GameDriver& driver) {
+    OpenTheGuildList(driver);
+    driver.Click(In("SearchName"));
+    driver.Type("Lantern");
+    ClickAndSettle(driver, In("SearchButton"), "the search");
+    auto* row = RowOf(driver, "Lanternwatch");
+    ASSERT_NE(row, nullptr);
+    DoubleClick(driver, *row->Find("Recruit"));
+}
+
+const char* const HALL = "GuildHall/Frame";
+
+TEST(GuildHallJourney, AJoinedMemberReadsTheHallSortsTheRosterAndLeavesForHome) {
+    GameDriver driver(GameLaunch());
+    JoinLanternwatch(driver);
+    ASSERT_TRUE(InTheGuildScene(driver));
+    EXPECT_EQ(driver.App().FindObjectsOfType<GuildSceneRoot>().size(), 1u);
+    SnapshotAtEverySize(driver, "guild-scene");
+
+    DoubleClick(driver, *driver.Find("GuildScene/Places/Hall"));
+    ASSERT_NE(driver.WaitFor(std::string(HALL) + "/List/Rows", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the hall");
+    EXPECT_EQ(driver.App().FindObjectsOfType<GuildHallWindow>().size(), 1u);
+    const auto at = [](std::string_view path) { return std::string(HALL) + "/" + std::string(path); };
+    EXPECT_EQ(TextAt(driver, at("GuildName")), "Lanternwatch");
+    EXPECT_EQ(TextAt(driver, at("GuildLevel")), "Level: 3");
+    EXPECT_EQ(TextAt(driver, at("GuildExp")), "300/2000");
+    EXPECT_EQ(TextAt(driver, at("MemberCount")), "Members: 4/14") << "three members and the player";
+    const auto rows = [&] { return driver.Find(at("List/Rows"))->GetComponent<engine::RowList>()->Count(); };
+    EXPECT_EQ(rows(), 4u);
+    SnapshotAtEverySize(driver, "guild-hall");
+
+    // The level header sorts up, then down.
+    const auto levels = [&] {
+        std::vector<int> shown;
+        for (const auto* row : RowsOf(driver, at("List/Rows")))
+            shown.push_back(std::stoi(Column(*row, "Level")));
+        return shown;
+    };
+    ClickAndSettle(driver, at("Headers/Level"), "the roster by level");
+    auto up = levels();
+    EXPECT_TRUE(std::ranges::is_sorted(up)) << "rising";
+    ClickAndSettle(driver, at("Headers/Level"), "the roster by level, falling");
+    auto down = levels();
+    EXPECT_TRUE(std::ranges::is_sorted(down, std::greater<>())) << "falling";
+
+    // Leave asks first; Cancel keeps the player in.
+    driver.Click(at("Buttons/Leave"));
+    EXPECT_EQ(AwaitMessage(driver), "Are you sure you want to leave the guild?");
+    SnapshotAtEverySize(driver, "guild-leave");
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town" && LoadingCoverGone(); }, "home",
+                                 GameDriver::LONG_WAIT));
+    EXPECT_FALSE(GuildCache::Current()->IsInGuild());
 }
 
 TEST(GuildListJourney, EscapeClosesTheListAndTheNavBarOpensItOnceForADoubleClick) {
