@@ -90,7 +90,6 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
         {"Amounts/Gold", "currency shop"},
         {"Amounts/Gems", "currency shop"},
         {"Strip/Formations", "formation list"},
-        {"Strip/Guild", "guild list"},
         {"Strip/Raids", "raid list"},
         {"Strip/Instances", "instances window"},
         {"Strip/Summon", "instances window"},
@@ -101,6 +100,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     ExpectWindow(driver, "CurrencyBar/Mail", "Mail");
     ExpectWindow(driver, "CurrencyBar/Portrait", "PlayerProfile");
     ExpectWindow(driver, "Strip/Allies", "AllySelect");
+    ExpectWindow(driver, "Strip/Guild", "GuildList");
     // The quest log; opening it is what the page's quest asks, whose reward comes over it at once.
     driver.Click("Strip/Quests");
     ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", GameDriver::LONG_WAIT), nullptr)
