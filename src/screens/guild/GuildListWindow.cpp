@@ -24,6 +24,7 @@
 #include "foundation/util/Format.h"
 #include "foundation/util/TextUtil.h"
 #include "screens/ScreenWindows.h"
+#include "screens/guild/ApplicationWindows.h"
 #include "screens/guild/GuildScene.h"
 #include "social/chat/ChatServer.h"
 #include "social/chat/ChatServerRequestHandler.h"
@@ -348,6 +349,7 @@ void RegisterGuildScreenTypes(engine::Application& app) {
     types.Register<GuildListSearchTypeMenu>();
     types.Register<GuildListing>();
     RegisterGuildHallTypes(app);
+    RegisterApplicationTypes(app);
 }
 
 }  // namespace corvel

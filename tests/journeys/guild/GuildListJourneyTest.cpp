@@ -15,6 +15,7 @@
 #include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
 #include "journeys/allies/AllyJourney.h"
+#include "screens/guild/ApplicationWindows.h"
 #include "screens/guild/GuildListWindow.h"
 #include "screens/guild/GuildScene.h"
 #include "social/guild/GuildCache.h"
@@ -199,7 +200,14 @@ TEST(GuildHallJourney, AJoinedMemberReadsTheHallSortsTheRosterAndLeavesForHome) 
     auto down = levels();
     EXPECT_TRUE(std::ranges::is_sorted(down, std::greater<>())) << "falling";
 
-    // Leave asks first; Cancel keeps the player in.
+    // A recruit may not read the applications: the server says so.
+    driver.Click(at("Buttons/Applications"));
+    const auto refusal = AwaitMessage(driver);
+    EXPECT_NE(refusal.find("(code: 3)"), std::string::npos) << refusal;
+    DismissTheBox(driver);
+    EXPECT_EQ(driver.Find("ApplicationList/Frame"), nullptr);
+
+    // Leave asks first.
     driver.Click(at("Buttons/Leave"));
     EXPECT_EQ(AwaitMessage(driver), "Are you sure you want to leave the guild?");
     SnapshotAtEverySize(driver, "guild-leave");
@@ -207,6 +215,33 @@ TEST(GuildHallJourney, AJoinedMemberReadsTheHallSortsTheRosterAndLeavesForHome) 
     ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town" && LoadingCoverGone(); }, "home",
                                  GameDriver::LONG_WAIT));
     EXPECT_FALSE(GuildCache::Current()->IsInGuild());
+}
+
+TEST(GuildListJourney, AGuildThatTakesApplicationsGetsTheApplicantsMessage) {
+    GameDriver driver(GameLaunch());
+    OpenTheGuildList(driver);
+    driver.Click(In("SearchName"));
+    driver.Type("Ironroot");
+    ClickAndSettle(driver, In("SearchButton"), "the search");
+    auto* ironroot = RowOf(driver, "Ironroot");
+    ASSERT_NE(ironroot, nullptr);
+    EXPECT_EQ(*ironroot->Find("Recruit")->GetComponent<StandardCorvelButtonSpawnerBehaviour>()->Text(),
+              "Apply");
+    DoubleClick(driver, *ironroot->Find("Recruit"));
+    ASSERT_NE(driver.WaitFor("ApplicationSubmission/Frame/MessageInput", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the application");
+    EXPECT_EQ(driver.App().FindObjectsOfType<ApplicationSubmissionWindow>().size(), 1u);
+    EXPECT_EQ(TextAt(driver, "ApplicationSubmission/Frame/GuildName"), "Ironroot");
+    driver.Click("ApplicationSubmission/Frame/MessageInput");
+    driver.Type("I have slain the marsh wyrm.");
+    SnapshotAtEverySize(driver, "guild-application");
+    driver.Click("ApplicationSubmission/Frame/Buttons/Submit");
+    EXPECT_EQ(AwaitMessage(driver), "Your application has been sent.");
+    EXPECT_EQ(TitleOf(driver, "MessageBox"), "Sent");
+    EXPECT_EQ(driver.Find("ApplicationSubmission/Frame"), nullptr);
+    DismissTheBox(driver);
+    EXPECT_FALSE(GuildCache::Current() && GuildCache::Current()->IsInGuild())
+        << "an application is no membership";
 }
 
 TEST(GuildListJourney, EscapeClosesTheListAndTheNavBarOpensItOnceForADoubleClick) {
