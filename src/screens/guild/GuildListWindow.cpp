@@ -25,6 +25,7 @@
 #include "foundation/util/TextUtil.h"
 #include "screens/ScreenWindows.h"
 #include "screens/guild/ApplicationWindows.h"
+#include "screens/guild/GuildActivitiesWindow.h"
 #include "screens/guild/GuildScene.h"
 #include "social/chat/ChatServer.h"
 #include "social/chat/ChatServerRequestHandler.h"
@@ -350,6 +351,7 @@ void RegisterGuildScreenTypes(engine::Application& app) {
     types.Register<GuildListing>();
     RegisterGuildHallTypes(app);
     RegisterApplicationTypes(app);
+    RegisterGuildActivitiesTypes(app);
 }
 
 }  // namespace corvel

@@ -25,6 +25,7 @@
 #include "foundation/util/TimeUtil.h"
 #include "quests/tutorial/TutorialController.h"
 #include "screens/ScreenWindows.h"
+#include "screens/guild/GuildActivitiesWindow.h"
 #include "screens/guild/GuildListWindow.h"
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/world/navigation/MainNavigation.h"
@@ -92,7 +93,7 @@ void GuildScene::Back() {
 void GuildSceneRoot::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
     fields.Action("GuildHall", [] { GuildHallUIWindowAsset::CreateAndShowInScene(); });
-    fields.Action("GuildActivities", [] { Windows::Open(ScreenWindows::GUILD_ACTIVITIES); });
+    fields.Action("GuildActivities", [] { GuildActivitiesWindow::CreateAndShowInScene(); });
     fields.Action("GuildShop", [] { Windows::Open(ScreenWindows::GUILD_SHOP); });
     fields.Action("Shop", [] { Windows::Open(ScreenWindows::SHOP, ScreenWindows::SHOP_OFFERS_TAB); });
     fields.Action("Announcement", [] { Windows::Open(ScreenWindows::GUILD_ANNOUNCEMENT); });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Windows.h"
 #include "client/root/Corvel2.h"
 #include "data/inventory/Inventory.h"
 #include "engine/scene/Node.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/text/Text.h"
 #include "journeys/allies/AllyJourney.h"
 #include "screens/guild/ApplicationWindows.h"
+#include "screens/guild/GuildActivitiesWindow.h"
 #include "screens/guild/GuildListWindow.h"
 #include "screens/guild/GuildScene.h"
 #include "social/guild/GuildCache.h"
@@ -297,6 +299,105 @@ TEST(GuildListJourney, APlayerShortOfTheFeeIsToldSoAndNoFormOpens) {
     SnapshotAtEverySize(driver, "guild-creation-fee");
     DismissTheBox(driver);
     EXPECT_EQ(driver.Find("GuildCreationWindow/Frame"), nullptr);
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+using namespace allies;
+
+/// Presses the control and expects the box of a window not offered yet; OK closes it.
+void ExpectNotOffered(GameDriver& driver, std::string_view control, std::string_view window) {
+    SCOPED_TRACE(std::string(control));
+    driver.Click(control);
+    EXPECT_EQ(AwaitMessage(driver), Windows::NotOfferedText(window));
+    EXPECT_EQ(TitleOf(driver, "MessageBox"), "TODO");
+    DismissTheBox(driver);
+}
+
+/// Founds a guild of that name from the guild list, which takes the player to the guild scene.
+void FoundAGuild(GameDriver& driver, std::string_view name) {
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    driver.Click("Strip/Guild");
+    ASSERT_NE(driver.WaitFor("GuildList/Frame/Buttons/Create", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the guild list");
+    driver.Click("GuildList/Frame/Buttons/Create");
+    ASSERT_NE(driver.WaitFor("GuildCreationWindow/Frame/Name", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the creation window");
+    driver.Click("GuildCreationWindow/Frame/Name");
+    driver.Type(name);
+    driver.Click("GuildCreationWindow/Frame/Buttons/Create");
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "GuildScene" && LoadingCoverGone(); },
+                                 "the guild scene", GameDriver::LONG_WAIT));
+    WaitUntilSettled(driver, "the guild scene");
+}
+
+TEST(GuildLeaderJourney, AFounderSeesTheGuildsRaidTickAndSetsItsEntryAndMessage) {
+    GameDriver driver(GameLaunch());
+    FoundAGuild(driver, "Emberwake");
+
+    // The guild's raid, ticking; its buttons are not offered yet, nor are the guild shop and the notices.
+    DoubleClick(driver, *driver.Find("GuildScene/Places/Activities"));
+    ASSERT_NE(driver.WaitFor("GuildActivities/Frame/List/Rows", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the guild's raids");
+    EXPECT_EQ(driver.App().FindObjectsOfType<GuildActivitiesWindowRoot>().size(), 1u);
+    auto* tile = driver.App().FindObjectOfType<GuildActivitiesGuildRaidTile>();
+    ASSERT_NE(tile, nullptr);
+    const auto tileText = [&](std::string_view part) { return TextOf(tile->Owner().Find(part)); };
+    EXPECT_EQ(tileText("RaidName"), "The Hollow King");
+    EXPECT_TRUE(tileText("Started").starts_with("Started: ")) << tileText("Started");
+    EXPECT_TRUE(tileText("Started").ends_with(" ago")) << tileText("Started");
+    EXPECT_TRUE(tileText("Ends").starts_with("Ends in: ")) << tileText("Ends");
+    const auto before = tileText("Started");
+    ASSERT_TRUE(driver.WaitUntil([&] { return tileText("Started") != before; }, "the count to tick"));
+    SnapshotAtEverySize(driver, "guild-activities");
+    ExpectNotOffered(driver, std::string(tile->Owner().Path()) + "/GoNow", "raid battle");
+    ExpectNotOffered(driver, std::string(tile->Owner().Path()) + "/Leaderboard", "raid leaderboard");
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("GuildActivities/Frame"));
+    PauseAfterClosing(driver);
+    ExpectNotOffered(driver, "GuildScene/Places/GuildShop", "guild shop");
+    ExpectNotOffered(driver, "GuildScene/Places/Announcement", "guild announcement window");
+
+    // The founder's applications: none yet; the entry changes after a question.
+    DoubleClick(driver, *driver.Find("GuildScene/Places/Hall"));
+    ASSERT_NE(driver.WaitFor("GuildHall/Frame/Buttons/Applications", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the hall");
+    EXPECT_EQ(TextAt(driver, "GuildHall/Frame/GuildName"), "Emberwake");
+    DoubleClick(driver, *driver.Find("GuildHall/Frame/Buttons/Applications"));
+    ASSERT_NE(driver.WaitFor("ApplicationList/Frame/Buttons/InviteOnly", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the applications");
+    EXPECT_EQ(driver.App().FindObjectsOfType<ApplicationListWindow>().size(), 1u);
+    SnapshotAtEverySize(driver, "guild-applications");
+    driver.Click("ApplicationList/Frame/Buttons/InviteOnly");
+    EXPECT_EQ(AwaitMessage(driver), "Recruitment status will be changed to InviteOnly. Continue?");
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    ASSERT_TRUE(driver.WaitUntil(
+        [] { return GuildCache::Current()->cachedGuild.EntryProcess == GuildEntryProcess::InviteOnly; },
+        "the entry to change", GameDriver::LONG_WAIT));
+    WaitUntilSettled(driver, "the answer");
+    PauseAfterClosing(driver);
+    // The entry it already has asks nothing.
+    driver.Click("ApplicationList/Frame/Buttons/InviteOnly");
+    driver.WaitUntilIdle("a press that asks nothing");
+    EXPECT_EQ(driver.Find("MessageBox/Frame"), nullptr);
+
+    // The recruitment message.
+    driver.Click("ApplicationList/Frame/Buttons/Recruitment");
+    ASSERT_NE(driver.WaitFor("GuildRecruitment/Frame/MessageInput", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the recruitment message");
+    driver.Click("GuildRecruitment/Frame/MessageInput");
+    driver.Type("Embers <b>welcome</b>.");
+    SnapshotAtEverySize(driver, "guild-recruitment");
+    driver.Click("GuildRecruitment/Frame/Buttons/Save");
+    EXPECT_EQ(AwaitMessage(driver), "The message has been updated.");
+    EXPECT_EQ(TitleOf(driver, "MessageBox"), "Message Updated");
+    DismissTheBox(driver);
+    EXPECT_EQ(GuildCache::Current()->cachedGuild.RecruitmentMessage, "Embers <b>welcome</b>.");
 }
 
 }  // namespace
