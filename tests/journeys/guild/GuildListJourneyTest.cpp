@@ -12,9 +12,12 @@
 #include "data/inventory/Inventory.h"
 #include "engine/scene/Node.h"
 #include "engine/text/RichText.h"
+#include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/Toggle.h"
 #include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
+#include "foundation/binary/VarnObject.h"
 #include "journeys/allies/AllyJourney.h"
 #include "screens/guild/ApplicationWindows.h"
 #include "screens/guild/GuildActivitiesWindow.h"
@@ -23,6 +26,7 @@
 #include "social/guild/GuildCache.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
+#include "support/LoopbackHttp.h"
 #include "support/Reading.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
@@ -334,6 +338,104 @@ void FoundAGuild(GameDriver& driver, std::string_view name) {
     ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "GuildScene" && LoadingCoverGone(); },
                                  "the guild scene", GameDriver::LONG_WAIT));
     WaitUntilSettled(driver, "the guild scene");
+}
+
+/// Opens the dropdown of the row and picks the entry of that text.
+void Choose(GameDriver& driver, engine::Node& row, std::string_view entry) {
+    auto* choice = row.Find("RankChoice");
+    ASSERT_NE(choice, nullptr);
+    driver.ClickAt(driver.ScreenPointOf(*choice));
+    const auto wanted = ": " + std::string(entry);
+    engine::Node* item = nullptr;
+    driver.WaitUntil(
+        [&] {
+            for (auto* toggle : driver.App().FindObjectsOfType<engine::Toggle>())
+                if (toggle->Owner().Name().ends_with(wanted) && toggle->Owner().ActiveInHierarchy())
+                    item = &toggle->Owner();
+            return item != nullptr;
+        },
+        "the rank choices to open");
+    ASSERT_NE(item, nullptr) << "no choice " << entry << "; the dropdown is "
+                             << (choice->GetComponent<engine::Dropdown>()->IsExpanded() ? "open" : "closed");
+    driver.WaitUntilIdle("the choices' way in");
+    // The list shows four choices at a time: the last is scrolled to, as a player would.
+    if (entry == GuildRosterSummary::KICK) {
+        for (auto* list = item->Parent(); list; list = list->Parent())
+            if (list->Name() == "Dropdown List") {
+                driver.Scroll(list->Path(), -5);
+                break;
+            }
+        driver.WaitUntilStill("the choices to come to rest");
+    }
+    driver.ClickAt(driver.ScreenPointOf(*item));
+}
+
+TEST(GuildLeaderJourney, TheLeaderGivesAJoinedMemberARankAndKicksThemAfterAskingTwice) {
+    GameDriver driver(GameLaunch());
+    FoundAGuild(driver, "Ashfall");
+    const auto guildID = *GuildCache::Current()->cachedGuild.GuildID;
+    auto mate = LoopbackPlayer(driver.StandInUrl());
+    ASSERT_EQ(mate.Login("device-guild-mate").status, 200);
+    VarnObject join;
+    join.PutUtfString("guildid", guildID);
+    ASSERT_FALSE(mate.Send("guild_jn", join).IsError());
+
+    DoubleClick(driver, *driver.Find("GuildScene/Places/Hall"));
+    ASSERT_NE(driver.WaitFor("GuildHall/Frame/List/Rows", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the hall");
+    const auto rows = [&] { return RowsOf(driver, "GuildHall/Frame/List/Rows"); };
+    ASSERT_EQ(rows().size(), 2u);
+    engine::Node* mateRow = nullptr;
+    for (auto* row : rows()) {
+        auto* choice = row->Find("RankChoice");
+        const bool choosable = choice && choice->ActiveInHierarchy();
+        if (Column(*row, "Rank") == "Leader") {
+            EXPECT_FALSE(choosable) << "the leader's own row offers no choice";
+        } else {
+            EXPECT_TRUE(choosable);
+            mateRow = row;
+        }
+    }
+    ASSERT_NE(mateRow, nullptr);
+    const auto mateName = Column(*mateRow, "Name");
+    auto* dropdown = mateRow->Find("RankChoice")->GetComponent<engine::Dropdown>();
+    std::vector<std::string> options;
+    for (const auto& option : dropdown->Options()) options.push_back(option->text);
+    EXPECT_EQ(options, (std::vector<std::string>{"Recruit", "Member", "Veteran", "Officer", "KICK"}));
+    SnapshotAtEverySize(driver, "guild-hall-leader");
+
+    // Member is saved by the server.
+    Choose(driver, *mateRow, "Member");
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+            for (const auto& member : GuildCache::Current()->cachedRoster)
+                if (member.charName == mateName) return member.rank == GuildRank::Member;
+            return false;
+        },
+        "the rank to be saved", GameDriver::LONG_WAIT));
+    WaitUntilSettled(driver, "the roster again");
+
+    // KICK asks; No puts the rank back, Yes removes the row.
+    mateRow = nullptr;
+    for (auto* row : rows())
+        if (Column(*row, "Name") == mateName) mateRow = row;
+    ASSERT_NE(mateRow, nullptr);
+    Choose(driver, *mateRow, "KICK");
+    EXPECT_EQ(AwaitMessage(driver),
+              "Are you sure you want to kick " + engine::RichText::Escape(mateName) + " from guild?");
+    SnapshotAtEverySize(driver, "guild-kick");
+    driver.Click("MessageBox/Frame/Body/Buttons/Cancel");
+    driver.WaitUntil([&] { return driver.Find("MessageBox/Frame") == nullptr; }, "the box to close");
+    PauseAfterClosing(driver);
+    EXPECT_EQ(mateRow->Find("RankChoice")->GetComponent<engine::Dropdown>()->Value(), 1) << "back on Member";
+    EXPECT_EQ(rows().size(), 2u);
+    Choose(driver, *mateRow, "KICK");
+    AwaitMessage(driver);
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    ASSERT_TRUE(driver.WaitUntil([&] { return GuildCache::Current()->cachedRoster.size() == 1; }, "the kick",
+                                 GameDriver::LONG_WAIT));
+    WaitUntilSettled(driver, "the roster after the kick");
+    EXPECT_EQ(rows().size(), 1u);
 }
 
 TEST(GuildLeaderJourney, AFounderSeesTheGuildsRaidTickAndSetsItsEntryAndMessage) {
