@@ -8,6 +8,7 @@
 #include "client/Windows.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
+#include "client/tracking/TrackingController.h"
 #include "data/PlayerState.h"
 #include "data/character/Character.h"
 #include "data/codex/Books.h"
@@ -333,6 +334,7 @@ void GuildCreationWindow::OnSubmit() {
         if (state) JoinGuildRoom(state->guildID);
         if (window) window->Close();
         GuildScene::LoadIfInGuild(nullptr);
+        if (auto* tracking = TrackingController::Instance()) tracking->TrackGuildCreatePayment();
     });
     request->OnError.Add(this, [](std::int16_t code, const ClientRequestWithResponseHandler::Reason& reason) {
         ErrorHandlingUtil::ShowAsError(code, reason);
