@@ -21,6 +21,7 @@
 #include "screens/consumables/ConsumableScreenTypes.h"
 #include "screens/daily/DailyLoginWindow.h"
 #include "screens/formations/FormationScreenTypes.h"
+#include "screens/guild/GuildListWindow.h"
 #include "screens/items/ItemScreenTypes.h"
 #include "screens/mail/MailWindows.h"
 #include "screens/quests/QuestScreenTypes.h"
@@ -76,6 +77,7 @@ void RegisterScreenTypes(engine::Application& app) {
     RegisterFormationScreenTypes(app);
     RegisterShopScreenTypes(app);
     RegisterConsumableScreenTypes(app);
+    RegisterGuildScreenTypes(app);
     types.Register<CurrencyBar>();
     types.Register<CurrencyBarTile>();
     types.Register<CurrencyBarSpawner>();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/Windows.h"
+#include "data/social/GuildRecords.h"
 #include "data/world/RaidRecords.h"
 
 namespace corvel {
@@ -30,6 +31,25 @@ inline constexpr WindowKey<> ALLY_ROSTER{"ally roster"};
 inline constexpr WindowKey<> FORMATIONS{"formation list"};
 inline constexpr WindowKey<> GUILD_LIST{"guild list"};
 inline constexpr WindowKey<RaidType> RAID_LIST{"raid list"};
+/// The application to an invite-only guild of the guild list.
+inline constexpr WindowKey<GuildDisplayData> GUILD_APPLICATION{"guild application window"};
+/// The guild's pending applications, with its entry and its recruitment message.
+inline constexpr WindowKey<> GUILD_APPLICATION_LIST{"guild applications window"};
+/// The guild's raids that run now.
+inline constexpr WindowKey<> GUILD_ACTIVITIES{"guild activities window"};
+/// The guild's own shop.
+inline constexpr WindowKey<> GUILD_SHOP{"guild shop"};
+/// The town's shop on a tab: 1 is Offers.
+inline constexpr WindowKey<int> SHOP{"shop"};
+inline constexpr int SHOP_OFFERS_TAB = 1;
+/// The leaderboard of one run of a raid: the raid's id and the run's start.
+inline constexpr WindowKey<std::string, DateTime> RAID_LEADERBOARD{"raid leaderboard"};
+/// The guild hall's invitation of a player by name.
+inline constexpr WindowKey<> GUILD_INVITE_BY_NAME{"guild invitation window"};
+/// The editor of the guild's rank names and their permissions.
+inline constexpr WindowKey<> GUILD_PERMISSIONS{"guild permissions window"};
+/// The guild's announcement: the editor for a member allowed to change it, else the notice to read.
+inline constexpr WindowKey<> GUILD_ANNOUNCEMENT{"guild announcement window"};
 /// The small shop of the currency bar, on its gold (0) or gems (1) tab.
 inline constexpr WindowKey<int> CURRENCY_SHOP{"currency shop"};
 /// The player profile on its equipment tab.

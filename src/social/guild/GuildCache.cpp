@@ -8,12 +8,14 @@
 #include "client/ClientViews.h"
 #include "client/platform/SaveState.h"
 #include "client/root/Corvel2.h"
+#include "client/server/Server.h"
 #include "data/character/Character.h"
 #include "data/codex/Books.h"
 #include "data/codex/Codex.h"
 #include "data/core/ErrorCode.h"
 #include "data/time/ServerTime.h"
 #include "engine/core/Enum.h"
+#include "social/guild/GuildRequests.h"
 #include "world/flows/GuildSync.h"
 
 namespace corvel {
@@ -188,6 +190,31 @@ std::string GetGuildPermissionNameText(GuildPermission permission) {
         default:
             return "...";
     }
+}
+
+void GuildUtil::WithUpToDateGuildData(std::function<void()> action) {
+    const auto cache = GuildCache::Current();
+    auto* server = Server::Instance();
+    if (!server || (cache && cache->IsGuildUpToDate(GuildCache::ONE_MINUTE))) {
+        if (action) action();
+        return;
+    }
+    auto request = std::make_shared<GetGuildRequest>();
+    // The answer has updated the cache by the time it is reported, while the loading screen still holds.
+    request->OnSuccess.Add([action = std::move(action)] {
+        const auto fresh = GuildCache::Current();
+        if (fresh && fresh->IsGuildUpToDate(GuildCache::ONE_MINUTE)) {
+            if (action) action();
+        } else {
+            ClientViews::Current().ShowMessageBoxAsError("Error", "Failed to determine guild membership",
+                                                         "OK", nullptr);
+        }
+    });
+    request->OnError.Add([](std::int16_t code, const ClientRequestWithResponseHandler::Reason& reason) {
+        ClientViews::Current().ShowAsError(code, reason.value_or(""));
+    });
+    HoldLoadingScreenUntilAnswered(request);
+    server->SendRequest(request);
 }
 
 void ErrorHandlingUtil::ShowAsError(std::int16_t code, const std::optional<std::string>& reason) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,13 @@ OrderedMap<GuildPermission, bool> GetPermissionsForRankAsBoolMap(const GuildRank
 std::int64_t GetXpRequiredToUnlockLevel(const GuildSettingsData& settings, std::int32_t level);
 /// The name shown for a permission; "..." for those without one.
 std::string GetGuildPermissionNameText(GuildPermission permission);
+
+struct GuildUtil {
+    /// Runs the action with a guild state at most a minute old: at once when the cache is that fresh, else
+    /// once a fetch behind the loading screen has brought it. A refused fetch shows the server's error and
+    /// runs nothing.
+    static void WithUpToDateGuildData(std::function<void()> action);
+};
 
 struct ErrorHandlingUtil {
     /// The error box of a refused guild request: the guild's own texts for an existing membership and a

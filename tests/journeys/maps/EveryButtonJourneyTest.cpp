@@ -85,9 +85,9 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     const struct {
         std::string_view control, window;
     } notBuilt[] = {
-        {"Amounts/Gold", "currency shop"},       {"Amounts/Gems", "currency shop"},
-        {"Strip/Guild", "guild list"},           {"Strip/Raids", "raid list"},
-        {"Strip/Instances", "instances window"}, {"Strip/Summon", "instances window"},
+        {"Amounts/Gold", "currency shop"},    {"Amounts/Gems", "currency shop"},
+        {"Strip/Raids", "raid list"},         {"Strip/Instances", "instances window"},
+        {"Strip/Summon", "instances window"},
     };
     for (const auto& [control, window] : notBuilt)
         ExpectNotOffered(driver, control, window, control == notBuilt[0].control ? "not-offered" : "");
@@ -98,6 +98,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     ExpectWindow(driver, "CurrencyBar/Portrait", "PlayerProfile");
     ExpectWindow(driver, "Strip/Allies", "AllySelect");
     ExpectWindow(driver, "Strip/Formations", "Formation");
+    ExpectWindow(driver, "Strip/Guild", "GuildList");
     // The quest log; opening it is what the page's quest asks, whose reward comes over it at once.
     driver.Click("Strip/Quests");
     ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", GameDriver::LONG_WAIT), nullptr)

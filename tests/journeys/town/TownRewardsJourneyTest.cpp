@@ -55,6 +55,13 @@ bool InTown(GameDriver& driver) {
            driver.WaitUntilIdle("the town to settle");
 }
 
+/// A member of a guild arrives at the guild's scene after log-in, settled.
+bool InTheGuild(GameDriver& driver) {
+    return driver.WaitUntil([] { return CurrentSceneName() == "GuildScene" && LoadingCoverGone(); },
+                            "the guild scene", GameDriver::LONG_WAIT) &&
+           driver.WaitUntilIdle("the guild scene to settle");
+}
+
 /// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
 void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
@@ -289,16 +296,17 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         EXPECT_EQ(TextOf(driver, "Mail/Frame/List/Empty"), "Your mailbox is empty.");
     }
     {
-        // Later the same server day: the day's reward is had.
+        // Later the same server day: the day's reward is had. The player joined Ironroot, so the log-in
+        // leads to the guild's scene.
         GameDriver driver(Launch(folder, NOON_MS + 3 * 60 * 60 * 1000));
-        ASSERT_TRUE(InTown(driver));
+        ASSERT_TRUE(InTheGuild(driver));
         driver.WaitUntilIdle("whatever the arrival brings", GameDriver::LONG_WAIT);
         EXPECT_EQ(driver.Find("DailyLogin/Frame"), nullptr);
         EXPECT_EQ(Corvel2::Instance().character().DailyLoginCount, 1);
     }
     {
         GameDriver driver(Launch(folder, NOON_MS + DAY_MS));
-        ASSERT_TRUE(InTown(driver));
+        ASSERT_TRUE(InTheGuild(driver));
         ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue"), nullptr) << "the next day's reward";
         EXPECT_EQ(TitleOf(driver, "DailyLogin/Frame"), "Daily Login: 2");
     }
