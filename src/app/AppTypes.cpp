@@ -10,11 +10,11 @@ namespace corvel {
 
 void RegisterAppTypes(engine::Application& app) {
     auto& types = app.Types();
-    types.Register<AutoStart>("AutoStart");
-    types.Register<SingletonInitalizer>("SingletonInitalizer");
-    types.Register<BaseControlScheme>("BaseControlScheme");
-    types.Register<IosControlScheme>("IosControlScheme");
-    types.Register<AndroidControlScheme>("AndroidControlScheme");
+    types.Register<AutoStart>();
+    types.Register<SingletonInitalizer>();
+    types.Register<BaseControlScheme>();
+    types.Register<IosControlScheme>();
+    types.Register<AndroidControlScheme>();
 }
 
 }  // namespace corvel

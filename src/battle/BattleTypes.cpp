@@ -10,7 +10,7 @@
 namespace corvel {
 
 void RegisterBattleTypes(engine::Application& app) {
-    app.Types().Register<RaidBattleController>("RaidBattleController");
+    app.Types().Register<RaidBattleController>();
     ServerResponseHandler::RegisterStartRequest(std::string(RequestConstants::CHECK_INCOMPLETE_BATTLE), [] {
         return std::make_shared<CheckIncompleteBattleRequest>();
     });

@@ -27,6 +27,7 @@
 #include "battle_view/windows/BattleWindows.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
+#include "ui/assets/RegisterWindow.h"
 #include "world/WorldWindows.h"
 #include "world/records/InstanceTileData.h"
 
@@ -34,37 +35,37 @@ namespace corvel {
 
 void RegisterBattleViewTypes(engine::Application& app) {
     auto& types = app.Types();
-    types.Register<DefaultFighterRenderer>("DefaultFighterRenderer");
-    types.Register<SkeletalAnimatedFighterRenderer>("SkeletalAnimatedFighterRenderer");
-    types.Register<StateAnimatedFighterRenderer>("StateAnimatedFighterRenderer");
-    types.Register<RaidBossRenderer>("RaidBossRenderer");
-    types.Register<MonsterAssetCollectionController>("MonsterAssetCollectionController");
-    types.Register<AllyAssetCollectionController>("AllyAssetCollectionController");
-    types.Register<BattleController>("BattleController");
-    types.Register<BattleWaveController>("BattleWaveController");
-    types.Register<FighterController>("FighterController");
-    types.Register<FighterMovement>("FighterMovement");
-    types.Register<FighterShadow>("FighterShadow");
-    types.Register<FloatingMessageController>("FloatingMessageController");
-    types.Register<BoardController>("BoardController");
-    types.Register<BoardTile>("BoardTile");
-    types.Register<BoardTileMaterialHandler>("BoardTileMaterialHandler");
-    types.Register<CameraPositioner>("CameraPositioner");
-    types.Register<BattleSceneController>("BattleSceneController");
+    types.Register<DefaultFighterRenderer>();
+    types.Register<SkeletalAnimatedFighterRenderer>();
+    types.Register<StateAnimatedFighterRenderer>();
+    types.Register<RaidBossRenderer>();
+    types.Register<MonsterAssetCollectionController>();
+    types.Register<AllyAssetCollectionController>();
+    types.Register<BattleController>();
+    types.Register<BattleWaveController>();
+    types.Register<FighterController>();
+    types.Register<FighterMovement>();
+    types.Register<FighterShadow>();
+    types.Register<FloatingMessageController>();
+    types.Register<BoardController>();
+    types.Register<BoardTile>();
+    types.Register<BoardTileMaterialHandler>();
+    types.Register<CameraPositioner>();
+    types.Register<BattleSceneController>();
     RegisterBattleHudTypes(app);
-    types.Register<AbilityEffectFlow::AbilityEffectFlowBehaviour>("AbilityEffectFlowBehaviour");
-    types.Register<BattleEffectsRenderer>("BattleEffectsRenderer");
-    types.Register<FullScreenHurtEffect>("FullScreenHurtEffect");
-    types.Register<ShapeEffect>("ShapeEffect");
-    types.Register<BattleOptionsWindow>("BattleOptionsWindow");
-    types.Register<ConfirmQuitBattle>("ConfirmQuitBattle");
-    types.Register<BattleLogScroller>("BattleLogScroller");
-    types.Register<BattleUICanvas>("BattleUICanvas");
-    types.Register<AllyAbilityButton>("AllyAbilityButton");
-    types.Register<AlliesPanel>("AlliesPanel");
-    types.Register<AllyPanel>("AllyPanel");
-    types.Register<AllyPortraitSlider>("AllyPortraitSlider");
-    types.Register<BattleSidePanelAnimator>("BattleSidePanelAnimator");
+    types.Register<AbilityEffectFlow::AbilityEffectFlowBehaviour>();
+    types.Register<BattleEffectsRenderer>();
+    types.Register<FullScreenHurtEffect>();
+    types.Register<ShapeEffect>();
+    RegisterWindow<BattleOptionsWindow>(app);
+    RegisterWindow<ConfirmQuitBattle>(app);
+    types.Register<BattleLogScroller>();
+    types.Register<BattleUICanvas>();
+    types.Register<AllyAbilityButton>();
+    types.Register<AlliesPanel>();
+    types.Register<AllyPanel>();
+    types.Register<AllyPortraitSlider>();
+    types.Register<BattleSidePanelAnimator>();
 }
 
 }  // namespace corvel

@@ -22,8 +22,8 @@
 namespace corvel {
 
 void RegisterDataTypes(engine::Application& app) {
-    app.Types().Register<ContentUpdateTimer>("ContentUpdateTimer");
-    app.Types().Register<ContentDataLoader>("ContentDataLoader");
+    app.Types().Register<ContentUpdateTimer>();
+    app.Types().Register<ContentDataLoader>();
 
     // Enumerations written by name; the others travel as numbers.
     JsonUtilFacade::SetEnumForm<ItemType>(JsonEnumForm::Name);

@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ResourceStore.h"
+#include "engine/scene/Slot.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Dropdown.h"
@@ -35,47 +36,48 @@ namespace corvel::engine {
 namespace {
 
 void RegisterUITypes(TypeRegistry& types) {
-    types.Register<Canvas>("Canvas");
-    types.Register<CanvasGroup>("CanvasGroup");
-    types.Register<RectMask2D>("RectMask2D");
-    types.Register<Image>("Image");
-    types.Register<RawImage>("RawImage");
-    types.Register<Text>("Text");
-    types.Register<Button>("Button");
-    types.Register<Toggle>("Toggle");
-    types.Register<ToggleGroup>("ToggleGroup");
-    types.Register<Slider>("Slider");
-    types.Register<Scrollbar>("Scrollbar");
-    types.Register<ScrollRect>("ScrollRect");
-    types.Register<Dropdown>("Dropdown");
-    types.Register<DropdownItem>("DropdownItem");
-    types.Register<InputField>("InputField");
-    types.Register<InputCaret>("InputCaret");
-    types.Register<LayoutElement>("LayoutElement");
-    types.Register<ContentSizeFitter>("ContentSizeFitter");
-    types.Register<AspectRatioFitter>("AspectRatioFitter");
-    types.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
-    types.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
-    types.Register<RowList>("RowList");
-    types.Register<GridLayoutGroup>("GridLayoutGroup");
+    types.Register<Canvas>();
+    types.Register<CanvasGroup>();
+    types.Register<RectMask2D>();
+    types.Register<Image>();
+    types.Register<RawImage>();
+    types.Register<Text>();
+    types.Register<Button>();
+    types.Register<Toggle>();
+    types.Register<ToggleGroup>();
+    types.Register<Slider>();
+    types.Register<Scrollbar>();
+    types.Register<ScrollRect>();
+    types.Register<Dropdown>();
+    types.Register<DropdownItem>();
+    types.Register<InputField>();
+    types.Register<InputCaret>();
+    types.Register<LayoutElement>();
+    types.Register<ContentSizeFitter>();
+    types.Register<AspectRatioFitter>();
+    types.Register<HorizontalLayoutGroup>();
+    types.Register<VerticalLayoutGroup>();
+    types.Register<RowList>();
+    types.Register<Slot>();
+    types.Register<GridLayoutGroup>();
 }
 
 }  // namespace
 
 void RegisterEngineTypes(Application& app) {
     auto& types = app.Types();
-    types.Register<RectTransform>("RectTransform");
-    types.Register<AudioSource>("AudioSource");
-    types.Register<AudioListener>("AudioListener");
-    types.Register<SkeletonAnimation>("SkeletonAnimation");
-    types.Register<AnimationPlayer>("AnimationPlayer");
+    types.Register<RectTransform>();
+    types.Register<AudioSource>();
+    types.Register<AudioListener>();
+    types.Register<SkeletonAnimation>();
+    types.Register<AnimationPlayer>();
     types.Register<CameraComponent>("Camera");
-    types.Register<BoxCollider2D>("BoxCollider2D");
-    types.Register<SpriteRenderer>("SpriteRenderer");
-    types.Register<SortingGroup>("SortingGroup");
-    types.Register<MeshRenderer>("MeshRenderer");
-    types.Register<LineRenderer>("LineRenderer");
-    types.Register<ParticleEmitter>("ParticleEmitter");
+    types.Register<BoxCollider2D>();
+    types.Register<SpriteRenderer>();
+    types.Register<SortingGroup>();
+    types.Register<MeshRenderer>();
+    types.Register<LineRenderer>();
+    types.Register<ParticleEmitter>();
     RegisterUITypes(types);
 
     auto& resources = app.Resources();

@@ -17,8 +17,9 @@ class IInstanceController;
 class IItemDisplay;
 class NPCContentData;
 
-/// The windows that the heads-up bars, the item dispatch and the instance windows open but that no screen
-/// registers yet: each shows the player that it is not available yet until its folder registers it.
+/// The keys of the windows that the heads-up bars, the item dispatch and the instance windows open. The
+/// folder that builds a window registers it under its key (RegisterWindow); a key that no folder registers
+/// yet shows the player that its window is not available yet.
 namespace ScreenWindows {
 
 inline constexpr WindowKey<> PLAYER_PROFILE{"player profile"};

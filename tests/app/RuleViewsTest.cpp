@@ -31,10 +31,10 @@ class RuleViews : public ::testing::Test {
 protected:
     RuleViews() {
         driver = std::make_unique<GameDriver>(GameLaunch());
-        WaitForStartUp(*driver, 2400);
-        driver->WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
-                          "the town", 2400);
-        driver->Frames(90);  // The loading screen fades out.
+        WaitForStartUp(*driver);
+        driver->WaitUntil([] { return CurrentSceneName() == "Town" && LoadingCoverGone(); }, "the town",
+                          GameDriver::LONG_WAIT);
+        driver->WaitUntilIdle("the town to settle");
     }
 
     bool Logged(std::string_view text) const {
@@ -53,7 +53,7 @@ TEST_F(RuleViews, TheChatsChoiceBoxRunsExactlyTheActionOfTheButtonPressed) {
             "Friend Request", "Ada <b>wants</b> to be friends.", "Accept", "Decline", [&ran] { ran += "ok"; },
             [&ran] { ran += "cancel"; }, ClientViews::Closing::Cancels);
         driver->WaitFor("MessageBox/Frame/Body/Buttons/" + button);
-        driver->Frames(30);
+        driver->WaitUntilIdle("the box's way in");
         driver->Snapshot("choice-" + button);
         driver->Click("MessageBox/Frame/Body/Buttons/" + button);
         driver->WaitUntil([&] { return driver->Find("MessageBox/Frame/Body/Message") == nullptr; },
@@ -67,7 +67,7 @@ TEST_F(RuleViews, TheChatsAgreementRunsItsActionOnlyWhenAgreedTo) {
         bool agreed = false;
         ChatViews::Current().ShowAgreement("Chat Terms of Service", "Be kind.", [&agreed] { agreed = true; });
         driver->WaitFor("AgreementWindow/Frame/Buttons/" + button);
-        driver->Frames(30);
+        driver->WaitUntilReachable("AgreementWindow/Frame/Buttons/" + button);
         driver->Click("AgreementWindow/Frame/Buttons/" + button);
         driver->WaitUntil([&] { return driver->Find("AgreementWindow/Frame") == nullptr; },
                           "the window to close");
@@ -99,10 +99,10 @@ TEST_F(RuleViews, ABattleSceneThatMustBeLeftLeadsHome) {
     driver->Click("CurrencyBar/Back");
     ASSERT_TRUE(
         driver->WaitUntil([] { return CurrentSceneName() == "Territory" && !LoadingScreen::IsShowing(); },
-                          "the territory", 2400));
+                          "the territory", GameDriver::LONG_WAIT));
     BattleNavigation::Current().GoHome();
     EXPECT_TRUE(driver->WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
-                                  "the town again", 2400));
+                                  "the town again", GameDriver::LONG_WAIT));
 }
 
 /// The level-up windows that the current scene shows, from the top, by the levels each names.
@@ -126,10 +126,10 @@ TEST_F(RuleViews, LevelsGainedBetweenScenesShowInTheNextAndAWindowLeftUnreadFoll
     EXPECT_EQ(LevelUpWindowsShown(), std::vector<std::int32_t>{}) << "shown in the town being left";
     ASSERT_TRUE(
         driver->WaitUntil([] { return CurrentSceneName() == "Territory" && !LoadingScreen::IsShowing(); },
-                          "the territory", 2400));
+                          "the territory", GameDriver::LONG_WAIT));
     EXPECT_EQ(LevelUpWindowsShown(), (std::vector<std::int32_t>{2, 1}));
     ASSERT_NE(driver->WaitFor("LevelUp/Frame/Continue"), nullptr);
-    driver->Frames(30);
+    driver->WaitUntilReachable("LevelUp/Frame/Continue");
     driver->Click("LevelUp/Frame/Continue");
     ASSERT_TRUE(driver->WaitUntil([] { return LevelUpWindowsShown().size() == 1; }, "the read one to close"));
     EXPECT_EQ(views.LevelUps().Unread(), std::vector<std::int32_t>{1});
@@ -137,10 +137,10 @@ TEST_F(RuleViews, LevelsGainedBetweenScenesShowInTheNextAndAWindowLeftUnreadFoll
     // The one left open goes with the territory, and the town shows it again until it is read.
     BattleNavigation::Current().GoHome();
     ASSERT_TRUE(driver->WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
-                                  "the town again", 2400));
+                                  "the town again", GameDriver::LONG_WAIT));
     EXPECT_EQ(LevelUpWindowsShown(), std::vector<std::int32_t>{1});
     ASSERT_NE(driver->WaitFor("LevelUp/Frame/Continue"), nullptr);
-    driver->Frames(30);
+    driver->WaitUntilReachable("LevelUp/Frame/Continue");
     driver->Click("LevelUp/Frame/Continue");
     ASSERT_TRUE(driver->WaitUntil([] { return LevelUpWindowsShown().empty(); }, "the last to close"));
     EXPECT_EQ(views.LevelUps().Unread(), std::vector<std::int32_t>{});
@@ -149,7 +149,7 @@ TEST_F(RuleViews, LevelsGainedBetweenScenesShowInTheNextAndAWindowLeftUnreadFoll
 TEST_F(RuleViews, EnteringTheGameStartsTheDailyLoginTimerForTheNextServerMidnight) {
     ASSERT_TRUE(DailyLoginTimer::InstanceExists());
     EXPECT_TRUE(DailyLoginController::InstanceExists()) << "the day's reward was asked for";
-    driver->Frames(2);
+    driver->WaitUntilIdle("the day's reward to be asked for");
     EXPECT_EQ(DailyLoginTimer::Instance()->NextDailyLoginRefresh.Date(),
               DailyLoginTimer::NextMidnight().Date());
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/platform/HttpClient.h"
@@ -14,8 +18,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/graphics/Image.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
+#include "support/StandInServer.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/templates/Overlay.h"
 
@@ -30,6 +36,23 @@ public:
 
 private:
     engine::Ref<engine::Node> target;
+};
+
+/// Turns its image from dark to gold over the seconds given, then keeps still.
+class Dawn final : public engine::Component {
+public:
+    void Describe(engine::Fields& fields) override { fields("seconds", seconds); }
+    void Update() override {
+        if (passed >= seconds) return;
+        passed = std::min(seconds, passed + engine::Application::Current().Time().deltaTime);
+        const float share = passed / seconds;
+        Owner().GetComponent<engine::Image>()->SetColor({share, share * 0.7f, 0.2f, 1});
+    }
+    float Passed() const { return passed; }
+
+private:
+    float seconds = 1;
+    float passed = 0;
 };
 
 constexpr std::string_view CAMP = R"(<Scene>
@@ -50,8 +73,9 @@ GameDriver::Options CampOptions(std::string_view scene = CAMP) {
     GameDriver::Options options;
     options.standIn = false;
     options.boot = [scene](engine::Application& app, GameDriver&) {
-        app.Types().Register<Opener>("Opener");
-        app.Types().Register<Overlay>("Overlay");
+        app.Types().Register<Opener>();
+        app.Types().Register<Dawn>();
+        app.Types().Register<Overlay>();
         for (auto& root : engine::SceneLoader(app.Resources()).LoadSceneText(scene, "camp.xml"))
             app.ActiveScene().AddRoot(root);
     };
@@ -105,28 +129,33 @@ TEST(GameDriver, FindsControlsAndTextsDrawnOverOneAnother) {
     <Node name="Caption" size="300 40" position="-200 -100"><Text style="body">Over the portrait</Text></Node>
     <Node name="Faded" size="300 40" position="200 -100"><CanvasGroup alpha="0"/><Image/><Button/></Node>
     <Node name="Hint" size="300 40" position="200 -100"><Text style="body">Behind nothing</Text></Node>
+    <Node name="Card" size="300 80" position="0 -250"><Image/><Button/></Node>
+    <Node name="CardTitle" size="260 40" position="0 -240"><Text style="body">On the card</Text></Node>
+    <Node name="Spill" size="300 40" position="200 -250"><Text style="body">Half off the card</Text></Node>
   </Node>
 </Scene>)"));
     driver.Frame();
+    // The title lies on the card drawn before it, beside it in the tree: one drawing, as the player sees it.
     const auto problems = driver.Problems();
-    ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+    ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
     EXPECT_TRUE(problems[0].starts_with(
         "\"Untitled:Canvas/Buttons/Left\" and \"Untitled:Canvas/Buttons/Right\" overlap at"))
         << problems[0];
     EXPECT_TRUE(
         problems[1].starts_with("\"Untitled:Canvas/Portrait\" and \"Untitled:Canvas/Caption\" overlap at"))
         << problems[1];
+    EXPECT_TRUE(problems[2].starts_with("\"Untitled:Canvas/Card\" and \"Untitled:Canvas/Spill\" overlap at"))
+        << problems[2];
 }
 
 TEST(GameDriver, FindsAWindowGrownOverTheHeadsUpBars) {
     GameDriver driver(GameLaunch());
-    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
-                                 "the town", 2400));
-    driver.Frames(90);  // The loading screen fades out.
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town" && LoadingCoverGone(); },
+                                 "the town", GameDriver::LONG_WAIT));
     driver.Click("CurrencyBar/Settings");
     auto* frame = driver.WaitFor("SettingsWindow/Frame");
     ASSERT_NE(frame, nullptr);
-    driver.Frames(30);  // The window's way in.
+    driver.WaitUntilStill("the window's way in");
     EXPECT_EQ(driver.CoveredBars(), std::vector<std::string>());
 
     auto* rect = frame->GetComponent<engine::RectTransform>();
@@ -168,6 +197,53 @@ TEST(GameDriver, RunsAStandInThatAnswersOverRealHttp) {
     ASSERT_TRUE(driver.WaitUntil([&] { return request->IsDone(); }, "the app-info answer"));
     EXPECT_TRUE(request->Succeeded()) << request->Error();
     EXPECT_NE(request->Text().find(driver.StandInUrl()), std::string_view::npos);
+}
+
+TEST(GameDriver, HoldsTheGameClockWhileAnAnswerIsOnItsWay) {
+    using namespace std::chrono_literals;
+    GameDriver driver(GameDriver::Options{});
+    auto http = std::make_shared<engine::HttpClient>();
+    driver.App().AddSystem(http);
+    // A server that takes longer over one answer than the client's time-out, as a starved one may.
+    constexpr auto SLOW = 1500ms;
+    driver.Server()->ReplaceAnswer("/app-info.json", [&](standin::HttpAnswer answer) {
+        std::this_thread::sleep_for(SLOW);
+        return answer;
+    });
+    const double gameBefore = driver.App().Time().unscaledTime;
+    const auto before = std::chrono::steady_clock::now();
+    auto request = http->Get(driver.StandInUrl() + "/app-info.json");
+    ASSERT_TRUE(driver.WaitUntil([&] { return request->IsDone(); }, "the slow answer"));
+    EXPECT_TRUE(request->Succeeded()) << request->Error();
+    EXPECT_GE(std::chrono::steady_clock::now() - before, SLOW);
+    EXPECT_LT(driver.App().Time().unscaledTime - gameBefore, 0.1) << "the game's clock ran on meanwhile";
+
+    // Once nothing is on its way, frames take no real time at all.
+    const auto idle = std::chrono::steady_clock::now();
+    driver.PassTime(60);
+    EXPECT_LT(std::chrono::steady_clock::now() - idle, 10s);
+}
+
+TEST(GameDriver, AWaitRunsOutInRealTimeAndSaysWhatItWaitedForAndWhatTheScreenShowed) {
+    using namespace std::chrono_literals;
+    GameDriver driver(CampOptions());
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_NONFATAL_FAILURE(driver.WaitFor("Camp/Tent", 300ms),
+                            "for \"Camp/Tent\" to appear; the screen showed the scene");
+    EXPECT_GE(std::chrono::steady_clock::now() - before, 300ms);
+    EXPECT_NONFATAL_FAILURE(driver.WaitForGone("Camp/Rest", 100ms), "the texts \"Rest\"");
+    EXPECT_TRUE(driver.WaitForGone("Camp/Tent", 100ms));
+}
+
+TEST(GameDriver, WaitsForTheScreenToStandStill) {
+    GameDriver driver(CampOptions(R"(<Scene>
+  <Node name="Canvas"><Canvas/>
+    <Node name="Sky" size="560 320"><Image color="0 0 0.2 1"/><Dawn seconds="2"/></Node>
+  </Node>
+</Scene>)"));
+    auto* dawn = driver.Find("Sky")->GetComponent<Dawn>();
+    ASSERT_TRUE(driver.WaitUntilStill("the dawn"));
+    EXPECT_FLOAT_EQ(dawn->Passed(), 2) << "still before the dawn had come";
 }
 
 }  // namespace

@@ -63,10 +63,10 @@ inline GroupInstanceUIAssetRoot* StartAGroupRunWith(GameDriver& driver, standin:
         [&] {
             root = driver.App().FindObjectOfType<GroupInstanceUIAssetRoot>();
             return CurrentSceneName() == "GroupInstance" && root && !root->MapView()->LoadingBackground() &&
-                   !LoadingScreen::IsShowing();
+                   LoadingCoverGone();
         },
-        "the group's map", 1800);
-    driver.Frames(90);
+        "the group's map", GameDriver::LONG_WAIT);
+    driver.WaitUntilIdle("the group's map");
     return root;
 }
 

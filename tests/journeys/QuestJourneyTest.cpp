@@ -63,12 +63,12 @@ TEST(QuestJourney, WinningABattleCompletesItsQuestWhichTurnedInEndsAndWhoseRewar
     GameDriver driver(options);
     Corvel2::Instance().loginConfig = LoginConfig{"device-quest-journey", ""};
     const auto run = AsyncUtil::RunAsynchronously(ServerConnectionFlow::Instance()->Run());
-    ASSERT_TRUE(driver.WaitUntil([&run] { return run.IsDone(); }, "the log-in", 1200));
+    ASSERT_TRUE(driver.WaitUntil([&run] { return run.IsDone(); }, "the log-in", GameDriver::LONG_WAIT));
     ASSERT_TRUE(run.IsSucceeded());
 
     // The start-up action unlocks the quest; its start needs nothing, so it is started at once.
     ASSERT_TRUE(driver.WaitUntil([] { return PhaseOf("first_blood") == QuestProgressionPhase::Started; },
-                                 "the quest to start", 600));
+                                 "the quest to start"));
     const auto gold = Corvel2::Instance().inventory().GetCurrency("gold");
 
     auto content = std::make_shared<BattleContentData>();
@@ -84,13 +84,13 @@ TEST(QuestJourney, WinningABattleCompletesItsQuestWhichTurnedInEndsAndWhoseRewar
 
     // Won, the quest waits to be turned in at its NPC; turned in, it ends and its reward window loots it.
     ASSERT_TRUE(driver.WaitUntil([] { return PhaseOf("first_blood") == QuestProgressionPhase::Completed; },
-                                 "the quest to be completed", 600));
+                                 "the quest to be completed"));
     const auto conversation =
         std::dynamic_pointer_cast<ConversationState>(Corvel2::Instance().conversationState);
     ASSERT_NE(conversation, nullptr);
     ASSERT_TRUE(conversation->FinishQuestWithNPC("warden_holt", "first_blood"));
     ASSERT_TRUE(driver.WaitUntil([] { return PhaseOf("first_blood") == QuestProgressionPhase::Looted; },
-                                 "the quest to be looted", 600));
+                                 "the quest to be looted"));
     EXPECT_EQ(views->windows, std::vector<std::string>{"first_blood"});
     EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("gold"), gold + 100);
 }

@@ -27,10 +27,10 @@
 
 namespace corvel::testing::road {
 
-/// Waits until the loading screen is gone and has faded out.
+/// Waits until the loading screen is gone and has faded out, and nothing more is on its way.
 inline void WaitUntilSettled(GameDriver& driver, std::string_view what) {
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, what, 1800);
-    driver.Frames(90);
+    driver.WaitUntil(LoadingCoverGone, what, GameDriver::LONG_WAIT);
+    driver.WaitUntilIdle(what);
 }
 
 /// The gold that the currency bar shows.
@@ -39,7 +39,8 @@ inline std::int64_t GoldShown(GameDriver& driver) {
     return amount ? std::stoll(amount->GetComponent<engine::Text>()->GetText()) : -1;
 }
 
-/// Waits until the named map scene is current, its content built and its picture in place.
+/// Waits until the named map scene is current, its content built, its picture in place and nothing more on
+/// its way.
 template <class TRoot>
 TRoot* WaitForScreen(GameDriver& driver, std::string_view sceneName) {
     TRoot* root = nullptr;
@@ -47,16 +48,17 @@ TRoot* WaitForScreen(GameDriver& driver, std::string_view sceneName) {
         [&] {
             root = driver.App().FindObjectOfType<TRoot>();
             return CurrentSceneName() == sceneName && root && !root->LoadingBackground() &&
-                   !LoadingScreen::IsShowing();
+                   LoadingCoverGone();
         },
-        sceneName, 1800);
-    driver.Frames(90);  // The loading screen fades out.
+        sceneName, GameDriver::LONG_WAIT);
+    driver.WaitUntilIdle(sceneName);
     return root;
 }
 
 /// The currency bar's Back button, once nothing covers it.
 inline void ClickBack(GameDriver& driver) {
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go",
+                     GameDriver::LONG_WAIT);
     driver.Click("CurrencyBar/Back");
 }
 
@@ -67,10 +69,10 @@ inline SoloInstanceUIAssetRoot* WaitForInstanceMap(GameDriver& driver) {
         [&] {
             root = driver.App().FindObjectOfType<SoloInstanceUIAssetRoot>();
             return CurrentSceneName() == "SoloInstance" && root && root->MapView() &&
-                   !root->MapView()->LoadingBackground() && !LoadingScreen::IsShowing();
+                   !root->MapView()->LoadingBackground() && LoadingCoverGone();
         },
-        "the instance map", 1800);
-    driver.Frames(90);
+        "the instance map", GameDriver::LONG_WAIT);
+    driver.WaitUntilIdle("the instance map");
     return root;
 }
 
@@ -82,7 +84,7 @@ inline void PanAndZoomTheTerritory(GameDriver& driver, std::string_view nodePath
     const glm::vec3 before = camera->Owner().WorldPosition();
     const glm::vec2 node = driver.ScreenPointOf(*driver.WaitFor(nodePath));
     driver.DragBetween(node, node + glm::vec2(0, 40));
-    driver.Frames(30);
+    driver.WaitUntilStill("the map to come to rest after the drag");
     EXPECT_EQ(CurrentSceneName(), "Territory") << "the drag opened the node";
     EXPECT_NE(camera->Owner().WorldPosition(), before) << "the drag did not pan";
     driver.DragBetween(node + glm::vec2(0, 40), node + glm::vec2(0, 400));
@@ -103,7 +105,7 @@ inline SoloInstanceUIAssetRoot* EnterThroughThePreInstanceWindow(GameDriver& dri
                                                                  std::string_view nodePath,
                                                                  const std::function<void()>& look = {}) {
     driver.Click(nodePath);
-    driver.WaitFor("PreInstanceSelect/Frame/Enter", 1800);
+    driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT);
     WaitUntilSettled(driver, "the pre-instance window");
     if (look) look();
     driver.Click("PreInstanceSelect/Frame/Enter");
@@ -115,33 +117,31 @@ inline SoloInstanceUIAssetRoot* EnterThroughThePreInstanceWindow(GameDriver& dri
 /// sideways; the screen is 1280x720 again afterwards.
 inline void PanAndZoomTheInstanceMap(GameDriver& driver, SoloInstanceUIAssetRoot& root) {
     driver.SetScreen({960, 720});
-    driver.Frames(2);
     auto* camera = engine::CameraComponent::Main();
     ASSERT_NE(camera, nullptr);
     auto* movement = root.PlayerAvatar()->InstancePlayerMovement();
     const glm::vec3 before = camera->Owner().WorldPosition();
     const glm::vec2 start = driver.ScreenPointOf(*driver.WaitFor("Nodes/Node_fight_1"));
     driver.DragBetween(start, start + glm::vec2(-120, 0));
-    driver.Frames(10);
+    driver.WaitUntilStill("the map to come to rest after the drag");
     EXPECT_FALSE(movement->IsMoving()) << "the drag sent the party on its way";
     EXPECT_NE(camera->Owner().WorldPosition(), before) << "the drag did not pan";
     const glm::vec2 onNode = driver.ScreenPointOf(*driver.WaitFor("Nodes/Node_fight_1"));
     driver.DragBetween(onNode + glm::vec2(0, 160), onNode);
-    driver.Frames(10);
+    driver.WaitUntilStill("the map to come to rest after the drag");
     EXPECT_FALSE(movement->IsMoving()) << "a drag that ended on the node opened it";
     const float size = camera->OrthographicSize();
     driver.Scroll("Nodes/Node_start", 1);
     driver.Frame();
     EXPECT_LT(camera->OrthographicSize(), size) << "the wheel did not zoom";
     driver.SetScreen({1280, 720});
-    driver.Frames(3);
 }
 
 /// Waits until the player's marker has walked its path and stands still.
 inline void WaitForTheWalk(GameDriver& driver, SoloInstanceUIAssetRoot& root) {
     auto* movement = root.PlayerAvatar()->InstancePlayerMovement();
-    driver.WaitUntil([&] { return movement->IsMoving(); }, "the walk to begin", 300);
-    driver.WaitUntil([&] { return !movement->IsMoving(); }, "the walk to end", 1200);
+    driver.WaitUntil([&] { return movement->IsMoving(); }, "the walk to begin");
+    driver.WaitUntil([&] { return !movement->IsMoving(); }, "the walk to end", GameDriver::LONG_WAIT);
 }
 
 /// Walks to the glade, whose gold rises from it as the party arrives and lands in the purse.
@@ -149,10 +149,11 @@ inline void WalkToTheGladeAndSeeTheLootRise(GameDriver& driver, SoloInstanceUIAs
     const auto gold = Corvel2::Instance().inventory().GetCurrency("gold");
     driver.Click("Nodes/Node_glade");
     WaitForTheWalk(driver, root);
-    auto* risen = driver.WaitFor("Loot/ItemReceived/Lift/Label/Amount", 120);
+    auto* risen = driver.WaitFor("Loot/ItemReceived/Lift/Label/Amount");
     ASSERT_NE(risen, nullptr) << "no loot rose";
     EXPECT_EQ(risen->GetComponent<engine::Text>()->GetText(), "+ 25");
-    driver.Frames(20);
+    driver.WaitUntil([&] { return Corvel2::Instance().inventory().GetCurrency("gold") != gold; },
+                     "the loot to land in the purse");
     EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("gold"), gold + 25);
     EXPECT_EQ(root.Instance()->Run()->CurrentNodeID(), "glade");
 }
@@ -169,7 +170,8 @@ inline void QuitTheRun(GameDriver& driver, const std::function<void(const std::s
     WaitUntilSettled(driver, "the quit confirmation");
     if (look) look("quit-confirmation");
     driver.Click("InstanceQuitConfirmation/Frame/Buttons/Confirm");
-    driver.WaitUntil([] { return CurrentSceneName() == "Territory"; }, "the territory", 1800);
+    driver.WaitUntil([] { return CurrentSceneName() == "Territory"; }, "the territory",
+                     GameDriver::LONG_WAIT);
     WaitUntilSettled(driver, "the territory");
 }
 

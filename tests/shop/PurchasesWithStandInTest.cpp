@@ -63,7 +63,7 @@ protected:
         session.RunUntil([&] {
             return !heard.events.empty() && session.views->loadingHidden >= session.views->loadingShown;
         });
-        session.Frames(5);
+        session.RunUntilAnswered("what the purchase asks after");
         for (auto i = sent; i < session.transport->commands.size(); ++i)
             commandsSent.push_back(session.transport->commands[i]);
         purchaser->Dispose();
@@ -127,7 +127,7 @@ TEST_F(Purchases, ACancelledOrFailedStorePurchaseClosesTheFlowAndGivesNothing) {
             PurchaserFactory::CreatePurchaser(Codex::ShopPackageBook().Lookup("starglass_small"), {});
         purchaser->AttemptPurchase(1);
         purchaser->Dispose();  // The window may be gone; the flow must still close on the server.
-        session.Frames(20);
+        session.RunUntilAnswered("the purchase to close on the server");
         EXPECT_EQ(std::vector(session.transport->commands.begin() + std::ptrdiff_t(sent),
                               session.transport->commands.end()),
                   (std::vector<std::string>{"iap_st", "iap_cl"}));

@@ -19,7 +19,8 @@ TEST(ShopTimer, AsksForTheCalendarAtOnceAndThenWaitsHoursAfterAnAnswer) {
     });
     const auto asked = [&] { return std::ranges::count(session.transport->commands, "shp_cal"); };
     ShopTimer::Initialize();
-    session.Frames(3);
+    session.RunUntil([&] { return asked() > 0; }, "the calendar to be asked for");
+    session.RunUntilAnswered("the calendar");
     EXPECT_EQ(asked(), 1);
     EXPECT_EQ(ShopCalendar::Instance()->Entries().size(), 4u) << "every sample package is on offer";
     const auto* timer = ShopTimer::Instance();
@@ -28,7 +29,7 @@ TEST(ShopTimer, AsksForTheCalendarAtOnceAndThenWaitsHoursAfterAnAnswer) {
     EXPECT_GT(wait, Duration(11 * DateTime::TICKS_PER_HOUR - DateTime::TICKS_PER_MINUTE));
     EXPECT_LT(wait, Duration(13 * DateTime::TICKS_PER_HOUR));
     const auto start = ServerTime::Now();
-    session.RunUntil([&] { return ServerTime::Now() >= start.AddMinutes(2); }, 100'000);
+    session.RunUntil([&] { return ServerTime::Now() >= start.AddMinutes(2); }, "two minutes");
     EXPECT_EQ(asked(), 1);
 }
 

@@ -11,21 +11,29 @@
 #include <limits>
 #include <regex>
 #include <thread>
+#include <tuple>
 
 #include <fmt/format.h>
 
 #include "BuildPaths.h"
+#include "assets/archives/AssetManager.h"
+#include "client/server/Server.h"
 #include "engine/EngineTypes.h"
+#include "engine/archive/DownloadCache.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/input/EventSystem.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/canvas/Canvas.h"
@@ -33,8 +41,14 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "screens/shop/currency/CurrencyBar.h"
+#include "screens/world/maps/ScrollMapNode.h"
 #include "screens/world/navigation/PlayerNavBar.h"
+#include "screens/world/town/TownButton.h"
 #include "support/StandInServer.h"
+#include "ui/UIManager.h"
+#include "ui/assets/AbstractUIAsset.h"
+#include "ui/assets/GameScene.h"
+#include "ui/loading/LoadingScreen.h"
 #include "ui/templates/Overlay.h"
 #include "ui/widgets/WindowFrame.h"
 
@@ -185,8 +199,25 @@ std::string Shared(const ScreenRect& a, const ScreenRect& b) {
     return fmt::format("({:.0f},{:.0f})-({:.0f},{:.0f})", low.x, low.y, high.x, high.y);
 }
 
-bool SameOrAncestor(const engine::Node& a, const engine::Node& b) {
-    return &a == &b || a.IsChildOf(&b) || b.IsChildOf(&a);
+/// Whether the inner rectangle lies within the outer one, give or take a pixel.
+bool Contains(const ScreenRect& outer, const ScreenRect& inner) {
+    const float slack = 1;
+    return inner.min.x >= outer.min.x - slack && inner.min.y >= outer.min.y - slack &&
+           inner.max.x <= outer.max.x + slack && inner.max.y <= outer.max.y + slack;
+}
+
+/// Whether the first node is drawn before the second: an ancestor before what it holds, and among
+/// siblings the earlier first.
+bool DrawnBefore(const engine::Node& first, const engine::Node& second) {
+    std::vector<const engine::Node*> firstLine, secondLine;
+    for (const engine::Node* at = &first; at; at = at->Parent()) firstLine.insert(firstLine.begin(), at);
+    for (const engine::Node* at = &second; at; at = at->Parent()) secondLine.insert(secondLine.begin(), at);
+    std::size_t shared = 0;
+    while (shared < firstLine.size() && shared < secondLine.size() && firstLine[shared] == secondLine[shared])
+        ++shared;
+    if (shared == firstLine.size()) return true;  // The first holds the second.
+    if (shared == secondLine.size()) return false;
+    return firstLine[shared]->SiblingIndex() < secondLine[shared]->SiblingIndex();
 }
 
 /// The nearest node at or above this one that is marked to lie over its neighbours, or null.
@@ -211,22 +242,78 @@ struct Shown {
     const engine::Node* node;
     const engine::Canvas* canvas;
     ScreenRect rect;
+    bool control = false;
 
     /// The enabled controls and texts that show something, each where it shows.
     static std::vector<Shown> Of(const std::vector<engine::Selectable*>& controls,
                                  const std::vector<engine::Text*>& texts, glm::ivec2 screen) {
         std::vector<Shown> shown;
-        const auto add = [&](const engine::Node& node, std::optional<ScreenRect> rect) {
+        const auto add = [&](const engine::Node& node, std::optional<ScreenRect> rect, bool control) {
             auto* canvas = engine::Canvas::Of(node);
             if (!canvas || !rect || GroupAlpha(node) <= 0) return;
-            if (auto visible = Unmasked(node, *rect, screen)) shown.push_back({&node, canvas, *visible});
+            if (auto visible = Unmasked(node, *rect, screen))
+                shown.push_back({&node, canvas, *visible, control});
         };
         for (auto* control : controls)
             if (control->Enabled() && !Transparent(*control))
-                add(control->Owner(), RectOnScreen(control->Owner(), screen));
+                add(control->Owner(), RectOnScreen(control->Owner(), screen), true);
         for (auto* text : texts)
-            if (text->Enabled() && text->GetColor().a > 0) add(text->Owner(), TextOnScreen(*text, screen));
+            if (text->Enabled() && text->GetColor().a > 0)
+                add(text->Owner(), TextOnScreen(*text, screen), false);
         return shown;
+    }
+};
+
+/// Whether the player sees the two as one drawing: the later drawn lies wholly on a control drawn before it,
+/// as a card's texts and buttons do on the card, and a button's label on the button. Anything else that
+/// shares more than a pixel covers what is under it.
+bool SeenAsOne(const Shown& a, const Shown& b) {
+    const bool aFirst = DrawnBefore(*a.node, *b.node);
+    const Shown& under = aFirst ? a : b;
+    const Shown& over = aFirst ? b : a;
+    return under.control && Contains(under.rect, over.rect);
+}
+
+/// Where a world renderer draws on the screen, seen through the main camera.
+std::optional<ScreenRect> RendererOnScreen(const engine::Renderer& renderer, glm::ivec2 screen) {
+    const auto bounds = renderer.Bounds();
+    auto* camera = engine::CameraComponent::Main();
+    if (!bounds || !camera) return std::nullopt;
+    const engine::Camera view = camera->View(screen);
+    ScreenRect rect{glm::vec2(std::numeric_limits<float>::max()),
+                    glm::vec2(std::numeric_limits<float>::lowest())};
+    for (const float x : {bounds->min.x, bounds->max.x})
+        for (const float y : {bounds->min.y, bounds->max.y}) {
+            const glm::vec2 point(view.WorldToScreenPoint({x, y, bounds->min.z}));
+            rect.min = glm::min(rect.min, point);
+            rect.max = glm::max(rect.max, point);
+        }
+    if (rect.max.x <= rect.min.x || rect.max.y <= rect.min.y) return std::nullopt;
+    return rect;
+}
+
+/// A place of a map or a town as it is drawn: its pictures, its banner and its name, each where it shows.
+struct Place {
+    const engine::Node* node;
+    std::vector<std::pair<const engine::Node*, ScreenRect>> pieces;
+    /// The name that the player reads on it.
+    std::string name;
+
+    static Place Of(const engine::Node& place, glm::ivec2 screen) {
+        const auto* label = place.GetComponentInChildren<engine::Text>();
+        Place drawn{&place, {}, label ? label->GetText() : place.Path()};
+        for (auto* renderer : place.GetComponentsInChildren<engine::Renderer>())
+            if (renderer->Enabled())
+                if (auto rect = RendererOnScreen(*renderer, screen))
+                    drawn.pieces.emplace_back(&renderer->Owner(), *rect);
+        for (auto* image : place.GetComponentsInChildren<engine::Image>())
+            if (image->Enabled() && image->GetColor().a > 0 && GroupAlpha(image->Owner()) > 0)
+                if (auto rect = RectOnScreen(image->Owner(), screen))
+                    drawn.pieces.emplace_back(&image->Owner(), *rect);
+        for (auto* text : place.GetComponentsInChildren<engine::Text>())
+            if (text->Enabled() && text->GetColor().a > 0)
+                if (auto rect = TextOnScreen(*text, screen)) drawn.pieces.emplace_back(&text->Owner(), *rect);
+        return drawn;
     }
 };
 
@@ -315,10 +402,25 @@ standin::StandIn* GameDriver::StandIn() {
 }
 
 void GameDriver::Step(double seconds) {
+    HoldForTransfers();
+    const std::uint64_t layouts = engine::UISystem::Of(*app).Layouts().RebuildCount();
     app->Step(seconds);
+    laidOutLastFrame = engine::UISystem::Of(*app).Layouts().RebuildCount() != layouts;
     gameSeconds += seconds;
     if (options.standInFollowsGameClock)
         serverClockMs = serverClockStartMs + static_cast<std::int64_t>(gameSeconds * 1000.0);
+    const std::uint64_t picture = engine::SceneChanges::PictureRevision();
+    stillFrames = picture == lastPicture ? stillFrames + 1 : 0;
+    lastPicture = picture;
+}
+
+void GameDriver::HoldForTransfers() {
+    // The stand-in answers on its own thread in real time, and the client counts its time-outs on the
+    // game's clock: were that clock to run on while the server works, a busy machine would time out
+    // answers that a player would have had.
+    auto* http = app->System<engine::HttpClient>();
+    if (!http || http->InFlightCount() == 0) return;
+    http->WaitUntil(std::chrono::steady_clock::now() + TRANSFER_HOLD);
 }
 
 void GameDriver::Frame() {
@@ -331,25 +433,82 @@ void GameDriver::Frame(double seconds) {
 
 void GameDriver::PassTime(double seconds) {
     constexpr double STEP = 0.25;
-    for (double passed = 0; passed < seconds; passed += STEP) {
-        Step(STEP);
-        if (server) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    for (double passed = 0; passed < seconds; passed += STEP) Step(STEP);
 }
 
 void GameDriver::Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();
 }
 
-bool GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_view what, int maxFrames) {
-    for (int frame = 0; frame <= maxFrames; ++frame) {
+bool GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_view what,
+                           std::chrono::duration<double> within) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(within);
+    int frames = 0;
+    for (;; ++frames) {
         if (condition()) return true;
-        // Answers from the stand-in arrive on real time; give its thread a moment between frames.
-        if (server && frame > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        // What the stand-in pushes over its sockets comes in real time too; give its thread a moment.
+        if (server && frames > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Frame();
     }
-    ADD_FAILURE() << "waited " << maxFrames << " frames for " << what;
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+    ADD_FAILURE() << fmt::format("waited {:.1f} s ({} frames) for {}; {}", waited.count(), frames, what,
+                                 DescribeScreen());
     return false;
+}
+
+std::string GameDriver::Busy() const {
+    if (auto* http = app->System<engine::HttpClient>(); http && http->ActiveCount() > 0)
+        return fmt::format("{} transfers on their way", http->ActiveCount());
+    if (auto* cache = app->System<engine::DownloadCache>();
+        cache && (cache->ActiveCount() > 0 || cache->HasWorkDue()))
+        return "archives being read";
+    if (Server::InstanceExists() && Server::Instance()->CurrentRequest())
+        return fmt::format("the server asked \"{}\"", Server::Instance()->CurrentRequest()->Command());
+    if (AssetManager::InstanceExists()) {
+        const auto* assets = AssetManager::Instance();
+        if (assets->IsActivelyLoadingBundles() || assets->PendingRequestCount() > 0)
+            return fmt::format("{} pictures or sounds being loaded", assets->PendingRequestCount());
+    }
+    if (UIManager::InstanceExists()) {
+        const auto* manager = UIManager::Instance();
+        if (const auto goal = manager->GoalScene())
+            return fmt::format("the way to \"{}\"", goal->SceneName());
+        for (const auto& asset : manager->FlattenedStack())
+            if (const auto* steps = dynamic_cast<const AbstractUIAsset*>(asset.get());
+                steps && steps->CurrentState() != steps->GoalState())
+                return fmt::format("{} on its way from {} to {}", steps->TransitionHandler().Name(),
+                                   engine::EnumName(steps->CurrentState()),
+                                   engine::EnumName(steps->GoalState()));
+    }
+    if (LoadingScreen::InstanceExists() && LoadingScreen::Instance().Owner().ActiveInHierarchy())
+        return "the loading screen";
+    if (laidOutLastFrame || engine::UISystem::Of(*app).Layouts().PendingCount() > 0) return "the layout";
+    return {};
+}
+
+bool GameDriver::IsIdle() const {
+    return Busy().empty();
+}
+
+bool GameDriver::IsStill() const {
+    return stillFrames >= FRAMES_SETTLED && IsIdle();
+}
+
+bool GameDriver::WaitUntilIdle(std::string_view what, std::chrono::duration<double> within) {
+    int idle = 0;
+    return WaitUntil(
+        [&] {
+            idle = IsIdle() ? idle + 1 : 0;
+            return idle > FRAMES_SETTLED;
+        },
+        fmt::format("{} (the game to have nothing more on its way)", what), within);
+}
+
+bool GameDriver::WaitUntilStill(std::string_view what, std::chrono::duration<double> within) {
+    return WaitUntil([this] { return IsStill(); }, fmt::format("{} (the screen to stand still)", what),
+                     within);
 }
 
 engine::Node* GameDriver::Find(std::string_view path) const {
@@ -362,11 +521,40 @@ engine::Node* GameDriver::Find(std::string_view path) const {
     return found;
 }
 
-engine::Node* GameDriver::WaitFor(std::string_view path, int maxFrames) {
+engine::Node* GameDriver::WaitFor(std::string_view path, std::chrono::duration<double> within) {
     engine::Node* node = nullptr;
-    WaitUntil([&] { return (node = Find(path)) != nullptr; }, fmt::format("\"{}\" to appear", path),
-              maxFrames);
+    WaitUntil([&] { return (node = Find(path)) != nullptr; }, fmt::format("\"{}\" to appear", path), within);
     return node;
+}
+
+bool GameDriver::WaitForGone(std::string_view path, std::chrono::duration<double> within) {
+    return WaitUntil([&] { return Find(path) == nullptr; }, fmt::format("\"{}\" to go", path), within);
+}
+
+engine::Node* GameDriver::WaitUntilReachable(std::string_view path, std::chrono::duration<double> within) {
+    const auto reachable = [&] {
+        return std::ranges::any_of(ReachableControls(),
+                                   [&](const Control& control) { return EndsWithPath(control.path, path); });
+    };
+    if (!WaitUntil(reachable, fmt::format("\"{}\" to take a press", path), within)) return nullptr;
+    return Find(path);
+}
+
+engine::Node* GameDriver::WaitUntilAtRest(std::string_view path, std::chrono::duration<double> within) {
+    engine::Node* node = nullptr;
+    std::optional<ScreenRect> last;
+    int atRest = 0;
+    WaitUntil(
+        [&] {
+            node = Find(path);
+            const auto rect = node ? RectOnScreen(*node, options.screen) : std::nullopt;
+            const bool same = rect && last && rect->min == last->min && rect->max == last->max;
+            atRest = same ? atRest + 1 : 0;
+            last = rect;
+            return atRest >= FRAMES_SETTLED;
+        },
+        fmt::format("\"{}\" to come to rest", path), within);
+    return atRest >= FRAMES_SETTLED ? node : nullptr;
 }
 
 glm::vec2 GameDriver::ScreenPointOf(const engine::Node& node) const {
@@ -379,9 +567,24 @@ glm::vec2 GameDriver::ScreenPointOf(const engine::Node& node) const {
 }
 
 void GameDriver::Click(std::string_view path) {
-    if (!WaitFor(path)) return;
+    auto* node = WaitFor(path);
+    if (!node) return;
     Frame();  // What came in this frame is laid out only at its end.
-    if (auto* node = Find(path)) ClickAt(ScreenPointOf(*node));
+    // A control is pressed once a press would reach it, as a player presses what has come in; what holds no
+    // control (a place on a map) is pressed where it is drawn.
+    if (!(node = Find(path))) return;
+    if (!node->GetComponentsInChildren<engine::Selectable>().empty()) {
+        const std::string at = node->Path();
+        WaitUntil(
+            [&] {
+                return std::ranges::any_of(ReachableControls(), [&](const Control& control) {
+                    return control.path == at || control.path.starts_with(at + "/");
+                });
+            },
+            fmt::format("\"{}\" to take a press", path));
+        if (!(node = Find(path))) return;
+    }
+    ClickAt(ScreenPointOf(*node));
 }
 
 void GameDriver::ClickAt(glm::vec2 screenPoint) {
@@ -457,7 +660,11 @@ void GameDriver::SetScreen(glm::ivec2 size) {
     options.screen = size;
     Input().SetScreenSize(size);
     device.reset();
+    // The canvases take the new size in the next frame, and what their new sizes mark in the frames after.
     Frame();
+    WaitUntil(
+        [this] { return !laidOutLastFrame && engine::UISystem::Of(*app).Layouts().PendingCount() == 0; },
+        fmt::format("the screen to be laid out at {}x{}", size.x, size.y));
 }
 
 std::vector<GameDriver::Control> GameDriver::ReachableControls() const {
@@ -520,10 +727,78 @@ std::vector<std::string> GameDriver::Overlaps() const {
             const Shown& a = shown[i];
             const Shown& b = shown[j];
             // What another canvas draws is another layer: a window over the screen that opened it.
-            if (a.canvas != b.canvas || SameOrAncestor(*a.node, *b.node)) continue;
-            if (OverlayAbove(*a.node) != OverlayAbove(*b.node) || !Overlap(a.rect, b.rect)) continue;
+            if (a.canvas != b.canvas || OverlayAbove(*a.node) != OverlayAbove(*b.node)) continue;
+            if (!Overlap(a.rect, b.rect) || SeenAsOne(a, b)) continue;
             problems.push_back(fmt::format("\"{}\" and \"{}\" overlap at {}", a.node->Path(), b.node->Path(),
                                            Shared(a.rect, b.rect)));
+        }
+    }
+    for (auto& problem : CoveredPlaces()) problems.push_back(std::move(problem));
+    return problems;
+}
+
+std::vector<std::string> GameDriver::CoveredPlaces() const {
+    std::vector<const engine::Node*> shownPlaces;
+    for (auto* town : app->FindObjectsOfType<TownButton>())
+        if (town->Owner().ActiveInHierarchy()) shownPlaces.push_back(&town->Owner());
+    for (auto* node : app->FindObjectsOfType<ScrollMapNodeBase>())
+        if (node->Owner().ActiveInHierarchy()) shownPlaces.push_back(&node->Owner());
+    const auto inPlaceOrBar = [&](const engine::Node* node) {
+        for (; node; node = node->Parent())
+            if (std::ranges::find(shownPlaces, node) != shownPlaces.end() ||
+                node->GetComponent<CurrencyBar>() || node->GetComponent<PlayerNavBar>())
+                return true;
+        return false;
+    };
+    // A place behind a window that covers the map, as a dialogue's backdrop does, is not seen at all.
+    auto& events = engine::EventSystem::Of(*app);
+    std::vector<Place> places;
+    for (const auto* node : shownPlaces) {
+        auto place = Place::Of(*node, options.screen);
+        if (place.pieces.empty()) continue;
+        const engine::Node* hit = events.Pick(place.pieces.front().second.Centre());
+        if (hit && !inPlaceOrBar(hit)) continue;
+        places.push_back(std::move(place));
+    }
+    std::vector<std::string> problems;
+    // The heads-up bars stand over the map: a place under one of their controls or texts is hidden.
+    std::vector<Shown> bars;
+    const auto addBar = [&](const engine::Node& bar) {
+        for (auto& shown : Shown::Of(bar.GetComponentsInChildren<engine::Selectable>(),
+                                     bar.GetComponentsInChildren<engine::Text>(), options.screen))
+            bars.push_back(shown);
+    };
+    for (auto* bar : app->FindObjectsOfType<CurrencyBar>()) addBar(bar->Owner());
+    for (auto* bar : app->FindObjectsOfType<PlayerNavBar>()) addBar(bar->Owner());
+    const ScreenRect screen{glm::vec2(0), glm::vec2(options.screen)};
+    for (const auto& place : places) {
+        // A place that the screen's edge cuts is one the map has scrolled away: it is not laid out there.
+        if (!std::ranges::all_of(place.pieces,
+                                 [&](const auto& piece) { return Contains(screen, piece.second); }))
+            continue;
+        for (const auto& [piece, rect] : place.pieces) {
+            const auto over =
+                std::ranges::find_if(bars, [&](const Shown& bar) { return Overlap(rect, bar.rect); });
+            if (over == bars.end()) continue;
+            problems.push_back(fmt::format("\"{}\" of the heads-up bars covers the place \"{}\" ({}) at {}",
+                                           over->node->Path(), place.name, piece->Name(),
+                                           Shared(rect, over->rect)));
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        for (std::size_t j = i + 1; j < places.size(); ++j) {
+            if (places[i].node->IsChildOf(places[j].node) || places[j].node->IsChildOf(places[i].node))
+                continue;
+            for (const auto& [mine, rect] : places[i].pieces) {
+                const auto covered = std::ranges::find_if(
+                    places[j].pieces, [&](const auto& piece) { return Overlap(rect, piece.second); });
+                if (covered == places[j].pieces.end()) continue;
+                problems.push_back(fmt::format(
+                    "the places \"{}\" ({}) and \"{}\" ({}) cover each other at {}", places[i].name,
+                    mine->Name(), places[j].name, covered->first->Name(), Shared(rect, covered->second)));
+                break;
+            }
         }
     }
     return problems;
@@ -561,6 +836,56 @@ std::vector<std::string> GameDriver::CoveredBars() const {
         }
     }
     return problems;
+}
+
+std::string GameDriver::DescribeScreen() const {
+    std::vector<std::string> parts;
+    std::vector<std::string> scenes;
+    for (const auto* scene : app->LoadedScenes()) scenes.push_back(scene->Name());
+    const auto current = UIManager::InstanceExists() ? UIManager::Instance()->CurrentScene() : nullptr;
+    parts.push_back(fmt::format("the screen showed the scene \"{}\" (loaded: {})",
+                                current ? current->SceneName() : std::string(), fmt::join(scenes, ", ")));
+
+    std::vector<std::string> windows;
+    // A window's frame is spawned into the node named for the window's place ("Frame"), under its root.
+    for (auto* frame : app->FindObjectsOfType<WindowFrameSpawner>()) {
+        if (GroupAlpha(frame->Owner()) <= 0) continue;
+        const engine::Node* root = frame->Owner().Parent();
+        windows.push_back(root ? root->Name() : frame->Owner().Name());
+    }
+    if (!windows.empty()) parts.push_back(fmt::format("the windows {}", fmt::join(windows, ", ")));
+    if (LoadingScreen::InstanceExists() && LoadingScreen::Instance().Owner().ActiveInHierarchy())
+        parts.push_back(fmt::format("the loading screen, held by {}",
+                                    fmt::join(LoadingScreen::Instance().Requestors(), ", ")));
+    if (const auto busy = Busy(); !busy.empty())
+        parts.push_back("still on its way: " + busy);
+    else if (stillFrames < FRAMES_SETTLED)
+        parts.push_back(fmt::format("the picture changed {} frames ago", stillFrames));
+
+    // The texts in reading order, each cut short: enough to tell one screen from another.
+    constexpr std::size_t TEXTS_AT_MOST = 16;
+    constexpr std::size_t TEXT_LENGTH = 40;
+    auto texts = Shown::Of({}, app->FindObjectsOfType<engine::Text>(), options.screen);
+    std::ranges::stable_sort(texts, [](const Shown& a, const Shown& b) {
+        return std::tie(b.rect.max.y, a.rect.min.x) < std::tie(a.rect.max.y, b.rect.min.x);
+    });
+    std::vector<std::string> quoted;
+    for (const auto& text : texts) {
+        if (quoted.size() == TEXTS_AT_MOST) break;
+        std::string content = text.node->GetComponent<engine::Text>()->GetText();
+        std::ranges::replace(content, '\n', ' ');
+        if (content.empty()) continue;
+        if (content.size() > TEXT_LENGTH) {
+            std::size_t cut = TEXT_LENGTH;
+            while (cut > 0 && (static_cast<unsigned char>(content[cut]) & 0xC0) == 0x80) --cut;
+            content = content.substr(0, cut) + "...";
+        }
+        quoted.push_back(fmt::format("\"{}\"", content));
+    }
+    if (!quoted.empty())
+        parts.push_back(fmt::format("the texts {}{}", fmt::join(quoted, " "),
+                                    texts.size() > quoted.size() ? " and more" : ""));
+    return fmt::format("{}", fmt::join(parts, "; "));
 }
 
 std::vector<std::string> GameDriver::Snapshot(std::string_view name) {

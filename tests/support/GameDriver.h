@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,8 +35,26 @@ class StandInServer;
 /// server of its own on a loopback port, steps frames, and presses, drags and types with real pointer and
 /// key events at the place where a named node is drawn. Any error in the log that the test did not
 /// announce fails the test, and Snapshot saves the picture and fails on what a player would see as broken.
+///
+/// Every wait is bounded by real time, whatever the frames cost on a busy machine. While a transfer is on
+/// its way the game's clock holds: the frame waits in real time for the answer, so that the client's
+/// time-outs, which run on the game's clock, never fire sooner than a player would see them fire.
 class GameDriver {
 public:
+    /// How long a wait lasts at most, in real time, unless the test gives its own: generous, since the
+    /// machine may run other builds beside the test.
+    static constexpr std::chrono::seconds WAIT{30};
+    /// For what takes many answers, scene loads and pictures in a row: the start-up, a change of screen.
+    static constexpr std::chrono::seconds LONG_WAIT{120};
+    /// For a whole fight played out, or a road of several.
+    static constexpr std::chrono::seconds BATTLE_WAIT{600};
+    /// How long one frame waits in real time for a transfer on its way before it runs regardless, so that
+    /// a server that never answers still lets the wait around it run out.
+    static constexpr std::chrono::seconds TRANSFER_HOLD{10};
+    /// Frames in a row that a screen must keep still, or a node in its place, to count as settled: a window
+    /// that comes in, a panel that slides, moves in every frame until it is done.
+    static constexpr int FRAMES_SETTLED = 3;
+
     struct Options {
         /// The screen in pixels; the canvas is 720 units high whatever its size.
         glm::ivec2 screen{1280, 720};
@@ -85,25 +104,54 @@ public:
     /// A folder of the test's own that the run may write into (preferences, downloads, the stand-in's saves).
     const std::filesystem::path& Scratch() const { return scratch; }
 
+    /// One frame of a sixtieth of a second of the game's time. A transfer on its way holds it first.
     void Frame();
     /// One frame that lasts the given seconds, as after a stall.
     void Frame(double seconds);
+    /// Exactly so many frames, for a test whose point is a number of frames; to wait for something, wait
+    /// for it.
     void Frames(int count);
-    /// Lets the time pass in steps of a quarter of a second, for waits of minutes that no animation
-    /// needs to show frame by frame.
+    /// Lets the game's time pass in steps of a quarter of a second, for a span that is itself the point (a
+    /// count-down, a timer) and that no animation needs to show frame by frame.
     void PassTime(double seconds);
-    /// Steps frames until the condition holds. After maxFrames it fails the test, naming what it waited
-    /// for, and returns false.
-    bool WaitUntil(const std::function<bool()>& condition, std::string_view what, int maxFrames = 600);
+    /// Steps frames until the condition holds. Once the real time given has passed it fails the test,
+    /// naming what it waited for and what the screen showed, and returns false.
+    bool WaitUntil(const std::function<bool()>& condition, std::string_view what,
+                   std::chrono::duration<double> within = WAIT);
+    /// Waits until the screen stands still: nothing on its way from the server or the disk, no scene to
+    /// load, the loading screen gone whole, and a frame that draws what the one before it drew. A window
+    /// has then come in, its rows and pictures are in place, and what fades has faded.
+    bool WaitUntilStill(std::string_view what, std::chrono::duration<double> within = WAIT);
+    /// Whether the screen stands still now, as WaitUntilStill waits for it to.
+    bool IsStill() const;
+    /// Waits until the game has had nothing on its way for a few frames, as WaitUntilStill does, whatever
+    /// moves on the screen: for a screen that never stands still, such as a battle whose figures breathe,
+    /// and for a press that should bring nothing.
+    bool WaitUntilIdle(std::string_view what, std::chrono::duration<double> within = WAIT);
+    /// Whether nothing is on its way now: no transfer or request, no picture or archive loading, no change of
+    /// screen, no window coming or going, no loading screen, and nothing laid out in the last frame.
+    bool IsIdle() const;
+    /// What the screen shows, in brief: the scenes, the windows, the loading screen, what the server is
+    /// asked, and the texts.
+    std::string DescribeScreen() const;
 
     /// The first active node whose path ends with the given one ("Camp/Rest" or "Rest"), or null.
     engine::Node* Find(std::string_view path) const;
     /// Waits until such a node is active, then returns it; null (and a failed test) if it never is.
-    engine::Node* WaitFor(std::string_view path, int maxFrames = 600);
+    engine::Node* WaitFor(std::string_view path, std::chrono::duration<double> within = WAIT);
+    /// Waits until no such node is active: a window closed, a box dismissed.
+    bool WaitForGone(std::string_view path, std::chrono::duration<double> within = WAIT);
+    /// Waits until a click at the centre of such a control would reach it: a button that has come in and
+    /// takes presses, with nothing over it. Returns the node, or null (and a failed test).
+    engine::Node* WaitUntilReachable(std::string_view path, std::chrono::duration<double> within = WAIT);
+    /// Waits until such a node is active and has stood in the same place on the screen for a few frames: a
+    /// panel slid in, a list come to rest. Returns the node, or null (and a failed test).
+    engine::Node* WaitUntilAtRest(std::string_view path, std::chrono::duration<double> within = WAIT);
     /// The screen point, in pixels from the bottom left, at the centre of where the node is drawn.
     glm::vec2 ScreenPointOf(const engine::Node& node) const;
 
-    /// Waits for the node, then presses and releases the pointer at its centre.
+    /// Waits for the node, and for a control in it to take a press (enabled, on the screen, nothing over it),
+    /// then presses and releases the pointer at its centre.
     void Click(std::string_view path);
     void ClickAt(glm::vec2 screenPoint);
     /// Presses at the first node, moves in steps to the second and releases there.
@@ -123,7 +171,7 @@ public:
     /// Every line that the run logged, at any level.
     const std::vector<std::string>& LogLines() const { return lines; }
 
-    /// Resizes the screen; the canvases follow in the next frame.
+    /// Resizes the screen and waits until everything is laid out at the new size.
     void SetScreen(glm::ivec2 size);
     /// Draws the present frame and saves it as build/screens/<test>/<name>.png. Fails the test on what a
     /// player would see as broken: text that overflows its box, a picture whose sprite is missing, a
@@ -141,9 +189,14 @@ public:
 
     /// The problems that Snapshot would report, without drawing.
     std::vector<std::string> Problems() const;
-    /// Controls and texts of one canvas that overlap, where neither is inside the other and no overlay
-    /// mark puts one over the other.
+    /// What covers something else on the screen, judged by where each is drawn: controls and texts of one
+    /// canvas that share more than a pixel, unless the later drawn lies wholly on a control drawn before it
+    /// (a card's texts and buttons, a button's label) or an overlay mark puts one over the other; and places
+    /// of a town or a map that cover each other, their pictures, banners and names alike.
     std::vector<std::string> Overlaps() const;
+    /// The places of the town or the map on the screen that cover one another, or that the heads-up bars
+    /// cover.
+    std::vector<std::string> CoveredPlaces() const;
     /// Framed windows drawn over what the currency bar or the nav bar shows.
     std::vector<std::string> CoveredBars() const;
 
@@ -151,6 +204,10 @@ private:
     void Record(engine::LogLevel level, std::string_view message);
     std::unique_ptr<StandInServer> MakeStandIn(standin::Settings settings, std::uint16_t port);
     void Step(double seconds);
+    /// Lets real time pass for a transfer on its way, up to TRANSFER_HOLD, before the game's clock moves.
+    void HoldForTransfers();
+    /// What the game has on its way, in words; empty when it is idle.
+    std::string Busy() const;
     void CheckErrors();
 
     Options options;
@@ -164,6 +221,10 @@ private:
     std::atomic<std::int64_t> serverClockMs = 0;
     std::int64_t serverClockStartMs = 0;
     double gameSeconds = 0;
+    /// The frames in a row that drew what the frame before drew, and the picture's revision at the last.
+    int stillFrames = 0;
+    std::uint64_t lastPicture = 0;
+    bool laidOutLastFrame = false;
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<engine::RenderDevice> device;
     std::unique_ptr<engine::ScopedLogSink> sink;

@@ -63,9 +63,9 @@ bool LoadingCoverGone() {
     return !LoadingScreen::InstanceExists() || !LoadingScreen::Instance().Owner().ActiveInHierarchy();
 }
 
-bool WaitForStartUp(GameDriver& driver, int frames) {
+bool WaitForStartUp(GameDriver& driver, std::chrono::duration<double> within) {
     return driver.WaitUntil([&] { return driver.App().FindObjectOfType<AutoStart>() == nullptr; },
-                            "the start-up to hand over", frames);
+                            "the start-up to hand over", within);
 }
 
 }  // namespace corvel::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -44,7 +45,7 @@ std::string CurrentSceneName();
 /// had faded in: the longer the game waited behind it.
 bool LoadingCoverGone();
 
-/// Steps frames, at most the number given, until the start-up has handed the game to its first screen.
-bool WaitForStartUp(GameDriver& driver, int frames = 1200);
+/// Steps frames until the start-up has handed the game to its first screen.
+bool WaitForStartUp(GameDriver& driver, std::chrono::duration<double> within = GameDriver::LONG_WAIT);
 
 }  // namespace corvel::testing

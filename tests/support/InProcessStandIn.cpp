@@ -97,10 +97,10 @@ StandInSession::StandInSession(const std::function<void(engine::Application&)>& 
         entry->Load(ReadFile(SampleWorld() / "codex" / (entry->ClientID() + ".json")));
 
     Server::Instance()->Login(device);
-    RunUntil([] { return Server::Instance()->IsLoggedIn(); });
+    RunUntil([] { return Server::Instance()->IsLoggedIn(); }, "the log-in");
     Server::Instance()->SendRequest("profile", nullptr);
     Server::Instance()->SendRequest("inv_getlist", nullptr);
-    Frames(3);
+    RunUntilAnswered("the profile and the inventory");
 }
 
 StandInSession::~StandInSession() {
@@ -108,16 +108,18 @@ StandInSession::~StandInSession() {
     std::filesystem::remove_all(folder);
 }
 
-bool StandInSession::RunUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        app.Step(1.0 / 30);
-    }
-    return done();
+bool StandInSession::RunUntil(const std::function<bool()>& done, std::string_view what,
+                              std::chrono::duration<double> within) {
+    return StepUntil(app, done, what, within, 1.0 / 30);
 }
 
-void StandInSession::Frames(int count) {
-    for (int i = 0; i < count; ++i) app.Step(1.0 / 30);
+bool StandInSession::RunUntilAnswered(std::string_view what) {
+    return RunUntil(
+        [] {
+            const auto* server = Server::Instance();
+            return server && !server->CurrentRequest() && server->MessageQueue().empty();
+        },
+        what);
 }
 
 }  // namespace corvel::testing

@@ -1,17 +1,20 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/ClientViews.h"
 #include "client/server/WebTransport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "support/StepUntil.h"
 
 namespace corvel::standin {
 class StandIn;
@@ -78,9 +81,12 @@ public:
 
     standin::StandIn& Server() { return *standIn; }
     engine::Application& App() { return app; }
-    /// Steps frames until the condition holds; false after the frames ran out.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 120);
-    void Frames(int count);
+    /// Steps frames of a thirtieth of a second until the condition holds; false, with a failed test, once
+    /// the real time given has passed.
+    bool RunUntil(const std::function<bool()>& done, std::string_view what = "the session's wait",
+                  std::chrono::duration<double> within = STEP_WAIT);
+    /// Steps frames until the server client has nothing out or queued: every request sent is answered.
+    bool RunUntilAnswered(std::string_view what = "the answers");
 
     std::filesystem::path folder;
     std::unique_ptr<standin::StandIn> standIn;

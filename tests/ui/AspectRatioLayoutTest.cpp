@@ -11,7 +11,7 @@ TEST_F(PackageTest, AspectRatioElementsReportSizesFromTheirOwnOrTheirParentsRect
             <Node name="Child" size="100 50"><AspectRatioLayoutElement/><LayoutElementAspectRatioSizer/>
               <AutoLayoutElement usePreferredWidth="true" flexibleHeight="2"/></Node>
           </Node></Node></Scene>)");
-    Frames();
+    Frame();
     auto& child = *root.FindInSubtree("Child");
     auto* element = child.GetComponent<AspectRatioLayoutElement>();
     element->SetOffsets({10, 20});
@@ -54,7 +54,7 @@ TEST_F(PackageTest, TheImageFitterKeepsItsRectangleAtTheSpritesRatio) {
             <Node name="Banner" size="200 10"><Image sprite="Theme/Frames/banner"/>
               <ImageAspectRatioFitter aspectMode="WidthControlsHeight"/></Node>
           </Node></Node></Scene>)");
-    Frames(2);
+    WaitUntilStill("the banner laid out");
     auto* fitter = root.FindInSubtree("Banner")->GetComponent<ImageAspectRatioFitter>();
     auto* rect = root.FindInSubtree("Banner")->Rect();
     EXPECT_NEAR(fitter->AspectRatio(), 284.0f / 172.0f, 1e-4f);

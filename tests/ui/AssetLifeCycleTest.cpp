@@ -35,7 +35,7 @@ TEST_F(AssetLifeCycle, APushedWindowComesUpOneStepAFrameAndGoesDownThroughEveryS
     EXPECT_FALSE(stack.Contains(*window));
     EXPECT_TRUE(FramesUntil([&] { return window->CurrentState() == State::Disposed; }));
     EXPECT_EQ(log.states, (std::vector{State::Off, State::Unloaded, State::Disposed}));
-    Frames(1);
+    Frame();  // The placeholder goes at the end of the frame.
     EXPECT_EQ(window->PlaceholderIfMade(), nullptr);
     EXPECT_FALSE(window->IsTransitioning());
 }
@@ -43,7 +43,7 @@ TEST_F(AssetLifeCycle, APushedWindowComesUpOneStepAFrameAndGoesDownThroughEveryS
 TEST_F(AssetLifeCycle, AnAssetThatIsNeverPushedNeitherLoadsNorGetsAPlaceholder) {
     auto window = MakeWindow();
     window->SetGoalState(State::Off);
-    Frames(5);
+    Frames(5);  // More frames than the steps it would take.
     EXPECT_EQ(window->CurrentState(), State::Unloaded);
     EXPECT_EQ(window->PlaceholderIfMade(), nullptr);
     EXPECT_FALSE(window->HasTransitioner());
@@ -55,11 +55,11 @@ TEST_F(AssetLifeCycle, AnUnchangedGoalRaisesNothingAndAnUnloadedGoalStepsDownBut
     FramesUntil([&] { return window->CurrentState() == State::Ready; });
     StateLog log(*window);
     window->SetGoalState(State::Ready);
-    Frames(2);
+    Frames(2);  // Frames in which a step could come; none must.
     EXPECT_TRUE(log.states.empty());
 
     window->SetGoalState(State::Unloaded);
-    Frames(5);
+    Frames(5);  // One step a frame, and no more once there.
     EXPECT_EQ(log.states, (std::vector{State::Off, State::Unloaded}));
     EXPECT_TRUE(stack.Contains(*window));
 
@@ -88,7 +88,7 @@ TEST_F(AssetLifeCycle, ADisposedAssetAskedToComeUpAgainFailsNamingBothStates) {
 
     stack.InsertAtTop(window);
     window->SetGoalState(State::Ready);
-    Frames(2);
+    Frames(2);  // Frames in which a step could come; none must.
     EXPECT_EQ(window->CurrentState(), State::Disposed);
     EXPECT_TRUE(log.states.empty());
     ASSERT_FALSE(errors.empty());

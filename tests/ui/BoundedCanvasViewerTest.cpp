@@ -10,7 +10,7 @@ TEST_F(PackageTest, TheMapViewerKeepsTheCameraInsideItsBoundsWhilePanningAndZoom
     auto& root = Load(R"(<Scene><Node name="Map">
           <Node name="Eye" tag="MainCamera"><Camera orthographic="true" orthographicSize="5"/></Node>
           <Node name="Viewer"><BoundedCanvasViewer zoomRange="3 5"/></Node></Node></Scene>)");
-    Frames();
+    Frame();
     auto* viewer = root.FindInSubtree("Viewer")->GetComponent<BoundedCanvasViewer>();
     auto& eye = *root.FindInSubtree("Eye");
     viewer->SetBounds({{0, 0}, {20, 10}});

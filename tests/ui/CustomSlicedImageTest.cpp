@@ -23,7 +23,7 @@ protected:
               <Node name="Frame" size="{} {}"><CustomSlicedImage sprite="{}" {}>{}</CustomSlicedImage>
                 <Node name="Content" size="10 10"/></Node></Node></Scene>)",
                                       size.x, size.y, sprite, extra, body));
-        Frames();
+        Frame();
         return *root.FindInSubtree("Frame")->GetComponent<CustomSlicedImage>();
     }
 };
@@ -47,7 +47,7 @@ TEST_F(SlicedImageTest, BordersShrinkToFitScaleWithTheMultiplierAndCanKeepTheirA
             EXPECT_NEAR(image.AdjustedBorders()[side], borders[side], 1e-3f)
                 << sprite << " " << extra << " " << side;
         app.Destroy(*image.Owner().Parent());
-        Frames();
+        Frame();
     }
 }
 
@@ -62,13 +62,13 @@ TEST_F(SlicedImageTest, DrivenRectanglesCoverTheInnerAreaInsetByTheirShareOfEach
         auto& image =
             Make("Test/Frame", {200, 100}, "",
                  fmt::format(R"(<drivenRects><item rectToDrive="#Content" {}/></drivenRects>)", lerps));
-        Frames();
+        Frame();
         auto* content = image.Owner().FindInSubtree("Content")->Rect();
         EXPECT_NEAR(content->Size().x, size.x, 1e-3f) << lerps;
         EXPECT_NEAR(content->Size().y, size.y, 1e-3f) << lerps;
         EXPECT_NEAR(content->Pivot().x, pivotX, 1e-4f) << lerps;
         app.Destroy(*image.Owner().Parent());
-        Frames();
+        Frame();
     }
 }
 

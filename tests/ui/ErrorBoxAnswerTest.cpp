@@ -12,7 +12,7 @@ class ErrorBoxAnswer : public PackageTest {
 protected:
     ErrorBoxAnswer() {
         Load(R"(<Scene><Node name="Root" use="Prefab/UI/Root"/></Scene>)");
-        Frames();
+        Frame();
     }
     std::shared_ptr<IWindowedUIAsset> TopError() {
         auto& errors = UIManager::Instance()->ErrorStack();
@@ -25,20 +25,20 @@ protected:
 TEST_F(ErrorBoxAnswer, RunsItsAnswerOnceWhetherTheButtonOrBackClosesIt) {
     int answered = 0;
     views.ShowMessageBoxAsError("Error", "The raid is over.", "OK", [&] { ++answered; });
-    Frames(2);
+    WaitUntilStill("the box's way in");
     auto box = TopError();
     ASSERT_TRUE(box);
     box->Close();  // What the back key does to the topmost box.
-    Frames(2);
+    WaitUntilStill("the box's way out");
     EXPECT_EQ(answered, 1);
 
     views.ShowMessageBoxAsError("Error", "The raid is over.", "OK", [&] { ++answered; });
-    Frames(2);
+    WaitUntilStill("the box's way in");
     auto pressed = std::dynamic_pointer_cast<MessageBoxUIAsset>(TopError());
     ASSERT_TRUE(pressed);
     pressed->OnOkayEvent.Raise();
     pressed->Close();
-    Frames(2);
+    WaitUntilStill("the box's way out");
     EXPECT_EQ(answered, 2) << "the button answers, and the close that follows does not answer again";
     EXPECT_EQ(problems, std::vector<std::string>{});
 }

@@ -19,7 +19,7 @@ TEST_F(PackageTest, AMultiImageButtonTintsEveryGraphicBesideItsTarget) {
           <Node name="Press" size="96 96"><MultiImageButton targetGraphic="#Back">
             <colors pressedColor="#804020"/></MultiImageButton></Node>
         </Node></Scene>)");
-    Frames();
+    Frame();
     auto* button = root.FindInSubtree("Press")->GetComponent<MultiImageButton>();
     EXPECT_EQ(button->Graphics().size(), 3u);
     button->ColorTween({0.5f, 0.25f, 0.125f, 1}, true);
@@ -32,7 +32,7 @@ TEST_F(PackageTest, AMultiImageButtonTintsEveryGraphicBesideItsTarget) {
 TEST_F(PackageTest, TheColliderMapperSizesTheBoxToTheSprite) {
     auto& root = Load(R"(<Scene><Node name="Coin"><SpriteRenderer sprite="UI/Icons/gold"/>
           <SpriteToBoxCollider2DBoundsMapper/></Node></Scene>)");
-    Frames();
+    Frame();
     auto* box = root.GetComponent<engine::BoxCollider2D>();
     ASSERT_TRUE(box);
     auto* sprite = root.GetComponent<engine::SpriteRenderer>()->Sprite();
@@ -53,7 +53,7 @@ TEST_F(PackageTest, AMeshGraphicDrawsItsMeshTintedWithItsTextureAndClearsWithout
     auto texture = engine::Texture::Solid(4, 4, {1, 1, 1, 1}, "figure");
     auto material = engine::Material::Create(nullptr, {0, 1, 1, 1});
     graphic->Setup(mesh, material, texture);
-    Frames();
+    Frame();
     EXPECT_EQ(graphic->Mesh(), mesh.get());
     EXPECT_EQ(graphic->GetMaterial(), material.get());
     EXPECT_EQ(graphic->MainTexture(), texture);
@@ -71,7 +71,7 @@ TEST_F(PackageTest, AMeshGraphicDrawsItsMeshTintedWithItsTextureAndClearsWithout
     EXPECT_NEAR(corner.color.a, 0.5f, 0.01f);
 
     graphic->Setup(nullptr, nullptr, texture);
-    Frames();
+    Frame();
     for (const auto& batch : engine::FrameRenderer::Of(app).Frame().Batches())
         EXPECT_NE(batch.texture, texture);
 }

@@ -30,7 +30,7 @@ class TestBar final : public AbstractHUD<TestBar, TestBarLoader> {};
 class Bars : public UITest {
 protected:
     Bars() {
-        app.Types().Register<TestBar>("TestBar");
+        app.Types().Register<TestBar>();
         WriteScene("TestBar", R"(<Node name="Bar"><TestBar/></Node>)");
         TestBarLoader::loads = 0;
     }
@@ -49,7 +49,7 @@ TEST_F(Bars, TwoWaitersShareOneLoadAndTheBarEndsUnderTheOverlay) {
     EXPECT_TRUE(FramesUntil([&] { return first.IsDone() && second.IsDone(); }));
     EXPECT_EQ(TestBarLoader::loads, 1);
     EXPECT_EQ(first.Result(), second.Result());
-    Frames(2);
+    WaitUntilStill("the bar to be placed");
     EXPECT_EQ(first.Result()->Owner().Parent(), manager->SceneOverlay());
     EXPECT_FALSE(first.Result()->Owner().ActiveSelf()) << "nobody uses it yet";
 }
@@ -73,7 +73,7 @@ TEST_F(Bars, ASecondLoadOfTheBarsSceneDestroysTheNewcomer) {
     auto* bar = Preload();
     auto again = app.LoadScene("TestBar");
     FramesUntil([&] { return again->IsDone(); });
-    Frames(1);
+    Frame();
     EXPECT_EQ(TestBar::Instance(), bar);
     EXPECT_EQ(app.FindObjectsOfType<TestBar>(engine::Search::IncludeInactive).size(), 1u);
 }
@@ -91,9 +91,9 @@ TEST_F(Bars, ClosingAWindowBeforeAnyBarIsLoadedNeitherLoadsNorBlocks) {
 TEST_F(UITest, ATweenReportsLinearProgressFromExactlyZeroToExactlyOne) {
     std::vector<float> reported;
     auto& host = app.CreateNode("Host").AddComponent<engine::RectTransform>();
-    Frames(1, 0.04);  // Started within a steady run of 0.04 s frames.
+    Frame(0.04);  // Started within a steady run of 0.04 s frames.
     engine::Scheduler::Of(app).Start(host, TweenUtil::Tween([&](float t) { reported.push_back(t); }, 0.1f));
-    Frames(5, 0.04);
+    Frames(5, 0.04);  // The tween's tenth of a second in frames of 0.04 s.
     ASSERT_EQ(reported.size(), 4u);
     EXPECT_FLOAT_EQ(reported[0], 0);
     EXPECT_NEAR(reported[1], 0.4f, 1e-5f);

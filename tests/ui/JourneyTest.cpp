@@ -219,7 +219,7 @@ protected:
     UIJourney() : PackageTest(GetParam(), {CampFolder()}) {
         Load(R"(<Scene><Node name="Root" use="Prefab/UI/Root"/></Scene>)");
         manager = UIManager::Instance();
-        Frames();
+        Frame();
     }
     ~UIJourney() override {
         std::error_code ignored;
@@ -227,9 +227,8 @@ protected:
     }
 
     template <class Condition>
-    bool FramesUntil(Condition condition, int most = 600) {
-        for (int i = 0; i < most && !condition(); ++i) Frames();
-        return condition();
+    bool FramesUntil(Condition condition) {
+        return WaitUntil(condition, "the journey's next step");
     }
 
     MessageBox& ContentOf(const std::shared_ptr<MessageBoxUIAsset>& box) {
@@ -247,22 +246,22 @@ protected:
     /// Presses at one point, moves in steps to the other and lets go there.
     void Drag(glm::vec2 from, glm::vec2 to, int steps = 8) {
         Input().PressPointer(0, from);
-        Frames();
+        Frame();
         for (int i = 1; i <= steps; ++i) {
             Input().MovePointer(0, from + (to - from) * (float(i) / float(steps)));
-            Frames();
+            Frame();
         }
         Input().ReleasePointer(0, to);
-        Frames();
+        Frame();
     }
 
     void Type(const std::string& text) {
         Input().TypeText(text);
-        Frames();
+        Frame();
     }
     void Press(engine::Key key, bool control = false) {
         Input().PressKey(key, control);
-        Frames();
+        Frame();
     }
 
     /// Opens the camp scene behind the loading screen and waits until it shows.
@@ -326,7 +325,7 @@ TEST_P(UIJourney, ScenesWindowsErrorBoxesBlockersAndToasts) {
                                               "Not yet");
     ASSERT_TRUE(FramesUntil([&] { return box->CurrentState() == UIAssetState::Ready; }));
     ExpectCoversTheScreen(box->Placeholder().Owner());
-    Frames(10);
+    WaitUntilStill("the box's way in");
     Snapshot(Shot("window"));
     Press(*rest);
     EXPECT_EQ(rests, 1) << "the click blocker let a click through";
@@ -334,7 +333,7 @@ TEST_P(UIJourney, ScenesWindowsErrorBoxesBlockersAndToasts) {
     // An error box stacks above it and takes the blocker.
     auto error = MessageBoxUIAsset::ShowAsError(503, "The <b>server</b> is busy");
     ASSERT_TRUE(FramesUntil([&] { return error->CurrentState() == UIAssetState::Ready; }));
-    Frames(10);
+    WaitUntilStill("the error box's way in");
     Snapshot(Shot("error"));
     EXPECT_EQ(manager->ErrorStack().Topmost(), error);
     EXPECT_EQ(ContentOf(error).Message()->GetText(), error->MessageText());
@@ -358,7 +357,7 @@ TEST_P(UIJourney, ScenesWindowsErrorBoxesBlockersAndToasts) {
     territories.insert_or_assign("ford", ford);
     Codex::TerritoryBook().SetContent(std::move(territories));
     manager->Toasts()->ShowToast(std::make_shared<UnlockTerritoryToastData>("ford"));
-    Frames(60);
+    WaitUntilStill("the toast to slide in");
     Snapshot(Shot("toast"));
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
@@ -393,10 +392,10 @@ TEST_P(UIJourney, AScrolledListADropdownAndTypedText) {
     EXPECT_NEAR(dragged, 3 * 56, 1) << "the rows follow the finger by three rows' heights, in canvas units";
     Input().MovePointer(0, CentreOf(list->Owner()));
     Input().Scroll({0, -2});  // Two notches towards the player.
-    Frames();
+    Frame();
     EXPECT_NEAR(list->Content()->AnchoredPosition().y - dragged, 2 * 64, 0.01f)
         << "each notch of the wheel shows one more row";
-    Frames(10);
+    WaitUntilStill("the list to come to rest");
     Snapshot(Shot("list"));
     Click(*camp->Placeholder().Owner().FindInSubtree("Row5"));
     EXPECT_EQ(picked.back(), "Row5") << "a row scrolled into view takes clicks where it is drawn now";
@@ -404,11 +403,11 @@ TEST_P(UIJourney, AScrolledListADropdownAndTypedText) {
     // The watch: the dropdown opens its list, a click on an entry picks it and the caption shows it.
     std::vector<int> watches;
     watch->OnValueChanged.Add([&](int value) { watches.push_back(value); });
-    Frames();
+    Frame();
     EXPECT_EQ(watch->CaptionText()->GetText(), "Ash, at dusk");
     Click(watch->Owner());
     ASSERT_TRUE(watch->IsExpanded());
-    Frames(10);
+    WaitUntilStill("the list to open");
     Snapshot(Shot("dropdown"));
     engine::Node* opened = watch->Owner().Root()->FindInSubtree("Item 2: Corin, at dawn");
     ASSERT_TRUE(opened);
@@ -438,7 +437,7 @@ TEST_P(UIJourney, AScrolledListADropdownAndTypedText) {
     const float middle = (field.bottomLeft.y + field.topRight.y) * 0.5f;
     Drag({field.bottomLeft.x + 1, middle}, {field.topRight.x - 1, middle});
     EXPECT_EQ(name->SelectedText(), "Fjörd’s Rest") << "a drag across the text selects all of it";
-    Frames(10);
+    WaitUntilStill("the selection drawn");
     Snapshot(Shot("form"));
     Press(engine::Key::C, true);
     Click(word->Owner());
@@ -447,7 +446,7 @@ TEST_P(UIJourney, AScrolledListADropdownAndTypedText) {
     Press(engine::Key::V, true);
     EXPECT_EQ(word->GetText(), "Fjörd’s Rest");
     EXPECT_EQ(word->TextComponent()->GetText(), "************") << "one mask character a character";
-    Frames(10);
+    WaitUntilStill("the mask drawn");
     Snapshot(Shot("watchword"));
     EXPECT_EQ(problems, std::vector<std::string>{});
 }

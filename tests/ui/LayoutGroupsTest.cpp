@@ -42,7 +42,7 @@ TEST_F(LayoutGroupsTest, ARowSizesItsChildrenFromTheirSizesAndSharesLeftoverRoom
                 <Node><LayoutElement minWidth="50" preferredWidth="50"/></Node>
               </Node></Node></Scene>)",
                                       expand));
-        Frames();
+        Frame();
         const auto actual = LeftsAndWidths(*root.FindInSubtree("Row"));
         ASSERT_EQ(actual.size(), placed.size());
         for (std::size_t i = 0; i < placed.size(); ++i) {
@@ -50,7 +50,7 @@ TEST_F(LayoutGroupsTest, ARowSizesItsChildrenFromTheirSizesAndSharesLeftoverRoom
             EXPECT_NEAR(actual[i].second, placed[i].second, 1e-3f) << expand << " child " << i;
         }
         app.Destroy(root);
-        Frames();
+        Frame();
     }
 }
 
@@ -60,7 +60,7 @@ TEST_F(LayoutGroupsTest, ASubstitutedGroupLaysOutTheOtherRectanglesChildren) {
             <Node name="Own" size="5 5"/></Node>
           <Node name="Other" size="200 60"><Node name="A" size="1 1"/><Node name="B" size="1 1"/></Node>
         </Node></Scene>)");
-    Frames();
+    Frame();
     EXPECT_FLOAT_EQ(root.FindInSubtree("A")->Rect()->Size().x, 100);
     EXPECT_FLOAT_EQ(root.FindInSubtree("B")->Rect()->OffsetMin().x, 100);
     EXPECT_FLOAT_EQ(root.FindInSubtree("Own")->Rect()->Size().x, 5);
@@ -79,13 +79,13 @@ TEST_F(LayoutGroupsTest, AFilledGridStretchesItsCellsAndKeepsAFullRowsWidthForAS
                                          cellSize="100 100" fillConstraint="FillX"/>{}
               </Node></Node></Scene>)",
                                       width, Cells(children)));
-        Frames();
+        Frame();
         const auto placed = LeftsAndWidths(*root.FindInSubtree("Grid"));
         ASSERT_EQ(placed.size(), std::size_t(children));
         EXPECT_NEAR(placed.back().second, cell, 1e-3f) << width << " wide, " << children << " children";
         EXPECT_NEAR(root.FindInSubtree("Grid")->Children().front()->Rect()->Size().y, 100, 1e-3f);
         app.Destroy(root);
-        Frames();
+        Frame();
     }
     FlexibleGridLayoutGroup grid;
     grid.SetConstraintCount(0);
@@ -97,12 +97,12 @@ TEST_F(LayoutGroupsTest, ADrivenRowPlacesChildrenAtTheirOwnSizeUnlessToldToSizeT
           <Node name="Row" size="300 60"><DrivenHorizontalOrVerticalLayout spacing="10"/>
             <Node size="40 20"/><Node size="60 20"/>
           </Node></Node></Scene>)");
-    Frames();
+    Frame();
     auto placed = LeftsAndWidths(*root.FindInSubtree("Row"));
     EXPECT_EQ(placed, (std::vector<std::pair<float, float>>{{0, 40}, {50, 60}}));
     auto* row = root.FindInSubtree("Row")->GetComponent<DrivenHorizontalOrVerticalLayout>();
     row->Set(LayoutAxis::Vertical, {}, engine::ChildAlignment::UpperLeft, 0, true, false, true, false);
-    Frames();
+    Frame();
     placed = LeftsAndWidths(*root.FindInSubtree("Row"));
     EXPECT_FLOAT_EQ(placed[0].second, 300);  // A column that sizes widths stretches them across.
 }

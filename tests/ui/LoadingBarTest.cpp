@@ -68,7 +68,7 @@ TEST_F(LoadingBar, TheFillIsNoisyBelowOneAndNeverGoesBack) {
                 std::make_shared<FixedProgress>(progress, false, "x"));
         float previous = 0;
         for (int frame = 0; frame < 20; ++frame) {
-            Frames(1);
+            Frame();
             EXPECT_GE(bar->Fill(), row.low);
             EXPECT_LE(bar->Fill(), row.high);
             EXPECT_GE(bar->Fill(), previous);
@@ -76,7 +76,7 @@ TEST_F(LoadingBar, TheFillIsNoisyBelowOneAndNeverGoesBack) {
         }
     }
     bar->MarkComplete();
-    Frames(1);
+    Frame();
     EXPECT_EQ(bar->Fill(), 1);
     EXPECT_EQ(bar->Label(), "Finished!");
 }
@@ -84,7 +84,7 @@ TEST_F(LoadingBar, TheFillIsNoisyBelowOneAndNeverGoesBack) {
 TEST_F(LoadingBar, ABarMarkedCompleteWithoutAGroupShowsNothing) {
     bar->Clear();
     bar->MarkComplete();
-    Frames(1);
+    Frame();
     EXPECT_EQ(bar->ProgressiveLoader(), nullptr);
     EXPECT_EQ(bar->Fill(), 0);
     EXPECT_FALSE(bar->Owner().ActiveSelf());
@@ -98,7 +98,7 @@ TEST_F(LoadingBar, DownloadsAnnouncedWhileTheScreenIsUpJoinItsBarAndAShowClearsI
         <Node name="Bar" size="400 24"><LoadingBarDisplay/></Node></Node></Scene>)";
     auto token = LoadingScreen::Token::CreateNew("test");
     LoadingScreen::Show(token);
-    Frames(1);
+    Frame();
     auto* screenBar = LoadingScreen::Instance().LoadingBar();
     ASSERT_NE(screenBar, nullptr);
     DownloadAnnouncements::Current().OnRequestLoadEvent.Raise(
@@ -108,7 +108,7 @@ TEST_F(LoadingBar, DownloadsAnnouncedWhileTheScreenIsUpJoinItsBarAndAShowClearsI
     EXPECT_EQ(group->Count(), 1u);
     LoadingScreen::Show(token);  // Already visible: the bar keeps its downloads.
     EXPECT_EQ(screenBar->ProgressiveLoader(), group);
-    Frames(1);
+    Frame();
     EXPECT_EQ(screenBar->Label(), "Loading Assets");
 }
 

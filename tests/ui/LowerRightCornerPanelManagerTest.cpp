@@ -12,7 +12,7 @@ TEST_F(PackageTest, TheCornerPanelsCrossFadeWhileACardIsDraggedAndOnlyTheShownOn
             <Node name="Allies" anchor="stretch"><CanvasGroup/></Node>
             <Node name="Discard" anchor="stretch"><CanvasGroup/></Node>
           </Node></Node></Scene>)");
-    Frames();
+    Frame();
     auto* corner = root.FindInSubtree("Corner")->GetComponent<LowerRightCornerPanelManager>();
     auto* allies = root.FindInSubtree("Allies")->GetComponent<engine::CanvasGroup>();
     auto* discard = root.FindInSubtree("Discard")->GetComponent<engine::CanvasGroup>();
@@ -25,7 +25,7 @@ TEST_F(PackageTest, TheCornerPanelsCrossFadeWhileACardIsDraggedAndOnlyTheShownOn
     Frames(6);  // A tenth of a second of a quarter-second fade.
     EXPECT_NEAR(discard->Alpha(), 0.4f, 0.01f);
     corner->OnEndCardDrag();  // Turns back mid-fade, from where it is.
-    Frames(60);
+    WaitUntil([&] { return !corner->Transitioning(); }, "the fade back");
     EXPECT_FLOAT_EQ(allies->Alpha(), 1);
     EXPECT_FLOAT_EQ(discard->Alpha(), 0);
     EXPECT_FALSE(corner->Transitioning());

@@ -17,7 +17,7 @@ protected:
                          .LoadScene(*app.Resources().Locate("Scenes/MessageBox", {".xml"}));
         roots.front()->SetParent(&canvas, false);
         UIAssetRoot<>::Setup(*roots.front(), box, false);
-        Frames(3);
+        WaitUntilStill("the box's way in");
         return *roots.front()->GetComponent<MessageBox>();
     }
 };
@@ -49,7 +49,7 @@ TEST_P(MessageBoxContentTest, ABoxWithoutCancelTextShowsOneButtonAndLaterTextsRe
     EXPECT_TRUE(content.OkButton()->Owner().ActiveSelf());
     box->SetMessageText("Try again in a minute.");
     EXPECT_EQ(content.Message()->GetText(), "Try again in a minute.");
-    Frames(2);
+    WaitUntilStill("the new message laid out");
     Snapshot("error-box");
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
@@ -79,13 +79,13 @@ TEST_P(MessageBoxContentTest, StandsLowEnoughOverAWindowForBothTitlesToReadAndCe
                     R"(<Scene><Node name="Window"><Canvas/><Corvel2CanvasScaler/><Node name="Frame" )") +
                 frame +
                 R"(><WindowFrameSpawner source="Prefab/UI/WindowFrame" title="Options"/></Node></Node></Scene>)");
-            Frames(2);
+            WaitUntilStill("the window");
         }
         auto box = std::make_shared<MessageBoxUIAsset>();
         box->SetTitleText("Quit");
         box->SetMessageText("Leave the battle? It counts as lost.");
         auto& content = Show(box);
-        Frames(2);
+        WaitUntilStill("the box's way in");
         const auto* boxFrame = content.Owner().FindInSubtree("Frame")->GetComponent<WindowFrameSpawner>();
         const float shift = boxFrame->Owner().Rect()->AnchoredPosition().y;
         EXPECT_EQ(shift < 0, moves) << name << ": moved by " << shift;
@@ -103,7 +103,7 @@ TEST_P(MessageBoxContentTest, StandsLowEnoughOverAWindowForBothTitlesToReadAndCe
             app.Destroy(*window);
         }
         app.Destroy(*content.Owner().Parent());
-        Frames(1);
+        Frame();
     }
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
@@ -112,16 +112,15 @@ TEST_P(MessageBoxContentTest, BoxesShownTogetherStackWhereTheFirstStandsOverTheW
     auto& window = Load(
         R"(<Scene><Node name="Window"><Canvas/><Corvel2CanvasScaler/><Node name="Frame" size="912 456" position="0 16">)"
         R"(<WindowFrameSpawner source="Prefab/UI/WindowFrame" title="Options"/></Node></Node></Scene>)");
-    Frames(2);
+    WaitUntilStill("the window");
     std::vector<const engine::RectTransform*> frames;
     for (const char* title : {"Quit", "Error"}) {
         auto box = std::make_shared<MessageBoxUIAsset>();
         box->SetTitleText(title);
         box->SetMessageText("The server could not be reached.");
         frames.push_back(Show(box).Owner().FindInSubtree("Frame")->Rect());
-        Frames(2);
+        WaitUntilStill("the box's way in");
     }
-    Frames(2);
     // Each would otherwise push the other down from under its title, off the window and the screen.
     EXPECT_LT(frames[0]->AnchoredPosition().y, 0) << "the first box did not make room for the window's title";
     EXPECT_EQ(frames[1]->AnchoredPosition(), frames[0]->AnchoredPosition());

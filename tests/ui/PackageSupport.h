@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/Boot.h"
@@ -23,8 +24,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UISystem.h"
+#include "support/StepUntil.h"
 #include "ui/UIManager.h"
 #include "ui/UITypes.h"
+#include "ui/assets/AbstractUIAsset.h"
+#include "ui/assets/UIAssetRoot.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/theme/Theme.h"
 
@@ -62,8 +66,39 @@ protected:
         return *roots.front();
     }
 
-    void Frames(int count = 1) {
-        for (int i = 0; i < count; ++i) app.Step(1.0 / 60);
+    /// One frame of a sixtieth of a second.
+    void Frame() { app.Step(1.0 / 60); }
+    /// Exactly so many frames, for a test whose point is a number of frames; to wait for something, wait
+    /// for it.
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
+    }
+    /// Steps frames until a few in a row have drawn what the one before drew, for at most the real time
+    /// given: what comes in or fades has done so.
+    bool WaitUntilStill(std::string_view what, std::chrono::duration<double> within = STEP_WAIT) {
+        return StepUntilStill(app, what, within);
+    }
+    /// Steps frames until one lays nothing out: what was built, and the rows made a few a frame, have their
+    /// places.
+    bool WaitUntilLaidOut(std::string_view what, std::chrono::duration<double> within = STEP_WAIT) {
+        auto& layouts = engine::UISystem::Of(app).Layouts();
+        std::uint64_t before = layouts.RebuildCount();
+        bool first = true;
+        return WaitUntil(
+            [&] {
+                const bool settled =
+                    !first && layouts.RebuildCount() == before && layouts.PendingCount() == 0;
+                before = layouts.RebuildCount();
+                first = false;
+                return settled;
+            },
+            what, within);
+    }
+    /// Steps frames until the condition holds, for at most the real time given.
+    template <class Condition>
+    bool WaitUntil(Condition condition, std::string_view what,
+                   std::chrono::duration<double> within = STEP_WAIT) {
+        return StepUntil(app, condition, what, within);
     }
 
     /// The screen point at the middle of a node's rectangle (an overlay canvas's world is the screen).
@@ -75,28 +110,41 @@ protected:
     void Click(const engine::Node& node) {
         const auto at = CentreOf(node);
         Input().PressPointer(0, at);
-        Frames();
+        Frame();
         Input().ReleasePointer(0, at);
-        Frames();
+        Frame();
     }
 
     /// Steps frames until the UI has a screen up and the loading screen has gone, for windows to open on.
     void WaitForScene() {
-        for (int i = 0; i < 300 && !UIManager::Instance()->CurrentScene(); ++i) Frames();
-        for (int i = 0; i < 120 && LoadingScreen::IsShowing(); ++i) Frames();
+        WaitUntil([] { return UIManager::Instance()->CurrentScene() != nullptr; }, "a screen");
+        WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go");
     }
 
-    /// The node of the first window whose root is a Root, once it has faded in; null when none opens.
+    /// How far OpenedWindow waits: until the window stands still, or, for one that never does (light that
+    /// drifts), until it is laid out with all its rows.
+    enum class Opened { Still, LaidOut };
+
+    /// The node of the first window whose root is a Root, once it is ready and has come in; null when none
+    /// opens.
     template <class Root>
-    engine::Node* OpenedWindow() {
-        for (int i = 0; i < 300; ++i) {
-            if (auto* root = app.FindObjectOfType<Root>()) {
-                Frames(30);
-                return &root->Owner();
+    engine::Node* OpenedWindow(Opened until = Opened::Still) {
+        Root* root = nullptr;
+        const auto ready = [&] {
+            if (!(root = app.FindObjectOfType<Root>())) return false;
+            // A window takes presses once its asset has walked all the way to Ready.
+            if constexpr (std::is_base_of_v<IUIAssetRoot, Root>) {
+                const auto* steps = dynamic_cast<const AbstractUIAsset*>(root->Asset().get());
+                return !steps || steps->CurrentState() == UIAssetState::Ready;
             }
-            Frames();
-        }
-        return nullptr;
+            return true;
+        };
+        if (!WaitUntil(ready, "the window")) return nullptr;
+        if (until == Opened::Still)
+            WaitUntilStill("the window's way in");
+        else
+            WaitUntilLaidOut("the window's rows");
+        return &root->Owner();
     }
 
     /// Draws the last frame and saves it as build/screens/ui/<name>-WxH.png, to be looked at.

@@ -22,9 +22,9 @@ TEST_F(PackageTest, EveryTemplateAndSceneLoadsClonesAndRuns) {
         auto original = app.Resources().Template(path);
         ASSERT_TRUE(original) << path;
         auto clone = engine::Instantiate(*original, &canvas);
-        Frames(3);
+        Frames(3);  // A few frames of its life: it wakes, starts and updates.
         app.Destroy(*clone);
-        Frames();
+        Frame();
     }
     const auto scenes = app.Resources().List("Scenes");
     ASSERT_FALSE(scenes.empty());
@@ -33,9 +33,9 @@ TEST_F(PackageTest, EveryTemplateAndSceneLoadsClonesAndRuns) {
         auto roots = engine::SceneLoader(app.Resources()).LoadScene(*app.Resources().Locate(path, {".xml"}));
         for (auto& root : roots) {
             auto clone = engine::Instantiate(*root, &canvas);
-            Frames(3);
+            Frames(3);  // A few frames of its life: it wakes, starts and updates.
             app.Destroy(*clone);
-            Frames();
+            Frame();
         }
     }
     EXPECT_EQ(problems, std::vector<std::string>{});

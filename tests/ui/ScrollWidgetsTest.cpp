@@ -15,17 +15,18 @@ protected:
               </Node></Node></Scene>)");
         log = root.FindInSubtree("Log")->GetComponent<BottomLockingScrollRect>();
         lines = root.FindInSubtree("Lines")->Rect();
-        Frames(240);  // The follow is damped a little every frame; it gets there within seconds.
+        WaitUntil([this] { return std::abs(log->VerticalNormalizedPosition()) < 2e-3f; },
+                  "the log to reach its bottom");
     }
     void Drag(glm::vec2 from, glm::vec2 to) {
         Input().PressPointer(0, from);
-        Frames();
+        Frame();
         for (int i = 1; i <= 6; ++i) {
             Input().MovePointer(0, from + (to - from) * (float(i) / 6));
-            Frames();
+            Frame();
         }
         Input().ReleasePointer(0, to);
-        Frames();
+        Frame();
     }
     BottomLockingScrollRect* log = nullptr;
     engine::RectTransform* lines = nullptr;
@@ -35,18 +36,19 @@ TEST_F(ChatLog, FollowsTheBottomAsLinesArriveUntilScrolledAwayAndLocksAgainAtThe
     EXPECT_TRUE(log->LockedToBottom());
     EXPECT_NEAR(log->VerticalNormalizedPosition(), 0, 2e-3f);
     lines->SetSizeDelta({0, 800});  // New lines.
-    Frames(240);
+    WaitUntil([this] { return std::abs(log->VerticalNormalizedPosition()) < 2e-3f; },
+              "the log to follow the new lines");
     EXPECT_NEAR(log->VerticalNormalizedPosition(), 0, 2e-3f);
 
     Drag({640, 300}, {640, 200});  // Pull the content down: read back up.
     EXPECT_FALSE(log->LockedToBottom());
     const float reading = lines->AnchoredPosition().y;
     lines->SetSizeDelta({0, 1000});
-    Frames(60);
+    WaitUntilStill("the view to settle");
     EXPECT_NEAR(lines->AnchoredPosition().y, reading, 0.5f) << "the view stays where the player reads";
 
     log->SetVerticalNormalizedPosition(0);
-    Frames(2);
+    WaitUntil([this] { return log->LockedToBottom(); }, "the lock at the bottom");
     EXPECT_TRUE(log->LockedToBottom());
 }
 
@@ -67,7 +69,7 @@ TEST_F(PackageTest, APopUpPlacedPastTheCanvasEdgeIsPushedBackByItsOverhang) {
     auto& root = Load(R"(<Scene><Node name="Canvas"><Canvas/>
           <Node name="Tip" size="200 100"><KeepOnCanvas/><Image/></Node>
           <Node name="Huge" size="2000 100"><KeepOnCanvas/></Node></Node></Scene>)");
-    Frames();
+    Frame();
     auto* tip = root.FindInSubtree("Tip")->GetComponent<KeepOnCanvas>();
     tip->Setup({1280, 360}, {0, 0.5f});  // The right edge of a 1280-pixel screen.
     const auto corners = root.FindInSubtree("Tip")->Rect()->GetWorldCorners();

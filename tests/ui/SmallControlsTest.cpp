@@ -17,7 +17,7 @@ protected:
                 <Node name="Close" anchor="top-right" size="56 56"><CloseButton/></Node>
               </Node></Node></Scene>)");
         UIAssetRoot<>::Setup(*root.FindInSubtree("Window"), window, false);
-        Frames(2);
+        WaitUntilStill("the window");
         return *root.FindInSubtree("Close")->GetComponent<CloseButton>();
     }
 };
@@ -44,7 +44,7 @@ TEST_F(SmallControlsTest, TheLabelBannerSpawnerSwitchesTheDecorationsOfItsClone)
           <Node name="Banner" size="360 72">
             <LabelBannerSpawner source="Prefab/UI/LabelBanner" hornsVisible="false"/>
           </Node></Node></Scene>)");
-    Frames(2);
+    WaitUntilStill("the banner");
     auto* spawner = root.FindInSubtree("Banner")->GetComponent<LabelBannerSpawner>();
     ASSERT_TRUE(spawner->Instance());
     EXPECT_FALSE(spawner->Instance()->HornsVisible());
@@ -61,7 +61,7 @@ TEST_F(PackageTest, TheNumberSpinnerStepsWithinItsRangeAndDisablesTheButtonAtAnE
             <Node name="Number" size="96 64"><Text style="body"/></Node>
             <Node name="Plus" anchor="right" size="64 64"><Image/><Button targetGraphic="#Plus"/></Node>
           </Node></Node></Scene>)");
-    Frames();
+    Frame();
     auto* spinner = root.FindInSubtree("Spinner")->GetComponent<HorizontalIncrementalNumberInput>();
     auto* plus = root.FindInSubtree("Plus")->GetComponent<engine::Button>();
     auto* number = root.FindInSubtree("Number")->GetComponent<engine::Text>();
@@ -94,7 +94,7 @@ TEST_F(PackageTest, TheSortingIndicatorLightsOnlyTheArrowOfTheOrder) {
             <SortingIndicator ascSortImage="#Up" descSortImage="#Down" greyScaleMaterial="Test/Grey"/>
             <Node name="Up" size="16 16"><Image/></Node><Node name="Down" size="16 16"><Image/></Node>
           </Node></Node></Scene>)");
-    Frames();
+    Frame();
     auto* indicator = root.FindInSubtree("Sort")->GetComponent<SortingIndicator>();
     auto* up = root.FindInSubtree("Up")->GetComponent<engine::Image>();
     auto* down = root.FindInSubtree("Down")->GetComponent<engine::Image>();

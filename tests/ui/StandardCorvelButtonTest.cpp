@@ -15,7 +15,7 @@ protected:
                 </Node>
               </Node></Node></Scene>)",
                                       attributes));
-        Frames(2);
+        WaitUntilStill("the button");
         auto* spawner = root.FindInSubtree("Spawner")->GetComponent<StandardCorvelButtonSpawnerBehaviour>();
         EXPECT_TRUE(spawner && spawner->Instance());
         return *spawner;
@@ -45,7 +45,7 @@ TEST_F(StandardButtonTest, SettingsReachAFreshCloneAfterARebuild) {
     spawner.SetColor(StandardColor::Red);
     spawner.SetInteractable(false);
     spawner.SetUseFrame(false);  // Rebuilds the clone.
-    Frames(2);
+    WaitUntilStill("the rebuilt button");
     auto* fresh = spawner.Instance();
     ASSERT_TRUE(fresh);
     EXPECT_FALSE(fresh->Framed());
@@ -79,7 +79,7 @@ TEST_F(StandardButtonTest, ARowLaysOutSpawnersAtTheSizeOfTheirButtons) {
             <Node name="A"><StandardCorvelButtonSpawnerBehaviour source="Prefab/UI/Button" text="A"/></Node>
             <Node name="B"><StandardCorvelButtonSpawnerBehaviour source="Prefab/UI/Button" text="B"/></Node>
           </Node></Node></Scene>)");
-    Frames(3);
+    WaitUntilStill("the row laid out");
     auto* a = root.FindInSubtree("A")->Rect();
     auto* b = root.FindInSubtree("B")->Rect();
     EXPECT_FLOAT_EQ(a->Size().x, 240);
@@ -92,14 +92,14 @@ TEST_F(StandardButtonTest, ColourChangesFadeFromWhatIsShown) {
     auto* button = spawner.Instance()->Button();
     const auto orange = button->CurrentColorScheme();
     spawner.SetColor(StandardColor::Blue);
-    Frames(3);  // Part way.
+    Frames(3);  // Part way through the fade.
     const auto between = button->CurrentColorScheme();
     EXPECT_NE(between, orange);
     spawner.SetColor(StandardColor::Gray);
-    Frames();
+    Frame();
     // The second fade starts from the colour shown, not from orange or blue.
     EXPECT_EQ(button->CurrentColorScheme(), between);
-    Frames(10);
+    WaitUntil([&] { return !button->Transitioning(); }, "the fade to end");
     EXPECT_EQ(button->CurrentColorScheme(), ColorBlock::OfStandardColor(StandardColor::Gray, false)
                                                 .GetColorScheme(SelectionState::Normal, OnOffState::NoState));
     EXPECT_FALSE(button->Transitioning());

@@ -39,7 +39,7 @@ TEST_P(TabsTest, ClickingATabShowsItsPageAndTurnsItsButtonOn) {
     auto* tabs = root.FindInSubtree("Window")->GetComponent<Tabs>();
     int changes = 0;
     tabs->Group()->OnTabChanged.Add([&] { ++changes; });
-    Frames(3);
+    WaitUntilStill("the window");
     auto page = [&](const char* name) { return root.FindInSubtree(name)->ActiveSelf(); };
     auto style = [&](const char* name) {
         return root.FindInSubtree(name)
@@ -59,7 +59,7 @@ TEST_P(TabsTest, ClickingATabShowsItsPageAndTurnsItsButtonOn) {
     EXPECT_EQ(style("GearTab"), OnOffState::On);
     EXPECT_EQ(style("InfoTab"), OnOffState::Off);
     EXPECT_EQ(changes, 1);
-    Frames(10);
+    WaitUntilStill("the page to change");
     Snapshot("tabs");
 
     Click(gear->Instance()->Button()->Owner());  // The current tab again: nothing changes.

@@ -37,12 +37,12 @@ TEST_F(Transients, AMarkedObjectLivesUntilItsCreatorGoesOrItsTestSaysSo) {
     EXPECT_TRUE(TransientSceneObject::IsTransient(kept));
 
     engine::Ref<Node> keptRef(&kept), unwantedRef(&unwanted);
-    Frames(2);
+    Frames(2);  // The test is asked each frame, and what it condemns goes at the end of one.
     EXPECT_TRUE(keptRef);
     EXPECT_FALSE(unwantedRef);
 
     app.Destroy(creator);
-    Frames(2);
+    Frames(2);  // The creator goes at the end of this frame, the transients at the end of the next.
     EXPECT_FALSE(keptRef);
     EXPECT_THROW(TransientSceneObject::MarkAsTransient(nullptr, &Make("Orphan")), std::invalid_argument);
 }
@@ -54,7 +54,7 @@ TEST_F(Transients, ACopyOfAMarkedObjectDestroysItselfWhenItWakesAndTheOriginalSt
     marked.SetParent(&holder);
     TransientSceneObject::MarkAsTransient(&creator, &marked);
     auto copy = engine::Instantiate(holder, nullptr);
-    Frames(1);
+    Frame();
     EXPECT_EQ(copy->ChildCount(), 0u);
     EXPECT_EQ(holder.ChildCount(), 1u);
 }
@@ -66,10 +66,10 @@ TEST_F(Transients, AnInactiveMarkedObjectIsCheckedOnlyOnceItIsActiveAgain) {
     parked.SetActive(false);
     engine::Ref<Node> ref(&parked);
     app.Destroy(creator);
-    Frames(3);
+    Frames(3);  // Frames in which an inactive transient would go if it were asked.
     EXPECT_TRUE(ref);
     parked.SetActive(true);
-    Frames(1);
+    Frame();
     EXPECT_FALSE(ref);
 }
 
@@ -81,7 +81,7 @@ TEST_F(Transients, ATransientComponentRemovesOnlyItself) {
     transient.SetCreatedBy(&creator);
     transient.SetShouldDisposeIf([] { return true; });
     engine::Ref<CountedTransientBehaviour> ref(&transient);
-    Frames(1);
+    Frame();
     EXPECT_FALSE(ref);
     EXPECT_FALSE(host.IsDestroyed());
     EXPECT_EQ(host.GetComponent<engine::RectTransform>(), &other);
@@ -114,7 +114,7 @@ TEST_F(Transients, ADriverOfAnInactiveHostWaitsForActivationAndHandsTheTargetBac
     EXPECT_NEAR(target.WorldPosition().x, source.WorldPosition().x, 0.001f);
 
     sourceRect.SetAnchoredPosition({-50, 0});
-    Frames(1);
+    Frame();
     EXPECT_NEAR(target.WorldPosition().x, source.WorldPosition().x, 0.001f) << "follows in the frame step";
 
     targetRect.ClearLayoutDirty();
@@ -176,7 +176,7 @@ constexpr const char* SCREEN = R"(
 
 TEST_F(Spawners, ASpawnerKeepsOneCloneBehindItsContentAndPublishesItsSlots) {
     auto& scene = Open(SCREEN);
-    Frames(2);
+    Frames(2);  // The scene's components start in its first frame and lay out by its second.
     Node& frame = Find(scene, "Frame");
     auto* spawner = frame.GetComponent<SimpleSpawnerBehaviour>();
     ASSERT_NE(spawner->Instance(), nullptr);
@@ -201,7 +201,7 @@ TEST_F(Spawners, ASpawnerKeepsOneCloneBehindItsContentAndPublishesItsSlots) {
 
 TEST_F(Spawners, TheCloneAndALayerFillTheirParentsAgainAtTheNextFrameAfterAStillStretch) {
     auto& scene = Open(SCREEN);
-    Frames(3);
+    Frames(3);  // Past the first frames, into a still stretch.
     Node& root = *Find(scene, "Frame").Child(0);
     Node& glow = *Find(scene, "Front").Child(0);
     const auto fills = [](const Node& node) {
@@ -220,17 +220,17 @@ TEST_F(Spawners, TheCloneAndALayerFillTheirParentsAgainAtTheNextFrameAfterAStill
         {"the layer anchored elsewhere", glow, [&] { glow.Rect()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}); }},
     };
     for (const auto& [change, node, make] : cases) {
-        Frames(2);
+        Frames(2);  // A still stretch before the change.
         ASSERT_TRUE(fills(node)) << "before: " << change;
         make();
-        Frames(1);
+        Frame();
         EXPECT_TRUE(fills(node)) << change;
     }
 }
 
 TEST_F(Spawners, ReactivatingBuildsAFreshCloneAndTheOldOneAndItsLayersGo) {
     auto& scene = Open(SCREEN);
-    Frames(2);
+    Frames(2);  // The scene's components start in its first frame and lay out by its second.
     Node& frame = Find(scene, "Frame");
     auto* spawner = frame.GetComponent<SimpleSpawnerBehaviour>();
     engine::Ref<Node> first(spawner->Instance());
@@ -238,7 +238,7 @@ TEST_F(Spawners, ReactivatingBuildsAFreshCloneAndTheOldOneAndItsLayersGo) {
     frame.SetActive(true);
     ASSERT_NE(spawner->Instance(), nullptr);
     EXPECT_NE(spawner->Instance(), first.Raw());
-    Frames(2);
+    Frames(2);  // The old clone goes at the end of the frame after the new one is made.
     EXPECT_FALSE(first);
     EXPECT_EQ(Find(scene, "Front").ChildCount(), 1u) << "the old clone's layer went with it";
     EXPECT_EQ(frame.Child(0)->ChildCount(), 1u);
@@ -247,7 +247,7 @@ TEST_F(Spawners, ReactivatingBuildsAFreshCloneAndTheOldOneAndItsLayersGo) {
 TEST_F(Spawners, ASpawnerWithoutATemplateShowsNothingUntilGivenOne) {
     auto& scene = Open(R"(<Node name="Frame" size="100 100"><SimpleSpawnerBehaviour/>
                           <Node name="Stray"/></Node>)");
-    Frames(3);
+    Frames(3);  // Past the first frames: still nothing without a template.
     Node& frame = Find(scene, "Frame");
     auto* spawner = frame.GetComponent<SimpleSpawnerBehaviour>();
     EXPECT_EQ(spawner->Instance(), nullptr);
@@ -258,31 +258,31 @@ TEST_F(Spawners, ASpawnerWithoutATemplateShowsNothingUntilGivenOne) {
 
     // Anything left inside the clone's parent is pushed back out to the spawner, and the parent goes back in
     // front of its siblings, also long after it first sorted them.
-    Frames(2);
+    Frames(2);  // A still stretch before the stray comes.
     Node& stray = Find(scene, "Stray");
     Node* instanceParent = frame.Find("SpawnedInstanceParent");
     ASSERT_NE(instanceParent, nullptr);
     ASSERT_EQ(frame.Child(0), instanceParent);
     stray.SetParent(instanceParent, false);
-    Frames(1);
+    Frame();
     EXPECT_EQ(stray.Parent(), &frame);
     EXPECT_EQ(instanceParent->ChildCount(), 1u);
     EXPECT_EQ(frame.Child(0), instanceParent);
-    Frames(2);
+    Frames(2);  // Long after the first sort.
     stray.SetAsFirstSibling();
-    Frames(1);
+    Frame();
     EXPECT_EQ(frame.Child(0), instanceParent);
 }
 
 TEST_F(Spawners, ChangingALayerParentsIDRebuildsTheCloneInTheNextFrame) {
     auto& scene = Open(SCREEN);
-    Frames(2);
+    Frames(2);  // The scene's components start in its first frame and lay out by its second.
     Node& frame = Find(scene, "Frame");
     auto* spawner = frame.GetComponent<SimpleSpawnerBehaviour>();
     engine::Ref<Node> first(spawner->Instance());
     auto other = app.Resources().Template("Prefab/Test/IDs/Other");
     Find(scene, "Front").GetComponent<SpawnedLayerParent>()->SetID(other->GetComponent<TemplateLayerID>());
-    Frames(2);
+    Frames(2);  // The rebuild comes in the next frame, and the old clone goes at its end.
     EXPECT_FALSE(first);
     ASSERT_EQ(Find(scene, "Front").ChildCount(), 1u);
     EXPECT_NE(Find(scene, "Front").Child(0)->Name().find("Shade"), std::string::npos);

@@ -13,7 +13,7 @@ class ToastTest : public PackageTest {
 protected:
     ToastController& Controller() {
         Load(R"(<Scene><Node name="Root" use="Prefab/UI/Root"/></Scene>)");
-        Frames();
+        Frame();
         auto* controller = ToastController::Instance();
         EXPECT_TRUE(controller);
         return *controller;
@@ -26,14 +26,17 @@ protected:
         return data;
     }
 
-    /// Seconds until the controller shows a toast of this title, stepping 60 frames a second.
+    /// Seconds of game time until the controller shows a toast of this title, stepping 60 frames a second;
+    /// -1 if it does not within twenty.
     double SecondsUntilShowing(ToastController& controller, const std::string& title) {
-        for (int frame = 0; frame < 60 * 20; ++frame) {
+        const double start = app.Time().unscaledTime;
+        const auto shown = [&] {
             auto* panel = controller.CurrentPanel();
-            if (panel && panel->TitleLabel()->GetText() == title) return frame / 60.0;
-            Frames();
-        }
-        return -1;
+            return panel && panel->TitleLabel()->GetText() == title;
+        };
+        WaitUntil([&] { return shown() || app.Time().unscaledTime - start >= 20; },
+                  "the toast \"" + title + "\" or twenty seconds");
+        return shown() ? app.Time().unscaledTime - start : -1;
     }
 };
 
@@ -55,22 +58,27 @@ TEST_F(ToastTest, APanelSlidesInByItsWidthAndBackOut) {
     controller.ShowToast(Note("New Loot", "Wolf Pelt"));
     auto* panel = controller.CurrentPanel();
     const float width = panel->Width();
-    Frames(60);
+    WaitUntilStill("the panel to slide in");
     EXPECT_FLOAT_EQ(panel->Owner().LocalPosition().x, -width);
     Snapshot("toast");
     // It stays at the upper right, under the bar along the top, when the window changes its shape.
     const auto topRight = [&] { return panel->Owner().Rect()->GetWorldCorners().topRight; };
     const glm::vec3 before = topRight();
     Input().SetScreenSize({960, 720});
-    Frames(2);
+    WaitUntilStill("the toast laid out anew");
     Input().SetScreenSize({1280, 720});
-    Frames(2);
+    WaitUntilStill("the toast laid out anew");
     EXPECT_NEAR(topRight().x, before.x, 0.5f);
     EXPECT_NEAR(topRight().y, before.y, 0.5f);
     EXPECT_LE(before.y, 720 - 88 - 24 + 0.5f) << "the toast reaches into the bar";
     const engine::Ref<ToastSlideOut> shown(panel);
     float last = -width;
-    for (int frame = 0; frame < 60 * 5 && shown; ++frame, Frames()) last = shown->Owner().LocalPosition().x;
+    WaitUntil(
+        [&] {
+            if (shown) last = shown->Owner().LocalPosition().x;
+            return !shown;
+        },
+        "the toast to slide back out");
     EXPECT_FALSE(shown);  // Gone once it has slid back.
     EXPECT_FLOAT_EQ(last, 0);
 }
@@ -92,7 +100,7 @@ TEST_F(ToastTest, ASecondControllerDestroysItselfAndTheFirstGoesOn) {
     auto& second = Load(R"(<Scene><Node name="Other" size="10 10"><ToastController spawnLocation="#Other"
                             toastTemplate="Prefab/UI/Toast"/></Node></Scene>)");
     const engine::Ref<Node> other(&second);
-    Frames();
+    Frame();
     EXPECT_FALSE(other);
     EXPECT_EQ(ToastController::Instance(), &controller);
     EXPECT_EQ(controller.CurrentPanel()->TitleLabel()->GetText(), "Kept");

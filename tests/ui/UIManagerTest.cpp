@@ -21,7 +21,7 @@ protected:
         WriteScene("Forest", R"(<Node name="Glade"/>)");
         WriteScene("MessageBox", R"(<Node name="Box"/>)");
         manager = UIManager::Instance();
-        Frames(1);
+        Frame();  // The manager starts in the next frame.
     }
 
     std::shared_ptr<TestScene> ChangeTo(const std::string& name) {
@@ -41,7 +41,7 @@ TEST_F(SceneChanges, TheFirstChangeShowsTheLoadingScreenAndReportsNoPreviousScen
     });
     auto town = std::make_shared<TestScene>("Town");
     manager->LoadGameScene(town);
-    Frames(1);
+    Frame();  // The frame after the change is asked for.
     EXPECT_TRUE(LoadingScreen::IsShowing());
     EXPECT_EQ(town->CurrentState(), State::Unloaded) << "content loads only behind a black screen";
     FramesUntil([&] { return manager->CurrentScene() == town; });
@@ -239,10 +239,10 @@ TEST_F(LoadingScreenHolds, TheScreenStaysWhileAnyRequestorHoldsItAndARepeatCount
 TEST_F(LoadingScreenHolds, SolidBlackCallbacksRunOnceWhenTheBackgroundArrivesAndHideDropsThem) {
     int reached = 0, dropped = 0;
     LoadingScreen::Show(a);
-    Frames(1);
+    Frame();  // The screen starts to cover in the next frame.
     Screen().OnReachedSolidBlack([&] { ++reached; });
     EXPECT_TRUE(FramesUntil([&] { return Screen().IsSolidBlack(); }));
-    Frames(3);
+    Frames(3);  // A few frames more, in which the callback must not run again.
     EXPECT_EQ(reached, 1);
     Screen().OnReachedSolidBlack([&] { ++reached; });
     EXPECT_EQ(reached, 2) << "already black: at once";
@@ -251,19 +251,19 @@ TEST_F(LoadingScreenHolds, SolidBlackCallbacksRunOnceWhenTheBackgroundArrivesAnd
     FramesUntil([&] { return !Screen().Owner().ActiveSelf(); });
     LoadingScreen::Show(b);
     Screen().OnReachedSolidBlack([&] { ++dropped; });
-    Frames(1);
+    Frame();  // Hidden in the frame after it was shown, before it is black.
     LoadingScreen::Hide();
-    Frames(60);
+    Frames(60);  // Longer than the cover would take to go black.
     EXPECT_EQ(dropped, 0);
     EXPECT_TRUE(Screen().Requestors().empty());
 }
 
 TEST_F(LoadingScreenHolds, ALongFrameMovesTheBackgroundByATenthOfASecondButTheSpinnerByAllOfIt) {
     LoadingScreen::Show(a);
-    Frames(1, 0.5);
+    Frame(0.5);  // One long frame is the point.
     EXPECT_FLOAT_EQ(Screen().BGTime(), 0.4f);
     FramesUntil([&] { return Screen().IsSolidBlack(); });
-    Frames(1, 0.3);
+    Frame(0.3);  // As is each frame's length below.
     EXPECT_FLOAT_EQ(Screen().SpinnerTime(), 0.15f);
     EXPECT_FLOAT_EQ(Screen().SpinnerAlpha(), 0.15f * 1.1f - 0.1f);
 }
@@ -271,14 +271,14 @@ TEST_F(LoadingScreenHolds, ALongFrameMovesTheBackgroundByATenthOfASecondButTheSp
 TEST_F(LoadingScreenHolds, TheBackgroundUncoversWithWhatIsLeftOfTheFrameInWhichTheSpinnerGoes) {
     LoadingScreen::Show(a);
     FramesUntil([&] { return Screen().IsSolidBlack(); });
-    Frames(1, 0.1);
+    Frame(0.1);
     ASSERT_FLOAT_EQ(Screen().SpinnerTime(), 0.05f);
     LoadingScreen::Hide();
     // The spinner is gone an eightieth of a second into the frame; the other three eightieths uncover.
-    Frames(1, 0.05);
+    Frame(0.05);
     EXPECT_EQ(Screen().SpinnerTime(), 0);
     EXPECT_NEAR(Screen().BGTime(), 1 - 4 * 0.0375f, 1e-5f);
-    Frames(1, 0.01);
+    Frame(0.01);
     EXPECT_NEAR(Screen().BGTime(), 1 - 4 * 0.0475f, 1e-5f) << "and the next frame goes on from there";
 }
 

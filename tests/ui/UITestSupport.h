@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "support/StepUntil.h"
 #include "ui/UITypes.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/GameScene.h"
@@ -54,15 +55,24 @@ protected:
         std::ofstream(root / "Scenes" / (name + ".xml")) << "<Scene>" << body << "</Scene>";
     }
 
+    /// One frame of the given seconds.
+    void Frame(double seconds = 1.0 / 60) { app.Step(seconds); }
+    /// Exactly so many frames, for a test whose point is a number of frames; to wait for something, wait
+    /// for it.
     void Frames(int count, double seconds = 1.0 / 60) {
-        for (int i = 0; i < count; ++i) app.Step(seconds);
+        for (int i = 0; i < count; ++i) Frame(seconds);
     }
 
-    /// Steps until the condition holds, at most the given number of frames.
+    /// Steps until a few frames in a row have drawn the same, for at most the real time given.
+    bool WaitUntilStill(std::string_view what, std::chrono::duration<double> within = STEP_WAIT) {
+        return StepUntilStill(app, what, within);
+    }
+
+    /// Steps until the condition holds, for at most the real time given.
     template <class Condition>
-    bool FramesUntil(Condition condition, int most = 300) {
-        for (int i = 0; i < most && !condition(); ++i) app.Step(1.0 / 60);
-        return condition();
+    bool FramesUntil(Condition condition, std::string_view what = "the condition",
+                     std::chrono::duration<double> within = STEP_WAIT) {
+        return StepUntil(app, condition, what, within);
     }
 
     std::vector<std::string> errors;

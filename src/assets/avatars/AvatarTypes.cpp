@@ -13,13 +13,13 @@ namespace corvel {
 
 void RegisterAvatarTypes(engine::Application& app) {
     auto& types = app.Types();
-    types.Register<AvatarAppearance>("AvatarAppearance");
-    types.Register<AvatarEquipment>("AvatarEquipment");
-    types.Register<AvatarDisplay>("AvatarDisplay");
-    types.Register<AvatarDressUp>("AvatarDressUp");
-    types.Register<SpriteCanvasRender>("SpriteCanvasRender");
-    types.Register<PlayerProfileDisplay>("PlayerProfileDisplay");
-    types.Register<SkeletalAnimationGraphic>("SkeletalAnimationGraphic");
+    types.Register<AvatarAppearance>();
+    types.Register<AvatarEquipment>();
+    types.Register<AvatarDisplay>();
+    types.Register<AvatarDressUp>();
+    types.Register<SpriteCanvasRender>();
+    types.Register<PlayerProfileDisplay>();
+    types.Register<SkeletalAnimationGraphic>();
 }
 
 }  // namespace corvel

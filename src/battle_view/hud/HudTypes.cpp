@@ -14,32 +14,33 @@
 #include "battle_view/hud/ShapeIconDragHandler.h"
 #include "engine/core/Application.h"
 #include "engine/scene/TypeRegistry.h"
+#include "ui/assets/RegisterWindow.h"
 
 namespace corvel {
 
 void RegisterBattleHudTypes(engine::Application& app) {
     auto& types = app.Types();
-    types.Register<DiscardButton>("DiscardButton");
-    types.Register<PlayerAbilityButton>("PlayerAbilityButton");
-    types.Register<RaidAbilityButton>("RaidAbilityButton");
-    types.Register<AbilityButtonGroup>("AbilityButtonGroup");
-    types.Register<ShapeIcon>("ShapeIcon");
-    types.Register<ShapeIconDragHandler>("ShapeIconDragHandler");
-    types.Register<AbilityDescriptionWindow>("AbilityDescriptionWindow");
-    types.Register<AbilityEffectIcon>("AbilityEffectIcon");
-    types.Register<HealthBar>("HealthBar");
-    types.Register<FighterHealthBar>("FighterHealthBar");
-    types.Register<HealthBarTextureController>("HealthBarTextureController");
-    types.Register<NamePlate>("NamePlate");
-    types.Register<FighterClassIcon>("FighterClassIcon");
-    types.Register<FighterRaceIcon>("FighterRaceIcon");
-    types.Register<FighterRoleIcon>("FighterRoleIcon");
-    types.Register<FighterSourceIcon>("FighterSourceIcon");
-    types.Register<CoolDownCounter>("CoolDownCounter");
-    types.Register<CoolDownCountersPanel>("CoolDownCountersPanel");
-    types.Register<BuffIcon>("BuffIcon");
-    types.Register<BuffIconsPanel>("BuffIconsPanel");
-    types.Register<ProfileAbilityTile>("ProfileAbilityTile");
+    types.Register<DiscardButton>();
+    types.Register<PlayerAbilityButton>();
+    types.Register<RaidAbilityButton>();
+    types.Register<AbilityButtonGroup>();
+    types.Register<ShapeIcon>();
+    types.Register<ShapeIconDragHandler>();
+    RegisterWindow<AbilityDescriptionWindow>(app);
+    types.Register<AbilityEffectIcon>();
+    types.Register<HealthBar>();
+    types.Register<FighterHealthBar>();
+    types.Register<HealthBarTextureController>();
+    types.Register<NamePlate>();
+    types.Register<FighterClassIcon>();
+    types.Register<FighterRaceIcon>();
+    types.Register<FighterRoleIcon>();
+    types.Register<FighterSourceIcon>();
+    types.Register<CoolDownCounter>();
+    types.Register<CoolDownCountersPanel>();
+    types.Register<BuffIcon>();
+    types.Register<BuffIconsPanel>();
+    types.Register<ProfileAbilityTile>();
 }
 
 }  // namespace corvel

@@ -20,6 +20,13 @@ std::size_t HttpClient::ActiveCount() const {
     return transfers.size();
 }
 
+std::size_t HttpClient::InFlightCount() const {
+    return static_cast<std::size_t>(std::ranges::count_if(transfers, [](const Entry& entry) {
+        const auto request = entry.request.lock();
+        return request && !request->IsDisposed() && !entry.transfer->HasEnded();
+    }));
+}
+
 std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, HttpOptions options) {
     return Start(std::move(url), options, std::nullopt);
 }

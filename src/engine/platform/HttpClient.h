@@ -73,6 +73,9 @@ public:
 
     /// Transfers started and not yet completed.
     std::size_t ActiveCount() const;
+    /// Transfers that still wait on the other side for a caller that wants them: started, neither refused
+    /// nor disposed, and not yet ended, as the last Poll saw them.
+    std::size_t InFlightCount() const;
     const Settings& Config() const { return settings; }
 
 private:

@@ -1,5 +1,7 @@
 #include "engine/scene/Actions.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
@@ -35,7 +37,14 @@ private:
     std::string_view wanted;
 };
 
+/// Set only while an action runs, and put back after, so it holds nothing between frames.
+const Node* runningFrom = nullptr;
+
 }  // namespace
+
+const Node* ActionOrigin() {
+    return runningFrom;
+}
 
 std::function<void()> FindAction(const Node& from, std::string_view name) {
     for (const Node* node = &from; node; node = node->Parent()) {
@@ -55,7 +64,14 @@ bool RunAction(const Node& from, const ActionName& action) {
         Log::Error("{}: nothing above offers the action \"{}\"", from.Path(), action.name);
         return false;
     }
-    run();
+    const Node* outer = std::exchange(runningFrom, &from);
+    try {
+        run();
+    } catch (...) {
+        runningFrom = outer;
+        throw;
+    }
+    runningFrom = outer;
     return true;
 }
 

@@ -16,4 +16,8 @@ std::function<void()> FindAction(const Node& from, std::string_view name);
 /// Runs the named action from the node; false when nothing above offers it, which is logged.
 bool RunAction(const Node& from, const ActionName& action);
 
+/// The node that the action now running was run from (the pressed button), so that an action of a list
+/// knows its row; null outside an action.
+const Node* ActionOrigin();
+
 }  // namespace corvel::engine

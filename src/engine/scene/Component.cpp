@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace corvel::engine {
@@ -32,6 +33,21 @@ bool Component::IsActiveAndEnabled() const {
 
 void Component::Describe(Fields& fields) {
     fields.Optional("enabled", enabled);
+    for (PartBase* part = firstPart; part; part = part->next) part->visit(*part, fields);
+}
+
+std::size_t Component::PartCount() const {
+    std::size_t count = 0;
+    for (const PartBase* part = firstPart; part; part = part->next) ++count;
+    return count;
+}
+
+PartBase::PartBase(Component* owner, std::string_view path, bool optional, Visit visit, Check check)
+    : path(path), optional(optional), visit(visit), check(check) {
+    // Kept in the order declared, so that the load names the first part that is missing.
+    PartBase** last = &owner->firstPart;
+    while (*last) last = &(*last)->next;
+    *last = this;
 }
 
 void Component::KeepResource(std::shared_ptr<const Object> resource) {

@@ -18,8 +18,10 @@
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ResourceStore.h"
+#include "engine/scene/Slot.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace corvel::engine {
@@ -101,6 +103,8 @@ struct FileContext {
     std::vector<std::shared_ptr<Node>> roots;
     /// Every node that an element of the file makes, template copies by their root only.
     std::vector<Node*> written;
+    /// The parts bound, with the element of their component, to be checked once every reference is.
+    std::vector<std::pair<const PartBase*, pugi::xml_node>> boundParts;
 
     int LineOf(const pugi::xml_node& node) const {
         const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug()));
@@ -128,6 +132,22 @@ struct FileContext {
             }
         }
         return nullptr;
+    }
+    /// The node at a path below the node, looked up as FindNode does but only there; "." is the node itself.
+    Node* FindBelow(const Node& top, std::string_view path) const {
+        if (path == ".") return const_cast<Node*>(&top);
+        const auto slash = path.find('/');
+        const auto first = path.substr(0, slash);
+        const auto rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const auto below = [&](Node* found) -> Node* {
+            if (!found || rest.empty()) return found;
+            return found->Find(rest);
+        };
+        for (Node* own : written) {
+            if (own->Name() != first || (own != &top && !own->IsChildOf(&top))) continue;
+            if (Node* found = below(own)) return found;
+        }
+        return below(top.FindInSubtree(first));
     }
 };
 
@@ -221,6 +241,10 @@ public:
         });
     }
     void Reference(const FieldInfo& info, const ReferenceField& value) override {
+        if (info.part) {
+            BindPart(info, value);
+            return;
+        }
         if (pass != Pass::References) {
             Find(info);  // Marks it as used.
             return;
@@ -343,6 +367,24 @@ public:
     }
 
 private:
+    /// A part names a node below the component's own; the file writes no attribute for it.
+    void BindPart(const FieldInfo& info, const ReferenceField& value) {
+        ++partsSeen;
+        if (pass != Pass::References || !node) return;
+        Node* target = file.FindBelow(*node, info.name);
+        if (!target) {
+            if (info.optional) return value.Clear();
+            file.Fail(element, fmt::format("{} has no node \"{}\" below it", element.name(), info.name));
+        }
+        if (!PointAtNodeOrComponent(value, *target)) {
+            // An optional part names a node that may hold one: its own node's button, when it has one.
+            if (info.optional) return value.Clear();
+            file.Fail(element, fmt::format("\"{}\" below {} has nothing that fits its part", info.name,
+                                           element.name()));
+        }
+        file.boundParts.emplace_back(info.part, element);
+    }
+
     static Source ItemSource(pugi::xml_node child) {
         Source item{child, std::nullopt};
         if (auto valueAttribute = child.attribute("value"))
@@ -407,6 +449,9 @@ private:
     const Node* node;
     Component* holder;
     std::set<std::string, std::less<>> used;
+
+public:
+    std::size_t partsSeen = 0;
 };
 
 struct PendingReferences {
@@ -421,7 +466,11 @@ public:
     std::shared_ptr<Node> BuildNode(pugi::xml_node element, Node* parent) {
         std::shared_ptr<Node> node;
         bool fromTemplate = false;
-        if (auto use = element.attribute("use")) {
+        if (Node* slot = parent ? FindSlot(*parent, element) : nullptr) {
+            // The template's slot of that name takes the element: its attributes, components and children.
+            node = std::static_pointer_cast<Node>(slot->shared_from_this());
+            fromTemplate = true;
+        } else if (auto use = element.attribute("use")) {
             std::shared_ptr<Node> original;
             try {
                 original = file.resources.Template(use.value());
@@ -435,8 +484,9 @@ public:
         } else {
             node = Node::Create("Node");
         }
-        if (parent) node->SetParent(parent, false);
+        if (parent && !node->Parent()) node->SetParent(parent, false);
         if (!parent) file.roots.push_back(node);
+        if (fromTemplate) filled.insert(node.get());
         ApplyNodeAttributes(element, *node);
         file.written.push_back(node.get());
 
@@ -457,9 +507,30 @@ public:
                                   pending.component->OwnerOrNull(), pending.component);
             pending.component->Describe(reader);
         }
+        // A part may need what other references point at (a list's row template), so it is checked last.
+        for (const auto& [part, element] : file.boundParts)
+            if (auto problem = part->Problem(); !problem.empty())
+                file.Fail(element, fmt::format("{}: {}", part->Path(), problem));
     }
 
 private:
+    /// The slot of a template that a child element of the node fills: a node of the element's name marked
+    /// with a Slot, below a template copy (or a slot) that this file made.
+    Node* FindSlot(Node& parent, pugi::xml_node element) const {
+        const auto name = element.attribute("name");
+        if (!name || !filled.contains(&parent)) return nullptr;
+        Node* found = nullptr;
+        parent.VisitSubtree(Search::IncludeInactive, [&](const Node& candidate) {
+            if (&candidate != &parent && candidate.Name() == name.value() && candidate.GetComponent<Slot>())
+                found = const_cast<Node*>(&candidate);
+            return found == nullptr;
+        });
+        if (found && element.attribute("use"))
+            file.Fail(element, fmt::format("the slot \"{}\" is filled, not replaced: it takes no \"use\"",
+                                           name.value()));
+        return found;
+    }
+
     void ApplyNodeAttributes(pugi::xml_node element, Node& node) {
         if (auto name = element.attribute("name")) node.SetName(name.value());
         if (auto active = element.attribute("active")) {
@@ -533,6 +604,9 @@ private:
         XmlFieldReader reader(file, XmlFieldReader::Pass::Values, element);
         component->Describe(reader);
         reader.CheckAllUsed(type);
+        if (reader.partsSeen != component->PartCount())
+            file.Fail(element, fmt::format("{} lists only {} of its {} parts: its Describe calls no base's",
+                                           type, reader.partsSeen, component->PartCount()));
         pendingReferences.push_back({component, element});
     }
 
@@ -547,6 +621,8 @@ private:
 
     FileContext& file;
     std::vector<PendingReferences> pendingReferences;
+    /// The template copies and slots that this file made, whose slots its elements may fill.
+    std::set<const Node*> filled;
 };
 
 std::string ReadWholeFile(const std::filesystem::path& file) {
@@ -568,7 +644,7 @@ std::vector<std::shared_ptr<Node>> SceneLoader::LoadScene(const std::filesystem:
 std::vector<std::shared_ptr<Node>> SceneLoader::LoadSceneText(std::string_view text,
                                                               const std::string& fileName) {
     pugi::xml_document document;
-    FileContext file{fileName, text, resources, {}, {}};
+    FileContext file{fileName, text, resources, {}, {}, {}};
     auto parsed = document.load_buffer(text.data(), text.size());
     if (!parsed) {
         const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, parsed.offset));

@@ -29,7 +29,7 @@ private:
 ///
 ///   <Scene>
 ///     <Node name="Camp" use="Prefab/UI/Window" size="560 320">
-///       <CampWindow restButton="#Rest"/>
+///       <CampWindow/>
 ///       <Node name="Rest" use="Prefab/UI/Button" anchor="bottom" position="0 24"/>
 ///     </Node>
 ///   </Scene>
@@ -37,9 +37,11 @@ private:
 /// A child element names a registered component type and sets its described fields from attributes;
 /// nested records, lists and maps are child elements named after the field. "#Name" refers to the first
 /// node of that name in the file (a component reference takes the node's component of the right type),
-/// "#Name/Child" to a path below it; a reference without '#' is a resource path. "use" clones a template
-/// and applies the element on top of it. Node attributes other than name, use, active, tag, layer,
-/// position, rotation and scale belong to the node's UI rectangle.
+/// "#Name/Child" to a path below it; a reference without '#' is a resource path. A component's parts
+/// (Part<T>) are no attributes: they bind to the nodes of their names below it. "use" clones a template
+/// and applies the element on top of it; a child node named as one of the template's slots fills that slot.
+/// Node attributes other than name, use, active, tag, layer, position, rotation and scale belong to the
+/// node's UI rectangle.
 class SceneLoader {
 public:
     explicit SceneLoader(ResourceStore& resources);

@@ -43,4 +43,12 @@ std::string TypeRegistry::Demangle(const char* name) {
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(name);
 }
 
+std::string TypeRegistry::ClassName(const std::type_info& type) {
+    const std::string full = Demangle(type.name());
+    if (full.find('<') != std::string::npos)
+        throw std::logic_error("a template class is registered under a name of its own, not " + full);
+    const auto colons = full.rfind("::");
+    return colons == std::string::npos ? full : full.substr(colons + 2);
+}
+
 }  // namespace corvel::engine

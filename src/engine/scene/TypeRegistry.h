@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace corvel::engine {
@@ -18,6 +19,11 @@ class TypeRegistry {
 public:
     using Factory = std::function<std::shared_ptr<Component>()>;
 
+    /// Registers T under its class's own name, without namespaces: the name that scene files write.
+    template <class T>
+    void Register() {
+        Register<T>(ClassName(typeid(T)));
+    }
     template <class T>
     void Register(std::string name) {
         Register(std::move(name), std::type_index(typeid(T)), [] {
@@ -36,6 +42,8 @@ public:
     const std::string* NameOf(std::type_index type) const;
 
     static std::string Demangle(const char* name);
+    /// The class's name without its namespaces or enclosing classes: "RowList" for corvel::engine::RowList.
+    static std::string ClassName(const std::type_info& type);
 
 private:
     struct Entry {

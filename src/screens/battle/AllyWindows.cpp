@@ -70,12 +70,6 @@ std::shared_ptr<BattleAllyWindowAsset> BattleAllyWindowAsset::CreateAndShowInFor
 
 void BattleAllyWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("windowFrame", windowFrame);
-    fields("allyPortrait", allyPortrait);
-    fields("healthBar", healthBar);
-    fields("buffIconsPanel", buffIconsPanel);
-    fields("abilityTileTemplate", abilityTileTemplate);
-    fields("statsArea", statsArea);
 }
 
 void BattleAllyWindow::OnSetup() {
@@ -169,10 +163,6 @@ void AllyDefeatUIAsset::CallOnQuitInstanceEvent() {
 
 void AllyDefeat::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("leaveButton", leaveButton);
-    fields("reviveButton", reviveButton);
-    fields("quitButton", quitButton);
-    fields.Optional("tipsText", tipsText);
     fields.Action("Leave", OnAsset(&AllyDefeatUIAsset::CallOnLeaveInstanceEvent));
     fields.Action("Revive", OnAsset(&AllyDefeatUIAsset::CallOnReviveAlliesEvent));
     fields.Action("Quit", OnAsset(&AllyDefeatUIAsset::CallOnQuitInstanceEvent));

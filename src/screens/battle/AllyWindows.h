@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "screens/world/instance/InstanceResultsWindow.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -66,12 +67,12 @@ private:
     void FillFromContent(const AllyContentData& content);
     void ShowIdentity(const AllyContentData& content);
 
-    engine::Ref<WindowFrameSpawner> windowFrame;
-    engine::Ref<engine::Image> allyPortrait;
-    engine::Ref<HealthBar> healthBar;
-    engine::Ref<BuffIconsPanel> buffIconsPanel;
-    engine::Ref<ProfileAbilityTile> abilityTileTemplate;
-    engine::Ref<engine::Node> statsArea;
+    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Part<engine::Image> allyPortrait{this, "Portrait"};
+    engine::Part<HealthBar> healthBar{this, "Health"};
+    engine::Part<BuffIconsPanel> buffIconsPanel{this, "Buffs"};
+    engine::Part<ProfileAbilityTile> abilityTileTemplate{this, "AbilityTile"};
+    engine::Part<engine::Node> statsArea{this, "Stats"};
     std::vector<engine::Ref<ProfileStat>> profileStats;
 };
 
@@ -106,10 +107,10 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> leaveButton;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> reviveButton;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> quitButton;
-    engine::Ref<engine::Text> tipsText;
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> leaveButton{this, "Leave"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> reviveButton{this, "Revive"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> quitButton{this, "Map"};
+    engine::Part<engine::Text> tipsText{this, "Tip", engine::OPTIONAL};
 };
 
 /// The rewards of a completed run and, for a solo instance, how much of it is now complete. Callers hear

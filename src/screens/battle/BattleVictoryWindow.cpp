@@ -11,6 +11,7 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/layout/RowList.h"
 #include "screens/items/RewardTile.h"
+#include "ui/assets/RegisterWindow.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
@@ -18,13 +19,6 @@ namespace corvel {
 
 void BattleVictoryWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("continueButton", continueButton);
-    fields("rewardGroup", rewardGroup);
-    fields("lootGroup", lootGroup);
-    fields("rewardTemplate", rewardTemplate);
-    fields("lootTemplate", lootTemplate);
-    fields("rewardTiles", rewardTiles);
-    fields("lootTiles", lootTiles);
     fields.Action("Continue", [this] { OnGoToInstance(); });
 }
 
@@ -73,8 +67,6 @@ void BattleVictoryWindow::Cleanup() {
 
 void VictoryLightingEffect::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("layerA", layerA);
-    fields("layerB", layerB);
 }
 
 void VictoryLightingEffect::Update() {
@@ -90,8 +82,8 @@ void VictoryLightingEffect::Update() {
 
 void RegisterBattleScreenTypes(engine::Application& app) {
     auto& types = app.Types();
-    types.Register<BattleVictoryWindow>("BattleVictoryWindow");
-    types.Register<VictoryLightingEffect>("VictoryLightingEffect");
+    RegisterWindow<BattleVictoryWindow>(app);
+    types.Register<VictoryLightingEffect>();
     BattleScene::SetVictoryWindow([](const std::shared_ptr<Battle>& battle,
                                      const std::vector<ItemQtyRef>& loot,
                                      const std::vector<ItemQtyRef>& rewards) {

@@ -5,6 +5,7 @@
 
 #include "data/items/ItemQtyRef.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -67,10 +68,13 @@ protected:
 private:
     void Cleanup();
 
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> continueButton;
-    engine::Ref<engine::Node> rewardGroup, lootGroup;
-    engine::Ref<RewardTile> rewardTemplate, lootTemplate;
-    engine::Ref<engine::RowList> rewardTiles, lootTiles;
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> continueButton{this, "Continue"};
+    engine::Part<engine::Node> rewardGroup{this, "Rewards"};
+    engine::Part<engine::Node> lootGroup{this, "Loot"};
+    engine::Part<RewardTile> rewardTemplate{this, "Rewards/Tiles/RewardTile"};
+    engine::Part<RewardTile> lootTemplate{this, "Loot/Tiles/RewardTile"};
+    engine::Part<engine::RowList> rewardTiles{this, "Rewards/Tiles"};
+    engine::Part<engine::RowList> lootTiles{this, "Loot/Tiles"};
     std::vector<engine::Ref<CloseButton>> closeButtons;
     bool left = false;
 };
@@ -85,7 +89,8 @@ protected:
     void Update() override;
 
 private:
-    engine::Ref<engine::RawImage> layerA, layerB;
+    engine::Part<engine::RawImage> layerA{this, "RaysA"};
+    engine::Part<engine::RawImage> layerB{this, "RaysB"};
 };
 
 void RegisterBattleScreenTypes(engine::Application& app);

@@ -1,12 +1,16 @@
 
 #include "screens/character/CharacterScreenTypes.h"
+#include "assets/avatars/PlayerProfileDisplay.h"
 #include "client/Windows.h"
 #include "engine/core/Application.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/controls/Dropdown.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Selectable.h"
+#include "engine/ui/controls/Toggle.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
@@ -25,39 +29,42 @@
 #include "screens/character/stats/ProfileStat.h"
 #include "screens/character/stats/ProfileStatLayout.h"
 #include "screens/items/EquipmentItemInfoWindow.h"
+#include "ui/assets/RegisterWindow.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
+#include "ui/widgets/Tabs.h"
 #include "ui/widgets/WindowFrame.h"
 
 namespace corvel {
 
 void RegisterCharacterScreenTypes(engine::Application& app) {
     auto& types = app.Types();
-    types.Register<ProfileStat>("ProfileStat");
-    types.Register<APEStatsTile>("APEStatsTile");
-    types.Register<ProfileStatLayout>("ProfileStatLayout");
-    types.Register<StatDescriptionWindow>("StatDescriptionWindow");
-    types.Register<EquippableTile>("EquippableTile");
-    types.Register<EquipmentSelectionWindow>("EquipmentSelectionWindow");
-    types.Register<EquipmentSlotButton>("EquipmentSlotButton");
-    types.Register<ProfileEquipmentContent>("ProfileEquipmentContent");
-    types.Register<PlayerProfileEquipmentContent>("PlayerProfileEquipmentContent");
-    types.Register<ItemSetOption>("ItemSetOption");
-    types.Register<ItemSetSelector>("ItemSetSelector");
-    types.Register<PlayerProfileWindow>("PlayerProfileWindow");
-    types.Register<PlayerProfileInfo>("PlayerProfileInfo");
-    types.Register<PlayerProfileAllStats>("PlayerProfileAllStats");
-    types.Register<PlayerProfileAchievements>("PlayerProfileAchievements");
-    types.Register<PlayerProfileBonuses>("PlayerProfileBonuses");
-    types.Register<StatPointDistributor>("StatPointDistributor");
-    types.Register<StatPointDistributorIndividualStat>("StatPointDistributorIndividualStat");
-    types.Register<CustomizeAppearanceWindow>("CustomizeAppearanceWindow");
-    types.Register<ColorSelectItem>("ColorSelectItem");
-    app.Resources().AddLoader(".stats", &ProfileStat::LoadStatInfo);
-    Windows::Register(app, ScreenWindows::PLAYER_PROFILE,
-                      [] { PlayerProfileWindowAsset::CreateAndShowInScene(PlayerProfileTab::Info); });
+    types.Register<ProfileStat>();
+    types.Register<APEStatsTile>();
+    types.Register<ProfileStatLayout>();
+    RegisterWindow<StatDescriptionWindow>(app);
+    types.Register<EquippableTile>();
+    RegisterWindow<EquipmentSelectionWindow>(app);
+    types.Register<EquipmentSlotButton>();
+    types.Register<ProfileEquipmentContent>();
+    types.Register<PlayerProfileEquipmentContent>();
+    types.Register<ItemSetOption>();
+    RegisterWindow<ItemSetSelector>(app);
+    RegisterWindow<PlayerProfileWindow>(app, ScreenWindows::PLAYER_PROFILE, [] {
+        PlayerProfileWindowAsset::CreateAndShowInScene(PlayerProfileTab::Info);
+    });
+    // The same window, opened on its equipment tab.
     Windows::Register(app, ScreenWindows::PLAYER_EQUIPMENT,
                       [] { PlayerProfileWindowAsset::CreateAndShowInScene(PlayerProfileTab::Equipment); });
+    types.Register<PlayerProfileInfo>();
+    RegisterWindow<PlayerProfileAllStats>(app);
+    RegisterWindow<PlayerProfileAchievements>(app);
+    RegisterWindow<PlayerProfileBonuses>(app);
+    RegisterWindow<StatPointDistributor>(app);
+    types.Register<StatPointDistributorIndividualStat>();
+    RegisterWindow<CustomizeAppearanceWindow>(app);
+    types.Register<ColorSelectItem>();
+    app.Resources().AddLoader(".stats", &ProfileStat::LoadStatInfo);
 }
 
 }  // namespace corvel

@@ -19,6 +19,7 @@
 #include "screens/items/ItemInfoUtil.h"
 #include "screens/items/ItemsReceivedWindow.h"
 #include "screens/items/LootPoolUtil.h"
+#include "ui/assets/RegisterWindow.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
@@ -34,12 +35,6 @@ void DailyLoginWindowAsset::OnClickContinue() {
 
 void DailyLoginItemTile::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("image", image);
-    fields("displayName", displayName);
-    fields("quantity", quantity);
-    fields("button", button);
-    fields.Optional("dayText", dayText);
-    fields.Optional("quantityPlate", quantityPlate);
 }
 
 void DailyLoginItemTile::Setup(std::shared_ptr<const corvel::DailyLoginRewards> dailyRewards) {
@@ -70,9 +65,7 @@ void DailyLoginItemTile::ShowItemInfo() {
 
 void DailyLoginWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("windowFrame", windowFrame);
     fields("dailyLoginTiles", dailyLoginTiles);
-    fields("continueButton", continueButton);
     fields.Action("Continue", OnAsset(&DailyLoginWindowAsset::OnClickContinue));
 }
 
@@ -88,14 +81,8 @@ void DailyLoginWindow::OnSetup() {
 
 void RegisterDailyLoginScreenTypes(engine::Application& app) {
     auto& types = app.Types();
-    types.Register<DailyLoginWindow>("DailyLoginWindow");
-    types.Register<DailyLoginItemTile>("DailyLoginItemTile");
-    Windows::Register(app, QuestWindows::DAILY_LOGIN,
-                      [](DailyLoginWindowAsset::Calendar calendar, std::vector<ItemQtyRef> daily,
-                         std::vector<ItemQtyRef> events) {
-                          DailyLoginWindowAsset::CreateAndShowInScene(std::move(calendar), std::move(daily),
-                                                                      std::move(events));
-                      });
+    RegisterWindow<DailyLoginWindow>(app, QuestWindows::DAILY_LOGIN);
+    types.Register<DailyLoginItemTile>();
 }
 
 }  // namespace corvel

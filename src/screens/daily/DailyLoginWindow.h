@@ -6,6 +6,7 @@
 #include "data/items/ItemQtyRef.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -75,11 +76,13 @@ public:
 private:
     void ShowItemInfo();
 
-    engine::Ref<engine::Image> image;
-    engine::Ref<engine::Text> displayName, quantity, dayText;
-    engine::Ref<engine::Button> button;
+    engine::Part<engine::Image> image{this, "Icon"};
+    engine::Part<engine::Text> displayName{this, "Name"};
+    engine::Part<engine::Text> quantity{this, "Quantity/Label"};
+    engine::Part<engine::Text> dayText{this, "Day", engine::OPTIONAL};
+    engine::Part<engine::Button> button{this, "."};
     /// The plate behind the count, shown with it.
-    engine::Ref<engine::Node> quantityPlate;
+    engine::Part<engine::Node> quantityPlate{this, "Quantity", engine::OPTIONAL};
     std::shared_ptr<const corvel::DailyLoginRewards> dailyLoginRewards;
     std::shared_ptr<const IItemDisplay> itemDisplay;
 };
@@ -95,10 +98,10 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Ref<WindowFrameSpawner> windowFrame;
+    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
     /// Placed in the scene in calendar order.
     std::vector<engine::Ref<DailyLoginItemTile>> dailyLoginTiles;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> continueButton;
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> continueButton{this, "Continue"};
 };
 
 /// Registers the window's types and its opener.

@@ -18,12 +18,6 @@ namespace corvel {
 void EquipmentDetails::Describe(engine::Fields& fields) {
     Component::Describe(fields);
     fields.Optional("statInfo", statInfo);
-    fields("icon", icon);
-    fields("nameText", nameText);
-    fields("powerLvlText", powerLvlText);
-    fields("statsText", statsText);
-    fields("setBonusText", setBonusText);
-    fields.Optional("moreStatsText", moreStatsText);
 }
 
 void EquipmentDetails::Awake() {
@@ -69,7 +63,6 @@ std::string EquipmentDetails::FormatStats(const BaseStatData& stats) const {
 
 void EquipmentItemInfoWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("equipmentDetails", equipmentDetails);
 }
 
 void EquipmentItemInfoWindow::OnSetup() {

@@ -11,8 +11,6 @@ namespace corvel {
 
 void ItemInfoWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("icon", icon);
-    fields("nameText", nameText);
 }
 
 void ItemInfoWindow::OnSetup() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
@@ -34,8 +35,8 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Ref<engine::Image> icon;
-    engine::Ref<engine::Text> nameText;
+    engine::Part<engine::Image> icon{this, "Icon"};
+    engine::Part<engine::Text> nameText{this, "Name"};
 };
 
 }  // namespace corvel

@@ -15,7 +15,6 @@ namespace corvel {
 
 void ItemList::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("tiles", tiles);
 }
 
 void ItemList::Setup(const std::vector<std::shared_ptr<Item>>& items) {
@@ -24,8 +23,6 @@ void ItemList::Setup(const std::vector<std::shared_ptr<Item>>& items) {
 
 void HorizontalItemsList::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("itemsList", itemsList);
-    fields("tiles", tiles);
 }
 
 void HorizontalItemsList::SetUp(const std::vector<ItemQtyRef>& items) {

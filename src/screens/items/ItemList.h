@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 
 namespace corvel::engine {
 class RowList;
@@ -29,7 +30,7 @@ public:
     void Setup(const std::vector<std::shared_ptr<Item>>& items);
 
 private:
-    engine::Ref<engine::RowList> tiles;
+    engine::Part<engine::RowList> tiles{this, "."};
 };
 
 /// A row of item tiles in a horizontal scroll view: each tile is 160 square and starts 170 to the right of
@@ -45,8 +46,8 @@ public:
     void SetUp(const std::vector<ItemQtyRef>& items);
 
 private:
-    engine::Ref<engine::ScrollRect> itemsList;
-    engine::Ref<engine::RowList> tiles;
+    engine::Part<engine::ScrollRect> itemsList{this, "."};
+    engine::Part<engine::RowList> tiles{this, "Content"};
     /// The content's and the template's sizes and place in the scene file, that the tiles are laid from.
     std::optional<glm::vec2> contentSize;
     glm::vec2 tilePosition{0, 0};

@@ -21,9 +21,6 @@ namespace corvel {
 
 void ItemOverflowListItem::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("itemNameText", itemNameText);
-    fields("expirationText", expirationText);
-    fields("itemIcon", itemIcon);
 }
 
 void ItemOverflowListItem::Setup(std::shared_ptr<InstanceConsumableItem> shown, DateTime ends) {
@@ -50,7 +47,6 @@ void ItemOverflowListItem::Countdown() {
 
 void ItemOverflowWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("rows", rows);
 }
 
 std::vector<ItemExpirationPair> ItemOverflowWindow::EntriesOf(

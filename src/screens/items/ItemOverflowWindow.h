@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "foundation/util/DateTime.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -46,9 +47,9 @@ public:
 private:
     void Countdown();
 
-    engine::Ref<engine::Text> itemNameText;
-    engine::Ref<engine::Text> expirationText;
-    engine::Ref<engine::Image> itemIcon;
+    engine::Part<engine::Text> itemNameText{this, "Name"};
+    engine::Part<engine::Text> expirationText{this, "Expires"};
+    engine::Part<engine::Image> itemIcon{this, "Card/Icon"};
     std::shared_ptr<InstanceConsumableItem> item;
     DateTime expiration;
 };
@@ -70,7 +71,7 @@ private:
     void BuildList();
     void RebuildRows();
 
-    engine::Ref<engine::RowList> rows;
+    engine::Part<engine::RowList> rows{this, "Rows"};
     std::vector<std::shared_ptr<InstanceConsumableItem>> overflowItems;
     std::vector<ItemExpirationPair> itemsWithExpiration;
 };

@@ -35,10 +35,6 @@ void DrawItemIcon(const IItemDisplay& item, engine::Image* image) {
 
 void ItemTile::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("image", image);
-    fields("displayName", displayName);
-    fields("quantity", quantity);
-    fields("button", button);
 }
 
 void ItemTile::Setup(const std::shared_ptr<Item>& item) {
@@ -77,10 +73,6 @@ void ItemTile::ShowItemWindow() {
 
 void ItemQtyRefTile::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("displayName", displayName);
-    fields("quantity", quantity);
-    fields("icon", icon);
-    fields("button", button);
 }
 
 void ItemQtyRefTile::Setup(const ItemQtyRef& shown) {

@@ -7,6 +7,7 @@
 #include "data/items/ItemQtyRef.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 
 namespace corvel::engine {
 class Button;
@@ -47,10 +48,10 @@ private:
     void Show(const corvel::ItemQtyRef& shown, const std::string& quantityText);
     void Press();
 
-    engine::Ref<engine::Image> image;
-    engine::Ref<engine::Text> displayName;
-    engine::Ref<engine::Text> quantity;
-    engine::Ref<engine::Button> button;
+    engine::Part<engine::Image> image{this, "Icon"};
+    engine::Part<engine::Text> displayName{this, "Name"};
+    engine::Part<engine::Text> quantity{this, "Quantity/Label"};
+    engine::Part<engine::Button> button{this, "."};
     corvel::ItemQtyRef itemQtyRef;
 };
 
@@ -66,10 +67,10 @@ public:
     const ItemQtyRef& Shown() const { return itemQtyRef; }
 
 private:
-    engine::Ref<engine::Text> displayName;
-    engine::Ref<engine::Text> quantity;
-    engine::Ref<engine::Image> icon;
-    engine::Ref<engine::Button> button;
+    engine::Part<engine::Text> displayName{this, "Name"};
+    engine::Part<engine::Text> quantity{this, "Label"};
+    engine::Part<engine::Image> icon{this, "Icon"};
+    engine::Part<engine::Button> button{this, "."};
     ItemQtyRef itemQtyRef;
 };
 

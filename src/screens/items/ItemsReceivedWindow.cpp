@@ -14,14 +14,6 @@ namespace corvel {
 
 void ItemsReceivedWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("singleItemContent", singleItemContent);
-    fields("itemImage", itemImage);
-    fields("itemNameText", itemNameText);
-    fields("itemQuantityText", itemQuantityText);
-    fields("multipleItemsContent", multipleItemsContent);
-    fields("verticalItemsList", verticalItemsList);
-    fields("continueButton", continueButton);
-    fields("closeButton", closeButton);
     fields.Action("Continue", OnAsset(&ItemsReceivedWindowAsset::OnClickClose));
 }
 

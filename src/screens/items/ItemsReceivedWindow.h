@@ -5,6 +5,7 @@
 
 #include "data/items/ItemQtyRef.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -47,14 +48,14 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Ref<engine::Node> singleItemContent;
-    engine::Ref<engine::Image> itemImage;
-    engine::Ref<engine::Text> itemNameText;
-    engine::Ref<engine::Text> itemQuantityText;
-    engine::Ref<engine::Node> multipleItemsContent;
-    engine::Ref<VerticalItemsList> verticalItemsList;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> continueButton;
-    engine::Ref<CloseButton> closeButton;
+    engine::Part<engine::Node> singleItemContent{this, "Single"};
+    engine::Part<engine::Image> itemImage{this, "Single/IconBacking/Icon"};
+    engine::Part<engine::Text> itemNameText{this, "Single/Name"};
+    engine::Part<engine::Text> itemQuantityText{this, "Single/Quantity"};
+    engine::Part<engine::Node> multipleItemsContent{this, "Multiple"};
+    engine::Part<VerticalItemsList> verticalItemsList{this, "Multiple/List"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> continueButton{this, "Continue"};
+    engine::Part<CloseButton> closeButton{this, "CloseButton"};
 };
 
 }  // namespace corvel

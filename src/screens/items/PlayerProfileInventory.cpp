@@ -88,13 +88,6 @@ Items PlayerProfileInventory::Search(Items items, const std::string& text) {
 
 void PlayerProfileInventory::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("filterDropdown", filterDropdown);
-    fields("sortDropdown", sortDropdown);
-    fields("pageNumberInput", pageNumberInput);
-    fields("searchBox", searchBox);
-    fields("overflowButton", overflowButton);
-    fields("overflowIcon", overflowIcon);
-    fields("itemList", itemList);
     fields.Action("OpenOverflow", [this] { OpenOverflowWindow(); });
 }
 

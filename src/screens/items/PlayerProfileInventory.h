@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/RectTransform.h"  // Dropdown.h needs it whole.
 #include "engine/ui/controls/Dropdown.h"
 
@@ -60,13 +61,13 @@ private:
     void BackToFirstPage();
     void PageChosen();
 
-    engine::Ref<engine::Dropdown> filterDropdown;
-    engine::Ref<engine::Dropdown> sortDropdown;
-    engine::Ref<HorizontalIncrementalNumberInput> pageNumberInput;
-    engine::Ref<engine::InputField> searchBox;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> overflowButton;
-    engine::Ref<engine::Image> overflowIcon;
-    engine::Ref<ItemList> itemList;
+    engine::Part<engine::Dropdown> filterDropdown{this, "Filter"};
+    engine::Part<engine::Dropdown> sortDropdown{this, "Sort"};
+    engine::Part<HorizontalIncrementalNumberInput> pageNumberInput{this, "Pages"};
+    engine::Part<engine::InputField> searchBox{this, "Search"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> overflowButton{this, "Overflow"};
+    engine::Part<engine::Image> overflowIcon{this, "Overflow/Hourglass"};
+    engine::Part<ItemList> itemList{this, "Grid"};
     int page = 0;
     Items items;
     Options filterOptions;

@@ -13,10 +13,6 @@ namespace corvel {
 
 void RewardTile::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("itemImage", itemImage);
-    fields("quantityText", quantityText);
-    fields("itemNameText", itemNameText);
-    fields("button", button);
 }
 
 void RewardTile::SetUpFromItemDisplay(std::shared_ptr<const IItemDisplay> value) {

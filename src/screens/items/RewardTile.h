@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
@@ -26,9 +27,10 @@ public:
     const std::shared_ptr<const IItemDisplay>& Item() const { return item; }
 
 private:
-    engine::Ref<engine::Image> itemImage;
-    engine::Ref<engine::Text> quantityText, itemNameText;
-    engine::Ref<engine::Button> button;
+    engine::Part<engine::Image> itemImage{this, "Icon"};
+    engine::Part<engine::Text> quantityText{this, "Quantity/Label"};
+    engine::Part<engine::Text> itemNameText{this, "Name"};
+    engine::Part<engine::Button> button{this, "."};
     std::shared_ptr<const IItemDisplay> item;
 };
 

@@ -16,10 +16,6 @@ namespace corvel {
 
 void VerticalItemsListItem::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("itemImage", itemImage);
-    fields("quantityText", quantityText);
-    fields("itemText", itemText);
-    fields("button", button);
 }
 
 void VerticalItemsListItem::SetUp(std::shared_ptr<const IItemDisplay> item) {
@@ -37,8 +33,6 @@ void VerticalItemsListItem::ShowItemWindow() {
 
 void VerticalItemsList::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("itemsScroll", itemsScroll);
-    fields("rows", rows);
 }
 
 void VerticalItemsList::SetUp(std::vector<std::shared_ptr<const IItemDisplay>> items) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 
 namespace corvel::engine {
 class Button;
@@ -34,10 +35,10 @@ public:
     const std::shared_ptr<const IItemDisplay>& ItemDisplay() const { return itemDisplay; }
 
 private:
-    engine::Ref<engine::Image> itemImage;
-    engine::Ref<engine::Text> quantityText;
-    engine::Ref<engine::Text> itemText;
-    engine::Ref<engine::Button> button;
+    engine::Part<engine::Image> itemImage{this, "Card/Icon"};
+    engine::Part<engine::Text> quantityText{this, "Quantity"};
+    engine::Part<engine::Text> itemText{this, "Name"};
+    engine::Part<engine::Button> button{this, "."};
     std::shared_ptr<const IItemDisplay> itemDisplay;
 };
 
@@ -66,8 +67,8 @@ public:
     engine::RowList& Rows() const { return *rows; }
 
 private:
-    engine::Ref<engine::ScrollRect> itemsScroll;
-    engine::Ref<engine::RowList> rows;
+    engine::Part<engine::ScrollRect> itemsScroll{this, "."};
+    engine::Part<engine::RowList> rows{this, "Content"};
     /// The content's and the row template's sizes and place in the scene file, that the rows are laid from.
     std::optional<glm::vec2> contentSize;
     glm::vec2 rowPosition{0, 0};

@@ -34,6 +34,7 @@
 #include "social/guild/GuildCache.h"
 #include "social/guild/GuildRequests.h"
 #include "social/guild/mail/MailCache.h"
+#include "ui/assets/RegisterWindow.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 #include "ui/widgets/SmallControls.h"
 #include "ui/widgets/StandardCorvelButton.h"
@@ -70,29 +71,11 @@ std::shared_ptr<Mail> CachedMail(const std::string& mailID) {
 
 }  // namespace
 
-void MailListItem::Describe(engine::Fields& fields) {
-    Component::Describe(fields);
-    fields("title", title);
-    fields("date", date);
-    fields("viewButton", viewButton);
-    fields.Action("View", [this] { View(); });
-}
-
-void MailListItem::Setup(const Mail& mail) {
-    mailID = mail.MailID;
-    title->SetText(mail.Title);
-    date->SetText(ShortDateText(mail.DateAdded));
-}
-
-void MailListItem::View() {
-    OnView.Raise(mailID);
-}
-
 void MailWindowRoot::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("closeButton", closeButton);
-    fields("mailListItems", mailListItems);
-    fields.Optional("noMailText", noMailText);
+    fields.Action("View", mail.OnRow([](const std::shared_ptr<Mail>& message) {
+        MailMessageWindowAsset::CreateAndShowInScene(message->MailID);
+    }));
 }
 
 void MailWindowRoot::OnSetup() {
@@ -102,17 +85,7 @@ void MailWindowRoot::OnSetup() {
 
 void MailWindowRoot::BuildList() {
     const auto cache = MailCache::Current();
-    auto mail = cache ? cache->CachedMail() : std::vector<std::shared_ptr<Mail>>{};
-    if (noMailText) noMailText->Owner().SetActive(mail.empty());
-    mailListItems->Show<MailListItem>(std::move(mail),
-                                      [this](MailListItem& line, const std::shared_ptr<Mail>& entry) {
-                                          line.Setup(*entry);
-                                          line.OnView.Listen(this, &MailWindowRoot::OpenMessage);
-                                      });
-}
-
-void MailWindowRoot::OpenMessage(const std::string& mailID) {
-    MailMessageWindowAsset::CreateAndShowInScene(mailID);
+    mail.Show(cache ? cache->CachedMail() : std::vector<std::shared_ptr<Mail>>{});
 }
 
 std::shared_ptr<Mail> MailMessageWindowAsset::GetMail() const {
@@ -121,7 +94,6 @@ std::shared_ptr<Mail> MailMessageWindowAsset::GetMail() const {
 
 void MailText::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("text", text);
 }
 
 void MailText::Setup(const std::string& data) {
@@ -138,8 +110,6 @@ void MailText::OnPointerClick(engine::PointerEventData& event) {
 
 void MailImage::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("image", image);
-    fields.Optional("fitter", fitter);
 }
 
 void MailImage::Awake() {
@@ -199,13 +169,6 @@ engine::Routine MailImage::Download(std::string url) {
 
 void MailMessage::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("title", title);
-    fields("claimButton", claimButton);
-    fields("deleteButton", deleteButton);
-    fields("sectionContainer", sectionContainer);
-    fields("textTemplate", textTemplate);
-    fields("imageTemplate", imageTemplate);
-    fields("itemTiles", itemTiles);
     fields.Action("Claim", [this] {
         const auto window = TypedAsset();
         const auto mail = window ? window->GetMail() : nullptr;
@@ -353,7 +316,6 @@ void MailMessage::ShowMissingMessage() {
 
 void UnreadMailIndicator::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("rootOfVisuals", rootOfVisuals);
 }
 
 void UnreadMailIndicator::OnEnable() {
@@ -369,13 +331,11 @@ void UnreadMailIndicator::Refresh() {
 
 void RegisterMailScreenTypes(engine::Application& app) {
     auto& types = app.Types();
-    types.Register<MailWindowRoot>("MailWindowRoot");
-    types.Register<MailListItem>("MailListItem");
-    types.Register<MailMessage>("MailMessage");
-    types.Register<MailText>("MailText");
-    types.Register<MailImage>("MailImage");
-    types.Register<UnreadMailIndicator>("UnreadMailIndicator");
-    Windows::Register(app, ScreenWindows::MAILBOX, [] { MailWindowAsset::CreateAndShowInScene(); });
+    RegisterWindow<MailWindowRoot>(app, ScreenWindows::MAILBOX);
+    RegisterWindow<MailMessage>(app);
+    types.Register<MailText>();
+    types.Register<MailImage>();
+    types.Register<UnreadMailIndicator>();
 }
 
 }  // namespace corvel

@@ -14,8 +14,10 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Part.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
+#include "ui/widgets/Rows.h"
 
 namespace corvel {
 
@@ -41,26 +43,8 @@ public:
     static std::shared_ptr<MailWindowAsset> CreateAndShowInScene() { return Show(); }
 };
 
-/// One message of the mailbox: its title and date, and View, which opens it.
-class MailListItem final : public engine::Component {
-public:
-    void Describe(engine::Fields& fields) override;
-
-    void Setup(const Mail& mail);
-    const std::string& MailID() const { return mailID; }
-
-    /// Raised with the message's id when View is pressed.
-    engine::Event<const std::string&> OnView;
-
-private:
-    void View();
-
-    engine::Ref<engine::Text> title, date;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> viewButton;
-    std::string mailID;
-};
-
-/// The root of "Mail": the list follows the mail cache while the window is open.
+/// The root of "Mail": a row for each cached message, which follows the mail cache while the window is open;
+/// a row's View opens its message.
 class MailWindowRoot final : public UIAssetRoot<MailWindowAsset> {
 public:
     void Describe(engine::Fields& fields) override;
@@ -70,11 +54,8 @@ protected:
 
 private:
     void BuildList();
-    void OpenMessage(const std::string& mailID);
 
-    engine::Ref<CloseButton> closeButton;
-    engine::Ref<engine::RowList> mailListItems;
-    engine::Ref<engine::Text> noMailText;
+    Rows<std::shared_ptr<Mail>> mail{this, "Rows"};
 };
 
 /// One message: its title, its body of text and picture sections, its items, and the buttons to claim
@@ -112,7 +93,7 @@ public:
     void OnPointerClick(engine::PointerEventData& event) override;
 
 private:
-    engine::Ref<engine::Text> text;
+    engine::Part<engine::Text> text{this, "."};
 };
 
 /// A picture section: the named picture of the content server, invisible until it has arrived and for
@@ -138,9 +119,9 @@ protected:
 private:
     engine::Routine Download(std::string url);
 
-    engine::Ref<engine::RawImage> image;
+    engine::Part<engine::RawImage> image{this, "Picture"};
     /// Keeps the picture's own proportions, when the section has one.
-    engine::Ref<engine::AspectRatioFitter> fitter;
+    engine::Part<engine::AspectRatioFitter> fitter{this, "Picture", engine::OPTIONAL};
 };
 
 /// The root of "MailMessage".
@@ -162,12 +143,13 @@ private:
     void Delete();
     void ShowMissingMessage();
 
-    engine::Ref<engine::Text> title;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> claimButton, deleteButton;
-    engine::Ref<engine::Node> sectionContainer;
-    engine::Ref<MailText> textTemplate;
-    engine::Ref<MailImage> imageTemplate;
-    engine::Ref<engine::RowList> itemTiles;
+    engine::Part<engine::Text> title{this, "Heading"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> claimButton{this, "Claim"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> deleteButton{this, "Delete"};
+    engine::Part<engine::Node> sectionContainer{this, "Body/Viewport/Content/Sections"};
+    engine::Part<MailText> textTemplate{this, "Templates/TextSection"};
+    engine::Part<MailImage> imageTemplate{this, "Templates/ImageSection"};
+    engine::Part<engine::RowList> itemTiles{this, "Body/Viewport/Content/Items"};
     std::vector<engine::Ref<engine::Node>> sections;
     bool missing = false;
     bool deleting = false;
@@ -185,7 +167,7 @@ protected:
 private:
     void Refresh();
 
-    engine::Ref<engine::Node> rootOfVisuals;
+    engine::Part<engine::Node> rootOfVisuals{this, "Mark"};
 };
 
 /// Registers the mail windows' types and the mailbox's opener.

@@ -46,11 +46,6 @@ std::vector<std::shared_ptr<const IItemDisplay>> LevelUpWindowRoot::GetRewards(s
 
 void LevelUpWindowRoot::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("continueButton", continueButton);
-    fields("playerLvlText", playerLvlText);
-    fields("powerLvlText", powerLvlText);
-    fields("rewardTemplate", rewardTemplate);
-    fields("rewardGroup", rewardGroup);
     fields.Action("Continue", [this] { CloseWindow(); });
 }
 

@@ -18,8 +18,6 @@ void QuestLootWindowAsset::Accept() {
 
 void QuestLootWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("rewardList", rewardList);
-    fields("acceptButton", acceptButton);
     fields.Action("Accept", OnAsset(&QuestLootWindowAsset::Accept));
 }
 

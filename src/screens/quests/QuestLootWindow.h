@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -41,8 +42,8 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Ref<VerticalItemsList> rewardList;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> acceptButton;
+    engine::Part<VerticalItemsList> rewardList{this, "Rewards"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> acceptButton{this, "Accept"};
 };
 
 }  // namespace corvel

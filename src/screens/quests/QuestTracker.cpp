@@ -103,27 +103,6 @@ void QuestTrackerAsset::OnClickFinish() {
         Windows::OpenIfOffered(ScreenWindows::DIALOGUE, npc, dialogue, content->questContentID);
 }
 
-// ---- A tile of the list ----
-
-void QuestTrackerTile::Describe(engine::Fields& fields) {
-    Component::Describe(fields);
-    fields("questNameText", questNameText);
-    fields("powerLevelText", powerLevelText);
-    fields("button", button);
-}
-
-void QuestTrackerTile::SetUp(std::shared_ptr<QuestContentData> content) {
-    questContentData = std::move(content);
-    questNameText->SetText(questContentData->displayName);
-    powerLevelText->SetText("PL: " + std::to_string(questContentData->powerLevel));
-    // A row filled again, as a list's rows are, still raises one click a press.
-    button->OnClick.Listen(this, &QuestTrackerTile::Click);
-}
-
-void QuestTrackerTile::Click() {
-    if (questContentData) OnClicked.Raise(questContentData);
-}
-
 // ---- The log ----
 
 std::string QuestTracker::QuestSortOption::Text() const {
@@ -139,30 +118,11 @@ QuestTracker::QuestTracker() {
 
 void QuestTracker::Describe(engine::Fields& fields) {
     TrackedPageUIAssetRoot::Describe(fields);
-    fields("filterButton", filterButton);
-    fields("sortButton", sortButton);
-    fields("sortDropdown", sortDropdown);
-    fields("questTrackerTileSource", questTrackerTileSource);
-    fields("questsScrollContents", questsScrollContents);
-    fields("npcImage", npcImage);
-    fields("questNameText", questNameText);
-    fields("NPCNameText", NPCNameText);
-    fields("questLocationText", questLocationText);
-    fields("questPowerLevelText", questPowerLevelText);
-    fields("questProgressText", questProgressText);
-    fields("shortDescriptionText", shortDescriptionText);
-    fields("fullDescriptionText", fullDescriptionText);
-    fields("goNowButton", goNowButton);
-    fields("rewardsScrollButton", rewardsScrollButton);
-    fields("rewardsScrollRect", rewardsScrollRect);
-    fields("rewardsScrollContent", rewardsScrollContent);
-    fields("itemTileSource", itemTileSource);
-    fields("questDetails", questDetails);
-    fields("noQuestsMessage", noQuestsMessage);
     fields.Action("Filter", OnAsset(&QuestTrackerAsset::Filter));
     fields.Action("Sort", [this] { sortDropdown->Show(); });
     fields.Action("GoNow", OnAsset(&QuestTrackerAsset::GoTo));
     fields.Action("ScrollRewards", [this] { ScrollRewards(); });
+    fields.Action("Select", questList.OnRow(&QuestTracker::Select));
 }
 
 void QuestTracker::OnSetup() {
@@ -185,11 +145,7 @@ void QuestTracker::FillList(const std::vector<std::shared_ptr<Quest>>& quests) {
     for (const auto& quest : quests)
         if (auto content = ContentOf(*quest)) contents.push_back(std::move(content));
     window->CurrentQuestContentData = contents.empty() ? nullptr : contents.front();
-    questsScrollContents->Show<QuestTrackerTile>(
-        contents, [this](QuestTrackerTile& tile, const std::shared_ptr<QuestContentData>& content) {
-            tile.SetUp(content);
-            tile.OnClicked.Listen(this, &QuestTracker::Select);
-        });
+    questList.Show(contents);
     ShowCurrentContent();
 }
 

@@ -12,9 +12,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "quests/Quest.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/TrackedPageUIAssetRoot.h"
+#include "ui/widgets/Rows.h"
 
 namespace corvel::engine {
 class Button;
@@ -59,22 +61,6 @@ private:
     std::vector<std::shared_ptr<Quest>> visibleQuests;
 };
 
-/// One quest of the log's list: its name and power level; a press selects it.
-class QuestTrackerTile final : public engine::Component {
-public:
-    void Describe(engine::Fields& fields) override;
-    void SetUp(std::shared_ptr<QuestContentData> content);
-
-    engine::Event<const std::shared_ptr<QuestContentData>&> OnClicked;
-
-private:
-    void Click();
-
-    engine::Ref<engine::Text> questNameText, powerLevelText;
-    engine::Ref<engine::Button> button;
-    std::shared_ptr<QuestContentData> questContentData;
-};
-
 /// The quest log's content: the list with its sort, the selected quest's NPC, texts, progress and reward
 /// strip, and its Go Now or Complete button.
 class QuestTracker final : public TrackedPageUIAssetRoot<QuestTrackerAsset> {
@@ -111,18 +97,28 @@ private:
     void ScrollRewards();
     engine::Routine MoveRewardStrip();
 
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> filterButton, sortButton, goNowButton,
-        rewardsScrollButton;
-    engine::Ref<engine::Dropdown> sortDropdown;
-    engine::Ref<QuestTrackerTile> questTrackerTileSource;
-    engine::Ref<engine::RowList> questsScrollContents;
-    engine::Ref<engine::Image> npcImage;
-    engine::Ref<engine::Text> questNameText, NPCNameText, questLocationText, questPowerLevelText,
-        questProgressText, shortDescriptionText, fullDescriptionText;
-    engine::Ref<engine::ScrollRect> rewardsScrollRect;
-    engine::Ref<engine::RowList> rewardsScrollContent;
-    engine::Ref<ItemQtyRefTile> itemTileSource;
-    engine::Ref<engine::Node> questDetails, noQuestsMessage;
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> filterButton{this, "Filter"};
+
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> sortButton{this, "Sort"};
+
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> goNowButton{this, "GoNow"};
+
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> rewardsScrollButton{this, "Details/ScrollRewards"};
+    engine::Part<engine::Dropdown> sortDropdown{this, "SortDropdown"};
+    Rows<std::shared_ptr<QuestContentData>> questList{this, "Quests/Tiles"};
+    engine::Part<engine::Image> npcImage{this, "Details/Headshot/Picture"};
+    engine::Part<engine::Text> questNameText{this, "Details/QuestName"};
+    engine::Part<engine::Text> NPCNameText{this, "Details/NPCName"};
+    engine::Part<engine::Text> questLocationText{this, "Details/Location"};
+    engine::Part<engine::Text> questPowerLevelText{this, "Details/PowerLevel"};
+    engine::Part<engine::Text> questProgressText{this, "Details/Progress"};
+    engine::Part<engine::Text> shortDescriptionText{this, "Details/ShortDescription"};
+    engine::Part<engine::Text> fullDescriptionText{this, "Details/Description"};
+    engine::Part<engine::ScrollRect> rewardsScrollRect{this, "Details/Rewards"};
+    engine::Part<engine::RowList> rewardsScrollContent{this, "Details/Rewards/Tiles"};
+    engine::Part<ItemQtyRefTile> itemTileSource{this, "Details/Rewards/Tiles/RewardTemplate"};
+    engine::Part<engine::Node> questDetails{this, "Details"};
+    engine::Part<engine::Node> noQuestsMessage{this, "NoQuests"};
 
     std::map<int, QuestSortOption> orderOptions;
     float scrollPosition = 0;

@@ -4,9 +4,14 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/Selectable.h"
 #include "engine/ui/controls/Slider.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/layout/RowList.h"
+#include "engine/ui/text/Text.h"
+#include "screens/items/RewardTile.h"
 #include "screens/world/instance/InstanceMapScreen.h"
 #include "screens/world/instance/InstanceMapView.h"
 #include "screens/world/instance/InstanceNodeView.h"
@@ -25,8 +30,15 @@
 #include "screens/world/npcs/NPCScreenTypes.h"
 #include "screens/world/preinstance/PreInstanceRewards.h"
 #include "screens/world/preinstance/PreInstanceSelectDisplay.h"
+#include "screens/world/settings/AgreementWindow.h"
+#include "screens/world/settings/SettingsWindow.h"
+#include "screens/world/settings/SupportWindow.h"
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
+#include "ui/assets/RegisterWindow.h"
+#include "ui/widgets/SmallControls.h"
+#include "ui/widgets/StandardCorvelButton.h"
+#include "ui/widgets/WindowFrame.h"
 #include "world/WorldWindows.h"
 #include "world/records/InstanceTileData.h"
 
@@ -36,64 +48,62 @@ namespace {
 
 void RegisterInstanceScreenTypes(engine::Application& app) {
     auto& types = app.Types();
-    types.Register<SoloInstanceUIAssetRoot>("SoloInstanceUIAssetRoot");
-    types.Register<GroupInstanceUIAssetRoot>("GroupInstanceUIAssetRoot");
-    types.Register<InstanceMapView>("InstanceMapView");
-    types.Register<InstanceNodesViewController>("InstanceNodesViewController");
-    types.Register<InstanceNodeView>("InstanceNodeView");
-    types.Register<InstanceNodeTouchHandler>("InstanceNodeTouchHandler");
-    types.Register<InstanceNodeBossIcon>("InstanceNodeBossIcon");
-    types.Register<InstanceNodeCostBanner>("InstanceNodeCostBanner");
-    types.Register<InstancePathsViewController>("InstancePathsViewController");
-    types.Register<InstanceNodePath>("InstanceNodePath");
-    types.Register<InstancePathLineCompleted>("InstancePathLineCompleted");
-    types.Register<InstancePathLineUntraveled>("InstancePathLineUntraveled");
-    types.Register<InstancePlayerMovement>("InstancePlayerMovement");
-    types.Register<PlayerAvatarViewController>("PlayerAvatarViewController");
-    types.Register<InstanceUICanvas>("InstanceUICanvas");
-    types.Register<InstanceAlliesDisplay>("InstanceAlliesDisplay");
-    types.Register<InstanceAllyDisplay>("InstanceAllyDisplay");
-    types.Register<LootViewController>("LootViewController");
-    types.Register<InstanceItemReceived>("InstanceItemReceived");
-    types.Register<InstanceBackPopup>("InstanceBackPopup");
-    types.Register<ConfirmQuitInstanceWindow>("ConfirmQuitInstanceWindow");
-    types.Register<InstanceLootWindow>("InstanceLootWindow");
-    types.Register<InstanceFailureWindow>("InstanceFailureWindow");
+    types.Register<SoloInstanceUIAssetRoot>();
+    types.Register<GroupInstanceUIAssetRoot>();
+    types.Register<InstanceMapView>();
+    types.Register<InstanceNodesViewController>();
+    types.Register<InstanceNodeView>();
+    types.Register<InstanceNodeTouchHandler>();
+    types.Register<InstanceNodeBossIcon>();
+    types.Register<InstanceNodeCostBanner>();
+    types.Register<InstancePathsViewController>();
+    types.Register<InstanceNodePath>();
+    types.Register<InstancePathLineCompleted>();
+    types.Register<InstancePathLineUntraveled>();
+    types.Register<InstancePlayerMovement>();
+    types.Register<PlayerAvatarViewController>();
+    types.Register<InstanceUICanvas>();
+    types.Register<InstanceAlliesDisplay>();
+    types.Register<InstanceAllyDisplay>();
+    types.Register<LootViewController>();
+    types.Register<InstanceItemReceived>();
+    RegisterWindow<InstanceBackPopup>(app);
+    RegisterWindow<ConfirmQuitInstanceWindow>(app);
+    RegisterWindow<InstanceLootWindow>(app);
+    RegisterWindow<InstanceFailureWindow>(
+        app, WorldWindows::FAILURE,
+        [](InstanceRef instance, InstanceCompletionResults results, std::function<void()> onClose) {
+            auto window = InstanceFailureWindowAsset::CreateAndShowInScene(instance, results, std::nullopt);
+            if (onClose) window->OnClose.Add([onClose] { onClose(); });
+        });
 }
 
 }  // namespace
 
 void RegisterWorldScreenTypes(engine::Application& app) {
     auto& types = app.Types();
-    types.Register<MapRoads>("MapRoads");
-    types.Register<ReadableMapLabel>("ReadableMapLabel");
-    types.Register<ScrollMapNodeTouchHandler>("ScrollMapNodeTouchHandler");
-    types.Register<ScrollMapNodeView>("ScrollMapNodeView");
-    types.Register<World>("World");
-    types.Register<WorldNode>("WorldNode");
-    types.Register<Province>("Province");
-    types.Register<ProvinceNode>("ProvinceNode");
-    types.Register<Territory>("Territory");
-    types.Register<TerritoryNode>("TerritoryNode");
-    types.Register<Town>("Town");
-    types.Register<TownButton>("TownButton");
-    types.Register<TownIcon>("TownIcon");
+    types.Register<MapRoads>();
+    types.Register<ReadableMapLabel>();
+    types.Register<ScrollMapNodeTouchHandler>();
+    types.Register<ScrollMapNodeView>();
+    types.Register<World>();
+    types.Register<WorldNode>();
+    types.Register<Province>();
+    types.Register<ProvinceNode>();
+    types.Register<Territory>();
+    types.Register<TerritoryNode>();
+    types.Register<Town>();
+    types.Register<TownButton>();
+    types.Register<TownIcon>();
     RegisterInstanceScreenTypes(app);
     RegisterNPCScreenTypes(app);
-    types.Register<PreInstanceSelectDisplay>("PreInstanceSelectDisplay");
-    types.Register<PreInstanceFormationItem>("PreInstanceFormationItem");
-    types.Register<PreInstanceRewardsDisplay>("PreInstanceRewardsDisplay");
-
-    // The windows that the world's rules open.
-    Windows::Register(app, WorldWindows::PRE_INSTANCE, [](auto state, auto content) {
-        PreInstanceSelectDisplayAsset::CreateAndShowInScene(std::move(state), std::move(content));
-    });
-    Windows::Register(
-        app, WorldWindows::FAILURE,
-        [](InstanceRef instance, InstanceCompletionResults results, std::function<void()> onClose) {
-            auto window = InstanceFailureWindowAsset::CreateAndShowInScene(instance, results, std::nullopt);
-            if (onClose) window->OnClose.Add([onClose] { onClose(); });
-        });
+    RegisterWindow<SettingsWindow>(app);
+    RegisterWindow<AgreementWindow>(app);
+    RegisterWindow<SupportWindow>(app);
+    RegisterWindow<GraphicsSettingsWindow>(app);
+    RegisterWindow<PreInstanceSelectDisplay>(app, WorldWindows::PRE_INSTANCE);
+    types.Register<PreInstanceFormationItem>();
+    RegisterWindow<PreInstanceRewardsDisplay>(app);
 }
 
 }  // namespace corvel

@@ -1,14 +1,32 @@
 #include "ui/assets/UIAssetRoot.h"
 
+#include "client/ClientViews.h"
+#include "client/requests/ClientRequestWithResponseHandler.h"
+#include "client/server/Server.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "ui/ClickBlocker.h"
 #include "ui/UIManager.h"
+#include "ui/messages/MessageBoxUIAsset.h"
 #include "ui/stacks/UIStack.h"
 
 namespace corvel {
+
+void SendFromWindow(const std::shared_ptr<ClientRequestWithResponseHandler>& request, bool holdLoadingScreen,
+                    std::function<void()> onRefused) {
+    auto* server = Server::Instance();
+    if (!server) return;
+    // On the request, not the window: the player learns of a refusal even when the window has closed.
+    request->OnError.Add(request, [onRefused = std::move(onRefused)](
+                                      std::int16_t code, const std::optional<std::string>& reason) {
+        if (onRefused) onRefused();
+        MessageBoxUIAsset::ShowAsError(code, reason.value_or(""));
+    });
+    if (holdLoadingScreen) HoldLoadingScreenUntilAnswered(request);
+    server->SendRequest(request);
+}
 
 int UIAssetRoot<>::AddOnRootSetup(SetupCallback callback) {
     if (!callback) return 0;

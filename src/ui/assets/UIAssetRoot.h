@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -14,6 +15,16 @@
 namespace corvel {
 
 class ClickBlocker;
+class ClientRequestWithResponseHandler;
+template <class Answer, class... Params>
+struct Command;
+template <class Answer>
+class CommandRequest;
+
+/// Sends a request as a window does: a refusal shows the standard error box, after onRefused runs, and the
+/// loading screen covers the screen until the answer when asked to.
+void SendFromWindow(const std::shared_ptr<ClientRequestWithResponseHandler>& request, bool holdLoadingScreen,
+                    std::function<void()> onRefused = nullptr);
 
 /// The component on the root object of an asset's content through which the screen's scripts reach the
 /// asset that drives them.
@@ -51,10 +62,38 @@ public:
                                bool worldPositionStays);
 
 protected:
+    /// What covers the screen until the answer of a request that the window sends.
+    enum class Cover { LoadingScreen, Nothing };
+
+    /// Sends the request: a refusal shows the standard error box, and the loading screen holds until the
+    /// answer unless the window says otherwise.
+    void Send(const std::shared_ptr<ClientRequestWithResponseHandler>& request,
+              Cover cover = Cover::LoadingScreen) {
+        SendFromWindow(request, cover == Cover::LoadingScreen);
+    }
+    /// Sends the command with its parameters, as above, and gives its request to hear the answer on:
+    /// `Send(GET_NOTICE, id)->OnAnswer.Add(this, &NoticeWindow::Show);`.
+    template <class Answer, class... Params>
+    std::shared_ptr<CommandRequest<Answer>> Send(const Command<Answer, Params...>& command,
+                                                 std::type_identity_t<Params>... params) {
+        auto request = command.Request(std::move(params)...);
+        Send(request);
+        return request;
+    }
+
     void RunSetupCallbacks(const std::shared_ptr<IUIAsset>& value);
+    void RunSetupSteps() {
+        for (const auto& step : setupSteps) step();
+    }
     /// Closes the window that this root shows, when it is one.
     void CloseWindow();
 
+public:
+    /// Runs the step at every set-up, after OnSetup: what a part of the window does each time it is shown
+    /// (a list that loads its rows).
+    void AddToSetup(std::function<void()> step) { setupSteps.push_back(std::move(step)); }
+
+protected:
     /// Hears the event until the next set-up or the root's end: what a set-up subscribes to, it subscribes
     /// through here, so that a set-up run twice leaves one handler.
     template <class... Args, class Class, class... Params>
@@ -79,6 +118,7 @@ private:
         SetupCallback callback;
     };
     std::vector<Waiting> onRootSetup;
+    std::vector<std::function<void()>> setupSteps;
     engine::Ref<ClickBlocker> clickBlocker;
     int lastCallbackId = 0;
 };
@@ -87,6 +127,8 @@ private:
 template <class T>
 class UIAssetRoot : public UIAssetRoot<void> {
 public:
+    using AssetType = T;
+
     std::shared_ptr<T> TypedAsset() const { return typedAsset.lock(); }
     static bool IsValidAsset(const std::shared_ptr<IUIAsset>& candidate) {
         return std::dynamic_pointer_cast<T>(candidate) != nullptr;
@@ -98,12 +140,13 @@ public:
         asset = value;
         setupLifetime.Renew();
         OnSetup();
+        RunSetupSteps();
         RunSetupCallbacks(value);
     }
 
 protected:
     /// Fills the screen from the asset; runs at every set-up.
-    virtual void OnSetup() = 0;
+    virtual void OnSetup() {}
 
     /// An action that calls the asset's method while the root has its asset:
     /// `fields.Action("Leave", OnAsset(&DefeatAsset::Leave))`.

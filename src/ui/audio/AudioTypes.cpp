@@ -10,9 +10,9 @@ namespace corvel {
 
 void RegisterAudioTypes(engine::Application& app) {
     auto& types = app.Types();
-    types.Register<AudioManager>("AudioManager");
-    types.Register<AudioListenerManager>("AudioListenerManager");
-    types.Register<AbilitySoundEffect>("AbilitySoundEffect");
+    types.Register<AudioManager>();
+    types.Register<AudioListenerManager>();
+    types.Register<AbilitySoundEffect>();
     GameScene::SetMainThemePlayer([] { MusicAudioPlayer::MainTheme().LoadAndPlay(); });
 }
 

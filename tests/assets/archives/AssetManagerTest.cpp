@@ -25,7 +25,7 @@ using testing::OtherAsset;
 using testing::TextAsset;
 using testing::ZipBuilder;
 
-std::string TextOf(const std::shared_ptr<AssetRequest<TextAsset>>& request) {
+std::string TextIn(const std::shared_ptr<AssetRequest<TextAsset>>& request) {
     const auto asset = request->GetAsset();
     return asset ? asset->text : "(none: " + request->DownloadError().value_or("no error") + ")";
 }
@@ -49,8 +49,8 @@ TEST(AssetManager, AnArchiveAndItsDependenciesDownloadOnceAndComeFromTheCacheUnt
         ASSERT_EQ(run.manager->Loaders().size(), 2u);
         EXPECT_EQ(run.manager->Loaders()[0]->BundleName(), "shared") << "dependencies start first";
         ASSERT_TRUE(run.StepUntil([&] { return wolf->IsDone() && fur->IsDone(); }));
-        EXPECT_EQ(TextOf(wolf), "wolf v1");
-        EXPECT_EQ(TextOf(fur), "grey fur");
+        EXPECT_EQ(TextIn(wolf), "wolf v1");
+        EXPECT_EQ(TextIn(fur), "grey fur");
         EXPECT_EQ(run.manager->PendingRequestCount(), 0u);
 
         // With both archives held, two requests become ready in the same pump and finish in queue order.
@@ -67,7 +67,7 @@ TEST(AssetManager, AnArchiveAndItsDependenciesDownloadOnceAndComeFromTheCacheUnt
     {
         ClientRun nextRun(server, data.Path());
         nextRun.LoadManifest();
-        EXPECT_EQ(TextOf(nextRun.LoadText("monster_wolf", "Wolf")), "wolf v1");
+        EXPECT_EQ(TextIn(nextRun.LoadText("monster_wolf", "Wolf")), "wolf v1");
     }
     EXPECT_EQ(server.CountOf("Linux"), 2u) << "the manifest is always fetched";
     EXPECT_EQ(server.CountOf("monster_wolf"), 1u) << "the cache served the next run";
@@ -77,7 +77,7 @@ TEST(AssetManager, AnArchiveAndItsDependenciesDownloadOnceAndComeFromTheCacheUnt
     {
         ClientRun changed(server, data.Path());
         changed.LoadManifest();
-        EXPECT_EQ(TextOf(changed.LoadText("monster_wolf", "Wolf")), "wolf v2");
+        EXPECT_EQ(TextIn(changed.LoadText("monster_wolf", "Wolf")), "wolf v2");
     }
     EXPECT_EQ(server.CountOf("monster_wolf"), 2u);
     EXPECT_EQ(server.CountOf("shared"), 1u);
@@ -110,15 +110,15 @@ TEST(AssetManager, ArchivesAreReleasedAfterTheirExpiryAndComeBackForTheRequestsT
     EXPECT_TRUE(run.manager->AssetBundleManifest());
 
     // A request for a released archive brings it back, with what it needs, from the cache.
-    EXPECT_EQ(TextOf(run.LoadText("monster_wolf", "Wolf")), "wolf");
+    EXPECT_EQ(TextIn(run.LoadText("monster_wolf", "Wolf")), "wolf");
     // A dependency released under a loaded archive is loaded again by the next load of that archive.
     run.manager->UnloadBundle("shared", false);
-    EXPECT_EQ(TextOf(run.LoadText("monster_wolf", "Wolf")), "wolf");
+    EXPECT_EQ(TextIn(run.LoadText("monster_wolf", "Wolf")), "wolf");
     // An archive released while a request waits for it is loaded again for that request.
     const auto waiting = run.manager->Load<TextAsset>("monster_wolf", "Wolf");
     run.manager->UnloadBundle("monster_wolf", true);
     ASSERT_TRUE(run.StepUntil([&] { return waiting->IsDone(); }));
-    EXPECT_EQ(TextOf(waiting), "wolf");
+    EXPECT_EQ(TextIn(waiting), "wolf");
     EXPECT_EQ(server.CountOf("monster_wolf"), 1u);
 }
 
@@ -166,7 +166,7 @@ TEST(AssetManager, EveryFailureFinishesItsRequestWithAClearError) {
     }
     // A failed archive stays failed for the run, and a good one is unharmed by the others.
     EXPECT_FALSE(run.LoadText("gone", "A")->GetAsset());
-    EXPECT_EQ(TextOf(run.LoadText("fine", "Ok")), "ok");
+    EXPECT_EQ(TextIn(run.LoadText("fine", "Ok")), "ok");
     EXPECT_EQ(server.CountOf("gone"), 1u);
     for (const auto& file : std::filesystem::recursive_directory_iterator(data.Path()))
         if (file.is_regular_file()) EXPECT_EQ(file.path().parent_path(), data / "archives") << file.path();
@@ -196,7 +196,7 @@ TEST(AssetManager, WithoutAManifestEveryRequestFinishesWithTheManifestsError) {
     // Asking again, once the server has it, clears the old error.
     server.Publish("fine", Texts({{"Ok.txt", "ok"}}));
     EXPECT_TRUE(run.LoadManifest()->GetAsset());
-    EXPECT_EQ(TextOf(run.LoadText("fine", "Ok")), "ok");
+    EXPECT_EQ(TextIn(run.LoadText("fine", "Ok")), "ok");
     const auto dupe = run.manager->InitializeManifest();
     run.Steps(1);
     EXPECT_TRUE(dupe->IsDone());
@@ -252,7 +252,7 @@ TEST(AssetManager, APackagedArchiveIsReadFromThePackageAndNeverDownloaded) {
     ClientRun run(server, data.Path(), package.Path());
     run.LoadManifest();
     EXPECT_EQ(AssetManagerUtil::GetURL("battleicons"), (package / "AssetBundles" / "battleicons").string());
-    EXPECT_EQ(TextOf(run.LoadText("battleicons", "Fire")), "from the package");
+    EXPECT_EQ(TextIn(run.LoadText("battleicons", "Fire")), "from the package");
     EXPECT_EQ(server.CountOf("battleicons"), 0u);
 }
 

@@ -69,7 +69,7 @@ protected:
         rig.battle->Update();
         group = hud->GetComponentInChildren<AbilityButtonGroup>();
         group->Setup(rig.battle->Player().AllyAbilities().shared_from_this());
-        Frames(2);
+        WaitUntilStill("the cards to be dealt");
     }
 
     static BattleSetup ThreeAllies() {
@@ -96,15 +96,15 @@ TEST_F(AllyCards, ArmingRaisesTheAllysPictureAndLoweringKeepsItUntilTheNextArmin
     auto& card = Card(0);
     const glm::vec2 start = CentreOf(card.DragTransform()->Owner());
     Input().PressPointer(0, start);
-    Frames();
+    Frame();
     for (const float rise : {12.f, 70.f, 110.f, 150.f}) {
         Input().MovePointer(0, start + glm::vec2(0, rise));
-        Frames();
+        Frame();
     }
     auto* slider = card.DisplaySliderPortrait();
     ASSERT_NE(slider, nullptr) << "armed";
     EXPECT_TRUE(slider->Owner().IsChildOf(hud)) << "the picture rises on the HUD canvas";
-    Frames(30);
+    WaitUntilStill("the picture to rise");
     EXPECT_LT(glm::distance(slider->Owner().WorldPosition(), slider->SliderUpPosition()), 0.01f);
     // Canvas heights become screen pixels at the screen's height per thousand, as the cards' own travel.
     const float perUnit = static_cast<float>(engine::FrameRenderer::Of(app).ScreenSize().y) / 1000.f;
@@ -116,13 +116,13 @@ TEST_F(AllyCards, ArmingRaisesTheAllysPictureAndLoweringKeepsItUntilTheNextArmin
     Snapshot("ally-card-armed");
     // Arming follows the drag a step late, so it takes two steps back below the line.
     Input().MovePointer(0, start + glm::vec2(0, 14));
-    Frames();
+    Frame();
     Input().MovePointer(0, start + glm::vec2(0, 13));
-    Frames(30);
+    WaitUntilStill("the picture to come down");
     EXPECT_EQ(card.DisplaySliderPortrait(), slider) << "lowered and kept";
     EXPECT_LT(glm::distance(slider->Owner().WorldPosition(), slider->SliderDownPosition()), 0.01f);
     Input().ReleasePointer(0, start + glm::vec2(0, 14));
-    Frames(2);
+    WaitUntilStill("the card to come home");
 }
 
 TEST_F(AllyCards, AFallenAllysCardsShowItsSkullAndAHalfClearHeadshot) {
@@ -132,7 +132,7 @@ TEST_F(AllyCards, AFallenAllysCardsShowItsSkullAndAHalfClearHeadshot) {
     auto* owner = Card(0).Ability()->Source();
     for (const auto& ally : allies)
         if (ally.get() == owner) ally->Hurt(nullptr, damage);
-    Frames(2);
+    WaitUntilStill("the fall to show");
     EXPECT_TRUE(Card(0).Owner().FindInSubtree("Skull")->ActiveSelf());
     EXPECT_FLOAT_EQ(Card(0).Owner().FindInSubtree("Portrait")->GetComponent<engine::Image>()->GetColor().a,
                     0.5f);

@@ -38,15 +38,15 @@ TEST_F(AbilityButtonDrag, TheHealthBarTemplateShowsAHitAsItLands) {
     auto& bar = *hud->Find("AllyBar")->GetComponent<FighterHealthBar>();
     AbstractFighter& ally = *rig.battle->CurrentAllies().front();
     bar.Setup(&ally);
-    Frames(2);
+    WaitUntilStill("the bar");
     auto hit = std::make_shared<DamageValues>();
     hit->hitPoints = 65;
     ally.Hurt(nullptr, hit);
-    Frames(12);
+    Frames(12);  // Part way through the fall.
     EXPECT_GT(bar.CurrentFill(), 0.35f);
     EXPECT_LT(bar.CurrentFill(), 1.f);
     Snapshot("battle-hud-health-bar-falling");
-    Frames(30);
+    WaitUntil([&] { return !bar.IsAnimating(); }, "the fall to end");
     EXPECT_FLOAT_EQ(bar.CurrentFill(), 0.35f);
     EXPECT_EQ(hud->Find("AllyBar/Label")->GetComponent<engine::Text>()->GetText(), "35/100");
 }
@@ -72,7 +72,7 @@ TEST_F(AbilityButtonDrag, ArmsOnlyPastTheRiseHeightAndOneStepLate) {
         EXPECT_EQ(card.State(), State::Unpressed);
         EXPECT_EQ(BaseAbilityButton::CurrentButton(), nullptr);
         rig.battle->Player().AI().CleanupTarget();
-        Frames(30);
+        WaitUntilStill("the card to come home");
     }
 }
 
@@ -86,11 +86,11 @@ TEST_F(AbilityButtonDrag, ReleaseOverTheBoardOffersTheAbilityAndTheCellUnderTheF
     EXPECT_EQ(use->Ability(), ability);
     EXPECT_EQ(use->ChosenSpot(), (Index2{2, 1}));
     // The accepted card stays out of sight until its ability has been carried out, then comes home.
-    Frames(30);
+    Frames(30);  // Half a second, in which it must stay out of sight.
     EXPECT_LT(card.DragTransform()->Owner().WorldPosition().y, home.y - 25);
     rig.battle->Update();
     EXPECT_EQ(card.Ability(), nullptr) << "the card lets go of the ability once it has been used";
-    Frames(30);
+    WaitUntilStill("the card to come home");
     EXPECT_EQ(card.DragTransform()->Owner().WorldPosition(), home);
 }
 
@@ -102,7 +102,7 @@ TEST_F(AbilityButtonDrag, ARefusedUseSlidesTheCardHome) {
     DragTo(card, CellPoint(0, 0));
     EXPECT_EQ(dynamic_cast<const ChosenActionUseAbility*>(Chosen())->Ability(), TeamCard(0).Ability());
     EXPECT_NE(card.Ability(), nullptr);
-    Frames(30);
+    WaitUntilStill("the card to come home");
     EXPECT_EQ(card.DragTransform()->Owner().WorldPosition(), home);
     EXPECT_FALSE(card.IsMoving());
 }
@@ -127,14 +127,14 @@ TEST_F(AbilityButtonDrag, ReleaseOverTheDiscardButtonDiscardsAndAnEmptyCardDisca
 
     // Dropping the card again, now empty, records nothing and brings it home.
     rig.battle->Player().AI().CleanupTarget();
-    Frames(30);
+    WaitUntilStill("the card to come home");
     const glm::vec3 home = card.DragTransform()->Owner().WorldPosition();
     BeginDrag(card);
     MoveTo(CentreOf(DiscardNode()));
     MoveTo(CentreOf(DiscardNode()) + glm::vec2(2, 0));
     Release(CentreOf(DiscardNode()) + glm::vec2(2, 0));
     EXPECT_EQ(Chosen(), nullptr);
-    Frames(30);
+    WaitUntilStill("the card to come home");
     EXPECT_EQ(card.DragTransform()->Owner().WorldPosition(), home);
 }
 

@@ -36,7 +36,7 @@ protected:
         app.ActiveScene().AddRoot(roots.front());
         held = std::move(asset);
         UIAssetRoot<>::Setup(*roots.front(), held, false);
-        Frames(3);
+        WaitUntilLaidOut("the window");
         return *roots.front()->GetComponentInChildren<AbilityDescriptionWindow>();
     }
     std::string TextOf(const AbilityDescriptionWindow& window, std::string_view path) const {
@@ -96,13 +96,13 @@ TEST_F(AbilityDescription, AProfileTileDescribesTheAbilityForTheFightersStats) {
     EXPECT_EQ(tile.Owner().Find("Title")->GetComponent<engine::Text>()->GetText(), "Storm of Blades");
     EXPECT_EQ(tile.Owner().Find("Text")->GetComponent<engine::Text>()->GetText(),
               tile.Ability()->Description(stats.get()));
-    Frames();
+    Frame();
     EXPECT_EQ(tile.Owner().GetComponentsInChildren<AbilityEffectIcon>().size(), 3u);
     // Refilled with an ability without effects, the tile drops the old icons.
     auto plain = std::make_shared<AbilityContentData>();
     plain->displayName = "Rest";
     tile.SetAbilityData(stats, plain);
-    Frames();
+    Frame();
     EXPECT_TRUE(tile.Owner().GetComponentsInChildren<AbilityEffectIcon>().empty());
     EXPECT_EQ(tile.Owner().Find("Text")->GetComponent<engine::Text>()->GetText(), "NO DESCRIPTION FOUND");
 }

@@ -65,7 +65,7 @@ protected:
         rig.battle->Update();
         group = hud->GetComponentInChildren<AbilityButtonGroup>();
         group->Setup(rig.battle->Player().AllyAbilities().shared_from_this());
-        Frames(2);
+        WaitUntilStill("the cards to be dealt");
     }
 
     static BattleSetup ThreeAllies() {
@@ -104,18 +104,18 @@ protected:
     glm::vec2 BeginDrag(PlayerAbilityButton& card, int pointer = 0) {
         const glm::vec2 start = CentreOf(card.DragTransform()->Owner());
         Input().PressPointer(pointer, start);
-        Frames();
+        Frame();
         Input().MovePointer(pointer, start + glm::vec2(0, 12));
-        Frames();
+        Frame();
         return start + glm::vec2(0, 12);
     }
     void MoveTo(glm::vec2 point, int pointer = 0) {
         Input().MovePointer(pointer, point);
-        Frames();
+        Frame();
     }
     void Release(glm::vec2 point, int pointer = 0) {
         Input().ReleasePointer(pointer, point);
-        Frames();
+        Frame();
     }
     /// Begins a drag, arms it over the cards and releases it at the point.
     void DragTo(PlayerAbilityButton& card, glm::vec2 target) {

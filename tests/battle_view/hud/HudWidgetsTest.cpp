@@ -39,8 +39,11 @@ protected:
         for (auto& root : roots) app.ActiveScene().AddRoot(root);
         return *roots.front();
     }
-    void Frames(int count = 1, float seconds = 0.1f) {
-        for (int i = 0; i < count; ++i) app.Step(seconds);
+    /// One frame of a tenth of a second.
+    void Frame() { app.Step(0.1); }
+    /// Exactly so many frames of a tenth of a second: the animations' pace is what these tests check.
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
     }
 
     engine::Application app{engine::Application::Options{{}, 3, true}};
@@ -66,18 +69,18 @@ TEST_F(HudWidgets, AHitSlidesTheBarToItsNewShareInHalfASecondFromRedToTheBlendOf
 
     bar.SetHealthValues(40, 100, true);
     EXPECT_EQ(label.GetText(), "40/100") << "the numbers change at once";
-    Frames(1);
+    Frame();
     EXPECT_EQ(fill.FillAmount(), 1.f) << "the first step draws the old state";
-    Frames(1);
+    Frame();
     EXPECT_NEAR(fill.FillAmount(), 0.88f, 1e-4);
     const auto red = fill.GetColor();
     EXPECT_GT(red.r, 0.9f) << "a loss flashes red";
     EXPECT_GT(red.r, red.g);
     // A second hit restarts from the fill drawn now.
     bar.SetHealthValues(20, 100, true);
-    Frames(1);
+    Frame();
     EXPECT_NEAR(fill.FillAmount(), 0.88f, 1e-4);
-    Frames(6);
+    Frames(6);  // Past the half second that a fall lasts.
     EXPECT_FLOAT_EQ(fill.FillAmount(), 0.2f);
     EXPECT_EQ(fill.GetColor(),
               ColorUtil::HSVLerp(engine::Color{1, 0, 0, 1}, engine::Color{0, 1, 0, 1}, 0.2f));
@@ -113,14 +116,14 @@ TEST_F(HudWidgets, ALossThrowsBloodFromTheEndOfTheFillAndAGainOnlyMovesTheEmitte
         << "set up, the emitter waits at the fill's end";
     EXPECT_EQ(blood.ParticleCount(), 0u);
     bar.SetHealthValues(20, 100, true);
-    Frames(8);
+    Frames(8);  // 0.8 s: the whole fall and a little after.
     // 160 units of travel at half a particle a unit.
     EXPECT_GE(blood.ParticleCount(), 75u);
     EXPECT_LE(blood.ParticleCount(), 90u);
     EXPECT_FLOAT_EQ(blood.Owner().WorldPosition().x, fillEnd());
     const auto thrown = blood.ParticleCount();
     bar.SetHealthValues(90, 100, true);
-    Frames(8);
+    Frames(8);  // As long again.
     EXPECT_LE(blood.ParticleCount(), thrown) << "a gain throws nothing";
     EXPECT_FLOAT_EQ(blood.Owner().WorldPosition().x, fillEnd());
 }
@@ -156,10 +159,10 @@ TEST_F(HudWidgets, AFighterBarFollowsHitsAtOnceAndHealsAtItsNextUpdate) {
     hit->hitPoints = 60;
     ally.Hurt(nullptr, hit);
     EXPECT_FLOAT_EQ(bar.GoalFillAmount(), 0.4f);
-    Frames(10);
+    Frames(10);  // A second, in which the heal must not land.
     ally.Heal(nullptr, 30);
     EXPECT_FLOAT_EQ(bar.GoalFillAmount(), 0.4f) << "the heal is announced before it lands";
-    Frames(10);
+    Frames(10);  // And one in which it has landed.
     EXPECT_FLOAT_EQ(bar.CurrentFill(), 0.7f);
     // A boss's health set by the server jumps without animation.
     ally.SetBossCurrentHealth(10);
@@ -168,10 +171,10 @@ TEST_F(HudWidgets, AFighterBarFollowsHitsAtOnceAndHealsAtItsNextUpdate) {
 
     // Destroyed, the bar leaves the fighter's events.
     app.Destroy(bar.Owner());
-    Frames(1);
+    Frame();
     ally.Heal(nullptr, 5);
     ally.Hurt(nullptr, hit);
-    Frames(1);
+    Frame();
     // Set up without a fighter, a bar shows nothing and reads nothing.
     auto& bare = *Load(BAR).GetComponentInChildren<FighterHealthBar>();
     bare.Setup(nullptr);
@@ -221,13 +224,13 @@ TEST_F(HudWidgets, ABuffIconStandsForTheNewestActiveBuffOfItsKind) {
     EXPECT_EQ(shown(), (std::vector<const Buff*>{taunt.get(), firstBoost.get()}));
     firstBoost->EndBuff();
     taunt->EndBuff();
-    Frames(1);
+    Frame();
     EXPECT_TRUE(shown().empty());
 
     // Preview icons are not followed: a later set-up leaves them in place.
     panel.PreviewSetup(3);
     panel.Setup(ally, false);
-    Frames(1);
+    Frame();
     EXPECT_EQ(panel.Owner().GetComponentsInChildren<BuffIcon>().size(), 3u);
     EXPECT_TRUE(panel.Icons().empty());
 }

@@ -45,7 +45,7 @@ TEST_F(NamePlates, ThePlateBindsToItsEnemysViewAndHidesOnceTheEnemyIsDead) {
     auto plate = engine::Instantiate(*app.Resources().Template("Prefab/Battle/Fighter/FighterNamePlate"),
                                      &view.Owner());
     plate->GetComponent<NamePlate>()->SortingOrder(7);  // The view may sort before the plate's first frame.
-    Frames(2);
+    WaitUntilStill("the plate");
     auto& namePlate = *plate->GetComponent<NamePlate>();
     EXPECT_EQ(plate->GetComponent<engine::Canvas>()->SortingOrder(), 7);
     EXPECT_EQ(plate->Find("HealthBar/Label")->GetComponent<engine::Text>()->GetText(), "80/80");
@@ -64,14 +64,17 @@ TEST_F(NamePlates, ThePlateBindsToItsEnemysViewAndHidesOnceTheEnemyIsDead) {
     hit->hitPoints = 80;
     enemy->Hurt(nullptr, hit);
     EXPECT_TRUE(namePlate.Shown()) << "the plate hides at its next frame";
-    Frames(1);
+    Frame();
     EXPECT_FALSE(namePlate.Shown());
     // The hit's number rises from the plate.
-    Frames(20);
-    bool risen = false;
-    for (const auto* text : plate->Find("Numbers")->GetComponentsInChildren<engine::Text>())
-        risen = risen || text->GetText() == "-80";
-    EXPECT_TRUE(risen);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            bool risen = false;
+            for (const auto* text : plate->Find("Numbers")->GetComponentsInChildren<engine::Text>())
+                risen = risen || text->GetText() == "-80";
+            return risen;
+        },
+        "the hit's number to rise"));
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
 

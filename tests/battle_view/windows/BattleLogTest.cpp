@@ -59,7 +59,7 @@ protected:
         scene = app.FindObjectOfType<BattleSceneController>();
         scene->Setup(rig->battle, nullptr);
         canvas = app.FindObjectOfType<BattleUICanvas>();
-        Frames(2);
+        WaitUntilStill("the HUD");
     }
 
     engine::Node& Hud(std::string_view name) const { return *canvas->Owner().FindInSubtree(name); }
@@ -89,7 +89,7 @@ TEST_F(BattleHud, ListsEachRecordWithATextInLoggedOrderAndEachDiscard) {
         << "the discard list names the ability as the player knows it";
     // The log button slides the log out.
     Click(Hud("LogToggle"));
-    Frames(10);
+    WaitUntilStill("the log to slide out");
     Snapshot("battle-log");
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
@@ -111,9 +111,9 @@ TEST_F(BattleHud, ShowsEveryAllyInsideTheScreenAndFlashesWhenOneIsHurt) {
     damage->hitPoints = 1000;
     rig->battle->Player().Allies()->front()->Hurt(nullptr, damage);
     EXPECT_TRUE(Hud("HurtOverlay").ActiveSelf());
-    Frames(6);
+    Frames(6);  // A tenth of a second into the flash.
     Snapshot("battle-ally-hurt");
-    Frames(60);
+    WaitUntil([&] { return !Hud("HurtOverlay").ActiveSelf(); }, "the flash to end");
     EXPECT_FALSE(Hud("HurtOverlay").ActiveSelf());
     EXPECT_TRUE(panels[0]->Owner().FindInSubtree("Skull")->ActiveSelf());
 }
@@ -129,7 +129,7 @@ TEST_F(BattleHud, HidesExactlyItsFourButtonsAndFadesToBlackInHalfASecond) {
     EXPECT_FALSE(fade->Owner().ActiveSelf());
     engine::Scheduler::Of(app).Start(*canvas, canvas->FadeOut());
     EXPECT_TRUE(fade->Owner().ActiveSelf());
-    Frames(31);
+    Frames(31);  // The half second that the fade lasts, and the frame that ends it.
     EXPECT_EQ(fade->GetColor(), (engine::Color{0, 0, 0, 1}));
 }
 

@@ -48,7 +48,7 @@ protected:
 
     void Press(engine::Node& window, std::string_view name) {
         Click(*window.FindInSubtree(name)->GetComponentInChildren<engine::Button>()->OwnerOrNull());
-        Frames(2);
+        WaitUntilStill("what the press brings");
     }
 
     std::unique_ptr<BattleRig> rig;
@@ -91,7 +91,7 @@ TEST_F(BattleWindows, AConfirmationOpenedAfterTheBattleEndedConcedesNothing) {
     EXPECT_EQ(rig->reporter->reports.size(), reports);
     // Its close button still closes it.
     Press(*confirm, "CloseButton");
-    Frames(60);
+    WaitUntilStill("the window's way out");
     EXPECT_EQ(app.FindObjectOfType<ConfirmQuitBattle>(), nullptr);
 }
 
@@ -135,7 +135,7 @@ TEST_F(BattleWindows, AnAllysDetailsFromABattleShowItsLevelStatsWithBonusesAndFr
     EXPECT_EQ(Value(*window, "StatHealth"), "200 <color=green>-100</color>");
     EXPECT_TRUE(window->FindInSubtree("Buffs")->ActiveSelf());
     window->FindInSubtree("CloseButton")->GetComponent<CloseButton>()->Close();
-    Frames(60);
+    WaitUntilStill("the window's way out");
 
     BattleAllyWindowAsset::CreateAndShowInFormations(Brannoc());
     window = OpenedWindow<BattleAllyWindow>();
@@ -156,7 +156,7 @@ TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesForTheRu
     Snapshot("ally-defeat");
     EXPECT_FALSE(defeat->FindInSubtree("Tip")->GetComponent<engine::Text>()->GetText().empty());
     Press(*defeat, "Map");
-    Frames(60);
+    WaitUntilStill("the window's way out");
     EXPECT_EQ(run->closed, 1);
     EXPECT_EQ(run->quit, 0);
     EXPECT_EQ(app.FindObjectOfType<AllyDefeat>(), nullptr);
@@ -168,7 +168,7 @@ TEST_F(BattleWindows, TheDefeatWindowGoesToTheMapWithoutARequestOrClosesForTheRu
     defeat = OpenedWindow<AllyDefeat>();
     ASSERT_NE(defeat, nullptr);
     Press(*defeat, "Revive");
-    Frames(60);
+    WaitUntilStill("the window's way out");
     EXPECT_EQ(revived, run) << "the run's ally consumables open for it";
     EXPECT_EQ(app.FindObjectOfType<AllyDefeat>(), nullptr);
     EXPECT_EQ(run->closed, 1) << "reviving keeps the run";
@@ -212,7 +212,7 @@ TEST_F(BattleWindows, AVictoryShowsTheRunsShareAndOneTilePerRewardAndContinueClo
         }
     EXPECT_EQ(shown, (std::vector<std::int64_t>{120, 3, 10}));
     Press(*victory, "Continue");
-    Frames(60);
+    WaitUntilStill("the window's way out");
     EXPECT_TRUE(closed);
 
     // A group run's victory without rewards shows neither the share nor the reward row.
@@ -232,7 +232,7 @@ TEST_F(BattleWindows, AWonBattlesWindowShowsItsRewardsOverLightThatDriftsWithThe
     BattleVictoryWindowAsset::CreateAndShowInScene(rig->battle,
                                                    {ItemQtyRef(ItemContentRef(ItemType::Ally, "a"), 3)},
                                                    {ItemQtyRef(ItemContentRef(ItemType::Ally, "a"), 25)});
-    auto* victory = OpenedWindow<BattleVictoryWindow>();
+    auto* victory = OpenedWindow<BattleVictoryWindow>(Opened::LaidOut);
     ASSERT_NE(victory, nullptr);
     EXPECT_TRUE(victory->FindInSubtree("Loot")->ActiveSelf());
     EXPECT_TRUE(victory->FindInSubtree("Rewards")->ActiveSelf());
@@ -243,8 +243,8 @@ TEST_F(BattleWindows, AWonBattlesWindowShowsItsRewardsOverLightThatDriftsWithThe
     const auto* a = victory->FindInSubtree("RaysA")->GetComponent<engine::RawImage>();
     const auto* b = victory->FindInSubtree("RaysB")->GetComponent<engine::RawImage>();
     ASSERT_TRUE(a && b && a->MainTexture()) << "both layers show the light's picture";
-    while (app.Time().realTime < 30) Frames();
-    Frames();
+    while (app.Time().realTime < 30) Frame();
+    Frame();
     // A fifteenth of a texture height a second, in opposite directions; widths and horizontal offsets stay.
     const double t = app.Time().realTime;
     EXPECT_NEAR(a->UvRect().y, t / 15, 1e-3);

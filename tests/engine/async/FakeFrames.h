@@ -30,6 +30,7 @@ struct FakeFrames {
         scheduler.RunRoutines();
         scheduler.RunEndOfFrame();
     }
+    /// Exactly so many frames: what these tests check is the frame in which a routine or task goes on.
     void Frames(int count, double delta = 0.1) {
         for (int i = 0; i < count; ++i) Frame(delta);
     }

@@ -109,7 +109,7 @@ TEST_F(SchedulerTest, AWaitConditionIsTestedOnceAFrameAndAnOperationIsPolled) {
     }(&trace, &tests, &ready, operation);
     frames.scheduler.Start(Host(), std::move(routine));
     EXPECT_EQ(tests, 1);
-    frames.Frames(3);
+    frames.Frames(3);  // The condition is asked once a frame.
     EXPECT_EQ(tests, 4);
     ready = true;
     frames.Frame();
@@ -158,7 +158,7 @@ TEST_F(SchedulerTest, StopByHandleAllOfAHostOrFromInsideFinishingThePendingStep)
         co_yield {};
         trace->push_back("never");
     }(&own, self));
-    frames.Frames(2);
+    frames.Frames(2);  // Frames in which a stopped routine must not go on.
     EXPECT_EQ(own, (Trace{"after stopping itself"}));
     EXPECT_FALSE(self->IsRunning());
 }
@@ -176,7 +176,7 @@ TEST_F(SchedulerTest, AFailingStepEndsOnlyThatRoutineAndIsLoggedWithItsHost) {
     EXPECT_TRUE(healthy.IsRunning());
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_EQ(errors.lines[0], "std::runtime_error in a routine of Scene/Host: out of arrows");
-    frames.Frames(3);
+    frames.Frames(3);  // The healthy one goes on for its three frames.
     EXPECT_EQ(trace.back(), "done");
 }
 
@@ -196,7 +196,7 @@ TEST_F(SchedulerTest, ARoutineThatDestroysItsHostFinishesItsStepSafely) {
         trace->push_back("never");
     }(scene[0].get(), &scene, &trace);
     auto handle = frames.scheduler.Start(RoutineHost::Of(*scene[0], "Doomed"), std::move(routine));
-    frames.Frames(2);
+    frames.Frames(2);  // Frames in which a routine of a destroyed host must not go on.
     EXPECT_EQ(trace, (Trace{"still in the step"}));
     EXPECT_TRUE(watch.expired());
     EXPECT_FALSE(handle.IsRunning());

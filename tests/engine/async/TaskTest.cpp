@@ -19,6 +19,8 @@ Task<int> Immediate(int value) {
     co_return value;
 }
 
+/// A task that finishes after so many frames: these tests are about the frame in which what awaits it
+/// resumes, so the number of frames is the point.
 Task<int> AfterFrames(int frames, int value, std::vector<std::string>* trace) {
     trace->push_back("start " + std::to_string(value));
     for (int i = 0; i < frames; ++i) co_await NextFrame{};
@@ -131,7 +133,7 @@ TEST(Task, WhenAllWaitsForEveryTaskThenFailsWithTheFirstFailure) {
     std::vector<std::string> trace;
     auto longest = AfterFrames(3, 3, &trace);
     auto all = WhenAll(Fail(1), AfterFrames(1, 1, &trace), longest, Fail(2));
-    frames.Frames(2);
+    frames.Frames(2);  // Two frames: the shorter tasks are done, the longest not yet.
     EXPECT_FALSE(all.IsDone()) << "a failure does not end the wait early";
     frames.Frame();
     ASSERT_TRUE(all.IsDone());
@@ -183,7 +185,7 @@ TEST(Task, DestroyingTheSchedulerDestroysEverySuspendedFrame) {
         auto forever = WaitForever(&live);
         auto chained = HoldProbe(&live, forever);
         auto any = WhenAny(forever, HoldProbe(&live, chained));
-        frames.Frames(2);
+        frames.Frames(2);  // Frames in which nothing of them may finish.
         EXPECT_EQ(live, 3);
     }
     EXPECT_EQ(live, 0);

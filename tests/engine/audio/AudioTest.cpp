@@ -37,6 +37,7 @@ protected:
         source = &app.CreateNode("Speaker").AddComponent<AudioSource>();
         source->SetOutputGroup(music);
     }
+    /// Exactly so many frames of 20 ms: what they mix is what these tests measure.
     void Frames(int count) {
         for (int i = 0; i < count; ++i) app.Step(0.02);
     }
@@ -54,15 +55,15 @@ TEST_F(Audio, SourceVolumeAndGroupDecibelsScaleTheMix) {
     source->SetVolume(1.5f);
     EXPECT_EQ(source->Volume(), 1.0f) << "volume stops at 1";
     source->Play();
-    Frames(10);
+    Frames(10);  // Ten mixes of 20 ms: the tests below measure what so much time plays.
     EXPECT_NEAR(Peak(mix, 0, mix.size()), 0.5f, 0.01f);
     mix.clear();
     mixer->SetFloat("MusicVol", -6.0206f);
-    Frames(10);
+    Frames(10);  // As long again, at the new level.
     EXPECT_NEAR(Peak(mix, 0, mix.size()), 0.25f, 0.01f);
     mix.clear();
     source->SetVolume(-1);
-    Frames(5);
+    Frames(5);  // Long enough to hear anything at all.
     EXPECT_EQ(Peak(mix, 0, mix.size()), 0.0f);
 }
 
@@ -71,27 +72,27 @@ TEST_F(Audio, AClipEndsUnlessItLoopsAndOneShotsOverlap) {
     source->SetClip(clip);
     source->Play();
     EXPECT_TRUE(source->IsPlaying());
-    Frames(10);
+    Frames(10);  // 200 ms, past the clip's tenth of a second.
     EXPECT_FALSE(source->IsPlaying()) << "a tenth of a second is over after ten frames of 20 ms";
     source->SetLoop(true);
     source->Play();
-    Frames(20);
+    Frames(20);  // 400 ms: a looping clip plays on.
     EXPECT_TRUE(source->IsPlaying());
     source->Stop();
     mix.clear();
     source->PlayOneShot(clip, 1.0f);
     source->PlayOneShot(clip, 1.0f);
-    Frames(2);
+    Frames(2);  // Both shots, within their first 40 ms.
     EXPECT_NEAR(Peak(mix, 0, mix.size()), 1.0f, 0.02f) << "two one-shots on one source add up";
 }
 
 TEST_F(Audio, PlayDelayedStartsLater) {
     source->SetClip(Tone(1.0f));
     source->PlayDelayed(0.1f);
-    Frames(4);
+    Frames(4);  // 80 ms, short of the delay.
     EXPECT_EQ(Peak(mix, 0, mix.size()), 0.0f);
     EXPECT_TRUE(source->IsPlaying());
-    Frames(4);
+    Frames(4);  // Past it.
     EXPECT_GT(Peak(mix, 0, mix.size()), 0.4f);
 }
 

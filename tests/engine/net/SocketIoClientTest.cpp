@@ -324,7 +324,9 @@ TEST(SocketTransport, BelongsToTheApplicationAndPollsInItsFrame) {
     EXPECT_EQ(app.System<SocketTransport>(), &transport);
     ScriptedSocketServer server;
     auto client = transport.Create(server.Url());
-    for (int frame = 0; frame < 2000 && server.Accepted() == 0; ++frame) {
+    // The server's thread accepts in real time, which a busy machine may make long.
+    const auto giveUp = std::chrono::steady_clock::now() + 10s;
+    while (server.Accepted() == 0 && std::chrono::steady_clock::now() < giveUp) {
         app.Step();
         std::this_thread::sleep_for(1ms);
     }

@@ -465,6 +465,24 @@ TEST(HttpClient, ShowsProgressAndAbandonsADroppedOrDisposedRequest) {
     EXPECT_EQ(client.ActiveCount(), 0u);
 }
 
+TEST(HttpClient, CountsInFlightOnlyWhatStillWaitsOnTheOtherSideForSomeone) {
+    LoopbackServer answering([](const ReceivedRequest&) { return Reply::Answer(200, "OK", "hello"); });
+    LoopbackServer silent([](const ReceivedRequest&) { return Reply::Silence(); });
+    HttpClient client;
+    const auto refused = client.Get("ftp://127.0.0.1/file");
+    EXPECT_EQ(client.InFlightCount(), 0u) << "a refusal waits on nobody";
+    auto unanswered = client.Get(silent.Url("/never"));
+    const auto disposed = client.Get(silent.Url("/never"));
+    disposed->Dispose();
+    const auto answered = client.Get(answering.Url("/greeting"));
+    EXPECT_EQ(client.InFlightCount(), 2u) << "the silent one and the one on its way";
+
+    ASSERT_TRUE(PollUntilDone(client, *answered));
+    EXPECT_EQ(client.InFlightCount(), 1u);
+    unanswered.reset();
+    EXPECT_EQ(client.InFlightCount(), 0u) << "a transfer that nobody holds any more is waited for by nobody";
+}
+
 TEST(HttpClient, ShuttingDownEndsWhatIsStillRunning) {
     LoopbackServer server([](const ReceivedRequest&) { return Reply::Silence(); });
     HttpClient client;

@@ -91,7 +91,7 @@ class InheritsBoth : public Recorder {};
 class Quiet : public Component {};
 
 TEST_F(Lifecycle, EveryComponentWithAFrameHookOfItsOwnOrInheritedHasItCalled) {
-    app.Types().Register<InheritsBoth>("InheritsBoth");
+    app.Types().Register<InheritsBoth>();
     app.CreateNode("Own").AddComponent<OwnUpdate>();
     app.CreateNode("Late").AddComponent<OnlyLate>();
     app.CreateNode("Quiet").AddComponent<Quiet>();

@@ -104,10 +104,10 @@ protected:
         std::filesystem::create_directories(folder / "Scenes");
         std::filesystem::create_directories(folder / "Prefab");
         app = std::make_unique<Application>(Application::Options{{folder}, 3, true});
-        app->Types().Register<Gate>("Gate");
-        app->Types().Register<Keep>("Keep");
-        app->Types().Register<Lever>("Lever");
-        app->Types().Register<Banner>("Banner");
+app->Types().Register<Gate>();
+        app->Types().Register<Keep>();
+        app->Types().Register<Lever>();
+        app->Types().Register<Banner>();
     }
     ~SceneFiles() override {
         app.reset();

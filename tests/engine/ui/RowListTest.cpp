@@ -27,7 +27,7 @@ public:
 
 class RowLists : public UIFixture {
 protected:
-    RowLists() { app.Types().Register<Line>("Line"); }
+    RowLists() { app.Types().Register<Line>(); }
 
     RowList& LoadList(std::string_view listAttributes) {
         Node& root = Load(fmt::format(R"(<Scene>

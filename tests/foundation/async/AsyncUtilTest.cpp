@@ -45,7 +45,7 @@ TEST(AsyncUtil, WhenTrueTestsAtOnceThenOnceAFrameAndCancellingCompletesIt) {
     bool ready = false;
     auto wait = AsyncUtil::WhenTrue([&] { return ++tests, ready; });
     EXPECT_EQ(tests, 1);
-    frames.Frames(2);
+    frames.Frames(2);  // The condition is asked once a frame.
     EXPECT_EQ(tests, 3);
     ready = true;
     EXPECT_EQ(FramesUntilDone(frames, wait), 1);
@@ -140,7 +140,7 @@ TEST(AsyncUtil, AFailedTaskEndsTheHostedRoutineThatWaitsForIt) {
                                              co_yield AsyncUtil::AsWaitCondition(FailAfter(1));
                                              trace->push_back("never");
                                          }(&trace));
-    frames.Frames(2);
+    frames.Frames(2);  // The frame in which the task fails, and one more.
     EXPECT_FALSE(handle.IsRunning());
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(errors.lines,
@@ -175,7 +175,7 @@ TEST(AsyncUtil, FireAndForgetDropsFailuresWithoutAWord) {
     LoggedErrors errors;
     auto same = AsyncUtil::RunAsynchronously(FailAfter(1));
     AsyncUtil::RunAsync(FailAfter(0));
-    frames.Frames(2);
+    frames.Frames(2);  // The frame in which the tasks fail, and one more.
     EXPECT_TRUE(same.IsFaulted());
     EXPECT_TRUE(errors.lines.empty());
 }

@@ -85,7 +85,7 @@ TEST(EventAwaiter, AWaitPollsSafelyAfterItsAwaiterIsGone) {
     awaiter.reset();  // The last owner lets go: it disposes itself.
     started.reset();
     EXPECT_EQ(server->OnLogin.Count(), 0u);
-    frames.Frames(2);
+    frames.Frames(2);  // The disposal ends the waits in the next frames.
     EXPECT_EQ(login.Result(), "");
     EXPECT_TRUE(startup.IsDone());
 }

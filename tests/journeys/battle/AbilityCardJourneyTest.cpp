@@ -41,7 +41,7 @@ protected:
                        Group("AllyAbilities").Buttons().front()->Ability() &&
                        !Group("AllyAbilities").Buttons().front()->IsMoving();
             },
-            "the player's choice", 60 * 60);
+            "the player's choice", GameDriver::BATTLE_WAIT);
     }
     /// The screen point over an enemy's cell.
     glm::vec2 EnemyPoint(BattleSceneController& scene) {
@@ -61,14 +61,12 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
     ASSERT_NE(scene, nullptr);
     const auto battle = scene->Battle();
     ASSERT_TRUE(WaitForChoice(battle));
-    driver->Frames(60);
+    ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *battle); }, "every card at rest"));
     EXPECT_TRUE(driver->Snapshot("battle-cards").empty());
     // On the narrowest screen the cards and the discard button still fit beside one another.
     driver->SetScreen({960, 720});
-    driver->Frames(3);
     EXPECT_TRUE(driver->Snapshot("battle-cards").empty());
     driver->SetScreen({1280, 720});
-    driver->Frames(3);
 
     // Lifted into the sky, the hero's card leaves its place and a large copy of its icon follows the
     // finger; brought back down to the row and let go, it comes home unused.
@@ -79,7 +77,7 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
     const auto* dragged = driver->Find("HUD/Dragged Shape Icon");
     ASSERT_NE(dragged, nullptr);
     EXPECT_TRUE(dragged->ActiveInHierarchy());
-    driver->Frames(6);
+    WaitForTheCardToSettle(*driver, hero);
     EXPECT_TRUE(driver->Snapshot("battle-card-lifted").empty());
     driver->Input().MovePointer(0, home + glm::vec2(0, 14));
     driver->Frame();
@@ -88,7 +86,7 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
     EXPECT_EQ(hero.State(), AbilityButtonState::Pressed);
     LetGoOfCard(*driver, home + glm::vec2(0, 13));
     EXPECT_EQ(battle->Player().AI().GetChosenAction(), nullptr);
-    driver->Frames(30);
+    WaitForTheCardToSettle(*driver, hero);
     EXPECT_EQ(BodyPoint(hero), home);
 
     // A tap on a card explains its ability where the card is; a tap anywhere closes the pop-up.
@@ -98,11 +96,11 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
     driver->ClickAt(BodyPoint(*first));
     auto* window = driver->WaitFor("AbilityDescriptionWindow/Window");
     ASSERT_NE(window, nullptr);
-    driver->Frames(10);
+    driver->WaitUntilAtRest("AbilityDescriptionWindow/Window");
     EXPECT_TRUE(driver->Snapshot("battle-ability-description").empty());
     driver->Click("AbilityDescriptionWindow/Catcher");
     EXPECT_TRUE(driver->WaitUntil([&] { return driver->Find("AbilityDescriptionWindow/Window") == nullptr; },
-                                  "the pop-up to close", 120));
+                                  "the pop-up to close"));
 
     // Dragged up and over an enemy, the card hides and the board shows where the ability strikes.
     ASSERT_TRUE(WaitForChoice(battle));
@@ -125,7 +123,7 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
     ASSERT_FALSE(bars.empty());
     CarryCard(*driver, *card, target);
     EXPECT_EQ(card->State(), AbilityButtonState::ReadyToUse);
-    driver->Frames(6);
+    WaitForTheCardToSettle(*driver, *card);
     EXPECT_TRUE(driver->Snapshot("battle-card-aimed").empty());
     const auto logged = battle->BattleLogger().Logs().size();
     LetGoOfCard(*driver, target);
@@ -137,12 +135,14 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
                     return true;
             return false;
         },
-        "the ability to be used", 600));
+        "the ability to be used"));
     EXPECT_NE(ability, nullptr);
-    driver->Frames(30);
-    EXPECT_TRUE(std::ranges::any_of(bars, [](const FighterHealthBar* bar) {
-        return bar->CurrentFill() < 1.f;
-    })) << "the struck enemy's bar falls";
+    EXPECT_TRUE(driver->WaitUntil(
+        [&] {
+            return std::ranges::any_of(bars,
+                                       [](const FighterHealthBar* bar) { return bar->CurrentFill() < 1.f; });
+        },
+        "the struck enemy's bar to fall"));
     EXPECT_TRUE(driver->Snapshot("battle-after-the-hit").empty());
 
     // At the next choice, a card dropped on the discard button is thrown away for a new one.
@@ -154,7 +154,7 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
     CarryCard(*driver, *thrown, bin);
     EXPECT_EQ(thrown->State(), AbilityButtonState::ReadyToDiscard);
     EXPECT_TRUE(driver->Find("HUD/Discard/DiscardGlow")->GetComponent<engine::Image>()->Enabled());
-    driver->Frames(6);
+    WaitForTheCardToSettle(*driver, *thrown);
     EXPECT_TRUE(driver->Snapshot("battle-card-over-discard").empty());
     LetGoOfCard(*driver, bin);
     EXPECT_TRUE(driver->WaitUntil(
@@ -163,7 +163,7 @@ TEST_F(AbilityCardJourney, CardsAreDraggedOntoTheBoardAndTheDiscardButtonAndATap
                 if (dynamic_cast<const BattleLogAbilityDiscarded*>(log.get())) return true;
             return false;
         },
-        "the discard", 600));
+        "the discard"));
 }
 
 }  // namespace

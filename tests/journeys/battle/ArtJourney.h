@@ -17,7 +17,7 @@ protected:
             [] {
                 return AssetManager::Instance() && AssetManager::Instance()->AssetBundleManifest() != nullptr;
             },
-            "the archive manifest", 1200));
+            "the archive manifest", GameDriver::LONG_WAIT));
     }
 
     GameDriver driver{GameLaunch()};

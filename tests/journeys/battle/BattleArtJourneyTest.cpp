@@ -18,7 +18,8 @@ TEST_F(BattleArtJourney, ABattlesArtComesFromBothRoadsAndAMissingMonsterStandsIn
     auto art = std::make_shared<BattleAssetCollection>();
     auto loading =
         art->LoadAssets({"brannoc"}, {"ash_wolf", "no_such_beast", "dummy"}, {"fx_fire"}, "bg_wolfden");
-    ASSERT_TRUE(driver.WaitUntil([&] { return loading.IsDone(); }, "the battle's art", 1200));
+    ASSERT_TRUE(
+        driver.WaitUntil([&] { return loading.IsDone(); }, "the battle's art", GameDriver::LONG_WAIT));
     EXPECT_TRUE(loading.IsSucceeded());
 
     // Served by the content server: the wolf, the portrait, the effect and the backdrop.
@@ -37,16 +38,16 @@ TEST_F(BattleArtJourney, ABattlesArtComesFromBothRoadsAndAMissingMonsterStandsIn
     for (const std::string id : {"ash_wolf", "dummy"}) EXPECT_EQ(art->GetMonster(id), nullptr) << id;
     EXPECT_EQ(art->GetAlly("brannoc"), nullptr);
     EXPECT_EQ(art->GetParticleEffect("fx_fire"), nullptr);
-    driver.Frames(2);
+    driver.Frame();  // What the clean-up destroyed goes at the end of the frame.
 }
 
 TEST_F(BattleArtJourney, AnEnemyWhoseVisualIsAnAvatarPresetIsDressedAsAPaperDollThatTheCleanUpRemoves) {
     driver.WaitUntil([] { return Codex::AvatarBook().Lookup("male") != nullptr; }, "the avatar presets",
-                     1200);
+                     GameDriver::LONG_WAIT);
 
     auto art = std::make_shared<BattleAssetCollection>();
     auto loading = art->LoadAssets({}, {"male"}, {}, "");
-    ASSERT_TRUE(driver.WaitUntil([&] { return loading.IsDone(); }, "the paper doll", 1200));
+    ASSERT_TRUE(driver.WaitUntil([&] { return loading.IsDone(); }, "the paper doll", GameDriver::LONG_WAIT));
     const auto doll = art->GetMonster("male");
     ASSERT_NE(doll, nullptr);
     EXPECT_EQ(doll->Name(), "NPCAvatarTemplate");
@@ -54,7 +55,7 @@ TEST_F(BattleArtJourney, AnEnemyWhoseVisualIsAnAvatarPresetIsDressedAsAPaperDoll
     EXPECT_NE(doll->GetComponentInChildren<AvatarAppearance>(engine::Search::IncludeInactive), nullptr);
 
     art->Cleanup();
-    driver.Frames(2);
+    driver.Frame();  // What the clean-up destroyed goes at the end of the frame.
     EXPECT_TRUE(doll->IsDestroyed());
     EXPECT_EQ(art->GetMonster("male"), nullptr);
 }

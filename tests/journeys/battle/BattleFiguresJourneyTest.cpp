@@ -89,6 +89,26 @@ protected:
         return figures;
     }
 
+    /// Waits until the plates of the living enemies stand in the same places for a few frames, as they do
+    /// once a wave has come in and the last one's fallen have gone.
+    void WaitForThePlatesToStandStill(BattleSceneController& scene) {
+        std::vector<engine::Rect> last;
+        int still = 0;
+        driver->WaitUntil(
+            [&] {
+                std::vector<engine::Rect> plates;
+                for (const auto* figure : LivingFigures(scene)) plates.push_back(PlateRect(*figure));
+                const bool same =
+                    std::ranges::equal(plates, last, [](const engine::Rect& a, const engine::Rect& b) {
+                        return a.min == b.min && a.max == b.max;
+                    });
+                still = same ? still + 1 : 0;
+                last = std::move(plates);
+                return still >= 3;
+            },
+            "the plates to stand still");
+    }
+
     /// The screen rectangle of an enemy's plate.
     static engine::Rect PlateRect(const FighterController& figure) {
         const auto* plate = figure.Owner().GetComponentInChildren<NamePlate>();
@@ -112,10 +132,10 @@ TEST_F(BattleFiguresJourney, ACardLetGoOnTheFigureOfEachSampleEnemyStrikesThatEn
     std::set<std::string> struck;
     for (int turn = 0; turn < 40 && InBattleScene(); ++turn) {
         if (!driver->WaitUntil([&] { return !InBattleScene() || WaitsForTheCards(*driver, *battle); },
-                               "the player's turn", 60 * 120) ||
+                               "the player's turn", GameDriver::BATTLE_WAIT) ||
             !InBattleScene())
             break;
-        driver->Frames(20);
+        WaitForThePlatesToStandStill(*scene);
         auto figures = LivingFigures(*scene);
         if (figures.empty()) break;
         if (figures.size() == 2 && struck.size() % 2 == 0)
@@ -126,7 +146,6 @@ TEST_F(BattleFiguresJourney, ACardLetGoOnTheFigureOfEachSampleEnemyStrikesThatEn
             for (const glm::ivec2 screen :
                  {glm::ivec2{960, 720}, glm::ivec2{1600, 720}, glm::ivec2{1280, 720}}) {
                 driver->SetScreen(screen);
-                driver->Frames(3);
                 const auto problems = driver->Snapshot("battle-figures-" + std::to_string(struck.size() / 2));
                 EXPECT_TRUE(problems.empty()) << problems.front();
             }
@@ -155,8 +174,8 @@ TEST_F(BattleFiguresJourney, ACardLetGoOnTheFigureOfEachSampleEnemyStrikesThatEn
         EXPECT_TRUE(tile->State() == BoardTileState::HoverAbility || tile->State() == BoardTileState::Hover)
             << enemy->DisplayName << "'s cell does not light under the card";
         LetGoOfCard(*driver, centre);
-        EXPECT_TRUE(
-            driver->WaitUntil([&] { return !enemy->IsAlive(); }, enemy->DisplayName + " to fall", 1200));
+        EXPECT_TRUE(driver->WaitUntil([&] { return !enemy->IsAlive(); }, enemy->DisplayName + " to fall",
+                                      GameDriver::LONG_WAIT));
         struck.insert(enemy->TemplateID);
     }
     EXPECT_EQ(struck.size(), 11u) << "every enemy of the sample instances was struck";

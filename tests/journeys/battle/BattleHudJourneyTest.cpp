@@ -31,12 +31,10 @@ protected:
     void SnapshotAtEachSize(const std::string& name) {
         for (const auto screen : SCREENS) {
             driver->SetScreen(screen);
-            driver->Frames(4);
             const auto problems = driver->Snapshot(name + "-" + SizeName(screen));
             EXPECT_TRUE(problems.empty()) << problems.front();
         }
         driver->SetScreen({1280, 720});
-        driver->Frames(4);
     }
 
     /// Plays turns by drags until the log holds more lines than it shows.
@@ -44,10 +42,14 @@ protected:
                     const engine::RectTransform& lines) {
         for (int turn = 0; turn < 12 && lines.Size().y <= viewport.Size().y; ++turn) {
             ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *scene.Battle()); },
-                                          "the player's turn", 60 * 120));
+                                          "the player's turn", GameDriver::BATTLE_WAIT));
             PlayTheChoiceByDrag(*driver, scene);
-            driver->Frames(10);
+            driver->WaitUntil([&] { return !WaitsForTheCards(*driver, *scene.Battle()); },
+                              "the play to be taken");
         }
+        // The turn's lines are in once the next turn's cards have been dealt and come to rest.
+        ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *scene.Battle()); },
+                                      "the player's turn", GameDriver::BATTLE_WAIT));
         ASSERT_GT(lines.Size().y, viewport.Size().y) << "the log never outgrew its view";
     }
 };
@@ -55,13 +57,14 @@ protected:
 TEST_F(BattleHudJourney, TheLogNamesFightersInThePalettesShadesScrollsByALineAndShowsItsLastLineWhole) {
     auto* scene = EnterBattleAt("fight_1");
     ASSERT_NE(scene, nullptr);
-    driver->Frames(60);
+    ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *scene->Battle()); },
+                                  "the first turn", GameDriver::LONG_WAIT));
     auto* viewport = driver->Find("LogPanel/Mover/Events/Viewport")->Rect();
     auto* lines = driver->Find("LogLines")->Rect();
     FillTheLog(*scene, *viewport, *lines);
 
     driver->Click("HUD/LogToggle");
-    driver->Frames(20);
+    driver->WaitUntilAtRest("LogPanel/Mover");
     // The names of the two sides and of the allies come in the theme's health, harm and gold.
     auto& resources = driver->App().Resources();
     std::vector<engine::Color> palette;
@@ -85,11 +88,11 @@ TEST_F(BattleHudJourney, TheLogNamesFightersInThePalettesShadesScrollsByALineAnd
     // A notch of the wheel moves the list by one line, up and then down again.
     const float before = lines->AnchoredPosition().y;
     driver->Scroll("LogPanel/Mover/Events", 1);
-    driver->Frames(2);
+    driver->WaitUntilAtRest("LogLines");
     const float line = 28 + 4;  // A line of the log and the spacing under it.
     EXPECT_NEAR(before - lines->AnchoredPosition().y, line, 0.5f) << "a notch up";
     driver->Scroll("LogPanel/Mover/Events", -1);
-    driver->Frames(2);
+    driver->WaitUntilAtRest("LogLines");
     EXPECT_NEAR(lines->AnchoredPosition().y, before, 0.5f) << "a notch down";
 }
 
@@ -97,46 +100,47 @@ TEST_F(BattleHudJourney, EscapeClosesWhatIsOpenInTheBattleAndNeverLeavesIt) {
     auto* scene = EnterBattleAt("fight_1");
     ASSERT_NE(scene, nullptr);
     const auto battle = scene->Battle();
-    driver->Frames(60);
+    ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *battle); }, "the first turn",
+                                  GameDriver::LONG_WAIT));
 
     // With nothing open, the battle stays as it is: it is left only by giving it up.
     driver->Press(engine::Key::Escape);
-    driver->Frames(60);
+    driver->WaitUntilIdle("whatever Escape brings");
     EXPECT_TRUE(CurrentBattleScene());
     EXPECT_FALSE(BattleHasEnded(*battle));
     EXPECT_EQ(driver->Find("BattleQuitConfirmation/Frame"), nullptr);
 
     // The open log closes, and the battle goes on.
     driver->Click("HUD/LogToggle");
-    driver->Frames(20);
+    driver->WaitUntilAtRest("LogPanel/Mover");
     EXPECT_GT(Log().ExpansionTarget(), 0.5f);
     driver->Press(engine::Key::Escape);
-    driver->Frames(20);
+    driver->WaitUntilAtRest("LogPanel/Mover");
     EXPECT_LT(Log().ExpansionTarget(), 0.5f);
     EXPECT_TRUE(CurrentBattleScene());
 
     // The gear opens the battle's options, whose button asks before giving the battle up; Escape closes
     // the topmost of them, one at a time, with the log left open beneath.
     driver->Click("HUD/LogToggle");
-    driver->Frames(20);
+    driver->WaitUntilAtRest("LogPanel/Mover");
     driver->Click("HUD/Settings");
     ASSERT_NE(driver->WaitFor("BattleOptions/Frame"), nullptr);
-    driver->Frames(30);
+    driver->WaitUntilAtRest("BattleOptions/Frame");
     SnapshotAtEachSize("battle-options");
     driver->Click("BattleOptions/Frame/Body/Quit");
     ASSERT_NE(driver->WaitFor("BattleQuitConfirmation/Frame"), nullptr);
-    driver->Frames(30);
+    driver->WaitUntilAtRest("BattleQuitConfirmation/Frame");
     driver->Press(engine::Key::Escape);
     EXPECT_TRUE(driver->WaitUntil([&] { return driver->Find("BattleQuitConfirmation/Frame") == nullptr; },
-                                  "the confirmation to close", 120));
+                                  "the confirmation to close"));
     EXPECT_NE(driver->Find("BattleOptions/Frame"), nullptr);
     EXPECT_GT(Log().ExpansionTarget(), 0.5f);
     driver->Press(engine::Key::Escape);
     EXPECT_TRUE(driver->WaitUntil([&] { return driver->Find("BattleOptions/Frame") == nullptr; },
-                                  "the options to close", 120));
+                                  "the options to close"));
     EXPECT_GT(Log().ExpansionTarget(), 0.5f);
     driver->Press(engine::Key::Escape);
-    driver->Frames(20);
+    driver->WaitUntilAtRest("LogPanel/Mover");
     EXPECT_LT(Log().ExpansionTarget(), 0.5f);
     EXPECT_FALSE(BattleHasEnded(*battle));
     EXPECT_TRUE(CurrentBattleScene());

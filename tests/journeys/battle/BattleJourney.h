@@ -103,7 +103,7 @@ protected:
                 return Shown("town burdens_rest") && scene && scene->SceneName() == "Town" &&
                        !LoadingScreen::IsShowing();
             },
-            "the way home", 1200);
+            "the way home", GameDriver::LONG_WAIT);
     }
     ~BattleJourney() override {
         if (world->controller) world->controller->Dispose();
@@ -135,7 +135,7 @@ protected:
                 const auto scene = CurrentScene();
                 return scene && scene->SceneName() == "Territory" && !LoadingScreen::IsShowing();
             },
-            "the instance's screen", 1200);
+            "the instance's screen", GameDriver::LONG_WAIT);
     }
 
     BattleSceneController* WaitForBattle() {
@@ -146,7 +146,7 @@ protected:
                 return CurrentBattleScene() && controller && controller->Battle() &&
                        !LoadingScreen::IsShowing();
             },
-            "the battle scene", 2400);
+            "the battle scene", GameDriver::LONG_WAIT);
         return controller;
     }
 

@@ -319,13 +319,13 @@ protected:
     /// cards are dealt first is the luck of the draw.
     void HoldCardOverAnEnemy(BattleSceneController& scene) {
         ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *scene.Battle()); },
-                                      "the player's choice", 60 * 60));
+                                      "the player's choice", GameDriver::BATTLE_WAIT));
         const auto play = ChooseCardPlay(
             *driver, *scene.Battle(), [](const Ability& ability) { return ability.GetShape() != nullptr; });
         ASSERT_TRUE(play && play->cell) << "a card that strikes an enemy";
         dragPoint = DropPoint(*driver, scene, play->cell);
         CarryCard(*driver, *play->card, dragPoint);
-        driver->Frames(4);
+        WaitForTheCardToSettle(*driver, *play->card);
     }
 
     /// Until a push has been seen, a card that pushes is played on an enemy with room behind it, and is
@@ -410,13 +410,13 @@ TEST_F(BattleMomentsJourney, EveryMomentOfABattleReadsAtItsMiddleAndHoldsTheTurn
                     choosing = !counting && WaitsForTheCards(*driver, *battle);
                     return choosing;
                 },
-                "the battle to end", 60 * 240);
+                "the battle to end", GameDriver::BATTLE_WAIT);
             if (choosing) PlayTheChoice(*scene, !pushMoment.judged);
         }
         if (allSeen()) break;
         if (driver->Find("BattleVictory/Frame/Continue")) driver->Click("BattleVictory/Frame/Continue");
         driver->WaitUntil([&] { return !InBattleScene() && !LoadingScreen::IsShowing(); }, "the instance",
-                          2400);
+                          GameDriver::LONG_WAIT);
     }
     for (const auto& moment : moments) EXPECT_TRUE(moment.judged) << moment.name << " was never seen";
 }

@@ -105,6 +105,21 @@ inline void CarryCard(GameDriver& driver, const BaseAbilityButton& card, glm::ve
     driver.Frame();
 }
 
+/// Waits until the card has stood in the same place on the screen for a few frames: risen under the pointer
+/// that holds it, or back in its row.
+inline bool WaitForTheCardToSettle(GameDriver& driver, const BaseAbilityButton& card) {
+    std::optional<glm::vec2> last;
+    int still = 0;
+    return driver.WaitUntil(
+        [&] {
+            const glm::vec2 now = driver.ScreenPointOf(card.DragTransform()->Owner());
+            still = last && *last == now ? still + 1 : 0;
+            last = now;
+            return still >= GameDriver::FRAMES_SETTLED;
+        },
+        "the card to settle");
+}
+
 inline void LetGoOfCard(GameDriver& driver, glm::vec2 at) {
     driver.Input().ReleasePointer(0, at + glm::vec2(1, 0));
     driver.Frame();
@@ -156,7 +171,7 @@ inline BattleSceneController* WaitForTheBattleScene(GameDriver& driver) {
             scene = driver.App().FindObjectOfType<BattleSceneController>();
             return InBattleScene() && scene && scene->Battle() && !LoadingScreen::IsShowing();
         },
-        "the battle scene", 2400);
+        "the battle scene", GameDriver::LONG_WAIT);
     return scene;
 }
 
@@ -175,7 +190,7 @@ inline bool FightByDrags(GameDriver& driver, BattleSceneController& scene,
                     ended = over();
                     return ended || WaitsForTheCards(driver, *battle);
                 },
-                "the player's turn or the end of the battle", 60 * 120))
+                "the player's turn or the end of the battle", GameDriver::BATTLE_WAIT))
             return false;
         if (ended) return true;
         PlayTheChoiceByDrag(driver, scene);

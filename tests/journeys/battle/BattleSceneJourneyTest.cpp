@@ -78,7 +78,7 @@ TEST_F(BattleJourney, LeavingTheBattleAtAnyMomentLeavesNothingRunningBehind) {
                     play();
                     return false;
                 },
-                when, 60 * 60));
+                when, GameDriver::BATTLE_WAIT));
         }
         for (int i = 0; i < frames && CurrentBattleScene(); ++i) {
             play();
@@ -90,24 +90,25 @@ TEST_F(BattleJourney, LeavingTheBattleAtAnyMomentLeavesNothingRunningBehind) {
         }
         if (const auto shown = CurrentBattleScene()) shown->Back();
         driver->WaitUntil([&] { return !CurrentBattleScene() && !LoadingScreen::IsShowing(); },
-                          "the instance", 1200);
-        driver->Frames(2);
+                          "the instance", GameDriver::LONG_WAIT);
+        driver->WaitUntil([&] { return !controller && battle.expired(); },
+                          "the battle's scene to be taken down");
         EXPECT_FALSE(controller) << "the scene's content is gone";
         EXPECT_TRUE(battle.expired()) << "nothing holds the battle left";
     }
     // The program may also end while a battle is still loading.
     world->controller->TravelToNode("fight_1");
-    driver->Frames(3);
+    driver->Frames(3);  // A few frames in, while the battle is still loading.
 }
 
 TEST_F(BattleJourney, AStartTheServerRefusesShowsItsReasonAndLeavesThePlayerWhereTheyWere) {
     OpenTheRun();
     const auto before = CurrentScene();
     BattleScene::LoadFromInstanceNode(world->controller->GetInstance(), "no_such_node");
-    ASSERT_NE(driver->WaitFor("MessageBox/Frame", 600), nullptr) << "the error box";
-    driver->WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 600);
+    ASSERT_NE(driver->WaitFor("MessageBox/Frame"), nullptr) << "the error box";
+    driver->WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go");
     EXPECT_EQ(CurrentScene(), before) << "no battle scene was made";
-    driver->Frames(30);
+    driver->WaitUntilIdle("the box's way in");
     const auto problems = driver->Snapshot("battle-start-refused");
     EXPECT_TRUE(problems.empty()) << problems.front();
 }

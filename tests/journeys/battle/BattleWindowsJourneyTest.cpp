@@ -1,4 +1,5 @@
 #include "BattleJourney.h"
+#include "BattlePlay.h"
 
 #include "battle/core/Battle.h"
 #include "battle/fighters/AllyFighter.h"
@@ -20,18 +21,19 @@ TEST_F(BattleJourney, TheLogAnAllysDetailsAndAConcessionAreReachedByClicks) {
     auto* scene = EnterBattleAt("fight_1");
     ASSERT_NE(scene, nullptr);
     const auto battle = scene->Battle();
-    driver->Frames(60);
+    ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *battle); }, "the first turn",
+                                  GameDriver::LONG_WAIT));
 
     // The log slides out from its button and lists what has happened so far.
     driver->Click("HUD/LogToggle");
-    driver->Frames(20);
+    driver->WaitUntilAtRest("LogPanel/Mover");
     auto* lines = driver->Find("LogLines");
     ASSERT_NE(lines, nullptr);
     EXPECT_GE(ShownLines(*lines), 1u);
     auto problems = driver->Snapshot("battle-log-open");
     EXPECT_TRUE(problems.empty()) << problems.front();
     driver->Click("HUD/LogToggle");
-    driver->Frames(20);
+    driver->WaitUntilAtRest("LogPanel/Mover");
 
     // A tap on an ally's panel opens its details.
     auto* allies = driver->App().FindObjectOfType<AlliesPanel>();
@@ -41,7 +43,7 @@ TEST_F(BattleJourney, TheLogAnAllysDetailsAndAConcessionAreReachedByClicks) {
     const std::string name = panels.front()->Ally()->DisplayName;
     driver->ClickAt(driver->ScreenPointOf(panels.front()->Owner()));
     ASSERT_NE(driver->WaitFor("BattleAllyWindow/Frame"), nullptr);
-    driver->Frames(30);
+    driver->WaitUntilAtRest("BattleAllyWindow/Frame");
     problems = driver->Snapshot("battle-ally-details");
     EXPECT_TRUE(problems.empty()) << problems.front();
     driver->Click("BattleAllyWindow/Frame/CloseButton");
@@ -51,12 +53,11 @@ TEST_F(BattleJourney, TheLogAnAllysDetailsAndAConcessionAreReachedByClicks) {
     // Back asks first; the confirmation concedes once, and the battle scene leads back to the instance.
     driver->Click("HUD/Back");
     ASSERT_NE(driver->WaitFor("BattleQuitConfirmation/Frame"), nullptr);
-    driver->Frames(30);
+    driver->WaitUntilAtRest("BattleQuitConfirmation/Frame");
     driver->Click("BattleQuitConfirmation/Frame/Body/Concede");
-    driver->Frames(1);
-    EXPECT_TRUE(BattleHasEnded(*battle));
-    ASSERT_TRUE(
-        driver->WaitUntil([&] { return !CurrentBattleScene(); }, "the battle scene to be left", 2400));
+    EXPECT_TRUE(driver->WaitUntil([&] { return BattleHasEnded(*battle); }, "the concession"));
+    ASSERT_TRUE(driver->WaitUntil([&] { return !CurrentBattleScene(); }, "the battle scene to be left",
+                                  GameDriver::LONG_WAIT));
     EXPECT_EQ(battle->BuildReport(BattleResultType::Quit).result, BattleResultType::Quit);
 }
 

@@ -38,7 +38,7 @@ VarnObject DamageReport(const InstanceRef& instanceRef, const std::string& damag
 
 TEST(CoopBossJourney, TheBossesFallOnScreenUnderATeammatesBlowsAndTheServersWordOfTheKillEndsTheBattle) {
     GameDriver driver(GameLaunch());
-    driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the town", 1800);
+    driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the town", GameDriver::LONG_WAIT);
     auto mate = LoopbackPlayer(driver.StandInUrl());
     InstanceRef instanceRef;
     auto* root = StartAGroupRunWith(driver, mate, "barrow_of_kings", instanceRef);
@@ -57,8 +57,8 @@ TEST(CoopBossJourney, TheBossesFallOnScreenUnderATeammatesBlowsAndTheServersWord
     const auto battle = scene->Battle();
     auto bars = BarsOfTheFirstWave(*scene);
     ASSERT_EQ(bars.size(), 2u);
-    ASSERT_TRUE(
-        driver.WaitUntil([&] { return WaitsForTheCards(driver, *battle); }, "the player's turn", 3600));
+    ASSERT_TRUE(driver.WaitUntil([&] { return WaitsForTheCards(driver, *battle); }, "the player's turn",
+                                 GameDriver::BATTLE_WAIT));
     EXPECT_FLOAT_EQ(bars["w1e1"]->GoalFillAmount(), 1.f);
 
     // The teammate halves the first boss while the player thinks: the next poll brings its health down on
@@ -66,8 +66,8 @@ TEST(CoopBossJourney, TheBossesFallOnScreenUnderATeammatesBlowsAndTheServersWord
     ASSERT_FALSE(
         mate.Send("btlgrp_dmg", DamageReport(instanceRef, "{\"w1e1\":" + std::to_string(full / 2) + "}"))
             .IsError());
-    ASSERT_TRUE(driver.WaitUntil([&] { return bars["w1e1"]->CurrentFill() < 0.6f; }, "the boss's bar to fall",
-                                 60 * 8));
+    ASSERT_TRUE(
+        driver.WaitUntil([&] { return bars["w1e1"]->CurrentFill() < 0.6f; }, "the boss's bar to fall"));
     EXPECT_TRUE(WaitsForTheCards(driver, *battle)) << "the player has not played yet";
     EXPECT_FLOAT_EQ(bars["w1e2"]->GoalFillAmount(), 1.f) << "the other boss is untouched";
     const auto problems = driver.Snapshot("coop-boss-hurt-by-teammate");
@@ -76,18 +76,18 @@ TEST(CoopBossJourney, TheBossesFallOnScreenUnderATeammatesBlowsAndTheServersWord
     // The player's own blow lands on top of it.
     const float beforeTheBlow = bars["w1e1"]->GoalFillAmount() + bars["w1e2"]->GoalFillAmount();
     PlayTheChoiceByDrag(driver, *scene);
-    ASSERT_TRUE(
-        driver.WaitUntil([&] { return WaitsForTheCards(driver, *battle); }, "the next turn", 60 * 60));
+    ASSERT_TRUE(driver.WaitUntil([&] { return WaitsForTheCards(driver, *battle); }, "the next turn",
+                                 GameDriver::BATTLE_WAIT));
     EXPECT_LT(bars["w1e1"]->GoalFillAmount() + bars["w1e2"]->GoalFillAmount(), beforeTheBlow);
 
     // The teammate finishes both; the server's word of it ends the battle with no blow of the player's.
     ASSERT_FALSE(
         mate.Send("btlgrp_dmg", DamageReport(instanceRef, R"({"w1e1":100000,"w1e2":100000})")).IsError());
-    ASSERT_TRUE(
-        driver.WaitUntil([&] { return battle->ServerConfirmedBossDead; }, "the server's word", 60 * 8));
+    ASSERT_TRUE(driver.WaitUntil([&] { return battle->ServerConfirmedBossDead; }, "the server's word"));
     EXPECT_FLOAT_EQ(bars["w1e1"]->GoalFillAmount(), 0.f);
     EXPECT_FLOAT_EQ(bars["w1e2"]->GoalFillAmount(), 0.f);
-    ASSERT_TRUE(driver.WaitUntil([] { return !InBattleScene(); }, "the battle to end", 60 * 60));
+    ASSERT_TRUE(
+        driver.WaitUntil([] { return !InBattleScene(); }, "the battle to end", GameDriver::BATTLE_WAIT));
     EXPECT_EQ(CurrentSceneName(), "GroupInstance");
     driver.WaitUntil(
         [&] { return (root = driver.App().FindObjectOfType<GroupInstanceUIAssetRoot>()) != nullptr; },

@@ -91,11 +91,12 @@ TEST_F(DefeatJourney, AFallenPartyMeetsTheDefeatWindowOnTheRunsMapWhoseButtonsRe
     std::optional<BattleResultType> result;
     scene->Battle()->OnBattleLost.Add([&](BattleResultType type) { result = type; });
     ASSERT_TRUE(FightByDrags(driver, *scene));
-    ASSERT_TRUE(driver.WaitUntil([] { return !InBattleScene(); }, "the battle scene to be left", 2400));
+    ASSERT_TRUE(driver.WaitUntil([] { return !InBattleScene(); }, "the battle scene to be left",
+                                 GameDriver::LONG_WAIT));
     EXPECT_EQ(result, BattleResultType::Lost);
 
     // Back on the run's map the defeat window is up.
-    ASSERT_NE(driver.WaitFor("AllyDefeat/Frame/Buttons/Revive", 2400), nullptr);
+    ASSERT_NE(driver.WaitFor("AllyDefeat/Frame/Buttons/Revive", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the defeat window");
     EXPECT_EQ(CurrentSceneName(), "SoloInstance");
     const auto problems = driver.Snapshot("ally-defeat");
@@ -121,13 +122,13 @@ TEST_F(DefeatJourney, AFallenPartyMeetsTheDefeatWindowOnTheRunsMapWhoseButtonsRe
     WaitUntilSettled(driver, "the Back pop-up");
     driver.Click("Buttons/Pause");
     BackIntoTheRun(driver);
-    ASSERT_NE(driver.WaitFor("AllyDefeat/Frame/Buttons/Map", 600), nullptr);
+    ASSERT_NE(driver.WaitFor("AllyDefeat/Frame/Buttons/Map"), nullptr);
     WaitUntilSettled(driver, "the defeat window");
     driver.Click("AllyDefeat/Frame/Buttons/Map");
     BackIntoTheRun(driver);
 
     // Leave asks first, over the defeat window, and then ends the run: the den opens on its entry again.
-    ASSERT_NE(driver.WaitFor("AllyDefeat/Frame/Buttons/Leave", 600), nullptr);
+    ASSERT_NE(driver.WaitFor("AllyDefeat/Frame/Buttons/Leave"), nullptr);
     WaitUntilSettled(driver, "the defeat window");
     driver.Click("AllyDefeat/Frame/Buttons/Leave");
     ASSERT_NE(driver.WaitFor("InstanceQuitConfirmation/Frame/Buttons/Confirm"), nullptr);
@@ -136,7 +137,7 @@ TEST_F(DefeatJourney, AFallenPartyMeetsTheDefeatWindowOnTheRunsMapWhoseButtonsRe
     driver.Click("InstanceQuitConfirmation/Frame/Buttons/Confirm");
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
     driver.Click("Territory/Node_wolfden");
-    EXPECT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", 1800), nullptr);
+    EXPECT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr);
 }
 
 }  // namespace

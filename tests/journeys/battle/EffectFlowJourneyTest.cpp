@@ -17,7 +17,8 @@ TEST_F(EffectFlowJourney, AnEffectPlaysOnceAtEachPointInOrderAndIsGoneTwoSeconds
     const std::vector<glm::vec3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 1}};
     const auto flow = AbilityEffectFlow::StartNewFlow(
         "fx_fire", points, 5, [&](engine::Node& copy) { created.emplace_back(&copy); });
-    ASSERT_TRUE(driver.WaitUntil([&] { return !created.empty(); }, "the effect's art", 1200));
+    ASSERT_TRUE(
+        driver.WaitUntil([&] { return !created.empty(); }, "the effect's art", GameDriver::LONG_WAIT));
     ASSERT_EQ(created.size(), 3u);
     for (std::size_t i = 0; i < created.size(); ++i) {
         EXPECT_EQ(created[i]->WorldPosition(), points[i]);
@@ -25,14 +26,14 @@ TEST_F(EffectFlowJourney, AnEffectPlaysOnceAtEachPointInOrderAndIsGoneTwoSeconds
     }
     EXPECT_FALSE(flow->IsComplete());
     // Its sound, once for each point, a little apart.
-    driver.Frames(12);
+    driver.Frames(12);  // A fifth of a second: all three have started, and none has ended yet.
     int sounding = 0;
     for (const auto* source : driver.App().FindObjectsOfType<engine::AudioSource>())
         sounding += source->Owner().Name().ends_with("AbilitySound") && source->Clip() && source->IsPlaying();
     EXPECT_EQ(sounding, 3);
-    driver.Frames(60 * 2 - 2);
+    driver.Frames(60 * 2 - 2);  // Two seconds from the first copy's start.
     for (const auto& copy : created) EXPECT_EQ(copy.Get(), nullptr) << "each copy lasts two seconds";
-    ASSERT_TRUE(driver.WaitUntil([&] { return flow->IsComplete(); }, "the flow's end", 60));
+    ASSERT_TRUE(driver.WaitUntil([&] { return flow->IsComplete(); }, "the flow's end"));
 
     // A flow killed while its art loads never shows it.
     int late = 0;
@@ -41,7 +42,7 @@ TEST_F(EffectFlowJourney, AnEffectPlaysOnceAtEachPointInOrderAndIsGoneTwoSeconds
     driver.Frame();
     AbilityEffectFlow::ForceKillAll();
     EXPECT_TRUE(killed->IsComplete());
-    driver.Frames(120);
+    driver.WaitUntilIdle("the art to load");
     EXPECT_EQ(late, 0);
 }
 

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
@@ -213,18 +215,18 @@ public:
         // log-in) takes the first press; the player presses again once it is answered.
         for (int press = 0; press < 2 && CurrentSceneName() == "Town"; ++press)
             Press("CurrencyBar/Back", "Territory");
-        driver.Frames(30);
+        driver.WaitUntil(LoadingCoverGone, "the loading screen to fade", GameDriver::LONG_WAIT);
         if (CurrentSceneName() == "Territory" && !driver.Find(node)) {
             Press("CurrencyBar/Back", "Province");
             Press("Province/Node_" + territory, "Territory");
-            driver.Frames(30);
+            driver.WaitUntil(LoadingCoverGone, "the loading screen to fade", GameDriver::LONG_WAIT);
         }
         if (!driver.Find(node)) {
             ADD_FAILURE() << "the way to " << node << " is lost" << Where();
             return false;
         }
         driver.Click(node);
-        return Reach([&] { return driver.Find("PreInstanceSelect/Frame/Enter") || SettledMap(); }, den, 2400);
+        return Reach([&] { return driver.Find("PreInstanceSelect/Frame/Enter") || SettledMap(); }, den);
     }
 
     /// Plays on from where the road has got to, to the end of the leg; false, with a failure, if the road
@@ -250,30 +252,38 @@ private:
                 return EnterAnInstance();
             case Leg::Battle:
                 return Reach([this] { return OnTheMapWith("fight_1"); }, "the first battle's end",
-                             BATTLE_FRAMES, true, [this] { FightOn(false); });
+                             GameDriver::BATTLE_WAIT, [this] { FightOn(false); });
             case Leg::Victory:
                 return Reach(
                     [this] {
                         return CurrentSceneName() == "Territory" && (wonTheRun || DenWonOnTheServer());
                     },
-                    "the run's victory", 2 * BATTLE_FRAMES, true, [this] { FightOn(true); });
+                    "the run's victory", 2 * GameDriver::BATTLE_WAIT, [this] { FightOn(true); });
         }
         return false;
     }
 
-    /// Steps frames until the goal holds with a clear screen. A box is answered with its OK button (Cancel
-    /// when it has no OK), as a player would to go on; the loading screen may stand for as long as the
-    /// client's requests can take to time out, and no longer. Unless the goal must be reached, running
-    /// out of frames with a clear screen leaves the player free to try again.
-    bool Reach(const std::function<bool()>& goal, std::string_view what, int maxFrames = 9000,
-               bool mustArrive = true, const std::function<void()>& act = {}) {
+    /// Steps frames until the goal holds with a clear screen, for at most the real time given. A box is
+    /// answered with its OK button (Cancel when it has no OK), as a player would to go on; the loading
+    /// screen may stand for as long as the client's requests can take to time out, and no longer. With a
+    /// patience, in seconds of game time, a player whose press has brought nothing by then is free to try
+    /// again if the screen is clear.
+    bool Reach(const std::function<bool()>& goal, std::string_view what,
+               std::chrono::duration<double> within = GameDriver::LONG_WAIT,
+               const std::function<void()>& act = {}, std::optional<double> patience = std::nullopt) {
         int covered = 0;
         Standstill standstill;
-        for (int frame = 0; frame < maxFrames; ++frame) {
+        const double start = driver.App().Time().unscaledTime;
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::nanoseconds>(within);
+        for (int frame = 0; std::chrono::steady_clock::now() < deadline; ++frame) {
             if (goal() && ScreenIsClear() && !BoxIsUp()) {
-                driver.Frames(30);  // The loading screen fades.
+                driver.WaitUntil(LoadingCoverGone, "the loading screen to fade", GameDriver::LONG_WAIT);
                 return true;
             }
+            if (patience && driver.App().Time().unscaledTime - start > *patience && ScreenIsClear() &&
+                !BoxIsUp())
+                return true;  // Not there, but free to try again.
             if (frame % 60 == 0 && standstill.Still(CurrentSceneName(), driver.Server()->Requests(), boxes,
                                                     driver.App().Time().unscaledTime)) {
                 ADD_FAILURE() << "stood still on the way to " << what << Where();
@@ -298,8 +308,8 @@ private:
             else
                 driver.Frame();
         }
-        if (!mustArrive && !LoadingScreen::IsShowing()) return true;  // Not there, but free to try again.
-        ADD_FAILURE() << "never reached " << what << Where();
+        ADD_FAILURE() << "never reached " << what << " in " << std::chrono::duration<double>(within).count()
+                      << " s" << Where();
         return false;
     }
 
@@ -365,20 +375,22 @@ private:
     }
 
     void AnswerTheBox() {
-        driver.Frames(30);  // It fades in before it takes a press.
         // The levels gained are no box about a fault: the player reads them and goes on.
         if (driver.Find("LevelUp/Frame/Continue")) {
+            // It fades in before it takes a press.
+            driver.WaitUntilReachable("LevelUp/Frame/Continue");
             driver.Click("LevelUp/Frame/Continue");
-            driver.Frames(30);
+            driver.WaitForGone("LevelUp/Frame/Continue");
             return;
         }
         for (const char* button :
              {"MessageBox/Frame/Body/Buttons/Okay", "MessageBox/Frame/Body/Buttons/Cancel"}) {
             if (driver.Find(button)) {
+                driver.WaitUntilReachable(button);
                 answered.push_back(TextOf("MessageBox/Frame/Body/Message"));
                 driver.Click(button);
                 ++boxes;
-                driver.Frames(30);
+                driver.WaitForGone(button);
                 return;
             }
         }
@@ -413,8 +425,8 @@ private:
     bool Press(const std::string& control, std::string scene) {
         if (driver.Find(control)) driver.Click(control);
         // A press that ends in a box leaves the player where they were, to press again.
-        return Reach([&] { return CurrentSceneName() == scene || !driver.Find(control); }, scene, 1200,
-                     false);
+        return Reach([&] { return CurrentSceneName() == scene || !driver.Find(control); }, scene,
+                     GameDriver::LONG_WAIT, {}, PATIENCE_SECONDS);
     }
 
     /// Starts a run of the first instance through the flow that the pre-instance window's Start calls, up
@@ -423,7 +435,7 @@ private:
         const auto opened = [] { return CurrentSceneName() == "SoloInstance"; };
         for (int attempt = 0; attempt < 3 && !opened(); ++attempt) {
             InstanceUtil::DoStartSoloInstanceRunFlow("wolfden", "line_of_three");
-            Reach([&] { return opened(); }, "the instance", 1200, false);
+            Reach([&] { return opened(); }, "the instance", GameDriver::LONG_WAIT, {}, PATIENCE_SECONDS);
         }
         if (!opened()) ADD_FAILURE() << "the instance never opened";
         return opened();
@@ -516,10 +528,13 @@ private:
         }
     }
 
+    /// Steps behind the loading screen: a minute of frames, longer than the client's requests take to time
+    /// out.
     static constexpr int COVERED_AT_MOST = 60 * 60;
     /// A fight of the den lasts a minute or two of game time; steps of a battle are longer than frames.
-    static constexpr int BATTLE_FRAMES = 60 * 300;
     static constexpr double BATTLE_STEP = 0.25;
+    /// How long a player waits, in game time, for a press to lead somewhere before pressing again.
+    static constexpr double PATIENCE_SECONDS = 20;
     /// A player's presses on the map and its windows come this many frames apart, so that each lands on
     /// what the last one opened.
     static constexpr int PRESS_EVERY = 90;
@@ -627,7 +642,7 @@ protected:
             if (!arrived) return;
             // A picture the town shows may still be on its way when the road arrives.
             driver.WaitUntil([&] { return !driver.Server()->FiredFaults().empty(); },
-                             "the road to make the request", 600);
+                             "the road to make the request");
             believed = Belief();
         }
         // Logged in afresh, the client reads what the server kept, and agrees with what it believed.

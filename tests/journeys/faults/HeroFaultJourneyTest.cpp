@@ -32,9 +32,11 @@
 #include "screens/character/profile/StatPointDistributor.h"
 #include "screens/mail/MailWindows.h"
 #include "screens/quests/LevelUpWindow.h"
+#include "social/guild/mail/MailCache.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
 #include "support/JsonFiles.h"
+#include "support/Reading.h"
 #include "support/StandInServer.h"
 #include "ui/UIManager.h"
 #include "ui/loading/LoadingScreen.h"
@@ -126,15 +128,10 @@ void Idle(GameDriver& driver, double seconds) {
     }
 }
 
-std::string TextOf(GameDriver& driver, std::string_view path) {
-    auto* node = driver.Find(path);
-    auto* text = node ? node->GetComponentInChildren<engine::Text>() : nullptr;
-    return text ? text->GetText() : std::string("<none>");
-}
-
 bool InTown(GameDriver& driver) {
-    const bool arrived = driver.WaitUntil(
-        [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400);
+    const bool arrived =
+        driver.WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
+                         "the town", GameDriver::LONG_WAIT);
     driver.Frames(90);  // The loading screen fades out.
     return arrived;
 }
@@ -165,8 +162,11 @@ void ClaimTheWelcome(GameDriver& driver) {
     engine::Node* line = nullptr;
     ASSERT_TRUE(driver.WaitUntil(
         [&] {
-            for (auto* item : driver.App().FindObjectsOfType<MailListItem>())
-                if (item->MailID() == "welcome") line = &item->Owner();
+            const auto& mail = MailCache::Current()->CachedMail();
+            const auto found = std::ranges::find(mail, std::string("welcome"), &Mail::MailID);
+            const auto rows = RowsOf(driver, "Mail/Frame/List/Rows");
+            const auto index = static_cast<std::size_t>(found - mail.begin());
+            if (found != mail.end() && index < rows.size()) line = rows[index];
             return line != nullptr;
         },
         "the welcome's line"));
@@ -178,8 +178,9 @@ void ClaimTheWelcome(GameDriver& driver) {
 }
 
 void NameTheHero(GameDriver& driver) {
-    ASSERT_NE(driver.WaitFor(std::string(CUSTOMIZE) + "/Continue", 2400), nullptr);
-    ASSERT_TRUE(driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the cover to go", 1200));
+    ASSERT_NE(driver.WaitFor(std::string(CUSTOMIZE) + "/Continue", GameDriver::LONG_WAIT), nullptr);
+    ASSERT_TRUE(driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the cover to go",
+                                 GameDriver::LONG_WAIT));
     driver.Frames(60);
     driver.Click(std::string(CUSTOMIZE) + "/Choices/NameRow/NameInput");
     driver.Type("Aberwyn");
@@ -286,7 +287,7 @@ const HostileAnswer ROWS[] = {
      },
      nullptr, 2,
      [](GameDriver& driver) {
-         EXPECT_EQ(driver.App().FindObjectsOfType<MailListItem>().size(), 2u) << "the other two are listed";
+         EXPECT_EQ(RowsOf(driver, "Mail/Frame/List/Rows").size(), 2u) << "the other two are listed";
          EXPECT_EQ(driver.Find("Mail/Frame/List/NoMail"), nullptr);
      }},
 };
@@ -332,8 +333,9 @@ TEST_P(HeroFaultJourney, AnAnswerThatCannotBeHandledLeavesAWayOnWithAtMostOneBox
     row.act(driver);
     if (HasFatalFailure()) return;
     const auto heard = [&] { return Count(driver.Server()->Requests(), row.request); };
-    ASSERT_TRUE(driver.WaitUntil([&] { return heard() > 0; }, "the request", 1800));
-    if (row.box) ASSERT_TRUE(driver.WaitUntil([] { return !Boxes().empty(); }, "the box", 1800));
+    ASSERT_TRUE(driver.WaitUntil([&] { return heard() > 0; }, "the request", GameDriver::LONG_WAIT));
+    if (row.box)
+        ASSERT_TRUE(driver.WaitUntil([] { return !Boxes().empty(); }, "the box", GameDriver::LONG_WAIT));
     Idle(driver, 4);
     EXPECT_FALSE(driver.Server()->FiredFaults().empty());
     EXPECT_LE(heard(), row.asked) << "asked again by itself";
@@ -369,7 +371,7 @@ TEST(HeroFaultStart, StatPointsBelowZeroInTheStartBundleAreRefusedWithTheSevereB
             return Sealed(answer);
         },
         false);
-    ASSERT_TRUE(driver.WaitUntil([] { return !Boxes().empty(); }, "the box", 2400));
+    ASSERT_TRUE(driver.WaitUntil([] { return !Boxes().empty(); }, "the box", GameDriver::LONG_WAIT));
     Idle(driver, 4);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_TRUE(Boxes()[0].starts_with("A severe error has occurred:")) << Boxes()[0];

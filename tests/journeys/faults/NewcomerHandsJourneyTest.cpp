@@ -143,7 +143,7 @@ TEST_P(EscapeAsAWindowOpens, ClosesWhatIsOpenOrNothingAndNeverLeavesAFrameWithou
                 greeting = driver.App().FindObjectOfType<DialogueWindow>();
                 return greeting && !LoadingScreen::IsShowing();
             },
-            "the greeting", 1800));
+            "the greeting", GameDriver::LONG_WAIT));
         WaitUntilSettled(driver, "the greeting");
         ASSERT_FALSE(greeting->Buttons().empty());
         driver.ClickAt(driver.ScreenPointOf(greeting->Buttons().front()->Owner()));
@@ -189,11 +189,13 @@ QuestProgressionPhase PhaseOf(const std::string& questID) {
 TEST(NewcomerJourney, EscapeOnTheDaysRewardOrAQuestsRewardTakesTheWindowsOneWayOut) {
     GameDriver driver(GameLaunch(nullptr, DailyRewards::On));
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
-    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr) << "no reward on arrival";
+    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "no reward on arrival";
     WaitUntilSettled(driver, "the day's reward");
     driver.Press(engine::Key::Escape);
     // As Continue does: what the day gave is shown.
-    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", 1800), nullptr) << "Escape hid what arrived";
+    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "Escape hid what arrived";
     EXPECT_FALSE(IsOpen<DailyLoginWindowAsset>());
     while (driver.Find("ItemsReceived/Frame/Continue")) {
         WaitUntilSettled(driver, "what the day gave");
@@ -204,7 +206,7 @@ TEST(NewcomerJourney, EscapeOnTheDaysRewardOrAQuestsRewardTakesTheWindowsOneWayO
 
     // Opening the log is what its first quest asks; its reward comes over the log.
     driver.Click("Strip/Quests");
-    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", 1800), nullptr)
+    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", GameDriver::LONG_WAIT), nullptr)
         << "the page's quest brought no reward";
     WaitUntilSettled(driver, "the reward window");
     const auto points = Corvel2::Instance().inventory().GetCurrency("sp");
@@ -261,7 +263,7 @@ TEST(NewcomerJourney, TheSecondClickOfADoubleClickThatClosedAWindowLandsOnNothin
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
 
     // The day's Continue: the first window of what arrived stays to be read.
-    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", GameDriver::LONG_WAIT), nullptr);
     const auto announced = [] {
         std::size_t count = 0;
         for (const auto& window : OpenWindows())
@@ -363,7 +365,9 @@ TEST(NewcomerJourney, EveryControlOfYourHeroAnswersWhereItIsDrawnAndNoFurther) {
     auto options = GameLaunch();
     options.standInStart = "character-step";
     GameDriver driver(std::move(options));
-    ASSERT_NE(driver.WaitFor("CustomizeAppearance/Frame/Choices/PronounRow/Buttons/He", 2400), nullptr);
+    ASSERT_NE(
+        driver.WaitFor("CustomizeAppearance/Frame/Choices/PronounRow/Buttons/He", GameDriver::LONG_WAIT),
+        nullptr);
     WaitUntilSettled(driver, "Your Hero");
     driver.Snapshot("your-hero");
     const auto controls = driver.ReachableControls();

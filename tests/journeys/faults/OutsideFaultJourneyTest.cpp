@@ -30,6 +30,7 @@
 #include "foundation/util/Base64.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
+#include "support/Reading.h"
 #include "support/StandInServer.h"
 #include "ui/UIManager.h"
 #include "ui/loading/LoadingScreen.h"
@@ -67,12 +68,6 @@ std::string BoxMessages() {
     return fmt::format("{}", fmt::join(messages, " | "));
 }
 
-std::string TextOf(GameDriver& driver, std::string_view path) {
-    auto* node = driver.Find(path);
-    auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
-    return text ? text->GetText() : std::string("<none>");
-}
-
 /// Lets the seconds pass in frames of a sixtieth, as a player who does nothing would see them.
 void Idle(GameDriver& driver, double seconds) {
     for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
@@ -81,13 +76,13 @@ void Idle(GameDriver& driver, double seconds) {
     }
 }
 
-bool InTown(GameDriver& driver, int frames = 2400) {
+bool InTown(GameDriver& driver) {
     return driver.WaitUntil(
         [] {
             return Server::Instance()->IsLoggedIn() && CurrentSceneName() == "Town" &&
                    !LoadingScreen::IsShowing();
         },
-        "the town", frames);
+        "the town", GameDriver::LONG_WAIT);
 }
 
 // ---- Answers in place of the real ones ----
@@ -249,7 +244,7 @@ TEST(FailedStartUp, ShowsOneBoxThatNamesTheFailureAndRunsAgainOnlyWhenThePlayerP
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const auto driver = LaunchFailing(row);
-        ASSERT_TRUE(driver->WaitUntil([] { return BoxesUp() > 0; }, "the box", 1800));
+        ASSERT_TRUE(driver->WaitUntil([] { return BoxesUp() > 0; }, "the box", GameDriver::LONG_WAIT));
         const int asked = Count(driver->Server()->Requests(), row.request);
         Idle(*driver, 8);
         EXPECT_LE(Count(driver->Server()->Requests(), row.request), asked + 1)
@@ -270,7 +265,7 @@ TEST(FailedStartUp, RefusesABadValueInTheStartBundleWithTheSevereBoxAndDoesNotAs
     for (const char* level : {"-2147483649", "2147483648", "1e999", "NaN", "\"seven\""}) {
         SCOPED_TRACE(fmt::format("the hero's level is {}", level));
         const auto driver = LaunchFailing({"a bad level", "start", nullptr, StartWithLevel(level)});
-        ASSERT_TRUE(driver->WaitUntil([] { return BoxesUp() > 0; }, "the box", 1800));
+        ASSERT_TRUE(driver->WaitUntil([] { return BoxesUp() > 0; }, "the box", GameDriver::LONG_WAIT));
         Idle(*driver, 8);
         EXPECT_EQ(Count(driver->Server()->Requests(), "start"), 1);
         EXPECT_EQ(Count(driver->Server()->Requests(), "/game/login"), 1);
@@ -469,7 +464,7 @@ TEST(HostileAnswers, LeaveTheClientAliveAndAskingForTheSameCommandAtMostFiveTime
         driver.AllowErrors();
         driver.Server()->ReplaceAnswer(row.request, row.replace, false);
         const auto heard = [&] { return Count(driver.Server()->Requests(), row.request); };
-        ASSERT_TRUE(driver.WaitUntil([&] { return heard() > 0; }, "the request", 2400));
+        ASSERT_TRUE(driver.WaitUntil([&] { return heard() > 0; }, "the request", GameDriver::LONG_WAIT));
         Idle(driver, 8);
         EXPECT_LE(heard(), 5) << "asked too often before the player did anything";
         EXPECT_FALSE(driver.Server()->FiredFaults().empty());

@@ -19,21 +19,18 @@ namespace {
 constexpr const char* BAG = "PlayerProfile/Frame/Pages/BagTab/Bag";
 
 bool InTown(GameDriver& driver) {
-    const bool arrived = driver.WaitUntil(
-        [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400);
-    driver.Frames(90);  // The loading screen fades out.
-    return arrived;
+    return driver.WaitUntil([] { return CurrentSceneName() == "Town" && LoadingCoverGone(); }, "the town",
+                            GameDriver::LONG_WAIT) &&
+           driver.WaitUntilIdle("the town to settle");
 }
 
 /// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
 void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
-        driver.Frames(2);
         driver.Snapshot(name);
     }
     driver.SetScreen({1280, 720});
-    driver.Frames(2);
 }
 
 std::string At(const std::string& path) {
@@ -58,9 +55,9 @@ std::vector<ItemQtyRef> Tiles(GameDriver& driver) {
 
 void Choose(GameDriver& driver, const std::string& dropdown, const std::string& entry) {
     driver.Click(At("Controls/" + dropdown));
-    driver.Frames(10);
+    driver.WaitUntilIdle("the list to open");
     driver.Click("Dropdown List/Viewport/Content/" + entry);
-    driver.Frames(10);
+    driver.WaitUntilIdle("the bag to show the choice");
 }
 
 TEST(HeroBagJourney, PagesFiltersSortsAndSearchesTheBagAndCountsTheOverflowDown) {
@@ -69,7 +66,7 @@ TEST(HeroBagJourney, PagesFiltersSortsAndSearchesTheBagAndCountsTheOverflowDown)
     driver.Click("CurrencyBar/Portrait");
     driver.Click("PlayerProfile/Frame/Pages/Tabs/TabBag");
     ASSERT_NE(driver.WaitFor(At("Items/Grid/Tile")), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the bag's tiles and pictures");
 
     const auto firstPage = Tiles(driver);
     ASSERT_EQ(firstPage.size(), 20u) << "the sample bag holds more than a page";
@@ -78,7 +75,7 @@ TEST(HeroBagJourney, PagesFiltersSortsAndSearchesTheBagAndCountsTheOverflowDown)
 
     driver.Click(At("Items/Grid/Tile"));
     ASSERT_NE(driver.WaitFor("EquipmentItemInfo/Frame/CloseButton"), nullptr) << "a tile opens its item";
-    driver.Frames(30);
+    driver.WaitUntilIdle("the item's window");
     const std::string plate = "EquipmentItemInfo/Frame/Details/StatsPlate/";
     EXPECT_TRUE(TextAt(driver, plate + "Stats").starts_with("HEALTH:")) << TextAt(driver, plate + "Stats");
     EXPECT_TRUE(TextAt(driver, plate + "MoreStats").starts_with("SPELL PIERCE:"))
@@ -88,7 +85,7 @@ TEST(HeroBagJourney, PagesFiltersSortsAndSearchesTheBagAndCountsTheOverflowDown)
     driver.WaitUntil([&] { return driver.Find("EquipmentItemInfo/Frame") == nullptr; }, "the item to close");
 
     driver.Click(At("Footer/Pages/Next"));
-    driver.Frames(5);
+    driver.WaitUntilIdle("the next page");
     EXPECT_EQ(TextAt(driver, At("Footer/Pages/Number")), "2");
     const auto secondPage = Tiles(driver);
     ASSERT_FALSE(secondPage.empty());
@@ -114,7 +111,7 @@ TEST(HeroBagJourney, PagesFiltersSortsAndSearchesTheBagAndCountsTheOverflowDown)
     Choose(driver, "Filter", "Item 0: All");
     driver.Click(At("Footer/Search"));
     driver.Type("FEATHER");
-    driver.Frames(5);
+    driver.WaitUntilIdle("the search");
     const auto found = Tiles(driver);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found.front().Item.itemID, "phoenix_feather");
@@ -122,12 +119,12 @@ TEST(HeroBagJourney, PagesFiltersSortsAndSearchesTheBagAndCountsTheOverflowDown)
     LookAtEveryWidth(driver, "bag-search");
 
     driver.Click(At("Controls/Overflow"));
-    ASSERT_NE(driver.WaitFor("ItemOverflow/Frame/List/Content/Row/Expires"), nullptr);
-    driver.Frames(30);
-    const std::string first = TextAt(driver, "ItemOverflow/Frame/List/Content/Row/Expires");
+    ASSERT_NE(driver.WaitFor("ItemOverflow/Frame/List/Rows/Row/Expires"), nullptr);
+    driver.WaitUntilIdle("the overflow's rows");
+    const std::string first = TextAt(driver, "ItemOverflow/Frame/List/Rows/Row/Expires");
     EXPECT_TRUE(first.starts_with("Expires:  29m")) << first;
     driver.PassTime(2);
-    EXPECT_NE(TextAt(driver, "ItemOverflow/Frame/List/Content/Row/Expires"), first) << "it counts down";
+    EXPECT_NE(TextAt(driver, "ItemOverflow/Frame/List/Rows/Row/Expires"), first) << "it counts down";
     LookAtEveryWidth(driver, "bag-overflow");
     driver.Click("ItemOverflow/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find("ItemOverflow/Frame") == nullptr; },

@@ -28,6 +28,7 @@
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
 #include "support/JsonFiles.h"
+#include "support/Reading.h"
 #include "support/StandInServer.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/widgets/StandardCorvelButton.h"
@@ -50,17 +51,9 @@ GameDriver::Options Launch() {
 void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
-        driver.Frames(2);
         driver.Snapshot(name);
     }
     driver.SetScreen({1280, 720});
-    driver.Frames(2);
-}
-
-std::string TextOf(GameDriver& driver, const std::string& path) {
-    auto* node = driver.WaitFor(path);
-    auto* text = node ? node->GetComponentInChildren<engine::Text>() : nullptr;
-    return text ? text->GetText() : "<no " + path + ">";
 }
 
 /// The figure's look as it is drawn: body type, skin, head, hair colour, hair.
@@ -111,7 +104,7 @@ std::string ContinueAndReadTheRefusal(GameDriver& driver, const std::string& loo
     driver.Click(std::string(WINDOW) + "/Continue");
     auto* message = driver.WaitFor("MessageBox/Frame/Body/Message");
     if (!message) return "<no box>";
-    driver.Frames(20);
+    driver.WaitUntilIdle("the box to fade in");
     if (!look.empty()) LookAtEveryWidth(driver, look);
     const auto text = message->GetComponent<engine::Text>()->GetText();
     driver.Click("MessageBox/Frame/Body/Buttons/Okay");
@@ -129,14 +122,13 @@ ColorSelectItem* AnotherSwatch(const std::vector<engine::Ref<ColorSelectItem>>& 
 
 TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerRefusesABadName) {
     GameDriver driver(Launch());
-    ASSERT_NE(driver.WaitFor(std::string(WINDOW) + "/Continue", 2400), nullptr) << "the window opens";
+    ASSERT_NE(driver.WaitFor(std::string(WINDOW) + "/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "the window opens";
     EXPECT_EQ(CurrentSceneName(), "Town");
     auto* window = driver.App().FindObjectOfType<CustomizeAppearanceWindow>();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(
-        driver.WaitUntil([&] { return DrawnLook(*window) != "<no figure>" && !LoadingScreen::IsShowing(); },
-                         "the hero's figure", 1200));
-    driver.Frames(60);
+    ASSERT_TRUE(driver.WaitUntil([&] { return DrawnLook(*window) != "<no figure>" && LoadingCoverGone(); },
+                                 "the hero's figure", GameDriver::LONG_WAIT));
     EXPECT_EQ(window->Gender(), Gender::Neutral);
     EXPECT_EQ(DrawnLook(*window).rfind("Neutral ", 0), 0u) << DrawnLook(*window);
     for (const auto& [gender, button] : window->BodyTypeButtons())
@@ -175,19 +167,19 @@ TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerR
     driver.Click(std::string(CHOICES) + "/BodyRow/Buttons/Female");
     ASSERT_TRUE(
         driver.WaitUntil([&] { return DrawnLook(*window).rfind("Female ", 0) == 0; }, "a female figure"));
-    driver.Frames(30);
+    driver.WaitUntilIdle("the figure to be dressed");
     const auto female = DrawnLook(*window);
     driver.Click(std::string(CHOICES) + "/BodyRow/Buttons/Female");
-    driver.Frames(30);
+    driver.WaitUntilIdle("whatever the second press brings");
     EXPECT_EQ(DrawnLook(*window), female) << "the body type already chosen draws no new look";
     EXPECT_EQ(CountOf(SubSteps(), "TapBodyType"), 3);
     // A body type chosen while the last one's figure is still being dressed replaces it: one figure stays.
     driver.Click(std::string(CHOICES) + "/BodyRow/Buttons/Male");
-    driver.Frames(1);
+    driver.Frames(1);  // A frame on, while the first figure is still being dressed.
     driver.Click(std::string(CHOICES) + "/BodyRow/Buttons/Female");
     ASSERT_TRUE(
         driver.WaitUntil([&] { return DrawnLook(*window).rfind("Female ", 0) == 0; }, "a female figure"));
-    driver.Frames(10);
+    driver.WaitUntilIdle("the figure to be dressed");
     auto* root = driver.Find("CustomizeAppearance");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetComponentsInChildren<AvatarDisplay>().size(), 1u) << "besides the inactive template";
@@ -195,12 +187,12 @@ TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerR
     for (int presses = int(AvatarAppearance::Head::Heads.size()) - window->HeadIndex(); presses > 0;
          --presses) {
         driver.Click(std::string(CHOICES) + "/HeadRow/HeadNext");
-        driver.Frames(2);
+        driver.WaitUntilIdle("the next head");
     }
     EXPECT_EQ(window->HeadIndex(), 0);
     EXPECT_EQ(TextOf(driver, std::string(CHOICES) + "/HeadRow/HeadName"), "Head 1");
     driver.Click(std::string(CHOICES) + "/HeadRow/HeadPrevious");
-    driver.Frames(2);
+    driver.WaitUntilIdle("the head before");
     EXPECT_EQ(TextOf(driver, std::string(CHOICES) + "/HeadRow/HeadName"), "Head 5");
     LookAtEveryWidth(driver, "customize-appearance-female");
 
@@ -214,7 +206,7 @@ TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerR
     EXPECT_EQ(ContinueAndReadTheRefusal(driver), "Select a pronoun.");
     driver.Click(std::string(CHOICES) + "/PronounRow/Buttons/She");
     EXPECT_EQ(window->Pronoun(), Pronoun::She);
-    driver.Frames(20);
+    driver.WaitUntilIdle("the pronoun's button");
     LookAtEveryWidth(driver, "customize-appearance-named");
 
     driver.Click(std::string(WINDOW) + "/Continue");
@@ -240,7 +232,7 @@ TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerR
     driver.Click("CurrencyBar/Portrait");
     auto* profile = driver.WaitFor("PlayerProfile/Frame");
     ASSERT_NE(profile, nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the profile's way in");
     auto* frame = profile->GetComponent<WindowFrameSpawner>();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->Title().value_or("<no title>"), engine::RichText::Escape("Aberwyn"))
@@ -277,7 +269,8 @@ TEST(HeroCustomizeJourney, APlayerAtAGuidedStepNotBuiltYetStartsInTheHomeTown) {
         options.standInWorld = world;
         options.standInStart = "first-battle";
         GameDriver driver(options);
-        EXPECT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the home town", 2400));
+        EXPECT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the home town",
+                                     GameDriver::LONG_WAIT));
         EXPECT_FALSE(TutorialController::Instance()->GuidedTutorial().IsComplete());
         EXPECT_EQ(driver.Find(WINDOW), nullptr) << "only the character step opens the window";
     }

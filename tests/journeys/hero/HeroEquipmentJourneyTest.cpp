@@ -69,11 +69,10 @@ std::vector<std::int64_t> ListedPowerLevels(EquipmentSelectionWindow& window) {
 void SnapshotAtEverySize(GameDriver& driver, const std::string& name) {
     for (const auto screen : SCREENS) {
         driver.SetScreen(screen);
-        driver.Frames(20);
+        driver.WaitUntilIdle("the page at this width");
         driver.Snapshot(name + "-" + std::to_string(screen.x));
     }
     driver.SetScreen({1280, 720});
-    driver.Frames(20);
 }
 
 /// Picks the order by its entry in the drop-down, scrolling the list to it when it is out of view.
@@ -82,11 +81,11 @@ void ChooseSort(GameDriver& driver, int index, const std::string& name, const ch
     const std::string entry = "Item " + std::to_string(index) + ": " + name;
     ASSERT_NE(driver.WaitFor("Dropdown List"), nullptr);
     if (snapshot) {
-        driver.Frames(20);
+        driver.WaitUntilIdle("the list to open");
         driver.Snapshot(snapshot);
     }
     if (index >= 5) driver.Scroll("Dropdown List", -4);
-    driver.Frames(10);
+    driver.WaitUntilIdle("the list to come to rest");
     driver.Click(entry);
     driver.WaitUntil([&] { return driver.Find("Dropdown List") == nullptr; }, "the list of orders to close");
 }
@@ -165,14 +164,14 @@ void SaveAndPickAnItemSet(GameDriver& driver, PlayerProfileEquipmentContent& pag
     // The selector lists the sets by name, literally, with none chosen; the second one goes on.
     driver.Click(InPage("SetRow/Sets"));
     ASSERT_NE(driver.WaitFor("ItemSetSelector/Frame/Select"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the selector's rows");
     SnapshotAtEverySize(driver, "item-sets");
     auto* first = driver.Find("ItemSetSelector/Frame/List/Viewport/Options");
     ASSERT_NE(first, nullptr);
     const auto rows = first->Children();
     ASSERT_EQ(rows.size(), 3u);
     driver.ClickAt(driver.ScreenPointOf(*rows[1]->FindInSubtree("Name")));
-    driver.Frames(20);
+    driver.WaitUntilIdle("the choice to show");
     driver.Snapshot("item-set-chosen");
     driver.Click("ItemSetSelector/Frame/Select");
     WaitUntilSettled(driver, "the second set to go on");
@@ -184,11 +183,11 @@ void SaveAndPickAnItemSet(GameDriver& driver, PlayerProfileEquipmentContent& pag
     TakeFromThePlayer(driver, "iron_kite_shield");
     driver.Click(InPage("SetRow/Sets"));
     ASSERT_NE(driver.WaitFor("ItemSetSelector/Frame/Select"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the selector's rows");
     driver.ClickAt(driver.ScreenPointOf(*driver.Find("Options")->Children()[0]->FindInSubtree("Name")));
     driver.Click("ItemSetSelector/Frame/Select");
     ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the box to fade in");
     EXPECT_EQ(ShownMessage(driver),
               "Some items could not be equipped:\n" + engine::RichText::Escape("Iron Kite Shield"));
     EXPECT_TRUE(Wears(EquipmentSlotType::Head, "wanderers_hood"));
@@ -236,7 +235,7 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceRemove
     // The Off Hand lists the three shields, by power level first.
     driver.Click(InPage("Slots/OffHand"));
     ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Equip"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the shields and their pictures");
     auto* window = SelectionWindow(driver);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(TitleOf(driver, "EquipmentSelection"), "Equipment: Off Hand");
@@ -282,7 +281,7 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceRemove
     window = SelectionWindow(driver);
     auto* kite = window->Tiles()[1].Get();
     driver.ClickAt(driver.ScreenPointOf(kite->Owner()));
-    driver.Frames(5);
+    driver.WaitUntilIdle("the choice to show");
     EXPECT_EQ(window->SelectedTile(), kite);
     EXPECT_EQ(TextAt(driver, "EquipmentSelection/Frame/Side/Details/Name"), "Iron Kite Shield");
     driver.Click("EquipmentSelection/Frame/Actions/Equip");
@@ -291,14 +290,14 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceRemove
     EXPECT_EQ(offHand->EquippedID(), "iron_kite_shield");
     EXPECT_EQ(driver.Find(InPage("Slots/OffHand/Unequipped")), nullptr);
     EXPECT_EQ(TextAt(driver, InPage("Slots/OffHand/PowerLevel")), "PL: 13");
-    driver.Frames(60);
+    driver.WaitUntilIdle("the figure to wear it");
     SnapshotAtEverySize(driver, "kite-shield-worn");
 
     // Opened again, the worn piece is chosen and Remove is offered in place of Equip; Remove empties the
     // slot.
     driver.Click(InPage("Slots/OffHand"));
     ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Remove"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the window's way in");
     window = SelectionWindow(driver);
     ASSERT_NE(window->SelectedTile(), nullptr);
     EXPECT_TRUE(window->SelectedTile()->Equipped());
@@ -312,7 +311,7 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceRemove
     // A refusal closes the window and gives the server's code and reason.
     driver.Click(InPage("Slots/OffHand"));
     ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Equip"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the window's way in");
     driver.Server()->InjectFault("equip: error 4, once");
     driver.Click("EquipmentSelection/Frame/Actions/Equip");
     ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message"), nullptr);
@@ -325,7 +324,7 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceRemove
     // Worn once more, the shield goes into a named item set.
     driver.Click(InPage("Slots/OffHand"));
     ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Equip"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the window's way in");
     ChooseSort(driver, 3, "Strength");
     driver.Click("EquipmentSelection/Frame/Actions/Equip");
     ASSERT_TRUE(driver.WaitUntil([&] { return SelectionWindow(driver) == nullptr; }, "the window to close"));
@@ -342,7 +341,7 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceRemove
     EXPECT_EQ(sefa->TargetDebugString(), "AllyID=sefa");
     EquipmentSelectionWindowAsset::CreateAndShowInScene(EquipmentSlotType::Head, sefa);
     ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Equip"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the window's way in");
     EXPECT_EQ(TitleOf(driver, "EquipmentSelection"), "Equipment: Helm");
     ChooseSort(driver, 1, "Alphabetical");
     EXPECT_EQ(ListedIDs(*SelectionWindow(driver)),
@@ -354,7 +353,7 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceRemove
 
     EquipmentSelectionWindowAsset::CreateAndShowInScene(EquipmentSlotType::Head, std::string("sefa"));
     ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Remove"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the window's way in");
     driver.Click("EquipmentSelection/Frame/Actions/Remove");
     ASSERT_TRUE(driver.WaitUntil([&] { return SelectionWindow(driver) == nullptr; }, "the window to close"));
     EXPECT_EQ(sefa->GetEquippedItemID(EquipmentSlotType::Head), std::nullopt);
@@ -362,7 +361,7 @@ TEST(HeroEquipmentJourney, TheOffHandListsWhatFitsInEveryOrderEquipsAPieceRemove
     const auto brannoc = std::make_shared<AllyEquippableTarget>("brannoc");
     EquipmentSelectionWindowAsset::CreateAndShowInScene(EquipmentSlotType::Head, brannoc);
     ASSERT_NE(driver.WaitFor("EquipmentSelection/Frame/Actions/Equip"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the window's way in");
     ChooseSort(driver, 1, "Alphabetical");
     driver.Click("EquipmentSelection/Frame/Actions/Equip");
     ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message"), nullptr);

@@ -15,21 +15,18 @@ namespace corvel::testing {
 namespace {
 
 bool InTown(GameDriver& driver) {
-    const bool arrived = driver.WaitUntil(
-        [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400);
-    driver.Frames(90);  // The loading screen fades out.
-    return arrived;
+    return driver.WaitUntil([] { return CurrentSceneName() == "Town" && LoadingCoverGone(); }, "the town",
+                            GameDriver::LONG_WAIT) &&
+           driver.WaitUntilIdle("the town to settle");
 }
 
 /// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
 void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
-        driver.Frames(2);
         driver.Snapshot(name);
     }
     driver.SetScreen({1280, 720});
-    driver.Frames(2);
 }
 
 std::string TextAt(GameDriver& driver, std::string_view path) {
@@ -54,7 +51,7 @@ TEST(HeroItemsJourney, TellsOfOneItemLargeAndOfSeveralInRowsAndCountsTheOverflow
     // What a claimed mail or a day's reward opens.
     Windows::Open(ClientWindows::ITEMS_RECEIVED, {Qty(ItemType::Currency, "gold", 250)});
     ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Single/Name"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the window's way in");
     EXPECT_EQ(TextAt(driver, "Single/Name"), "Gold");
     EXPECT_EQ(TextAt(driver, "Single/Quantity"), "x250");
     LookAtEveryWidth(driver, "items-received-one");
@@ -69,11 +66,11 @@ TEST(HeroItemsJourney, TellsOfOneItemLargeAndOfSeveralInRowsAndCountsTheOverflow
          Qty(ItemType::PlayerConsumable, "honey_cake", 3),
          Qty(ItemType::AllyExperience, "tattered_primer", 4)});
     ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Multiple/List"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the rows and their pictures");
     LookAtEveryWidth(driver, "items-received-several");
     driver.Click("ItemsReceived/Frame/Multiple/List/Content/Row");
     ASSERT_NE(driver.WaitFor("ItemInfo/Frame/Name"), nullptr) << "a row opens its item";
-    driver.Frames(30);
+    driver.WaitUntilIdle("the item's window");
     EXPECT_EQ(TextAt(driver, "ItemInfo/Frame/Name"), "Gold");
     driver.Click("ItemInfo/Frame/CloseButton");
     WaitToClose(driver, "ItemInfo");
@@ -81,13 +78,13 @@ TEST(HeroItemsJourney, TellsOfOneItemLargeAndOfSeveralInRowsAndCountsTheOverflow
     WaitToClose(driver, "ItemsReceived");
 
     ItemOverflowWindowAsset::CreateAndShowInScene();
-    ASSERT_NE(driver.WaitFor("ItemOverflow/Frame/List/Content/Row/Expires"), nullptr);
-    driver.Frames(30);
-    const std::string first = TextAt(driver, "ItemOverflow/Frame/List/Content/Row/Expires");
+    ASSERT_NE(driver.WaitFor("ItemOverflow/Frame/List/Rows/Row/Expires"), nullptr);
+    driver.WaitUntilIdle("the rows and their pictures");
+    const std::string first = TextAt(driver, "ItemOverflow/Frame/List/Rows/Row/Expires");
     EXPECT_TRUE(first.starts_with("Expires:  29m")) << first << ": the sooner of the two feathers first";
     LookAtEveryWidth(driver, "item-overflow");
     driver.PassTime(3);
-    EXPECT_NE(TextAt(driver, "ItemOverflow/Frame/List/Content/Row/Expires"), first) << "it counts down";
+    EXPECT_NE(TextAt(driver, "ItemOverflow/Frame/List/Rows/Row/Expires"), first) << "it counts down";
     driver.Click("ItemOverflow/Frame/CloseButton");
     WaitToClose(driver, "ItemOverflow");
 }

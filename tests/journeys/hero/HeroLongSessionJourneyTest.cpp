@@ -32,6 +32,7 @@
 #include "screens/world/town/TownButton.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
+#include "support/Reading.h"
 #include "ui/loading/LoadingScreen.h"
 
 namespace corvel::testing {
@@ -252,10 +253,10 @@ private:
         driver.Click("CurrencyBar/Mail");
         ASSERT_NE(driver.WaitFor("Mail/Frame/List"), nullptr);
         driver.Frames(30);
-        const auto lines = driver.App().FindObjectsOfType<MailListItem>();
+        const auto lines = RowsOf(driver, "Mail/Frame/List/Rows");
         if (!lines.empty()) {
             const auto* line = lines[static_cast<std::size_t>(random.Range(0, int(lines.size())))];
-            driver.ClickAt(driver.ScreenPointOf(*line->Owner().Find("View")));
+            driver.ClickAt(driver.ScreenPointOf(*line->Find("View")));
             ASSERT_NE(driver.WaitFor("MailMessage/Frame/Body"), nullptr);
             driver.Frames(30);
             Check("with a message open");
@@ -296,11 +297,11 @@ private:
         ASSERT_NE(warden, nullptr);
         driver.ClickAt(driver.ScreenPointOf(*warden));
         driver.WaitUntil([&] { return driver.Find("NPCWindow/Frame") && !LoadingScreen::IsShowing(); },
-                         "the warden's window", 1800);
+                         "the warden's window", GameDriver::LONG_WAIT);
         // On the first visit his greeting comes over it.
         Settle();
         TalkUntilTheDialogueEnds();
-        ASSERT_NE(driver.WaitFor("NPCWindow/Frame/CloseButton", 1800), nullptr);
+        ASSERT_NE(driver.WaitFor("NPCWindow/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
         Settle();
         driver.Frames(30);
         Check("in the warden's window");
@@ -311,7 +312,7 @@ private:
                 if (!talk || !talk->ActiveInHierarchy()) continue;
                 driver.ClickAt(driver.ScreenPointOf(*talk));
                 driver.WaitUntil([&] { return driver.App().FindObjectOfType<DialogueWindow>() != nullptr; },
-                                 "the quest's dialogue", 1800);
+                                 "the quest's dialogue", GameDriver::LONG_WAIT);
                 TalkUntilTheDialogueEnds();
                 break;
             }
@@ -323,7 +324,7 @@ private:
 
     void OpenTheQuestLog() {
         driver.Click("Strip/Quests");
-        ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
+        ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
         driver.Frames(60);
         // A quest that asked only for the log to be opened gives its reward over it, once.
         if (driver.Find("QuestLoot/Frame/Accept")) {
@@ -341,7 +342,7 @@ private:
         ClickBack(driver);
         ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
         driver.Click("Territory/Node_wolfden");
-        ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", 1800), nullptr);
+        ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr);
         Settle();
         driver.Frames(30);
         Check("in the pre-instance window");

@@ -18,6 +18,7 @@
 #include "screens/world/town/TownButton.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
+#include "support/Reading.h"
 #include "support/StandInServer.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
@@ -36,22 +37,13 @@ GameDriver::Options Launch(const std::filesystem::path& folder) {
     return options;
 }
 
-std::string TextOf(GameDriver& driver, const std::string& path) {
-    auto* node = driver.WaitFor(path);
-    if (!node) return {};
-    auto* text = node->GetComponentInChildren<engine::Text>();
-    return text ? text->GetText() : std::string();
-}
-
 /// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
 void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
-        driver.Frames(2);
         driver.Snapshot(name);
     }
     driver.SetScreen({1280, 720});
-    driver.Frames(2);
 }
 
 /// Opens the profile from the currency bar's portrait and waits until the hero's figure is dressed.
@@ -63,23 +55,14 @@ void OpenTheProfile(GameDriver& driver) {
             auto* display = driver.App().FindObjectOfType<PlayerProfileDisplay>();
             return display && display->Display() && display->Display()->Ready();
         },
-        "the hero's figure", 600));
-    driver.Frames(10);
+        "the hero's figure"));
+    driver.WaitUntilIdle("the profile's way in");
 }
 
 void CloseTheProfile(GameDriver& driver) {
     driver.Click("PlayerProfile/Frame/CloseButton");
     ASSERT_TRUE(driver.WaitUntil([&] { return driver.Find("PlayerProfile/Frame") == nullptr; },
                                  "the profile to close"));
-}
-
-/// The town's place whose name the player reads, among the places shown.
-engine::Node* TownPlace(GameDriver& driver, std::string_view displayName) {
-    for (auto* button : driver.App().FindObjectsOfType<TownButton>())
-        if (button->Data() && button->Data()->displayName == displayName &&
-            button->Owner().ActiveInHierarchy())
-            return &button->Owner();
-    return nullptr;
 }
 
 std::string StatRow(GameDriver& driver, const std::string& stat) {
@@ -118,13 +101,13 @@ TEST(HeroProfileJourney, ShowsTheHeroAndKeepsTheStatPointsSpentOnHealthAfterANew
 
         driver.Click(std::string(INFO) + "/Facts/SpendPoints");
         ASSERT_NE(driver.WaitFor(std::string(SPEND) + "/Stats/Health/More"), nullptr);
-        driver.Frames(10);
+        driver.WaitUntilIdle("the stat points' window");
         EXPECT_EQ(TextOf(driver, std::string(SPEND) + "/Foot/PointsValue"), std::to_string(points));
         LookAtEveryWidth(driver, "stat-points");
         driver.Click(std::string(SPEND) + "/Stats/Health/More");
-        driver.Frames(5);
+        driver.WaitUntilIdle("the first point to show");
         driver.Click(std::string(SPEND) + "/Stats/Health/More");
-        driver.Frames(5);
+        driver.WaitUntilIdle("the second point to show");
         const std::int64_t cost = StatPoint::CostToIncreaseStat(health, health + 2, character.Level());
         ASSERT_GT(cost, 0);
         ASSERT_LE(cost, points);
@@ -159,7 +142,7 @@ TEST(HeroProfileJourney, ShowsTheHeroAndKeepsTheStatPointsSpentOnHealthAfterANew
 
         driver.Click(std::string(INFO) + "/Buttons/AllStats");
         ASSERT_NE(driver.WaitFor("PlayerProfileAllStats/Frame/Stats/StatGlanceMitigation"), nullptr);
-        driver.Frames(10);
+        driver.WaitUntilIdle("the stats' window");
         EXPECT_EQ(TextOf(driver, "PlayerProfileAllStats/Frame/Stats/StatHealth/Value")
                       .rfind(std::to_string(health + 2) + " ", 0),
                   0u);
@@ -174,7 +157,7 @@ TEST(HeroProfileJourney, ShowsTheHeroAndKeepsTheStatPointsSpentOnHealthAfterANew
         for (const auto& [button, scene, picture] : others) {
             driver.Click(std::string(INFO) + "/Buttons/" + button);
             ASSERT_NE(driver.WaitFor(std::string(scene) + "/Frame/Panel"), nullptr) << scene;
-            driver.Frames(10);
+            driver.WaitUntilIdle("the window's way in");
             LookAtEveryWidth(driver, picture);
             driver.Click(std::string(scene) + "/Frame/CloseButton");
             ASSERT_TRUE(driver.WaitUntil(
@@ -192,11 +175,11 @@ TEST(HeroProfileJourney, ShowsTheHeroAndKeepsTheStatPointsSpentOnHealthAfterANew
         auto* wolfden = TownPlace(driver, "The Wolfden");
         ASSERT_NE(wolfden, nullptr);
         driver.ClickAt(driver.ScreenPointOf(*wolfden));
-        ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", 1800), nullptr);
-        driver.Frames(30);
+        ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
+        driver.WaitUntilIdle("the pre-instance window");
         driver.Click("PreInstanceSelect/Frame/Details/Loadout/LoadoutRow/EditLoadout");
         ASSERT_NE(driver.WaitFor("PlayerProfile/Frame/Pages/EquipmentTab"), nullptr);
-        driver.Frames(30);
+        driver.WaitUntilIdle("the profile's equipment");
         EXPECT_EQ(driver.Find(INFO), nullptr) << "the Info tab is shown";
         EXPECT_EQ(driver.Find("PlayerProfile/Frame/Pages/BagTab"), nullptr);
         LookAtEveryWidth(driver, "profile-equipment");
@@ -209,20 +192,20 @@ TEST(HeroProfileJourney, ShowsTheHeroAndKeepsTheStatPointsSpentOnHealthAfterANew
         driver.Click("PlayerProfile/Frame/Pages/Tabs/TabBag");
         ASSERT_NE(driver.WaitFor("PlayerProfile/Frame/Pages/BagTab"), nullptr);
         EXPECT_EQ(driver.Find("PlayerProfile/Frame/Pages/EquipmentTab"), nullptr);
-        driver.Frames(10);
+        driver.WaitUntilIdle("the bag");
         EXPECT_FALSE(figureShown()) << "the bag takes the figure's place";
         LookAtEveryWidth(driver, "profile-bag");
 
         driver.Click("PlayerProfile/Frame/Pages/Tabs/TabInfo");
         ASSERT_NE(driver.WaitFor(INFO), nullptr);
-        driver.Frames(10);
+        driver.WaitUntilIdle("the info page");
         EXPECT_TRUE(figureShown()) << "the figure comes back beside the other pages";
         EXPECT_EQ(StatRow(driver, "Health").rfind(std::to_string(health + 2) + " ", 0), 0u)
             << StatRow(driver, "Health");
         // A confirmation with nothing chosen still goes to the server, which answers it, closing the window.
         driver.Click(std::string(INFO) + "/Facts/SpendPoints");
         ASSERT_NE(driver.WaitFor(std::string(SPEND) + "/Foot/Confirm"), nullptr);
-        driver.Frames(10);
+        driver.WaitUntilIdle("the stat points' window");
         driver.Click(std::string(SPEND) + "/Foot/Confirm");
         ASSERT_TRUE(driver.WaitUntil([&] { return driver.Find(SPEND) == nullptr; },
                                      "the answer to close the window"));

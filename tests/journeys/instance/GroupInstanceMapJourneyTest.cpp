@@ -26,7 +26,7 @@ namespace {
 
 TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroupsMap) {
     GameDriver driver(GameLaunch());
-    driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the town", 1800);
+    driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the town", GameDriver::LONG_WAIT);
 
     auto mate = LoopbackPlayer(driver.StandInUrl());
     InstanceRef instanceRef;
@@ -40,11 +40,9 @@ TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroup
     const auto lookAtEveryWidth = [&](const std::string& name) {
         for (const auto& size : {glm::ivec2{960, 720}, glm::ivec2{1280, 720}, glm::ivec2{2400, 1080}}) {
             driver.SetScreen(size);
-            driver.Frames(3);
             driver.Snapshot(name + "-" + std::to_string(size.x));
         }
         driver.SetScreen({1280, 720});
-        driver.Frames(3);
     };
     lookAtEveryWidth("group-map");
 
@@ -55,9 +53,8 @@ TEST(GroupInstanceMapJourney, ShowsATeammatesMarkerBesideThePlayersOwnOnTheGroup
         InstanceCompletionResults(std::vector<ItemQtyRef>{{ItemContentRef(ItemType::Currency, "gold"), 120},
                                                           {ItemContentRef(ItemType::Currency, "exp"), 45}}),
         [&] { continued = true; });
-    driver.WaitFor("InstanceFailure/Frame/Buttons/Continue", 600);
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the window", 600);
-    driver.Frames(60);
+    driver.WaitFor("InstanceFailure/Frame/Buttons/Continue");
+    driver.WaitUntilIdle("the window");
     auto* completion = driver.Find("InstanceFailure/Frame/Completion");
     ASSERT_NE(completion, nullptr);
     EXPECT_FALSE(completion->GetComponent<engine::Text>()->Enabled()) << "no share without a fraction";

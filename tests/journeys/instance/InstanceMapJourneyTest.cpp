@@ -43,11 +43,9 @@ protected:
         for (const auto& size :
              {glm::ivec2{960, 720}, glm::ivec2{1280, 720}, glm::ivec2{1600, 720}, glm::ivec2{2400, 1080}}) {
             driver->SetScreen(size);
-            driver->Frames(3);
             driver->Snapshot(name + "-" + std::to_string(size.x));
         }
         driver->SetScreen({1280, 720});
-        driver->Frames(3);
     }
 
     SoloInstanceUIAssetRoot* EnterTheOldMill() {
@@ -72,9 +70,9 @@ TEST_F(InstanceMapJourney, StartsARunWalksToTheLootWhichRisesAndQuitsBackToTheTe
     driver->Snapshot("loot-rises");
 
     // The loot button lists what the run has gathered.
-    driver->Frames(180);
+    driver->WaitUntilStill("the risen loot to fade");
     driver->Click("LootButton");
-    driver->WaitFor("InstanceLootWindow/Frame/Loot/Tiles/LootTile", 600);
+    driver->WaitFor("InstanceLootWindow/Frame/Loot/Tiles/LootTile");
     WaitUntilSettled(*driver, "the loot window");
     EXPECT_EQ(driver->Find("InstanceLootWindow/Frame/Loot/NoLoot"), nullptr);
     LookAtEveryWidth("loot-window");
@@ -86,7 +84,7 @@ TEST_F(InstanceMapJourney, StartsARunWalksToTheLootWhichRisesAndQuitsBackToTheTe
     QuitTheRun(*driver, [this](const std::string& stop) { LookAtEveryWidth(stop); });
     // With the run over, the Old Mill opens on the pre-instance window again.
     driver->Click("Territory/Node_old_mill");
-    EXPECT_NE(driver->WaitFor("PreInstanceSelect/Frame/Enter", 1800), nullptr);
+    EXPECT_NE(driver->WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr);
 }
 
 TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWasOnceTheBoxIsDismissed) {
@@ -98,15 +96,16 @@ TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWas
     driver->StopStandIn();
     driver->ExpectError("Chat connection error");
     driver->Click("Nodes/Node_glade");
-    ASSERT_NE(driver->WaitFor("Buttons/Okay", 1800), nullptr) << "no word of the lost server";
-    driver->Frames(30);
+    ASSERT_NE(driver->WaitFor("Buttons/Okay", GameDriver::LONG_WAIT), nullptr)
+        << "no word of the lost server";
+    driver->WaitUntilIdle("the box's way in");
     EXPECT_FALSE(movement->IsMoving()) << "the party went nowhere";
     driver->Snapshot("server-lost");
 
     driver->StartStandIn();
     driver->Click("Buttons/Okay");
     driver->WaitUntil([] { return Server::Instance() && Server::Instance()->IsLoggedIn(); }, "the new log-in",
-                      1800);
+                      GameDriver::LONG_WAIT);
     WaitUntilSettled(*driver, "the log-in");
     ASSERT_EQ(CurrentSceneName(), "SoloInstance");
     ASSERT_EQ(driver->App().FindObjectOfType<SoloInstanceUIAssetRoot>(), root) << "the map stayed";
@@ -121,7 +120,8 @@ TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWas
     driver->WaitFor("Buttons/Pause");
     WaitUntilSettled(*driver, "the Back pop-up");
     driver->Click("Buttons/Pause");
-    driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory", 1800);
+    driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory",
+                      GameDriver::LONG_WAIT);
     WaitUntilSettled(*driver, "the territory");
     driver->Click("Territory/Node_old_mill");
     root = WaitForInstanceMap(*driver);
@@ -130,13 +130,15 @@ TEST_F(InstanceMapJourney, WithTheServerGoneAndBackTheMapCarriesOnFromWhereItWas
 
     // The device's Back key skips the pop-up and leaves for the territory at once.
     driver->Press(engine::Key::Escape);
-    driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory", 1800);
+    driver->WaitUntil([&] { return CurrentSceneName() == "Territory"; }, "the territory",
+                      GameDriver::LONG_WAIT);
     EXPECT_EQ(driver->Find("Buttons/Pause"), nullptr);
 
     // With the map gone the bar's Back is the territory's own again, and leads up to the province.
     WaitUntilSettled(*driver, "the territory");
     driver->Click("CurrencyBar/Back");
-    EXPECT_TRUE(driver->WaitUntil([&] { return CurrentSceneName() == "Province"; }, "the province", 1800));
+    EXPECT_TRUE(driver->WaitUntil([&] { return CurrentSceneName() == "Province"; }, "the province",
+                                  GameDriver::LONG_WAIT));
 }
 
 }  // namespace

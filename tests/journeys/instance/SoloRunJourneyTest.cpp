@@ -72,7 +72,6 @@ void FightItOut(GameDriver& driver, BattleSceneController& scene, const std::str
 void SnapshotAtEachShape(GameDriver& driver, const std::string& name) {
     for (const glm::ivec2 screen : {glm::ivec2{960, 720}, glm::ivec2{1600, 720}, glm::ivec2{1280, 720}}) {
         driver.SetScreen(screen);
-        driver.Frames(3);
         const auto problems = driver.Snapshot(name);
         EXPECT_TRUE(problems.empty()) << problems.front();
     }
@@ -107,7 +106,8 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
     EXPECT_TRUE(scene->Battle()->IsStarted());
     EXPECT_EQ(scene->Board()->TileCount(), (6 + 2) * (4 + 2));
     EXPECT_NE(scene->Background(), driver.Find("Battle/Background")) << "the den's own backdrop";
-    driver.Frames(90);
+    driver.WaitUntil([&] { return WaitsForTheCards(driver, *scene->Battle()); }, "the first turn",
+                     GameDriver::LONG_WAIT);
     for (const auto& wave : scene->BattleController()->WaveControllers())
         for (const auto& enemy : wave->Enemies()) {
             const auto* shadow = enemy->Owner().GetComponentInChildren<FighterShadow>();
@@ -116,7 +116,6 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
         }
     for (const auto& size : {glm::ivec2{960, 720}, glm::ivec2{1600, 720}, glm::ivec2{1280, 720}}) {
         driver.SetScreen(size);
-        driver.Frames(2);
         const auto problems = driver.Snapshot("battle-fight");
         EXPECT_TRUE(problems.empty()) << problems.front();
     }
@@ -142,17 +141,16 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
             runGold += GoldIn(loot) + GoldIn(rewards);
         });
     FightItOut(driver, *scene, "battle-boss-wave");
-    ASSERT_NE(driver.WaitFor("BattleVictory/Frame/Continue", 1200), nullptr);
-    driver.Frames(30);
+    ASSERT_NE(driver.WaitFor("BattleVictory/Frame/Continue", GameDriver::LONG_WAIT), nullptr);
     // The spoils stand over the battle, dimmed, not over the black of its end.
     const auto* fade = driver.Find("HUD/Fade")->GetComponent<engine::Image>();
     EXPECT_TRUE(
         driver.WaitUntil([&] { return std::abs(fade->GetColor().a - BattleUICanvas::DIMMED_ALPHA) < 0.01f; },
-                         "the battle to show dimmed under the window", 120));
+                         "the battle to show dimmed under the window"));
     SnapshotAtEachShape(driver, "battle-victory");
     // Escape leads on as Continue does: closed alone, the window would leave the won battle for good.
     driver.Press(engine::Key::Escape);
-    ASSERT_NE(driver.WaitFor("AllyVictory/Frame/Continue", 2400), nullptr);
+    ASSERT_NE(driver.WaitFor("AllyVictory/Frame/Continue", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the run's victory window");
     EXPECT_EQ(CurrentSceneName(), "SoloInstance") << "the territory waits for the run's window to close";
     const auto* victory = driver.App().FindObjectOfType<AllyVictoryWindow>();
@@ -160,9 +158,10 @@ TEST(SoloRunJourney, ARunIsPlayedByHandFromItsFirstNodeThroughItsBattlesAndBossT
     runGold += GoldIn(victory->TypedAsset()->InstanceCompletionResults.RewardItems());
     // The run's experience brings the hero's first levels, whose window comes over the run's, while the
     // territory that the win opened is announced below the bar, clear of its buttons.
-    ASSERT_NE(driver.WaitFor("LevelUp/Frame/Continue", 1200), nullptr) << "the levels gained were not shown";
-    ASSERT_TRUE(driver.WaitUntil([] { return ToastShown() != nullptr; }, "the unlock's toast", 600));
-    driver.Frames(40);
+    ASSERT_NE(driver.WaitFor("LevelUp/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "the levels gained were not shown";
+    ASSERT_TRUE(driver.WaitUntil([] { return ToastShown() != nullptr; }, "the unlock's toast"));
+    driver.WaitUntilAtRest("ToastLane/Toast");
     const auto toast = ToastShown()->Owner().Rect()->GetWorldCorners();
     const auto bar = driver.Find("CurrencyBar")->Rect()->GetWorldCorners();
     EXPECT_LE(toast.Max().y, bar.Min().y) << "the toast covers the bar";

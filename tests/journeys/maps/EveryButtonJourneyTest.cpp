@@ -17,6 +17,7 @@
 #include "screens/world/maps/World.h"
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
+#include "support/Reading.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
 
@@ -27,11 +28,6 @@ using road::ClickBack;
 using road::WaitForScreen;
 
 constexpr std::string_view BOX_MESSAGE = "MessageBox/Frame/Body/Message";
-
-std::string TextOf(const engine::Node* node) {
-    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
-    return text ? text->GetText() : std::string();
-}
 
 /// Closes the message box that is up with its OK button.
 void CloseBox(GameDriver& driver) {
@@ -45,14 +41,14 @@ void ExpectNotOffered(GameDriver& driver, std::string_view control, std::string_
                       std::string_view snapshot = {}) {
     SCOPED_TRACE(std::string(control));
     driver.Click(control);
-    auto* message = driver.WaitFor(BOX_MESSAGE, 1800);
+    auto* message = driver.WaitFor(BOX_MESSAGE, GameDriver::LONG_WAIT);
     ASSERT_NE(message, nullptr) << control << " showed nothing";
     EXPECT_EQ(TextOf(message), Windows::NotOfferedText(window));
     auto* box = driver.Find("MessageBox");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(TextOf(box->FindInSubtree("Title")), "TODO");
     if (!snapshot.empty()) {
-        driver.Frames(30);  // The box's way in.
+        driver.WaitUntilIdle("the box's way in");
         driver.Snapshot(snapshot);
     }
     CloseBox(driver);
@@ -60,8 +56,9 @@ void ExpectNotOffered(GameDriver& driver, std::string_view control, std::string_
 
 /// Closes the open window whose node is named by its close button.
 void ExpectWindowCloses(GameDriver& driver, const std::string& window) {
-    ASSERT_NE(driver.WaitFor(window + "/Frame/CloseButton", 1800), nullptr) << window << " is not open";
-    driver.Frames(30);
+    ASSERT_NE(driver.WaitFor(window + "/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr)
+        << window << " is not open";
+    driver.WaitUntilIdle("the window's way in");
     driver.Click(window + "/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find(window + "/Frame") == nullptr; }, window + " to close");
 }
@@ -71,15 +68,6 @@ void ExpectWindow(GameDriver& driver, std::string_view control, const std::strin
     SCOPED_TRACE(std::string(control));
     driver.Click(control);
     ExpectWindowCloses(driver, window);
-}
-
-/// The town's place whose name the player reads, among the places shown.
-engine::Node* TownPlace(GameDriver& driver, std::string_view displayName) {
-    for (auto* button : driver.App().FindObjectsOfType<TownButton>())
-        if (button->Data() && button->Data()->displayName == displayName &&
-            button->Owner().ActiveInHierarchy())
-            return &button->Owner();
-    return nullptr;
 }
 
 void BackToTown(GameDriver& driver) {
@@ -97,34 +85,39 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     const struct {
         std::string_view control, window;
     } notBuilt[] = {
-        {"Amounts/Honor", "consumables window"}, {"Amounts/Stamina", "consumables window"},
-        {"Amounts/Gold", "currency shop"},       {"Amounts/Gems", "currency shop"},
-        {"Strip/Allies", "ally roster"},         {"Strip/Formations", "formation list"},
-        {"Strip/Guild", "guild list"},           {"Strip/Raids", "raid list"},
-        {"Strip/Instances", "instances window"}, {"Strip/Summon", "instances window"},
+        {"Amounts/Honor", "consumables window"},
+        {"Amounts/Stamina", "consumables window"},
+        {"Amounts/Gold", "currency shop"},
+        {"Amounts/Gems", "currency shop"},
+        {"Strip/Formations", "formation list"},
+        {"Strip/Guild", "guild list"},
+        {"Strip/Raids", "raid list"},
+        {"Strip/Instances", "instances window"},
+        {"Strip/Summon", "instances window"},
     };
     for (const auto& [control, window] : notBuilt)
         ExpectNotOffered(driver, control, window, control == notBuilt[0].control ? "not-offered" : "");
     ExpectWindow(driver, "CurrencyBar/Settings", "SettingsWindow");
     ExpectWindow(driver, "CurrencyBar/Mail", "Mail");
     ExpectWindow(driver, "CurrencyBar/Portrait", "PlayerProfile");
+    ExpectWindow(driver, "Strip/Allies", "AllySelect");
     // The quest log; opening it is what the page's quest asks, whose reward comes over it at once.
     driver.Click("Strip/Quests");
-    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", 1800), nullptr) << "the log's quest gave no reward";
-    driver.Frames(30);
+    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", GameDriver::LONG_WAIT), nullptr)
+        << "the log's quest gave no reward";
+    driver.WaitUntilIdle("the reward's way in");
     driver.Click("QuestLoot/Frame/Accept");
     driver.WaitUntil([&] { return driver.Find("QuestLoot/Frame") == nullptr; }, "the reward window to close");
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
-    driver.Frames(60);
+    driver.WaitUntil([] { return LoadingCoverGone(); }, "the loading screen to go", GameDriver::LONG_WAIT);
     driver.Click("QuestTracker/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find("QuestTracker/Frame") == nullptr; }, "the log to close");
 
     // The nav bar folds away and out again, and Home keeps the player in the home town.
     for (int fold = 0; fold < 2; ++fold) {
         driver.Click("PlayerNavBar/Slide");
-        driver.Frames(60);
+        driver.WaitUntilStill("the bar to slide");
     }
-    ExpectNotOffered(driver, "Strip/Allies", "ally roster");
+    ExpectWindow(driver, "Strip/Allies", "AllySelect");
     driver.Click("Strip/Home");
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
 
@@ -132,17 +125,18 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     // the way out.
     ASSERT_NE(TownPlace(driver, "Warden Holt"), nullptr) << "the first quest's NPC is not in town";
     driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Warden Holt")));
-    ASSERT_NE(driver.WaitFor("Answers/AnswerTemplate", 1800), nullptr) << "the NPC showed nothing";
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the dialogue's pictures", 1800);
-    driver.Frames(60);  // The loading screen fades out.
+    ASSERT_NE(driver.WaitFor("Answers/AnswerTemplate", GameDriver::LONG_WAIT), nullptr)
+        << "the NPC showed nothing";
+    driver.WaitUntil([] { return LoadingCoverGone(); }, "the dialogue's pictures", GameDriver::LONG_WAIT);
     driver.Click("Answers/AnswerTemplate");
     driver.WaitUntil([&] { return driver.Find("Answers/AnswerTemplate") == nullptr; },
                      "the dialogue to close");
     ExpectWindowCloses(driver, "NPCWindow");
     ASSERT_NE(TownPlace(driver, "The Wolfden"), nullptr);
     driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "The Wolfden")));
-    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", 1800), nullptr) << "the Wolfden's window";
-    driver.Frames(30);
+    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr)
+        << "the Wolfden's window";
+    driver.WaitUntilIdle("the window's way in");
     driver.Click("PreInstanceSelect/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find("PreInstanceSelect/Frame") == nullptr; },
                      "the window to close");
@@ -152,8 +146,8 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
 
     // The territory: its instances open their windows, the group instance its lobby, which is not built.
     driver.Click("Territory/Node_wolfden");
-    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", 1800), nullptr);
-    driver.Frames(30);
+    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
+    driver.WaitUntilIdle("the window's way in");
     driver.Click("PreInstanceSelect/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find("PreInstanceSelect/Frame") == nullptr; },
                      "the window to close");

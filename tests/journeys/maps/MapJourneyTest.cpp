@@ -52,8 +52,8 @@ void LookAtEveryWidth(GameDriver& driver, const std::string& name, std::string_v
     float spans = 0;
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
-        driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
-        driver.Frames(2);
+        driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go",
+                         GameDriver::LONG_WAIT);
         const float span = PictureWidthInScreens(driver, picturePath);
         EXPECT_GE(span, 1.0f - 1e-3f) << name << " at " << width << "x" << height << " leaves bare sides";
         if (spans == 0) spans = span;
@@ -61,7 +61,6 @@ void LookAtEveryWidth(GameDriver& driver, const std::string& name, std::string_v
         driver.Snapshot(name);
     }
     driver.SetScreen({1280, 720});
-    driver.Frames(2);
     EXPECT_NEAR(PictureWidthInScreens(driver, picturePath), spans, 1e-3f) << name << " back at 1280x720";
 }
 
@@ -103,17 +102,16 @@ TEST(MapJourney, GoesHomeThenBackUpToTheWorldAndDownAgainByItsNodes) {
     LookAtEveryWidth(driver, "world", "World/Background");
     // Zoomed all the way out, the names are still drawn as large as on a territory's map.
     for (int i = 0; i < 40; ++i) driver.Scroll("World/Node_hearthmoor", -1);
-    driver.Frames(2);
+    driver.WaitUntilStill("the zoom to settle");
     EXPECT_FLOAT_EQ(engine::CameraComponent::Main()->OrthographicSize(), 15);
     EXPECT_GE(NameHeightOnCanvas(driver, "World/Node_hearthmoor/LabelAnchor/Label"), nameHeight * 0.99f);
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
-        driver.Frames(2);
         driver.Snapshot("world-zoomed-out");
     }
     driver.SetScreen({1280, 720});
     for (int i = 0; i < 40; ++i) driver.Scroll("World/Node_hearthmoor", 1);
-    driver.Frames(2);
+    driver.WaitUntilStill("the zoom to settle");
     EXPECT_FLOAT_EQ(engine::CameraComponent::Main()->OrthographicSize(), 4);
     LookAtEveryWidth(driver, "world-zoomed-in", "World/Background");
 

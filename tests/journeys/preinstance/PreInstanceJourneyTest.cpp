@@ -31,18 +31,16 @@ namespace {
 using namespace road;
 
 void WaitForQuiet(GameDriver& driver) {
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
-    driver.Frames(60);
+    driver.WaitUntil([] { return LoadingCoverGone(); }, "the loading screen to go", GameDriver::LONG_WAIT);
+    driver.WaitUntilIdle("the screen to settle");
 }
 
 void LookAtEveryShape(GameDriver& driver, const std::string& name) {
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
-        driver.Frames(3);
         driver.Snapshot(name + "-" + std::to_string(width));
     }
     driver.SetScreen({1280, 720});
-    driver.Frames(3);
 }
 
 std::string TextAt(const GameDriver& driver, std::string_view path) {
@@ -61,7 +59,7 @@ TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAnd
     PreInstanceSelectDisplay* view = nullptr;
     driver.WaitUntil(
         [&] { return (view = driver.App().FindObjectOfType<PreInstanceSelectDisplay>()) != nullptr; },
-        "the pre-instance window", 1800);
+        "the pre-instance window", GameDriver::LONG_WAIT);
     WaitForQuiet(driver);
     EXPECT_EQ(TextAt(driver, "Power/PowerValue"), "120");
     EXPECT_EQ(TextAt(driver, "Completed/CompletedValue"), "0%");
@@ -76,14 +74,14 @@ TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAnd
         [&changed](std::int32_t index) { changed = index; });
     // Escape closes the open list and nothing else: the window stays.
     driver.Click("LoadoutRow/LoadoutChoice");
-    driver.Frames(2);
+    driver.WaitUntilIdle("the list to open");
     ASSERT_NE(driver.Find("Dropdown List"), nullptr);
     driver.Press(engine::Key::Escape);
-    driver.Frames(2);
+    driver.WaitUntilIdle("whatever Escape brings");
     EXPECT_EQ(driver.Find("Dropdown List"), nullptr);
     EXPECT_NE(driver.Find("PreInstanceSelect/Frame"), nullptr) << "Escape closed the window under the list";
     driver.Click("LoadoutRow/LoadoutChoice");
-    driver.Frames(2);
+    driver.WaitUntilIdle("the list to open");
     // The list stands under its field, its entries in the middle of the field's width, clear of the
     // button beside it.
     const auto field = driver.Find("LoadoutRow/LoadoutChoice")->Rect()->GetWorldCorners();
@@ -98,34 +96,32 @@ TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAnd
     for (const auto& [width, height] : {std::pair{960, 720}, {1600, 720}, {1280, 720}}) {
         driver.Press(engine::Key::Escape);
         driver.SetScreen({width, height});
-        driver.Frames(3);
         driver.Click("LoadoutRow/LoadoutChoice");
-        driver.Frames(2);
+        driver.WaitUntilIdle("the list to open");
         driver.Snapshot("pre-instance-loadouts-" + std::to_string(width));
     }
     driver.Click("Dropdown List/Content/Item 1: Loadout 2");
     driver.WaitUntil([&] { return changed == 1; }, "the worn loadout to change");
-    driver.Frames(2);
+    driver.WaitUntilIdle("the new loadout to show");
     EXPECT_EQ(view->CurrentLoadoutText(), "Loadout 2");
 
     // The rewards, and a reward's own window, at each shape of screen.
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         const auto size = std::to_string(width);
         driver.SetScreen({width, height});
-        driver.Frames(3);
         if (width == 960) driver.Snapshot("pre-instance-loadout-picked-960");
         driver.Click("PreInstanceSelect/Frame/Rewards");
-        driver.WaitFor("PreInstanceRewards/Frame/FirstPage/Tiles/RewardTile", 1800);
+        driver.WaitFor("PreInstanceRewards/Frame/FirstPage/Tiles/RewardTile", GameDriver::LONG_WAIT);
         WaitForQuiet(driver);
         driver.Snapshot("rewards-" + size);
         driver.Click("PreInstanceRewards/Frame/ThirdButton");
-        driver.Frames(2);
+        driver.WaitUntilIdle("the tab to change");
         EXPECT_EQ(driver.Find("PreInstanceRewards/Frame/FirstPage"), nullptr) << "the first tab stays shown";
         driver.Snapshot("rewards-nodes-" + size);
         driver.Click("PreInstanceRewards/Frame/FirstButton");
-        driver.Frames(2);
+        driver.WaitUntilIdle("the tab to change");
         driver.Click("PreInstanceRewards/Frame/FirstPage/Tiles/RewardTile");
-        driver.WaitFor("ItemInfo/Frame/Name", 1800);
+        driver.WaitFor("ItemInfo/Frame/Name", GameDriver::LONG_WAIT);
         WaitForQuiet(driver);
         EXPECT_EQ(TextAt(driver, "ItemInfo/Frame/Name"), "Gold");
         driver.Snapshot("item-info-" + size);
@@ -138,15 +134,14 @@ TEST(PreInstanceJourney, OpensFromTheTerritoryNodeSwitchesLoadoutShowsRewardsAnd
             driver.Click("PreInstanceRewards/Frame/CloseButton");
         driver.WaitUntil([&] { return driver.Find("PreInstanceRewards") == nullptr; },
                          "the rewards to close");
-        driver.Frames(30);
+        driver.WaitUntilIdle("the window under it");
     }
     driver.SetScreen({1280, 720});
-    driver.Frames(3);
 
     // Enter starts the run on the server and takes the party onto the instance's map.
     driver.Click("PreInstanceSelect/Frame/Enter");
     driver.WaitUntil([&] { return CurrentSceneName() == "SoloInstance" && !LoadingScreen::IsShowing(); },
-                     "the instance map", 1800);
+                     "the instance map", GameDriver::LONG_WAIT);
     EXPECT_EQ(driver.App().FindObjectOfType<PreInstanceSelectDisplay>(), nullptr)
         << "the window outlived its scene";
 }
@@ -161,7 +156,7 @@ void EditFormation(const std::function<void(FormationStateData&)>& edit) {
 }
 
 std::string BoxMessage(GameDriver& driver) {
-    driver.WaitFor("MessageBox/Frame/Body/Message", 1800);
+    driver.WaitFor("MessageBox/Frame/Body/Message", GameDriver::LONG_WAIT);
     WaitForQuiet(driver);
     return TextAt(driver, "MessageBox/Frame/Body/Message");
 }
@@ -179,7 +174,7 @@ TEST(PreInstanceJourney, KeepsLoadoutIndexesApartFromPositionsAndEntersOnlyWithA
     PreInstanceSelectDisplay* view = nullptr;
     driver.WaitUntil(
         [&] { return (view = driver.App().FindObjectOfType<PreInstanceSelectDisplay>()) != nullptr; },
-        "the pre-instance window", 1800);
+        "the pre-instance window", GameDriver::LONG_WAIT);
     WaitForQuiet(driver);
     auto window = view->TypedAsset();
     ASSERT_NE(window, nullptr);
@@ -192,15 +187,15 @@ TEST(PreInstanceJourney, KeepsLoadoutIndexesApartFromPositionsAndEntersOnlyWithA
     Corvel2::Instance().character().OnActiveLoadoutChanged.Add(
         [&changes](std::int32_t index) { changes.push_back(index); });
     view->AddLoadOutOptions(list);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the loadouts to show");
     EXPECT_EQ(view->CurrentLoadoutText(), "Roam");
     EXPECT_TRUE(changes.empty()) << "showing the worn loadout sent a change";
     driver.Click("LoadoutRow/LoadoutChoice");
-    driver.Frames(2);
+    driver.WaitUntilIdle("the list to open");
     driver.Click("Dropdown List/Content/Item 0: Raid");
     driver.WaitUntil([&] { return !changes.empty(); }, "the worn loadout to change");
     EXPECT_EQ(changes, std::vector<std::int32_t>{2}) << "the first entry's own index";
-    driver.Frames(2);
+    driver.WaitUntilIdle("the new loadout to show");
     EXPECT_EQ(view->CurrentLoadoutText(), "Raid");
 
     // No favourite left when the editor closes: the list is rebuilt and the old choice goes with it.
@@ -240,11 +235,11 @@ TEST(PreInstanceJourney, KeepsLoadoutIndexesApartFromPositionsAndEntersOnlyWithA
     EXPECT_EQ(TextAt(driver, "FormationChoice/FormationName"), PreInstanceSelectDisplay::ALL_IN_USE);
     EXPECT_EQ(window->Formation, nullptr);
     driver.Click("FormationRow/FormationChoice");
-    driver.Frames(3);
+    driver.WaitUntilIdle("the list to open");
     const auto* entry = driver.Find("Dropdown List/Content/Item 0: Line of Three");
     ASSERT_NE(entry, nullptr);
     EXPECT_FALSE(entry->GetComponent<engine::Toggle>()->IsInteractable());
-    driver.Frames(20);  // The entry fades to its disabled tint.
+    driver.Frames(20);  // Longer than the tenth of a second in which the entry fades to its disabled tint.
     driver.Snapshot("formation-in-use");
 }
 
@@ -253,7 +248,7 @@ TEST(PreInstanceJourney, APieceOfEquipmentOpensItsStatsWindow) {
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     ItemInfoUtil::ShowItemInfoWindow(
         std::make_shared<ItemQtyRef>(ItemContentRef(ItemType::Equipment, std::string("wanderers_hood")), 1));
-    driver.WaitFor("EquipmentItemInfo/Frame/Details/Name", 1800);
+    driver.WaitFor("EquipmentItemInfo/Frame/Details/Name", GameDriver::LONG_WAIT);
     WaitForQuiet(driver);
     EXPECT_EQ(TextAt(driver, "Details/PowerLevel").rfind("PL:", 0), 0u);
     LookAtEveryShape(driver, "equipment-info");
@@ -264,7 +259,7 @@ TEST(PreInstanceJourney, OneInNoGuildIsSentElsewhereOrToldSo) {
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     bool fellBack = false;
     GuildScene::LoadIfInGuild([&fellBack] { fellBack = true; });
-    driver.WaitUntil([&] { return fellBack; }, "the fallback", 1800);
+    driver.WaitUntil([&] { return fellBack; }, "the fallback", GameDriver::LONG_WAIT);
     GuildScene::LoadIfInGuild(nullptr);
     EXPECT_EQ(BoxMessage(driver), "Not in a Guild");
     CloseBox(driver, "Okay");

@@ -83,25 +83,25 @@ long ResidentBytes() {
 TEST(RandomPlay, ResidentMemoryStaysFlatOverManySceneChanges) {
     const long rounds = FromEnvironment("CORVEL_MEMORY_ROUNDS", 6);
     GameDriver driver(Launch(1));
-    // A scene has arrived once it is current, its map picture is in place and the loading screen has gone.
+    // A scene has arrived once it is current, its map picture is in place, the loading screen has faded
+    // out and nothing more is on its way.
     const auto arrive = [&]<class TRoot>(const char* scene, TRoot*) {
         return driver.WaitUntil(
-            [&] {
-                auto* root = driver.App().FindObjectOfType<TRoot>();
-                return CurrentSceneName() == scene && root && !root->LoadingBackground() &&
-                       !LoadingScreen::IsShowing();
-            },
-            scene, 1800);
+                   [&] {
+                       auto* root = driver.App().FindObjectOfType<TRoot>();
+                       return CurrentSceneName() == scene && root && !root->LoadingBackground() &&
+                              LoadingCoverGone();
+                   },
+                   scene, GameDriver::LONG_WAIT) &&
+               driver.WaitUntilIdle(scene);
     };
     Town* town = nullptr;
     Territory* territory = nullptr;
     ASSERT_TRUE(arrive("Town", town));
     long afterFifth = 0;
     for (long round = 1; round <= rounds; ++round) {
-        driver.Frames(30);
         driver.Click("CurrencyBar/Back");
         ASSERT_TRUE(arrive("Territory", territory));
-        driver.Frames(30);
         driver.Click("Territory/Node_burdens_rest");
         ASSERT_TRUE(arrive("Town", town));
         if (round == 5) afterFifth = ResidentBytes();

@@ -20,21 +20,18 @@ namespace corvel::testing {
 namespace {
 
 bool InTown(GameDriver& driver) {
-    const bool arrived = driver.WaitUntil(
-        [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400);
-    driver.Frames(90);  // The loading screen fades out.
-    return arrived;
+    return driver.WaitUntil([] { return CurrentSceneName() == "Town" && LoadingCoverGone(); }, "the town",
+                            GameDriver::LONG_WAIT) &&
+           driver.WaitUntilIdle("the town to settle");
 }
 
 /// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
 void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
-        driver.Frames(2);
         driver.Snapshot(name);
     }
     driver.SetScreen({1280, 720});
-    driver.Frames(2);
 }
 
 TEST(SettingsWindowsJourney, OpensTheSettingsAndTheirGraphicsWindowFromTheTownsBarAndClosesThem) {
@@ -42,12 +39,12 @@ TEST(SettingsWindowsJourney, OpensTheSettingsAndTheirGraphicsWindowFromTheTownsB
     ASSERT_TRUE(InTown(driver));
     driver.Click("CurrencyBar/Settings");
     ASSERT_NE(driver.WaitFor("SettingsWindow/Frame/Body/Links/Graphics"), nullptr);
-    driver.Frames(30);  // The window's way in.
+    driver.WaitUntilIdle("the window's way in");
     LookAtEveryWidth(driver, "settings");
 
     driver.Click("SettingsWindow/Frame/Body/Links/Graphics");
     ASSERT_NE(driver.WaitFor("GraphicsSettingsWindow/Frame/Body/QualityRow/Quality"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the window's way in");
     LookAtEveryWidth(driver, "graphics-settings");
     driver.Click("GraphicsSettingsWindow/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find("GraphicsSettingsWindow/Frame") == nullptr; },
@@ -64,11 +61,11 @@ TEST(SettingsWindowsJourney, ShowsTheAddressOfALinkThatNoBrowserOpenedAndPutsItO
     engine::PlatformServices::Of(driver.App()).urls->SetLauncher("false");
     driver.Click("CurrencyBar/Settings");
     ASSERT_NE(driver.WaitFor("SettingsWindow/Frame/Body/Links/Forums"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the window's way in");
     driver.Click("SettingsWindow/Frame/Body/Links/Forums");
     auto* message = driver.WaitFor("MessageBox/Frame/Body/Message");
     ASSERT_NE(message, nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the box's way in");
     const std::string forum = driver.StandInUrl() + "/support";
     auto* text = message->GetComponent<engine::Text>();
     ASSERT_NE(text, nullptr);
@@ -88,7 +85,7 @@ TEST(SettingsWindowsJourney, ShowsTheChatAgreementWithItsTextAndClosesItWithDecl
                                                                    ChatController::RequiredAgeAgreement());
     window->OnAgreed.Add([&agreed] { agreed = true; });
     ASSERT_NE(driver.WaitFor("AgreementWindow/Frame/Buttons/Decline"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the window's way in");
     auto* text = driver.Find("AgreementWindow/Frame/Panel/Agreement")->GetComponent<engine::Text>();
     ASSERT_NE(text, nullptr);
     EXPECT_NE(text->GetText().find("13 years old"), std::string::npos) << text->GetText();

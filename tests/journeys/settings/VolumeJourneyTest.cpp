@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/scene/Node.h"
@@ -30,12 +33,12 @@ GameDriver::Options Launch(const std::filesystem::path& folder) {
 
 /// From launch to the town, then the currency bar's cog.
 void OpenSettings(GameDriver& driver) {
-    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
-                                 "the town", 2400));
-    driver.Frames(90);  // The loading screen fades out.
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town" && LoadingCoverGone(); },
+                                 "the town", GameDriver::LONG_WAIT));
+    driver.WaitUntilIdle("the town to settle");
     driver.Click("CurrencyBar/Settings");
     ASSERT_NE(driver.WaitFor(std::string(MUSIC) + "/HandleArea/Handle"), nullptr);
-    driver.Frames(30);  // The window's way in.
+    driver.WaitUntilIdle("the window's way in");
 }
 
 float SliderValue(GameDriver& driver, std::string_view path) {
@@ -65,7 +68,7 @@ TEST(VolumeJourney, VolumesSetWithTheSlidersAreThereAtTheNextLaunch) {
         EXPECT_NEAR(effects, 0.5f, 0.05f);
         EXPECT_FLOAT_EQ(SliderValue(driver, MUSIC), 0.0f);
         driver.Click("SettingsWindow/Frame/CloseButton");
-        driver.Frames(30);
+        driver.WaitForGone("SettingsWindow/Frame");
     }
     {
         GameDriver driver(Launch(folder));
@@ -85,6 +88,27 @@ std::string ToastTitle() {
     return toasts && toasts->Current() ? toasts->Current()->TitleText : std::string();
 }
 
+/// The toast on show, or none.
+std::shared_ptr<const AbstractToastData> ToastOnShow() {
+    auto* toasts = ToastController::Instance();
+    return toasts ? toasts->Current() : nullptr;
+}
+
+/// Waits until no toast is on show or waiting for its turn and the screen stands still, and gives the toasts
+/// that were on show meanwhile, the one on show at the start among them.
+std::vector<std::shared_ptr<const AbstractToastData>> ToastsUntilQuiet(GameDriver& driver) {
+    std::vector<std::shared_ptr<const AbstractToastData>> shown;
+    driver.WaitUntil(
+        [&] {
+            auto* toasts = ToastController::Instance();
+            if (const auto toast = ToastOnShow(); toast && std::ranges::find(shown, toast) == shown.end())
+                shown.push_back(toast);
+            return (!toasts || toasts->Queued() == 0) && !ToastOnShow() && driver.IsStill();
+        },
+        "the toasts to go", GameDriver::LONG_WAIT);
+    return shown;
+}
+
 TEST(VolumeJourney, ADamagedLineResetsOnlyItsOwnSettingAndTheTownToastsItOnce) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("corvel-damaged-" + std::to_string(getpid()));
@@ -96,14 +120,15 @@ TEST(VolumeJourney, ADamagedLineResetsOnlyItsOwnSettingAndTheTownToastsItOnce) {
     }
     {
         GameDriver driver(Launch(folder));
-        ASSERT_TRUE(driver.WaitUntil([] { return !ToastTitle().empty(); }, "the toast", 2400));
+        ASSERT_TRUE(
+            driver.WaitUntil([] { return !ToastTitle().empty(); }, "the toast", GameDriver::LONG_WAIT));
         EXPECT_EQ(ToastTitle(), "Some settings were reset");
-        driver.Frames(45);  // The toast slides in.
+        driver.WaitUntilAtRest("ToastLane/Toast");
         driver.Snapshot("settings-reset-toast");
-        ASSERT_TRUE(driver.WaitUntil(
-            [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400));
-        driver.Frames(300);
-        EXPECT_EQ(ToastTitle(), "") << "told once";
+        ASSERT_TRUE(
+            driver.WaitUntil([] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); },
+                             "the town", GameDriver::LONG_WAIT));
+        EXPECT_EQ(ToastsUntilQuiet(driver).size(), 1u) << "told once";
         EXPECT_FLOAT_EQ(AudioManager::Instance()->MusicVolume(), 0.25f) << "the line that reads well stays";
         EXPECT_FLOAT_EQ(AudioManager::Instance()->SFXVolume(), AudioManager::DEFAULT_SFX_VOLUME);
     }
@@ -112,8 +137,7 @@ TEST(VolumeJourney, ADamagedLineResetsOnlyItsOwnSettingAndTheTownToastsItOnce) {
         GameDriver driver(Launch(folder));
         OpenSettings(driver);
         EXPECT_FLOAT_EQ(AudioManager::Instance()->MusicVolume(), 0.25f);
-        driver.Frames(60);
-        EXPECT_EQ(ToastTitle(), "");
+        EXPECT_TRUE(ToastsUntilQuiet(driver).empty());
     }
     std::filesystem::remove_all(folder);
 }
@@ -128,17 +152,18 @@ TEST(VolumeJourney, ASettingThatCannotBeWrittenStaysForTheRunAndTheToastSaysSoOn
         GameDriver driver(Launch(folder));
         driver.ExpectError("Could not save the preferences");
         // The start-up saves the account's name already, so the toast comes as soon as the game shows.
-        ASSERT_TRUE(
-            driver.WaitUntil([] { return ToastTitle() == "Settings cannot be saved"; }, "the toast", 2400));
-        driver.Frames(45);  // The toast slides in.
+        ASSERT_TRUE(driver.WaitUntil([] { return ToastTitle() == "Settings cannot be saved"; }, "the toast",
+                                     GameDriver::LONG_WAIT));
+        const auto told = ToastOnShow();
+        driver.WaitUntilAtRest("ToastLane/Toast");
         driver.Snapshot("settings-unsaved-toast");
         OpenSettings(driver);
         driver.Drag(std::string(MUSIC) + "/HandleArea/Handle",
                     "SettingsWindow/Frame/Body/MusicRow/MusicLabel");
         EXPECT_FLOAT_EQ(AudioManager::Instance()->MusicVolume(), AudioManager::MINIMUM_VOLUME)
             << "for this run";
-        driver.Frames(300);
-        EXPECT_EQ(ToastTitle(), "") << "told once, not at every change";
+        for (const auto& toast : ToastsUntilQuiet(driver))
+            EXPECT_EQ(toast, told) << "told once, not at every change: " << toast->TitleText;
     }
     std::filesystem::remove_all(folder);
 }

@@ -45,13 +45,13 @@ bool InTheGame(GameDriver& driver) {
         [&] {
             return Server::Instance()->IsLoggedIn() && driver.App().FindObjectOfType<AutoStart>() == nullptr;
         },
-        "the log-in to finish", 2400);
+        "the log-in to finish", GameDriver::LONG_WAIT);
 }
 
 /// The form, once the loading screen and any box answered before it have faded from it and a press
 /// reaches its fields.
 bool FormShown(GameDriver& driver) {
-    if (!driver.WaitFor("LoginButton", 1200)) return false;
+    if (!driver.WaitFor("LoginButton", GameDriver::LONG_WAIT)) return false;
     const auto reachable = [&] {
         const auto controls = driver.ReachableControls();
         return std::ranges::any_of(controls,
@@ -59,7 +59,7 @@ bool FormShown(GameDriver& driver) {
     };
     const bool clear = driver.WaitUntil([&] { return !LoadingScreen::IsShowing() && reachable(); },
                                         "the form to take presses");
-    driver.Frames(30);
+    driver.WaitUntilIdle("the form's way in");
     return clear;
 }
 
@@ -102,7 +102,7 @@ TEST_F(LocalAccountJourney, MakesAnAccountWithTheFormAndLogsInWithItAgainWithout
         driver.Click("CreateAccountButton");
         ASSERT_NE(driver.WaitFor("CreateButton"), nullptr);
         // Blanks around what is typed are no part of the account.
-        driver.Frames(10);
+        driver.WaitUntilIdle("the form's way in");
         Fill(driver, "NewUsername", "  Wren ");
         Fill(driver, "NewPassword", "ember");
         Fill(driver, "ReenterPassword", "embers");
@@ -142,13 +142,14 @@ TEST_F(LocalAccountJourney, MakesAnAccountWithTheFormAndLogsInWithItAgainWithout
 /// Whether the scene of that name is the current screen.
 bool OnScreen(GameDriver& driver, std::string_view scene, std::string_view what) {
     return driver.WaitUntil([&] { return CurrentSceneName() == scene && !LoadingScreen::IsShowing(); }, what,
-                            2400);
+                            GameDriver::LONG_WAIT);
 }
 
 /// Escape, and a wait for the loading screen to have gone and what the press changed to settle.
 void Escape(GameDriver& driver) {
     driver.Press(engine::Key::Escape);
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
+    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go",
+                     GameDriver::LONG_WAIT);
     driver.Frames(60);
 }
 
@@ -211,9 +212,11 @@ TEST_F(LocalAccountJourney, ANewcomerGoesBackFromNewAccountThenMakesOneWithThePe
     // In the town, Escape takes the day's reward's one way out and closes each window it opened, one a
     // press, then goes back a screen.
     ASSERT_TRUE(OnScreen(driver, "Town", "the town"));
-    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr) << "the day's reward on arrival";
+    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "the day's reward on arrival";
     Escape(driver);
-    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", 1800), nullptr) << "what the day gave";
+    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "what the day gave";
     for (int press = 0; press < 4 && driver.Find("ItemsReceived/Frame/Continue"); ++press) Escape(driver);
     EXPECT_EQ(driver.Find("ItemsReceived/Frame/Continue"), nullptr);
     driver.Click("CurrencyBar/Portrait");
@@ -230,7 +233,7 @@ void MakeTheAccount(const std::filesystem::path& shared) {
     GameDriver driver(LocalLaunch(shared, "first-device"));
     ASSERT_TRUE(FormShown(driver));
     driver.Click("CreateAccountButton");
-    driver.Frames(10);
+    driver.WaitUntilIdle("the form's way in");
     Fill(driver, "NewUsername", "Wren");
     Fill(driver, "NewPassword", "ember");
     Fill(driver, "ReenterPassword", "ember");

@@ -15,16 +15,11 @@
 #include "engine/ui/text/Text.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
+#include "support/Reading.h"
 #include "ui/UIManager.h"
 
 namespace corvel::testing {
 namespace {
-
-std::string TextOf(GameDriver& driver, std::string_view path) {
-    auto* node = driver.Find(path);
-    auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
-    return text ? text->GetText() : std::string("<no text at ") + std::string(path) + ">";
-}
 
 /// A configuration like the stand-in's own, with the content and game-server addresses given.
 std::filesystem::path ConfigWith(GameDriver& driver, const std::string& contentURL,
@@ -41,7 +36,7 @@ std::filesystem::path ConfigWith(GameDriver& driver, const std::string& contentU
 
 std::string ErrorBoxMessage(GameDriver& driver) {
     driver.WaitFor("MessageBox/Frame/Body/Message");
-    driver.Frames(30);  // Until the box has faded in, for the pictures.
+    driver.WaitUntilIdle("the box's way in");
     return TextOf(driver, "MessageBox/Frame/Body/Message");
 }
 
@@ -57,7 +52,7 @@ TEST(StartupJourney, ShowsTheVersionThenLogsInAndLeavesTheLandingPage) {
     std::optional<std::string> serverShown;
     const auto listener = std::make_shared<int>();
     Server::Instance()->OnLoginEvent.Add(listener, [&](bool, const std::string&) {
-        if (!serverShown) serverShown = TextOf(driver, "LandingPage/Versions/Server");
+        if (!serverShown) serverShown = TextOf(driver.Find("LandingPage/Versions/Server"));
     });
     EXPECT_EQ(TextOf(driver, "LandingPage/Versions/Version"), "Ver: 0.3.5");
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
@@ -65,8 +60,8 @@ TEST(StartupJourney, ShowsTheVersionThenLogsInAndLeavesTheLandingPage) {
         driver.Frame();
         driver.Snapshot("landing");
     }
-    ASSERT_TRUE(
-        driver.WaitUntil([] { return Server::Instance()->ServerVersion().size() > 0; }, "the log-in", 1200));
+    ASSERT_TRUE(driver.WaitUntil([] { return Server::Instance()->ServerVersion().size() > 0; }, "the log-in",
+                                 GameDriver::LONG_WAIT));
     EXPECT_EQ(serverShown, "Server: " + Server::Instance()->ServerVersion());
     Server::Instance()->OnLoginEvent.RemoveOwner(listener.get());
     WaitForStartUp(driver);
@@ -78,10 +73,10 @@ TEST(StartupJourney, StopsWithTheUpdateBoxWhenTheContentServerKnowsNoSuchVersion
         boot.config =
             ConfigWith(driver, driver.StandInUrl() + "/elsewhere/", driver.StandInUrl() + "/server-config");
     }));
-    ASSERT_TRUE(driver.WaitUntil(AnErrorBoxIsUp, "the update box", 1200));
+    ASSERT_TRUE(driver.WaitUntil(AnErrorBoxIsUp, "the update box", GameDriver::LONG_WAIT));
     EXPECT_EQ(ErrorBoxMessage(driver), "Please update the newest version of the game.");
     EXPECT_EQ(TextOf(driver, "LandingPage/StatusPlate/Status"), "Checking version...");
-    driver.Frames(30);
+    driver.WaitUntilIdle("whatever comes after the box");
     EXPECT_NE(driver.App().FindObjectOfType<AutoStart>(), nullptr) << "the start-up stops where it is";
     EXPECT_TRUE(Server::Instance()->ServerVersion().empty()) << "no log-in is tried";
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
@@ -96,7 +91,7 @@ TEST(StartupJourney, AServerThatIsDownAtLaunchIsAskedAgainAndNotTakenForAnOutdat
         boot.config = ConfigWith(driver, "http://127.0.0.1:1/content/", "http://127.0.0.1:1/server-config");
     }));
     for (int attempt = 0; attempt < 2; ++attempt) {
-        ASSERT_TRUE(driver.WaitUntil(AnErrorBoxIsUp, "the box", 1800));
+        ASSERT_TRUE(driver.WaitUntil(AnErrorBoxIsUp, "the box", GameDriver::LONG_WAIT));
         EXPECT_EQ(ErrorBoxMessage(driver), "The server could not be reached. Please try again.");
         driver.Click("MessageBox/Frame/Body/Buttons/Okay");
         driver.WaitUntil([] { return !AnErrorBoxIsUp(); }, "the box to close");

@@ -18,7 +18,7 @@ namespace {
 
 std::string BoxMessage(GameDriver& driver) {
     auto* node = driver.WaitFor("MessageBox/Frame/Body/Message");
-    driver.Frames(30);
+    driver.WaitUntilIdle("the box's way in");
     auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
     return text ? text->GetText() : "<no message box>";
 }
@@ -32,12 +32,12 @@ TEST(SupportTicketJourney, ATicketFromTheErrorLayerReachesTheSupportPageAndClose
     GameDriver driver(GameLaunch());
     ASSERT_TRUE(driver.WaitUntil(
         [&] { return Server::Instance()->IsLoggedIn() && !driver.App().FindObjectOfType<AutoStart>(); },
-        "the log-in", 1800));
+        "the log-in", GameDriver::LONG_WAIT));
     driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to lift");
     // The severe-error box's way in: above every window, with no scene beneath.
     SupportWindowUIAsset::CreateAndShowAsError();
     ASSERT_NE(driver.WaitFor("SupportWindow/Frame/Submit"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the window's way in");
     driver.Click("SupportWindow/Frame/Submit");
     EXPECT_EQ(BoxMessage(driver), "Please enter your name");
     driver.Click("MessageBox/Frame/Body/Buttons/Okay");

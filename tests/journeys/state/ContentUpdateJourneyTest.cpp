@@ -25,9 +25,9 @@ namespace {
 constexpr std::string_view MESSAGE = "MessageBox/Frame/Body/Message";
 
 void WaitForScene(GameDriver& driver, std::string_view name) {
-    ASSERT_TRUE(driver.WaitUntil([&] { return CurrentSceneName() == name && !LoadingScreen::IsShowing(); },
-                                 name, 2400));
-    driver.Frames(90);  // The loading screen fades out.
+    ASSERT_TRUE(driver.WaitUntil([&] { return CurrentSceneName() == name && LoadingCoverGone(); }, name,
+                                 GameDriver::LONG_WAIT));
+    driver.WaitUntilIdle("the screen to settle");
 }
 
 bool Bans(std::string_view word) {
@@ -84,7 +84,7 @@ TEST_F(ContentUpdateJourney, NewContentOnTheServerIsLoadedAtTheNextCheckAndItsBo
             return next && *next > *firstCount;
         },
         "the first check to be answered"));
-    driver.Frames(30);
+    driver.WaitUntilIdle("whatever the answer brings");
     EXPECT_EQ(driver.Find(MESSAGE), nullptr) << "an unchanged world is no update";
     EXPECT_EQ(CurrentSceneName(), "Territory");
 
@@ -95,7 +95,7 @@ TEST_F(ContentUpdateJourney, NewContentOnTheServerIsLoadedAtTheNextCheckAndItsBo
     EXPECT_NE(message->GetComponent<engine::Text>()->GetText().find("There has been an update to the game."),
               std::string::npos);
     EXPECT_TRUE(Bans("mudsnipe")) << "the changed entry was loaded before the box";
-    driver.Frames(30);
+    driver.WaitUntilIdle("the box's way in");
     driver.Snapshot("update-box");
 
     driver.Click("MessageBox/Frame/Body/Buttons/Okay");

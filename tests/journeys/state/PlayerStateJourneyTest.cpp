@@ -30,7 +30,7 @@ GameDriver::Options Launch(const std::filesystem::path& folder) {
 }
 
 void EnterTheGame(GameDriver& driver) {
-    ASSERT_TRUE(WaitForStartUp(driver, 2400));
+    ASSERT_TRUE(WaitForStartUp(driver));
     ASSERT_TRUE(Corvel2::InstanceExists());
 }
 

@@ -37,7 +37,6 @@ std::string TextAt(GameDriver& driver, std::string_view path) {
 void SnapshotAtEachShape(GameDriver& driver, const std::string& name) {
     for (const glm::ivec2 screen : {glm::ivec2{960, 720}, glm::ivec2{1600, 720}, glm::ivec2{1280, 720}}) {
         driver.SetScreen(screen);
-        driver.Frames(3);
         const auto problems = driver.Snapshot(name);
         EXPECT_TRUE(problems.empty()) << problems.front();
     }
@@ -89,11 +88,11 @@ void ClickTile(GameDriver& driver, std::string_view questName) {
     const auto* list = driver.Find("QuestTracker/Frame/Quests");
     for (int turns = 0; turns < 10 && !Within(driver, *tile, *list); ++turns) {
         driver.Scroll("QuestTracker/Frame/Quests", -1);
-        driver.Frames(10);
+        driver.WaitUntilStill("the list to come to rest");
     }
     ASSERT_TRUE(Within(driver, *tile, *list)) << questName << " cannot be scrolled to";
     driver.ClickAt(driver.ScreenPointOf(*tile));
-    driver.Frames(5);
+    driver.WaitUntilIdle("the quest's details");
 }
 
 /// The entry of the open dropdown list that reads the text.
@@ -123,7 +122,7 @@ std::vector<std::int64_t> LevelsReported() {
 /// Go Now on the chosen quest, through its instance's window onto the run's map.
 SoloInstanceUIAssetRoot* GoNowIntoTheRun(GameDriver& driver) {
     driver.Click("QuestTracker/Frame/GoNow");
-    if (!driver.WaitFor("PreInstanceSelect/Frame/Enter", 1800)) return nullptr;
+    if (!driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT)) return nullptr;
     WaitUntilSettled(driver, "the pre-instance window");
     EXPECT_EQ(driver.Find("QuestTracker/Frame"), nullptr) << "the log stayed open";
     driver.Click("PreInstanceSelect/Frame/Enter");
@@ -150,20 +149,21 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
     GameDriver driver(GameLaunch(nullptr, DailyRewards::On));
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     // The day's reward meets the player on arrival; what it gave is shown, and put away.
-    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr) << "no reward on arrival";
+    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "no reward on arrival";
     WaitUntilSettled(driver, "the day's reward");
     driver.Click("DailyLogin/Frame/Continue");
-    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", GameDriver::LONG_WAIT), nullptr);
     while (driver.Find("ItemsReceived/Frame/Continue")) {
         WaitUntilSettled(driver, "what the day gave");
         driver.Click("ItemsReceived/Frame/Continue");
-        driver.Frames(60);
+        driver.WaitUntilIdle("whatever comes after it");
     }
 
     // The log opens from the nav bar; opening it is what "Read the Log" asked, so its reward comes over it.
     driver.Click("Strip/Quests");
-    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
-    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", 1800), nullptr)
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
+    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", GameDriver::LONG_WAIT), nullptr)
         << "the page's quest brought no reward";
     WaitUntilSettled(driver, "the reward window");
     SnapshotAtEachShape(driver, "quest-loot");
@@ -181,7 +181,7 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
 
     // A quest of six rewards scrolls its strip with the button beside it.
     ClickTile(driver, "Pelts for the Winter");
-    driver.Frames(5);
+    driver.WaitUntilIdle("the quest's details");
     EXPECT_EQ(TextAt(driver, "Details/QuestName"), "Pelts for the Winter");
     EXPECT_EQ(TextAt(driver, "Details/NPCName"), "Warden Holt");
     EXPECT_EQ(TextAt(driver, "Details/Location"), "Location: Wolfden");
@@ -195,16 +195,16 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
     driver.Click("Details/ScrollRewards");
     EXPECT_TRUE(
         driver.WaitUntil([&] { return std::abs(strip->HorizontalNormalizedPosition() - 0.5f) < 0.002f; },
-                         "the strip to move on by a tile", 300));
+                         "the strip to move on by a tile"));
     SnapshotAtEachShape(driver, "quest-log-scrolled");
 
     // Sorted lowest power level first, the first quest is chosen again.
     driver.Click("QuestTracker/Frame/Sort");
-    ASSERT_NE(driver.WaitFor("Dropdown List", 120), nullptr);
-    driver.Frames(10);
+    ASSERT_NE(driver.WaitFor("Dropdown List"), nullptr);
+    driver.WaitUntilIdle("the list to open");
     SnapshotAtEachShape(driver, "quest-log-sort");
     driver.ClickAt(driver.ScreenPointOf(*DropdownChoice(driver, "PowerLevel Descending")));
-    driver.Frames(10);
+    driver.WaitUntilIdle("the quests in their new order");
     EXPECT_EQ(QuestsListed(driver), (std::vector<std::string>{"Read the Log", "A Full Purse", "First Blood",
                                                               "Pelts for the Winter"}));
     EXPECT_EQ(TextAt(driver, "Details/QuestName"), "Read the Log");
@@ -222,11 +222,11 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
     ASSERT_TRUE(FightByDrags(driver, *scene));
     ASSERT_NE(WaitForInstanceMap(driver), nullptr);
     ASSERT_TRUE(driver.WaitUntil([] { return PhaseOf("first_blood") == QuestProgressionPhase::Completed; },
-                                 "the first quest to be completed", 600));
+                                 "the first quest to be completed"));
     QuitTheRun(driver);
 
     driver.Click("Strip/Quests");
-    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the quest log");
     ClickTile(driver, "Pelts for the Winter");
     EXPECT_EQ(TextAt(driver, "Details/Progress"), "Progress: 1 / 2");
@@ -238,7 +238,7 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
     // Complete turns it in: its reward window comes, and what it gives lands in the bar.
     const auto gold = GoldShown(driver);
     driver.Click("QuestTracker/Frame/GoNow");
-    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", 1800), nullptr)
+    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", GameDriver::LONG_WAIT), nullptr)
         << "the turned-in quest gave no reward";
     WaitUntilSettled(driver, "the reward window");
     EXPECT_EQ(driver.Find("QuestTracker/Frame"), nullptr) << "the log stayed open";
@@ -249,7 +249,7 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
 
     // Back in for the second pelt: the run's end brings two levels, and the window that says so.
     driver.Click("Strip/Quests");
-    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the quest log");
     ClickTile(driver, "Pelts for the Winter");
     run = GoNowIntoTheRun(driver);
@@ -265,14 +265,14 @@ TEST(TownQuestLogJourney, TheLogListsSortsAndLeadsToItsQuestsWhoseRewardsAreTake
         ASSERT_TRUE(FightByDrags(driver, *scene)) << node;
         if (std::string_view(node) == "fight_1") run = WaitForInstanceMap(driver);
     }
-    EXPECT_TRUE(
-        driver.WaitUntil([] { return PhaseOf("pelts_for_the_winter") == QuestProgressionPhase::Completed; },
-                         "the pelts", 600));
+    EXPECT_TRUE(driver.WaitUntil(
+        [] { return PhaseOf("pelts_for_the_winter") == QuestProgressionPhase::Completed; }, "the pelts"));
     const int level = Corvel2::Instance().character().Level();
-    ASSERT_NE(driver.WaitFor("BattleVictory/Frame/Continue", 1200), nullptr);
-    driver.Frames(30);
+    ASSERT_NE(driver.WaitFor("BattleVictory/Frame/Continue", GameDriver::LONG_WAIT), nullptr);
+    driver.WaitUntilIdle("the victory's rows and pictures");
     driver.Click("BattleVictory/Frame/Continue");
-    ASSERT_NE(driver.WaitFor("LevelUp/Frame/Continue", 2400), nullptr) << "no level-up window";
+    ASSERT_NE(driver.WaitFor("LevelUp/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "no level-up window";
     WaitUntilSettled(driver, "the level-up window");
     EXPECT_EQ(Corvel2::Instance().character().Level(), level + 2);
     EXPECT_EQ(LevelsReported(), (std::vector<std::int64_t>{level + 1, level + 2})) << "lowest first";

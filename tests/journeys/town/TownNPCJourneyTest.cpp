@@ -26,6 +26,7 @@
 #include "screens/world/npcs/NPCWindow.h"
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
+#include "support/Reading.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/widgets/ScrollWidgets.h"
 #include "ui/widgets/WindowFrame.h"
@@ -35,11 +36,6 @@ namespace {
 
 using road::WaitForScreen;
 
-std::string TextOf(const engine::Node* node) {
-    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
-    return text ? text->GetText() : std::string();
-}
-
 /// The title that the window's frame shows.
 std::string TitleOf(GameDriver& driver, std::string_view window) {
     const auto* root = driver.Find(window);
@@ -47,17 +43,9 @@ std::string TitleOf(GameDriver& driver, std::string_view window) {
     return frame ? TextOf(frame->Owner().FindInSubtree("Title")) : std::string();
 }
 
-engine::Node* TownPlace(GameDriver& driver, std::string_view displayName) {
-    for (auto* button : driver.App().FindObjectsOfType<TownButton>())
-        if (button->Data() && button->Data()->displayName == displayName &&
-            button->Owner().ActiveInHierarchy())
-            return &button->Owner();
-    return nullptr;
-}
-
 void WaitForQuiet(GameDriver& driver) {
-    driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go", 1800);
-    driver.Frames(60);
+    driver.WaitUntil([] { return LoadingCoverGone(); }, "the loading screen to go", GameDriver::LONG_WAIT);
+    driver.WaitUntilIdle("the screen to settle");
 }
 
 /// Where a dialogue shows, its text panel starts right of the room that its speaker's figure keeps free of
@@ -81,13 +69,11 @@ void ExpectThePanelBesideTheSpeaker(GameDriver& driver, const std::string& shot)
 void LookAtEveryShape(GameDriver& driver, const std::string& name) {
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {1600, 720}}) {
         driver.SetScreen({width, height});
-        driver.Frames(3);
         const std::string shot = name + "-" + std::to_string(width);
         EXPECT_EQ(driver.Snapshot(shot), std::vector<std::string>{}) << name;
         ExpectThePanelBesideTheSpeaker(driver, shot);
     }
     driver.SetScreen({1280, 720});
-    driver.Frames(3);
 }
 
 DialogueWindow* OpenDialogue(GameDriver& driver) {
@@ -95,10 +81,9 @@ DialogueWindow* OpenDialogue(GameDriver& driver) {
     driver.WaitUntil(
         [&] {
             dialogue = driver.App().FindObjectOfType<DialogueWindow>();
-            return dialogue && !LoadingScreen::IsShowing();
+            return dialogue && LoadingCoverGone();
         },
-        "the dialogue", 1800);
-    driver.Frames(60);
+        "the dialogue", GameDriver::LONG_WAIT);
     return dialogue;
 }
 
@@ -174,14 +159,15 @@ void ExpectEveryRewardShownWhole(GameDriver& driver, NPCWindow& window) {
 
 /// The day's reward greets the player on arrival: Continue, then each items received window on top.
 void CollectTheDaysReward(GameDriver& driver) {
-    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr) << "the day's reward on arrival";
-    driver.Frames(30);
+    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "the day's reward on arrival";
+    driver.WaitUntilIdle("the day's reward");
     driver.Click("DailyLogin/Frame/Continue");
     driver.WaitUntil([&] { return driver.Find("DailyLogin/Frame") == nullptr; }, "the daily window to close");
     ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue"), nullptr) << "the day's items";
     for (int window = 0; window < 4 && driver.Find("ItemsReceived/Frame/Continue"); ++window) {
         const auto before = driver.App().FindObjectsOfType<ItemsReceivedWindow>().size();
-        driver.Frames(30);
+        driver.WaitUntilIdle("the rows and their pictures");
         driver.Click("ItemsReceived/Frame/Continue");
         driver.WaitUntil(
             [&] { return driver.App().FindObjectsOfType<ItemsReceivedWindow>().size() < before; },
@@ -233,7 +219,7 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     LookAtEveryShape(driver, "start-dialogue");
     Answer(driver, *start, "I will.");
     driver.WaitUntil([&] { return driver.App().FindObjectOfType<DialogueWindow>() == nullptr; },
-                     "the start dialogue to close", 1800);
+                     "the start dialogue to close", GameDriver::LONG_WAIT);
     WaitForQuiet(driver);
 
     const auto quest = QuestController::Current()->questStorage().ByID("wolves_in_the_woods");
@@ -264,7 +250,7 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
         [&] {
             return driver.App().FindObjectOfType<DialogueWindow>() == nullptr && !LoadingScreen::IsShowing();
         },
-        "the dropped acceptance to let the loading screen go", 900));
+        "the dropped acceptance to let the loading screen go", GameDriver::LONG_WAIT));
     EXPECT_EQ(QuestController::Current()->questStorage().ByID("a_fair_trade")->Phase,
               QuestProgressionPhase::Unlocked);
 
@@ -282,7 +268,7 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     silent->id = "holt_silent";
     EXPECT_EQ(DialogueWindowAsset::CreateAndShowInScene(holt, silent, std::nullopt), nullptr)
         << "a dialogue without a node opens nothing";
-    driver.Frames(10);
+    driver.WaitUntilIdle("whatever the dialogues bring");
     EXPECT_FALSE(LoadingScreen::IsShowing());
 
     // The NPC window's acceptance is still on its way when the dialogue's own comes: the dialogue waits for
@@ -304,10 +290,10 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
         [&] {
             return driver.App().FindObjectOfType<DialogueWindow>() == nullptr && !LoadingScreen::IsShowing();
         },
-        "the acceptance on its way to let the loading screen go", 900));
+        "the acceptance on its way to let the loading screen go", GameDriver::LONG_WAIT));
     EXPECT_EQ(QuestController::Current()->questStorage().ByID("a_fair_trade")->Phase,
               QuestProgressionPhase::Started);
-    driver.Frames(30);
+    driver.WaitUntilIdle("whatever the second acceptance brings");
     EXPECT_EQ(driver.Find("MessageBox/Frame"), nullptr) << "the second acceptance was refused";
 
     // The miller is a picture rather than a doll; she speaks both nodes, so her figure stays.
@@ -321,7 +307,7 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     const auto* picture = figure->Children().front().get();
     LookAtEveryShape(driver, "picture-dialogue");
     Answer(driver, *miller, "What thing?");
-    driver.Frames(10);
+    driver.WaitUntilIdle("the next line");
     EXPECT_EQ(TextOf(driver.Find("Dialogue/Row/Text/Frame/Line")).rfind("Nobody who went up the stairs", 0),
               0u);
     ASSERT_EQ(figure->ChildCount(), 1u);
@@ -332,7 +318,7 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
 
     // A second visit greets no more: the window opens alone.
     driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Warden Holt")));
-    ASSERT_NE(driver.WaitFor("NPCWindow/Frame/CloseButton", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("NPCWindow/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
     WaitForQuiet(driver);
     EXPECT_EQ(driver.App().FindObjectOfType<DialogueWindow>(), nullptr)
         << "the first-time dialogue came again";

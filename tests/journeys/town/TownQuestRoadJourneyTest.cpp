@@ -24,6 +24,7 @@
 #include "screens/world/npcs/NPCWindow.h"
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
+#include "support/Reading.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
 
@@ -33,15 +34,6 @@ namespace {
 using namespace road;
 
 constexpr const char* WOLVES = "wolves_in_the_woods";
-
-std::string TextOf(const engine::Node* node) {
-    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
-    return text ? text->GetText() : std::string();
-}
-
-std::string TextAt(GameDriver& driver, std::string_view path) {
-    return TextOf(driver.WaitFor(path));
-}
 
 /// What the standard button placed at the path reads.
 std::string ButtonText(GameDriver& driver, std::string_view path) {
@@ -61,7 +53,6 @@ std::string TitleOf(GameDriver& driver, std::string_view window) {
 void LookAtEveryShape(GameDriver& driver, const std::string& name) {
     for (const glm::ivec2 screen : {glm::ivec2{960, 720}, glm::ivec2{2400, 1080}, glm::ivec2{1280, 720}}) {
         driver.SetScreen(screen);
-        driver.Frames(3);
         EXPECT_EQ(driver.Snapshot(name), std::vector<std::string>{}) << name;
     }
 }
@@ -73,14 +64,16 @@ QuestProgressionPhase PhaseOf(std::string_view questID) {
 
 /// The day's reward greets the player on arrival: Continue, then each items received window on top.
 void CollectTheDaysReward(GameDriver& driver) {
-    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", 1800), nullptr) << "the day's reward on arrival";
+    ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "the day's reward on arrival";
     WaitUntilSettled(driver, "the day's reward");
     EXPECT_EQ(TitleOf(driver, "DailyLogin"), "Daily Login: 1");
     driver.Click("DailyLogin/Frame/Continue");
-    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", 1800), nullptr) << "the day's items";
+    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
+        << "the day's items";
     for (int window = 0; window < 4 && driver.Find("ItemsReceived/Frame/Continue"); ++window) {
         const auto before = driver.App().FindObjectsOfType<ItemsReceivedWindow>().size();
-        driver.Frames(30);
+        driver.WaitUntilIdle("the rows and their pictures");
         driver.Click("ItemsReceived/Frame/Continue");
         driver.WaitUntil(
             [&] { return driver.App().FindObjectsOfType<ItemsReceivedWindow>().size() < before; },
@@ -94,16 +87,16 @@ void CollectTheDaysReward(GameDriver& driver) {
 /// Taps the town's button of the NPC and waits for his window.
 NPCWindow* VisitNPC(GameDriver& driver, std::string_view displayName) {
     engine::Node* place = nullptr;
-    for (auto* button : driver.App().FindObjectsOfType<TownButton>())
-        if (button->Data() && button->Data()->displayName == displayName &&
-            button->Owner().ActiveInHierarchy())
-            place = &button->Owner();
-    if (!place) {
-        ADD_FAILURE() << "the town shows no " << displayName;
-        return nullptr;
-    }
+    const auto shown = [&] {
+        for (auto* button : driver.App().FindObjectsOfType<TownButton>())
+            if (button->Data() && button->Data()->displayName == displayName &&
+                button->Owner().ActiveInHierarchy())
+                place = &button->Owner();
+        return place != nullptr;
+    };
+    if (!driver.WaitUntil(shown, "the town to show " + std::string(displayName))) return nullptr;
     driver.ClickAt(driver.ScreenPointOf(*place));
-    if (!driver.WaitFor("NPCWindow/Frame/CloseButton", 1800)) return nullptr;
+    if (!driver.WaitFor("NPCWindow/Frame/CloseButton", GameDriver::LONG_WAIT)) return nullptr;
     return driver.App().FindObjectOfType<NPCWindow>();
 }
 
@@ -112,10 +105,9 @@ DialogueWindow* WaitForDialogue(GameDriver& driver) {
     driver.WaitUntil(
         [&] {
             dialogue = driver.App().FindObjectOfType<DialogueWindow>();
-            return dialogue && !LoadingScreen::IsShowing();
+            return dialogue && LoadingCoverGone();
         },
-        "the dialogue", 1800);
-    driver.Frames(60);
+        "the dialogue", GameDriver::LONG_WAIT);
     return dialogue;
 }
 
@@ -128,7 +120,7 @@ void AnswerAndLeave(GameDriver& driver, DialogueWindow& dialogue, std::string_vi
     ASSERT_NE(answer, nullptr) << "no answer \"" << text << "\"";
     driver.ClickAt(driver.ScreenPointOf(*answer));
     driver.WaitUntil([&] { return driver.App().FindObjectOfType<DialogueWindow>() == nullptr; },
-                     "the dialogue to close", 1800);
+                     "the dialogue to close", GameDriver::LONG_WAIT);
     WaitUntilSettled(driver, "the dialogue's way out");
 }
 
@@ -175,7 +167,7 @@ bool WinTheFightAt(GameDriver& driver, std::string_view node, std::string_view b
     const auto back = [&] { return CurrentSceneName() == backOn && !LoadingScreen::IsShowing(); };
     for (int step = 0; step < 12; ++step) {
         if (!driver.WaitUntil([&] { return !windowUp().empty() || back(); },
-                              "the win's windows or the way back", 2400))
+                              "the win's windows or the way back", GameDriver::LONG_WAIT))
             return false;
         if (const auto window = windowUp(); !window.empty()) {
             WaitUntilSettled(driver, window);
@@ -190,10 +182,10 @@ bool WinTheFightAt(GameDriver& driver, std::string_view node, std::string_view b
                     return driver.Find(path) == nullptr ||
                            (window != "LevelUp" && driver.Find("LevelUp/Frame/Continue") != nullptr);
                 },
-                path + " to close", 600);
+                path + " to close");
             continue;
         }
-        driver.Frames(120);
+        driver.WaitUntilIdle("whatever else the win brings", GameDriver::LONG_WAIT);
         if (back() && windowUp().empty()) return true;
     }
     ADD_FAILURE() << "the windows after the fight at " << node << " kept coming";
@@ -232,8 +224,8 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
 
     // The log lists the quest with its rewards. Opening the log is itself a quest, whose reward comes first.
     driver.Click("Strip/Quests");
-    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
-    if (driver.WaitFor("QuestLoot/Frame/Accept", 600)) {
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
+    if (driver.WaitFor("QuestLoot/Frame/Accept")) {
         WaitUntilSettled(driver, "the log's own reward");
         driver.Click("QuestLoot/Frame/Accept");
         driver.WaitUntil([&] { return driver.Find("QuestLoot/Frame") == nullptr; }, "the log's reward to go");
@@ -242,9 +234,9 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
     auto* tile = LogTileOf(driver, "Wolves in the Woods");
     ASSERT_NE(tile, nullptr) << "the log does not list the accepted quest";
     driver.ClickAt(driver.ScreenPointOf(*tile));
-    driver.Frames(10);
-    EXPECT_EQ(TextAt(driver, "Details/QuestName"), "Wolves in the Woods");
-    EXPECT_EQ(TextAt(driver, "Details/NPCName"), "Warden Holt");
+    driver.WaitUntilIdle("the quest's details");
+    EXPECT_EQ(TextOf(driver, "Details/QuestName"), "Wolves in the Woods");
+    EXPECT_EQ(TextOf(driver, "Details/NPCName"), "Warden Holt");
     const auto wolves = Codex::QuestBook().Lookup(WOLVES);
     ASSERT_NE(wolves, nullptr);
     EXPECT_EQ(RewardsShown(driver), wolves->rewards.size());
@@ -252,7 +244,8 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
 
     // Go Now into the den, whose fights are won on the way to the six wolves asked for.
     driver.Click("QuestTracker/Frame/GoNow");
-    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", 1800), nullptr) << "Go Now went nowhere";
+    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr)
+        << "Go Now went nowhere";
     WaitUntilSettled(driver, "the pre-instance window");
     driver.Click("PreInstanceSelect/Frame/Enter");
     auto* run = WaitForInstanceMap(driver);
@@ -273,19 +266,19 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
     EXPECT_GT(levelAfter, levelBefore) << "the den brought no level";
     EXPECT_GE(levelUpsSeen, 1) << "levels " << levelBefore << " to " << levelAfter << " came with no window";
     EXPECT_TRUE(driver.WaitUntil([] { return PhaseOf(WOLVES) == QuestProgressionPhase::Completed; },
-                                 "the wolves to be counted", 600));
+                                 "the wolves to be counted"));
 
     // Back in town the log shows the quest done, and Complete turns it in at the warden.
     driver.Click("Territory/Node_burdens_rest");
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     driver.Click("Strip/Quests");
-    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", 1800), nullptr);
+    ASSERT_NE(driver.WaitFor("QuestTracker/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the quest log");
     tile = LogTileOf(driver, "Wolves in the Woods");
     ASSERT_NE(tile, nullptr) << "the log no longer lists the completed quest";
     driver.ClickAt(driver.ScreenPointOf(*tile));
-    driver.Frames(10);
-    EXPECT_EQ(TextAt(driver, "Details/Progress"), "Progress: 6 / 6");
+    driver.WaitUntilIdle("the quest's details");
+    EXPECT_EQ(TextOf(driver, "Details/Progress"), "Progress: 6 / 6");
     EXPECT_EQ(ButtonText(driver, "QuestTracker/Frame/GoNow"), "Complete");
     const auto gold = GoldShown(driver);
     driver.Click("QuestTracker/Frame/GoNow");
@@ -297,7 +290,7 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
     EXPECT_EQ(thanks->CurrentNPCID(), std::optional<std::string>("warden_holt"));
     EXPECT_EQ(TextOf(driver.Find("Dialogue/Row/Text/Frame/Line")),
               "The flocks are safe. Take this, with my thanks.");
-    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", 1800), nullptr)
+    ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", GameDriver::LONG_WAIT), nullptr)
         << "the turned-in quest gave no reward";
     WaitUntilSettled(driver, "the quest's rewards");
     LookAtEveryShape(driver, "wardens-rewards-over-his-thanks");
@@ -308,7 +301,7 @@ TEST(TownQuestRoadJourney, AQuestTakenFromTheWardenIsFoughtThroughTurnedInAndLoo
     EXPECT_TRUE(driver.WaitUntil([] { return PhaseOf(WOLVES) == QuestProgressionPhase::Looted; },
                                  "the quest looted"));
     // The reward's experience may bring a level, whose window comes over the thanks.
-    driver.Frames(120);
+    driver.WaitUntilIdle("whatever the reward brings", GameDriver::LONG_WAIT);
     if (driver.Find("LevelUp/Frame/Continue")) {
         ++levelUpsSeen;
         WaitUntilSettled(driver, "the reward's level");

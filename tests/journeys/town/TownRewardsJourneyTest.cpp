@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@
 #include "social/guild/mail/MailCache.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
+#include "support/Reading.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/widgets/StandardCorvelButton.h"
@@ -48,27 +50,18 @@ GameDriver::Options Launch(const std::filesystem::path& folder, std::int64_t ser
 }
 
 bool InTown(GameDriver& driver) {
-    const bool arrived = driver.WaitUntil(
-        [] { return CurrentSceneName() == "Town" && !LoadingScreen::IsShowing(); }, "the town", 2400);
-    driver.Frames(90);  // The loading screen fades out.
-    return arrived;
-}
-
-std::string TextOf(GameDriver& driver, std::string_view path) {
-    const auto* node = driver.WaitFor(path);
-    const auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
-    return text ? text->GetText() : std::string("<no text at ") + std::string(path) + ">";
+    return driver.WaitUntil([] { return CurrentSceneName() == "Town" && LoadingCoverGone(); }, "the town",
+                            GameDriver::LONG_WAIT) &&
+           driver.WaitUntilIdle("the town to settle");
 }
 
 /// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
 void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
         driver.SetScreen({width, height});
-        driver.Frames(2);
         driver.Snapshot(name);
     }
     driver.SetScreen({1280, 720});
-    driver.Frames(2);
 }
 
 void WaitUntilGone(GameDriver& driver, std::string_view path) {
@@ -99,20 +92,26 @@ void CloseItemsReceived(GameDriver& driver) {
     driver.Click("ItemsReceived/Frame/Continue");
     driver.WaitUntil([&] { return driver.App().FindObjectsOfType<ItemsReceivedWindow>().size() < before; },
                      "the items received window to close");
-    driver.Frames(30);
+    driver.WaitUntilIdle("the window under it");
 }
 
-/// Opens the mailbox's line of that message.
+/// The mailbox's rows, one for each message.
+std::size_t MailboxRows(GameDriver& driver) {
+    return RowsOf(driver, "Mail/Frame/List/Rows").size();
+}
+
+/// Opens the mailbox's row of that message.
 void ViewMessage(GameDriver& driver, const std::string& mailID) {
-    const auto* window = driver.App().FindObjectOfType<MailWindowRoot>();
-    ASSERT_NE(window, nullptr) << "the mailbox is not open";
-    engine::Node* line = nullptr;
-    for (auto* item : driver.App().FindObjectsOfType<MailListItem>())
-        if (item->MailID() == mailID) line = &item->Owner();
-    ASSERT_NE(line, nullptr) << "no line for " << mailID;
-    driver.ClickAt(driver.ScreenPointOf(*line->Find("View")));
+    ASSERT_NE(driver.App().FindObjectOfType<MailWindowRoot>(), nullptr) << "the mailbox is not open";
+    const auto& mail = MailCache::Current()->CachedMail();
+    const auto found = std::ranges::find(mail, mailID, &Mail::MailID);
+    ASSERT_NE(found, mail.end()) << "no message " << mailID;
+    const auto rows = RowsOf(driver, "Mail/Frame/List/Rows");
+    const auto index = static_cast<std::size_t>(found - mail.begin());
+    ASSERT_LT(index, rows.size()) << "no row for " << mailID;
+    driver.ClickAt(driver.ScreenPointOf(*rows[index]->Find("View")));
     ASSERT_NE(driver.WaitFor("MailMessage/Frame/Body"), nullptr);
-    driver.Frames(30);
+    driver.WaitUntilIdle("the message's way in");
 }
 
 /// A rectangle in world space.
@@ -195,7 +194,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         GameDriver driver(Launch(folder, NOON_MS));
         ASSERT_TRUE(InTown(driver));
         ASSERT_NE(driver.WaitFor("DailyLogin/Frame/Continue"), nullptr) << "the day's reward on arrival";
-        driver.Frames(30);
+        driver.WaitUntilIdle("the day's reward");
         EXPECT_EQ(TitleOf(driver, "DailyLogin/Frame"), "Daily Login: 1");
         for (const char* day : {"Today", "Day2", "Day3", "Day4"})
             EXPECT_NE(TextOf(driver, std::string("DailyLogin/Frame/Days/") + day + "/Name"), "") << day;
@@ -205,7 +204,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         driver.Click("DailyLogin/Frame/Continue");
         WaitUntilGone(driver, "DailyLogin/Frame");
         ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue"), nullptr);
-        driver.Frames(30);
+        driver.WaitUntilIdle("the rows and their pictures");
         EXPECT_EQ(ReceivedQuantities(driver), (std::multiset<std::string>{"x1", "x2"}));
         LookAtEveryWidth(driver, "daily-items-received");
         CloseItemsReceived(driver);
@@ -217,8 +216,8 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         EXPECT_NE(driver.Find("CurrencyBar/Mail/Unread/Mark"), nullptr) << "the unread messages' mark";
         driver.Click("CurrencyBar/Mail");
         ASSERT_NE(driver.WaitFor("Mail/Frame/List"), nullptr);
-        driver.Frames(30);
-        EXPECT_EQ(driver.App().FindObjectsOfType<MailListItem>().size(), 3u);
+        driver.WaitUntilIdle("the mailbox's lines");
+        EXPECT_EQ(MailboxRows(driver), 3u);
         LookAtEveryWidth(driver, "mailbox");
 
         ViewMessage(driver, "welcome");
@@ -227,7 +226,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         const auto gold = Corvel2::Instance().inventory().GetCurrency("gold");
         driver.Click("MailMessage/Frame/Buttons/Claim");
         ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Multiple"), nullptr) << "the gold and the gems";
-        driver.Frames(30);
+        driver.WaitUntilIdle("the rows and their pictures");
         LookAtEveryWidth(driver, "mail-items-received");
         CloseItemsReceived(driver);
         driver.WaitUntil([&] { return driver.Find("MailMessage/Frame/Buttons/Delete") != nullptr; },
@@ -236,10 +235,9 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         EXPECT_EQ(driver.Find("MailMessage/Frame/Buttons/Claim"), nullptr);
         driver.Click("MailMessage/Frame/Buttons/Delete");
         WaitUntilGone(driver, "MailMessage/Frame");
-        driver.Frames(10);
+        driver.WaitUntilIdle("whatever the deletion brings");
         EXPECT_EQ(driver.Find("MessageBox/Frame"), nullptr) << "a deletion closes the message without a box";
-        EXPECT_EQ(driver.App().FindObjectsOfType<MailListItem>().size(), 2u)
-            << "the welcome's line goes with it";
+        EXPECT_EQ(MailboxRows(driver), 2u) << "the welcome's line goes with it";
 
         ViewMessage(driver, "evening_keep");
         const auto* picture = driver.App().FindObjectOfType<MailImage>();
@@ -249,7 +247,7 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
                 const auto* image = picture->Owner().GetComponentInChildren<engine::RawImage>();
                 return image && image->GetTexture() && image->GetColor().a == 1;
             },
-            "the picture", 600);
+            "the picture");
         LookAtEveryWidth(driver, "picture-mail");
         ExpectTheWholeMessageToBeReadable(driver);
         driver.Snapshot("picture-mail-read");
@@ -264,13 +262,13 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         LookAtEveryWidth(driver, "guild-invitation");
         driver.Click("MailMessage/Frame/Buttons/Claim");
         ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message"), nullptr);
-        driver.Frames(30);
+        driver.WaitUntilIdle("the box's way in");
         EXPECT_EQ(TextOf(driver, "MessageBox/Frame/Body/Message"),
                   "You are now a member of <noparse>Ironroot</noparse>");
         LookAtEveryWidth(driver, "joined");
         driver.Click("MessageBox/Frame/Body/Buttons/Okay");
         WaitUntilGone(driver, "MailMessage/Frame");
-        EXPECT_EQ(driver.App().FindObjectsOfType<MailListItem>().size(), 1u) << "the invitation is deleted";
+        EXPECT_EQ(MailboxRows(driver), 1u) << "the invitation is deleted";
 
         // The last message goes on the server while it is open: the next list closes it with a box.
         ViewMessage(driver, "evening_keep");
@@ -279,19 +277,19 @@ TEST(TownRewardsJourney, TheDaysRewardOnArrivalTheMailboxsMessagesAndOneRewardAS
         Server::Instance()->SendRequest("mal_del", parameters);
         Server::Instance()->SendRequest(std::make_shared<GetVarnMailRequest>());
         ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message"), nullptr);
-        driver.Frames(30);
+        driver.WaitUntilIdle("the box's way in");
         EXPECT_EQ(TextOf(driver, "MessageBox/Frame/Body/Message"), "Message no longer exists");
         EXPECT_EQ(driver.Find("MailMessage/Frame"), nullptr);
         LookAtEveryWidth(driver, "message-gone");
         driver.Click("MessageBox/Frame/Body/Buttons/Okay");
         WaitUntilGone(driver, "MessageBox/Frame");
-        EXPECT_NE(driver.Find("Mail/Frame/List/NoMail"), nullptr) << "the mailbox says it is empty";
+        EXPECT_EQ(TextOf(driver, "Mail/Frame/List/Empty"), "Your mailbox is empty.");
     }
     {
         // Later the same server day: the day's reward is had.
         GameDriver driver(Launch(folder, NOON_MS + 3 * 60 * 60 * 1000));
         ASSERT_TRUE(InTown(driver));
-        driver.Frames(120);
+        driver.WaitUntilIdle("whatever the arrival brings", GameDriver::LONG_WAIT);
         EXPECT_EQ(driver.Find("DailyLogin/Frame"), nullptr);
         EXPECT_EQ(Corvel2::Instance().character().DailyLoginCount, 1);
     }

@@ -32,7 +32,7 @@ TEST(CurrencyBarJourney, ShowsThePlayersHeadshotAndDrawsItAgainWhenTheEquipmentC
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     ASSERT_TRUE(CurrencyBar::InstanceExists());
     auto& portrait = PortraitOf(*CurrencyBar::Instance());
-    ASSERT_TRUE(driver.WaitUntil([&] { return ShowsAHeadshot(portrait); }, "the player's headshot", 120));
+    ASSERT_TRUE(driver.WaitUntil([&] { return ShowsAHeadshot(portrait); }, "the player's headshot"));
     driver.Snapshot("town-portrait");
 
     const auto before = portrait.GetSprite()->shared_from_this();  // held, so no new sprite takes its place
@@ -43,12 +43,12 @@ TEST(CurrencyBarJourney, ShowsThePlayersHeadshotAndDrawsItAgainWhenTheEquipmentC
         "the boots to be worn"));
     ASSERT_TRUE(
         driver.WaitUntil([&] { return ShowsAHeadshot(portrait) && portrait.GetSprite() != before.get(); },
-                         "the headshot of the new look", 120));
+                         "the headshot of the new look"));
 
     // A change that leaves the look alone keeps the picture.
     const auto after = portrait.GetSprite();
     character.OnChanged.Raise();
-    driver.Frames(10);
+    driver.WaitUntilIdle("whatever the change brings");
     EXPECT_EQ(portrait.GetSprite(), after);
 }
 

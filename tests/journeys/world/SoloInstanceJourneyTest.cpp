@@ -102,7 +102,7 @@ TEST_F(SoloJourney, ABattleLeftUnfinishedIsReportedAtTheNextLogIn) {
             found = contentID + " " + instanceRef.ToString();
         });
     Server::Instance()->ForceLogin();
-    driver->WaitUntil([&] { return found.has_value(); }, "the unfinished battle", 1200);
+    driver->WaitUntil([&] { return found.has_value(); }, "the unfinished battle", GameDriver::LONG_WAIT);
     EXPECT_EQ(*found, "wolfden " + world->controller->InstanceRef().ToString());
     world->controller->Dispose();
 }

@@ -151,7 +151,7 @@ protected:
         // The start-up ends by going home.
         driver->WaitUntil(
             [this] { return std::ranges::find(world->shown, "town burdens_rest") != world->shown.end(); },
-            "the way home", 1200);
+            "the way home", GameDriver::LONG_WAIT);
     }
 
     std::shared_ptr<RawCommand> Send(std::string command, std::shared_ptr<VarnObject> parameters) {

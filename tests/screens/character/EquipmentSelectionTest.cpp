@@ -47,17 +47,15 @@ TEST_F(EquipmentSelection, AWindowClosedByHandStopsHearingItsWearer) {
     EXPECT_EQ(target->OnServerEquipmentChangeSuccess.Count(), 2u) << "close, and read the slot again";
     EXPECT_EQ(target->OnServerEquipmentChangeFailure.Count(), 1u);
     asset->Close();
-    for (int i = 0; i < 300 && asset->CurrentState() != UIAssetState::Disposed; ++i) Frames();
+    WaitUntil([&] { return asset->CurrentState() == UIAssetState::Disposed; }, "the window to go");
     EXPECT_EQ(target->OnServerEquipmentChangeSuccess.Count(), 0u);
     EXPECT_EQ(target->OnServerEquipmentChangeFailure.Count(), 0u);
 }
 
 TEST_F(EquipmentSelection, ASlotButtonHearsOnlyItsPresentWearerAndNoneOnceGone) {
     auto& host = Load(R"(<Scene><Node name="Host" anchor="stretch"><Canvas/>
-        <Node name="Slot" use="Prefab/UI/EquipmentSlotButton"><EquipmentSlotButton slot="OffHand"
-            titleText="#Slot/Title" powerLevelText="#Slot/PowerLevel" unequippedText="#Slot/Unequipped"
-            equipmentIcon="#Slot/Icon" equipmentSelectButton="#Slot"/></Node></Node></Scene>)");
-    Frames();
+        <Node name="Slot" use="Prefab/UI/EquipmentSlotButton"><EquipmentSlotButton slot="OffHand"/></Node></Node></Scene>)");
+    Frame();
     auto* button = host.FindInSubtree("Slot")->GetComponent<EquipmentSlotButton>();
     const auto first = std::make_shared<PlayerEquippableTarget>();
     const auto second = std::make_shared<PlayerEquippableTarget>();
@@ -69,7 +67,7 @@ TEST_F(EquipmentSelection, ASlotButtonHearsOnlyItsPresentWearerAndNoneOnceGone) 
     EXPECT_EQ(second->OnServerEquipmentChangeSuccess.Count(), 1u);
     EXPECT_TRUE(host.FindInSubtree("Unequipped")->ActiveInHierarchy());
     app.Destroy(button->Owner());
-    Frames();
+    Frame();
     EXPECT_EQ(second->OnServerEquipmentChangeSuccess.Count(), 0u);
 }
 

@@ -138,7 +138,7 @@ protected:
 
 TEST_F(HeroWindows, TheInfoTabShowsTheGuildAsWrittenAndTheHerosOwnRankOrNoneWithoutTheHerosRecord) {
     PlayerProfileWindowAsset::CreateAndShowInScene(PlayerProfileTab::Info);
-    Frames(30);
+    WaitUntilStill("the profile");
     EXPECT_EQ(TextAt("InfoTab/Facts/Guild/GuildValue"), "None");
     EXPECT_EQ(TextAt("InfoTab/Facts/Rank/RankValue"), "None");
     EXPECT_EQ(TextAt("InfoTab/Facts/Level/LevelValue"), "3");
@@ -160,14 +160,14 @@ TEST_F(HeroWindows, TheInfoTabShowsTheGuildAsWrittenAndTheHerosOwnRankOrNoneWith
     for (const auto& [name, members, rank] : cases) {
         SetGuild(name, members);
         Corvel2::Instance().character().OnChanged.Raise();
-        Frames(2);
+        WaitUntilStill("the new guild shown");
         EXPECT_EQ(engine::RichText::Parse(TextAt("InfoTab/Facts/Guild/GuildValue")).PlainText(), name);
         EXPECT_EQ(TextAt("InfoTab/Facts/Rank/RankValue"), rank) << name;
     }
     // Out of the guild, the texts stay as they were until the window opens again.
     GuildCache::Current()->UpdateCachedGuild(nullptr);
     Corvel2::Instance().character().OnChanged.Raise();
-    Frames(2);
+    WaitUntilStill("whatever the change brings");
     EXPECT_EQ(engine::RichText::Parse(TextAt("InfoTab/Facts/Guild/GuildValue")).PlainText(), "Elm");
 }
 
@@ -175,7 +175,7 @@ TEST_F(HeroWindows, TheStatPointChoiceIsPricedAtTheHerosLevelAndOnlyWhatThePoint
     const std::int64_t point = StatPoint::FinalCostOfStat(121, 3);
     HoldStatPoints(2 * point);
     auto window = StatPointDistributorUIAsset::CreateAndShowInScene();
-    Frames(30);
+    WaitUntilStill("the window");
     int changes = 0;
     window->OnChanged.Add([&changes] { ++changes; });
     EXPECT_FALSE(Pressable("Health/Less")) << "nothing to take back";
@@ -248,7 +248,7 @@ TEST_F(HeroWindows, TheHerosNameAndTheItemSetsNamesAreShownAsWrittenWithNoSetCho
     hero.name = "<b>Ash</b>";
     Corvel2::Instance().character().SetData(hero);
     PlayerProfileWindowAsset::CreateAndShowInScene(PlayerProfileTab::Info);
-    Frames(30);
+    WaitUntilStill("the profile");
     auto* profile = app.FindObjectOfType<PlayerProfileWindow>();
     ASSERT_NE(profile, nullptr);
     const auto title = profile->Owner().FindInSubtree("Frame")->GetComponent<WindowFrameSpawner>()->Title();
@@ -274,14 +274,14 @@ TEST_F(HeroWindows, TheHerosNameAndTheItemSetsNamesAreShownAsWrittenWithNoSetCho
 TEST_F(HeroWindows, TheItemSetButtonsWaitForTheSetsAndAPieceNoLongerHeldIsNamedByItsId) {
     HoldEquipment("wanderers_hood", "Wanderer's Hood");
     PlayerProfileWindowAsset::CreateAndShowInScene(PlayerProfileTab::Equipment);
-    Frames(30);
+    WaitUntilStill("the profile");
     auto* page = app.FindObjectOfType<PlayerProfileEquipmentContent>();
     ASSERT_NE(page, nullptr);
     ASSERT_FALSE(page->Loadouts().has_value()) << "the sets are still on their way";
     // Before the sets have come there is no active set to save into or to clear.
     page->OnSaveButtonClick();
     page->OnClearButtonClick();
-    Frames(10);
+    WaitUntilStill("whatever the presses bring");
     EXPECT_EQ(app.FindObjectOfType<MessageBox>(), nullptr) << "Clear asked about a set that is not there";
     EXPECT_FALSE(page->Loadouts().has_value());
 
@@ -289,7 +289,7 @@ TEST_F(HeroWindows, TheItemSetButtonsWaitForTheSetsAndAPieceNoLongerHeldIsNamedB
         "Hooded", OrderedMap<EquipmentSlotType, std::string>{{EquipmentSlotType::Head, "wanderers_hood"},
                                                              {EquipmentSlotType::OffHand, "spent_shield"}}));
     page->DisplayActiveLoadoutIndexChanged(3);
-    Frames(10);
+    WaitUntilStill("the sets shown");
     EXPECT_EQ(page->Loadouts()->ActiveLoadout()->name, "Hooded") << "found by its index, not its place";
     const auto box = TopError();
     ASSERT_NE(box, nullptr);

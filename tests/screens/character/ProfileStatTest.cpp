@@ -23,17 +23,17 @@ protected:
         WaitForScene();
         auto& rows = Load(R"(<Scene><Node name="Rows" anchor="stretch"><Canvas/>
             <Node name="Full" size="320 80" position="0 100">
-              <ProfileStat headerText="#Header" valueText="#Value" button="#Full" statType="Health"
+              <ProfileStat statType="Health"
                            statTypeData="UI/StatInfo"/>
               <Button/>
               <Node name="Header" size="320 40" position="0 20"><Text style="body"/></Node>
               <Node name="Value" size="320 40" position="0 -20"><Text style="body"/></Node>
             </Node>
             <Node name="Bare" size="320 40" position="0 -100">
-              <ProfileStat headerText="#BareHeader" statType="CritChance"/>
-              <Node name="BareHeader" anchor="stretch"><Text style="body"/></Node>
+              <ProfileStat statType="CritChance"/>
+              <Node name="Header" anchor="stretch"><Text style="body"/></Node>
             </Node></Node></Scene>)");
-        Frames();
+        Frame();
         full = rows.FindInSubtree("Full")->GetComponent<ProfileStat>();
         bare = rows.FindInSubtree("Bare")->GetComponent<ProfileStat>();
     }
@@ -64,7 +64,7 @@ TEST_F(StatRows, WriteTheNameInCapitalsTheValueAndTheSignedBonus) {
     }
     // A row without a value line writes its header only; a stat the table lacks is named as it is called.
     bare->SetValues(3, 2);
-    EXPECT_EQ(TextOf(*bare, "BareHeader"), "CRITCHANCE: <color=green>+2</color>");
+    EXPECT_EQ(TextOf(*bare, "Header"), "CRITCHANCE: <color=green>+2</color>");
     full->SetStatType(StatType::PhysicalAttack);
     full->SetValues(1, 1);
     EXPECT_EQ(TextOf(*full, "Header"), "ATTACK: <color=green>+1</color>");
@@ -73,7 +73,7 @@ TEST_F(StatRows, WriteTheNameInCapitalsTheValueAndTheSignedBonus) {
 TEST_F(StatRows, APressOpensOneDescriptionOfTheRowsStatHoweverOftenItWasRefreshed) {
     for (int i = 0; i < 3; ++i) full->SetStatType(StatType::MagicDefense);
     full->Owner().GetComponent<engine::Button>()->Press();
-    Frames(40);
+    WaitUntilStill("the description's way in");
     const auto windows = app.FindObjectsOfType<StatDescriptionWindow>();
     ASSERT_EQ(windows.size(), 1u) << ::testing::PrintToString(problems);
     const auto* text = windows[0]->Owner().FindInSubtree("Description")->GetComponent<engine::Text>();
@@ -81,7 +81,7 @@ TEST_F(StatRows, APressOpensOneDescriptionOfTheRowsStatHoweverOftenItWasRefreshe
     EXPECT_EQ(windows[0]->GetStatDescription(StatType::None), "None");
     Snapshot("stat-description");
     Click(windows[0]->Owner());
-    Frames(60);
+    WaitUntilStill("the description's way out");
     EXPECT_EQ(app.FindObjectOfType<StatDescriptionWindow>(), nullptr) << "a tap closes it";
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
@@ -91,7 +91,7 @@ TEST_F(StatRows, TheRowLayoutPutsTheIconSquareAtTheLeftAndTheTextAndFrameBesideI
         <Node name="Laid" size="300 40"><ProfileStatLayout image="#Icon" text="#Label" box="#Box"/>
           <Node name="Box" anchor="stretch"/><Node name="Icon" anchor="stretch"/><Node name="Label" anchor="stretch"/>
         </Node></Node></Scene>)");
-    Frames(2);
+    WaitUntilStill("the row laid out");
     const auto width = [&](std::string_view name) { return row.FindInSubtree(name)->Rect()->Size().x; };
     EXPECT_FLOAT_EQ(width("Icon"), 40);
     EXPECT_FLOAT_EQ(width("Label"), 260);

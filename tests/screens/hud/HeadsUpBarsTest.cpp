@@ -51,13 +51,13 @@ protected:
 
         auto currency = CurrencyBar::LoadAsync();
         auto navigation = PlayerNavBar::LoadAsync();
-        for (int i = 0; i < 60 && !(currency.IsDone() && navigation.IsDone()); ++i) Frames();
+        WaitUntil([&] { return currency.IsDone() && navigation.IsDone(); }, "the bars to load");
         bar = currency.Result();
         navBar = navigation.Result();
         screenAsset = MakeWindow(false, "Screen");
         bar->Show(screenAsset);
         navBar->Show(screenAsset);
-        Frames(2);
+        WaitUntilStill("the bars");
     }
 
     void Hold(const std::shared_ptr<ResourceContentData>& content, std::int64_t quantity) {
@@ -180,19 +180,19 @@ TEST_F(HeadsUpBars, TheStripSlidesInATenthOfASecondAndReversesMidway) {
     Click(Node("Slide"));  // The release frame already slides a sixtieth.
     EXPECT_FALSE(navigation->SlideOut());
     EXPECT_LT(navigation->ExpansionAmount(), 1.0f);
-    Frames(2);
+    Frames(2);  // Midway through the slide.
     const float midway = navigation->ExpansionAmount();
     EXPECT_GT(midway, 0.0f);
     EXPECT_EQ(Node("Arrow").LocalScale(), glm::vec3(-1, 1, 0));
     navigation->ToggleSlideBar();
-    Frames(1);
+    Frame();
     EXPECT_GT(navigation->ExpansionAmount(), midway) << "reverses from where it was";
     navigation->ToggleSlideBar();
-    Frames(8);
+    WaitUntil([&] { return navigation->ExpansionAmount() == 0.0f; }, "the bar to fold away");
     EXPECT_EQ(navigation->ExpansionAmount(), 0.0f);
     EXPECT_EQ(strip.CellSize(), glm::vec2(0, 0));
     navigation->ToggleSlideBar();
-    Frames(8);
+    WaitUntil([&] { return strip.CellSize() == fullCell; }, "the bar to come out");
     EXPECT_EQ(strip.CellSize(), fullCell);
 }
 
@@ -202,7 +202,7 @@ TEST_F(HeadsUpBars, DisabledNavigationFoldsAtOnceAndLocksTheSlideButton) {
     navigation->EnableNavigation(false);
     EXPECT_EQ(navigation->ExpansionAmount(), 0.0f);
     EXPECT_FALSE(Node("Slide").GetComponent<engine::Button>()->Interactable());
-    Frames(10);
+    Frames(10);  // Frames in which a bar that may slide would have.
     EXPECT_EQ(navigation->ExpansionAmount(), 0.0f);
     navigation->EnableNavigation(true);
     EXPECT_EQ(navigation->ExpansionAmount(), 1.0f);
@@ -230,7 +230,7 @@ TEST_P(HeadsUpBarsLook, FitEveryWidthFromFourByThreeToTwentyByNine) {
     Hold(resources[0], 47);
     Hold(resources[1], 12);
     MainNavigation::Instance()->SetLocationText("Burden's Rest");
-    Frames(2);
+    WaitUntilStill("the bars' texts");
     Snapshot("heads-up-bars");
     for (const auto* path : {"Settings", "Back", "Home", "Summon", "Slide"}) {
         const auto corners = Node(path).Rect()->GetWorldCorners();
@@ -264,7 +264,6 @@ TEST_F(SettingsWindows, TheSlidersSetTheVolumesDownToTheFloorAndTheWindowShowsTh
     SettingsWindowUIAsset::CreateAndShowInScene();
     auto* window = OpenedWindow<SettingsWindow>();
     ASSERT_NE(window, nullptr);
-    Frames(30);
     Snapshot("settings");
     auto* music = window->FindInSubtree("Music")->GetComponent<engine::Slider>();
     auto* effects = window->FindInSubtree("Effects")->GetComponent<engine::Slider>();
@@ -285,18 +284,16 @@ TEST_F(SettingsWindows, QualityChangesOnlyWithApplyWhichShowsOnceTheSliderMoves)
     SettingsWindowUIAsset::CreateAndShowInScene();
     auto* settings = OpenedWindow<SettingsWindow>();
     ASSERT_NE(settings, nullptr);
-    Frames(30);
     Click(*settings->FindInSubtree("Graphics"));
     auto* window = OpenedWindow<GraphicsSettingsWindow>();
     ASSERT_NE(window, nullptr);
-    Frames(30);
     auto* slider = window->FindInSubtree("Quality")->GetComponent<engine::Slider>();
     EXPECT_EQ(slider->MaxValue(), static_cast<float>(quality.Count() - 1));
     EXPECT_FALSE(window->FindInSubtree("Apply")->ActiveSelf());
     slider->SetValue(0);
     EXPECT_EQ(quality.Current(), before) << "moving alone changes nothing";
     ASSERT_TRUE(window->FindInSubtree("Apply")->ActiveSelf());
-    Frames(2);
+    WaitUntilStill("the Apply button");
     Snapshot("graphics-settings");
     Click(*window->FindInSubtree("Apply"));
     EXPECT_EQ(quality.Current(), 0);
@@ -325,7 +322,7 @@ TEST_F(SettingsWindows, AgreeingReportsTheAgreementThenTheCloseWhileDecliningOrC
                   "Required Chat Age");
         if (std::string(press) == "Agree") Snapshot("agreement");
         Click(*node->FindInSubtree(press)->GetComponentInChildren<engine::Button>()->OwnerOrNull());
-        Frames(60);
+        WaitUntilStill("the window's way out");
         EXPECT_EQ(events, heard) << press;
         EXPECT_EQ(app.FindObjectOfType<AgreementWindow>(), nullptr) << press;
     }

@@ -68,19 +68,19 @@ TEST_F(LootViewTest, CurrenciesRiseFromTheNodeOneEveryHalfSecondAndGoTwoSecondsL
     loot.OnNodeArrival(step);
     EXPECT_EQ(loot.Queued(), 2u);
     EXPECT_TRUE(Shown().empty());
-    Frames(31);
+    Frames(31);  // Half a second: the first rises.
     auto shown = Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->QuantityText()->GetText(), "+ 40");
     const float startY = shown[0]->Owner().WorldPosition().y;
     EXPECT_NEAR(shown[0]->Owner().WorldPosition().x, 2, 1e-5);
-    Frames(30);
+    Frames(30);  // Half a second more: the next rises beside it.
     ASSERT_EQ(Shown().size(), 2u);
     EXPECT_EQ(Shown()[1]->QuantityText()->GetText(), "+ 7");
     EXPECT_GT(shown[0]->Owner().WorldPosition().y, startY) << "it rises";
     Frames(92);  // Two seconds after the first appeared.
     EXPECT_EQ(Shown().size(), 1u);
-    Frames(30);
+    Frames(30);  // Half a second more: the last has gone too.
     EXPECT_TRUE(Shown().empty());
 }
 
@@ -90,7 +90,7 @@ TEST_F(LootViewTest, ANodeWithoutLootShowsNothingAndTheRaidsScaleMakesAPopUpLarg
     EXPECT_EQ(loot.Queued(), 0u);
     const std::vector<ItemQtyRef> gold{Gold(3)};
     loot.ShowLootResult({0, 0}, 50, {nullptr, &gold});
-    Frames(31);
+    Frames(31);  // Half a second: it rises.
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_FLOAT_EQ(Shown()[0]->VerticalSpeed(), 50);
     EXPECT_FLOAT_EQ(Shown()[0]->Owner().LocalScale().x, 50);
@@ -105,7 +105,7 @@ TEST_F(LootViewTest, APopUpFromANodeUnderTheTopBarsStartsJustBelowThemAndRisesNo
     const auto screen = engine::FrameRenderer::Of(app).ScreenSize();
     const float limit = static_cast<float>(screen.y) * (1 - 130.f / 720);
     for (int frame = 0; frame < 60; ++frame) {
-        Frames();
+        Frame();
         for (auto* popup : Shown()) {
             const auto view = engine::CameraComponent::Main()->View(screen);
             EXPECT_LE(view.WorldToScreenPoint(popup->QuantityText()->Owner().WorldPosition()).y, limit + 0.5f)

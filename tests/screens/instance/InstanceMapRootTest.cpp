@@ -39,7 +39,7 @@ protected:
                               "allies":[{"allyID":"ally_a","currentHealth":10,"maxHealth":10}]}})");
         // The map shows the currency bar, which start-up brings in first.
         auto bar = CurrencyBar::LoadAsync();
-        for (int i = 0; i < 60 && !bar.IsDone(); ++i) Frames();
+        WaitUntil([&] { return bar.IsDone(); }, "the currency bar to load");
         scene = std::make_shared<SoloInstanceScene>(content, state,
                                                     std::make_shared<NormalSoloInstanceUpdateStrategy>());
         auto roots = engine::SceneLoader(app.Resources())
@@ -48,7 +48,7 @@ protected:
         for (auto& root : roots)
             if (auto* found = root->GetComponent<SoloInstanceUIAssetRoot>()) screen = found;
         UIAssetRoot<>::Setup(screen->Owner(), scene, false);
-        Frames();
+        Frame();
     }
 
     const InstanceNodeViewModel& Node(const std::string& id) const {

@@ -41,7 +41,7 @@ TEST_F(InstanceMapViewTest, OpensAsFarOutAsTheMapsSidesAllowAndRefitsWhenTheScre
     view->Setup("", bounds);
     for (const auto& [screen, size, farthest] : cases) {
         Input().SetScreenSize(screen);
-        Frames();
+        Frame();
         EXPECT_NEAR(camera->OrthographicSize(), size, 1e-4) << screen.x << "x" << screen.y;
         EXPECT_NEAR(viewer->ZoomRange().y, farthest, 1e-4) << screen.x << "x" << screen.y;
     }

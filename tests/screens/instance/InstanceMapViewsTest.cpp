@@ -17,7 +17,7 @@ namespace {
 class InstancePathLineTest : public PackageTest {
 protected:
     InstancePathLineTest()
-        : line(*Load(R"(<Scene><Node name="Line"><InstancePathLineUntraveled pip="#Pip"/>
+        : line(*Load(R"(<Scene><Node name="Line"><InstancePathLineUntraveled/>
                           <Node name="Pip" active="false"><SpriteRenderer/></Node></Node></Scene>)")
                     .GetComponent<InstancePathLineUntraveled>()) {}
 
@@ -44,17 +44,17 @@ TEST_F(InstancePathLineTest, SpreadsDotsEvenlyAndKeepsClearOfBothNodes) {
         ASSERT_EQ(dots.size(), expected.size()) << "length " << length;
         for (std::size_t i = 0; i < dots.size(); ++i)
             EXPECT_NEAR(dots[i], expected[i], 1e-4) << "length " << length;
-        Frames();  // The old dots go at the end of the frame.
+        Frame();  // The old dots go at the end of the frame.
     }
 }
 
 TEST_F(InstancePathLineTest, AVerticalPathIsLongerSeenFromAboveAndOutlandishEndsGetNoFloodOfDots) {
     EXPECT_TRUE(Dots({0, 0, 0}, {1, 0, 0}).empty());
-    Frames();
+    Frame();
     EXPECT_EQ(Dots({0, 0, 0}, {0, 1, 0}).size(), 3u) << "1 / 0.44 long from above";
-    Frames();
+    Frame();
     EXPECT_TRUE(Dots({0, 0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0, 0}).empty());
-    Frames();
+    Frame();
     EXPECT_EQ(Dots({0, 0, 0}, {1e7f, 0, 0}).size(), InstancePathLineUntraveled::MAX_PIPS + 1u);
 }
 
@@ -83,7 +83,7 @@ TEST_F(InstanceNodesTest, ASecondSetupReusesTheOldestViewsAndDropsOrAddsTheRest)
     ASSERT_EQ(first.size(), 3u);
     EXPECT_EQ(first[0]->Owner().Name(), "Node_a");
     nodes.Setup(Models({"x", "y"}));
-    Frames();
+    Frame();
     EXPECT_EQ(nodes.NodeViews(), (std::vector<InstanceNodeView*>{first[0], first[1]}));
     EXPECT_EQ(nodes.Owner().ChildCount(), 2u) << "the spare view is destroyed";
     nodes.Setup(Models({"p", "q", "r", "s"}));

@@ -49,16 +49,16 @@ TEST_F(InstancePlayerMovementTest, AStepOntoTheNodeItStandsOnOrOneOnTheSameSpotA
     // The walk that ended inside its own start leaves the avatar free to walk again.
     movement.TravelAlong(Path({"b"}));
     EXPECT_TRUE(movement.IsMoving());
-    Frames(40);
+    WaitUntil([&] { return !movement.IsMoving(); }, "the walk to end");
     EXPECT_EQ(arrivals.back(), "b");
     EXPECT_EQ(At(), glm::vec3(1, 0, -0.4f));
 }
 
 TEST_F(InstancePlayerMovementTest, WalksAPathInOrderStoppingBetweenStepsAndIsStillOnlyBeforeTheLastArrival) {
     movement.TravelAlong(Path({"b", "c"}));
-    Frames(10);
+    Frames(10);                         // Part way along the first step.
     movement.TravelAlong(Path({"d"}));  // Queued behind the first path's steps.
-    Frames(200);
+    WaitUntil([&] { return !movement.IsMoving(); }, "the walks to end");
     EXPECT_EQ(arrivals, (std::vector<std::string>{"b", "c", "d"}));
     EXPECT_EQ(movingAtArrival, (std::vector<bool>{true, true, false}));
     ASSERT_EQ(times.size(), 3u);
@@ -72,17 +72,17 @@ TEST_F(InstancePlayerMovementTest, WalksAPathInOrderStoppingBetweenStepsAndIsSti
 
 TEST_F(InstancePlayerMovementTest, PausingFreezesTheStepWhereItIsAndResumingFinishesIt) {
     movement.TravelAlong(Path({"b"}));
-    Frames(10);
+    Frames(10);  // Part way along the step.
     movement.SetPaused(true);
-    Frames(1);
+    Frame();
     const glm::vec3 frozen = At();
     EXPECT_GT(frozen.x, 0);
     EXPECT_LT(frozen.x, 1);
-    Frames(60);
+    Frames(60);  // A second in which a paused step must not move.
     EXPECT_EQ(At(), frozen);
     EXPECT_TRUE(arrivals.empty());
     movement.SetPaused(false);
-    Frames(40);
+    WaitUntil([&] { return !movement.IsMoving(); }, "the step to end");
     EXPECT_EQ(arrivals, (std::vector<std::string>{"b"}));
 }
 
@@ -91,7 +91,7 @@ TEST_F(InstancePlayerMovementTest, StepsToNodesOffTheMapAreSkippedAndArrivalsMay
         if (step.nodeID == "b") movement.TravelAlong(Path({"c"}));
     });
     movement.TravelAlong(Path({"nowhere", "b"}));
-    Frames(120);
+    WaitUntil([&] { return !movement.IsMoving(); }, "the walks to end");
     EXPECT_EQ(arrivals, (std::vector<std::string>{"b", "c"}));
     EXPECT_FALSE(movement.IsMoving());
 }

@@ -62,14 +62,14 @@ engine::Node& Open(engine::Application& app, const std::string& scene,
 TEST_F(InstanceWindowsTest, ARunWithoutLootSaysSoInsteadOfShowingTiles) {
     const auto window = std::make_shared<InstanceLootWindowAsset>(std::vector<ItemQtyRef>{});
     auto& content = Open(app, "InstanceLootWindow", window);
-    Frames();
+    Frame();
     EXPECT_TRUE(content.FindInSubtree("NoLoot")->ActiveInHierarchy());
     EXPECT_FALSE(content.FindInSubtree("LootTile")->ActiveSelf()) << "the template hides";
 
     const auto quit =
         std::make_shared<ConfirmQuitInstanceWindowUIAsset>(std::make_shared<CountingInstanceController>());
     auto& confirmation = Open(app, "InstanceQuitConfirmation", quit);
-    Frames();
+    Frame();
     EXPECT_TRUE(confirmation.FindInSubtree("NoLoot")->ActiveInHierarchy());
 }
 
@@ -82,13 +82,13 @@ TEST_F(InstanceWindowsTest, TheFailureWindowShowsHowFarTheRunCameOnlyWhenItKnows
         const auto window = std::make_shared<InstanceFailureWindowAsset>(
             InstanceRef(), InstanceCompletionResults(std::nullopt), fraction);
         auto& content = Open(app, "InstanceFailure", window);
-        Frames();
+        Frame();
         auto* completion = content.FindInSubtree("Completion")->GetComponent<engine::Text>();
         EXPECT_EQ(completion->Enabled(), text != nullptr);
         if (text) EXPECT_EQ(completion->GetText(), text);
         EXPECT_FALSE(content.FindInSubtree("Rewards")->ActiveSelf()) << "no rewards, no reward group";
         app.Destroy(content);
-        Frames();
+        Frame();
     }
 }
 

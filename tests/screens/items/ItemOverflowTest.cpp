@@ -52,13 +52,13 @@ protected:
         for (auto& root : roots) app.ActiveScene().AddRoot(root);
         auto& window =
             UIAssetRoot<>::Setup(*roots.front(), std::make_shared<ItemOverflowWindowAsset>(), false);
-        Frames();
+        Frame();
         return window;
     }
 
     /// What each shown row reads: "Trail Ration Expires: 2m".
     static std::vector<std::string> Rows(engine::Node& window) {
-        auto& rows = *window.FindInSubtree("List")->Find("Content")->GetComponent<engine::RowList>();
+        auto& rows = *window.FindInSubtree("List")->Find("Rows")->GetComponent<engine::RowList>();
         std::vector<std::string> read;
         for (std::size_t i = 0; i < rows.Count(); ++i) {
             auto* row = rows.RowAt(i);
@@ -76,7 +76,7 @@ protected:
 
     void At(int secondsAfterStart) {
         ServerTime::SetServerTime(start + seconds(secondsAfterStart));
-        Frames(2);
+        WaitUntilStill("the count-downs");
     }
 
     const DateTime start = DateTime::UnixEpoch() + std::chrono::hours(24 * 365 * 50);
@@ -115,14 +115,14 @@ TEST_F(ItemOverflow, OnlyAChangeOfAnInstanceConsumableRebuildsTheRows) {
     gold.itemRef = ItemContentRef(ItemType::Currency, "gold");
     gold.quantity = 10;
     PlayerState::Current().inventory.UpdateOrAddItem(MakeItem<CurrencyItem>(gold));
-    Frames();
+    Frame();
     EXPECT_TRUE(Rows(window).empty()) << "gold leaves the rows as they are";
 
     Hold("phoenix_feather", {Later(130)});
-    Frames();
+    Frame();
     EXPECT_EQ(Rows(window), (std::vector<std::string>{"Phoenix Feather Expires:  1m"}));
     app.Destroy(window);
-    Frames();
+    Frame();
     Hold("phoenix_feather", {Later(190)});
     At(200);
     EXPECT_TRUE(problems.empty()) << "a closed window hears nothing: " << problems.front();

@@ -94,7 +94,7 @@ TEST_F(ItemTiles, AnItemTheCodexLacksShowsItsIdAndTheErrorIcon) {
     ui.Find("Tile")->GetComponent<ItemTile>()->SetUpFromItemQtyRef(unknown);
     ui.Find("QtyTile")->GetComponent<ItemQtyRefTile>()->Setup(unknown);
     ui.Find("List")->GetComponent<VerticalItemsList>()->SetUp(std::vector<ItemQtyRef>{unknown});
-    Frames();
+    Frame();
     auto& row = *ui.Find("List")->GetComponent<VerticalItemsList>()->Rows().RowAt(0);
     const auto error = app.Resources().Load<engine::Sprite>("Error");
     for (auto* name : {ui.Find("Tile/Name"), ui.Find("QtyTile/Name"), row.Find("Name")})
@@ -109,7 +109,7 @@ TEST_F(ItemTiles, AnItemTheCodexLacksShowsItsIdAndTheErrorIcon) {
 TEST_F(ItemTiles, AGridShowsExactlyItsItemsAndKeepsItsTiles) {
     auto& ui = LoadOnCanvas(R"(<Node name="Grid" size="800 400">
                                  <GridLayoutGroup cellSize="160 160"/>
-                                 <ItemList tiles="#Grid"/>
+                                 <ItemList/>
                                  <RowList rowTemplate="#Grid/Tile"/>
                                  <Node name="Tile" use="Prefab/UI/ItemTile"/>
                                </Node>)");
@@ -150,7 +150,7 @@ TEST_F(ItemTiles, ARowOfTilesWidensItsContentBy170ATileLess160) {
         EXPECT_FLOAT_EQ(tile->AnchoredPosition().x, 16 + 170.0f * static_cast<float>(i));
     }
     EXPECT_EQ(rows.MadeRows(), 4u) << "shown again, the strip reuses its tiles";
-    Frames();
+    Frame();
     Snapshot("item-strip");
 }
 
@@ -172,12 +172,12 @@ TEST_F(ItemTiles, AVerticalListSizesItsContentAtOnceAndMakesSixRowsThenOneAFrame
     EXPECT_EQ(made(), 6u) << "rows 0 to 5 come with the call";
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_FLOAT_EQ(rows.RowAt(i)->Rect()->AnchoredPosition().y, -8 - 85.0f * static_cast<float>(i));
-    Frames();
+    Frame();
     EXPECT_EQ(made(), 7u);
     EXPECT_EQ(rows.RowAt<VerticalItemsListItem>(6)->ItemDisplay()->Quantity(), 7);
     engine::Ref<engine::RowList> gone(&rows);
     app.Destroy(*ui.Find("List"));
-    Frames(3);
+    Frames(3);  // Frames in which a list would make rows.
     EXPECT_FALSE(gone) << "a list that is gone makes no more rows";
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
@@ -199,7 +199,7 @@ TEST_F(ItemTiles, TheItemsReceivedWindowShowsOneItemLargeAndOtherCountsAsAList) 
                  {{}, 0}};
     for (const auto& [items, rows] : cases) {
         auto& window = Open(app, std::make_shared<ItemsReceivedWindowAsset>(items));
-        Frames();
+        Frame();
         const bool single = items.size() == 1;
         EXPECT_EQ(window.FindInSubtree("Single")->ActiveSelf(), single) << items.size();
         EXPECT_EQ(window.FindInSubtree("Multiple")->ActiveSelf(), !single) << items.size();
@@ -211,7 +211,7 @@ TEST_F(ItemTiles, TheItemsReceivedWindowShowsOneItemLargeAndOtherCountsAsAList) 
         EXPECT_EQ(list.Count(), rows);
         if (rows == 2) EXPECT_EQ(TextOf(*list.RowAt(1), "Name"), "Starglass");
         app.Destroy(window);
-        Frames();
+        Frame();
     }
 }
 
@@ -222,18 +222,18 @@ TEST_F(ItemTiles, ContinueAndTheCloseButtonBothCloseTheItemsReceivedWindow) {
         int closed = 0;
         asset->OnClose.Add([&] { ++closed; });
         auto& window = Open(app, asset);
-        Frames(2);
+        WaitUntilStill("the window");
         Click(*window.FindInSubtree(button));
         EXPECT_EQ(closed, 1) << button;
         app.Destroy(window);
-        Frames();
+        Frame();
     }
 }
 
 TEST_F(ItemTiles, TheItemsReceivedWindowShowsALoneItemTheCodexLacksByItsIdAndTheErrorIcon) {
     const ItemQtyRef unknown(ItemContentRef(ItemType::Equipment, "lost_relic"), 1);
     auto& window = Open(app, std::make_shared<ItemsReceivedWindowAsset>(std::vector<ItemQtyRef>{unknown}));
-    Frames();
+    Frame();
     auto& single = *window.FindInSubtree("Single");
     ASSERT_TRUE(single.ActiveSelf());
     EXPECT_EQ(TextOf(single, "Name"), "lost_relic");

@@ -72,7 +72,7 @@ protected:
         auto& ui = Load(R"(<Scene><Node name="UI" anchor="stretch"><Canvas/>
                              <Node name="Page" size="576 296"><Node name="Bag" use="Prefab/UI/ProfileBag"/></Node>
                            </Node></Scene>)");
-        Frames(2);
+        WaitUntilStill("the bag");
         bag = ui.FindInSubtree("Bag");
         return *bag;
     }

@@ -19,6 +19,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/graphics/Image.h"
+#include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
 #include "screens/mail/MailWindows.h"
 #include "screens/world/start/LocalLoginScene.h"
@@ -86,8 +87,8 @@ protected:
         urls->OnCannotOpen.Add(listening, [this](std::string url) { opened.push_back(url); });
         Load(R"(<Scene><Node name="Canvas" anchor="stretch"><Canvas/>
           <Node name="Section" size="800 60"><Text style="body" horizontal="Center" vertical="Middle"/>
-            <MailText text="#Section"/></Node></Node></Scene>)");
-        Frames();
+            <MailText/></Node></Node></Scene>)");
+        Frame();
         section = app.FindObjectOfType<MailText>();
     }
     ~MailLinks() override { std::filesystem::remove_all(folder); }
@@ -96,14 +97,14 @@ protected:
     std::vector<std::string> OpenedByClicking(const std::string& text) {
         opened.clear();
         section->Setup(text);
-        Frames(2);
+        WaitUntilStill("the text laid out");
         Click(section->Owner());
-        Frames(2);
+        WaitUntilStill("what the click brings");
         // The launcher is a process of its own, which a busy machine may take a while to start and end.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (urls->Launching() && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            Frames(1);
+            Frame();
         }
         EXPECT_FALSE(urls->Launching()) << "the launcher never ended";
         return opened;
@@ -163,9 +164,9 @@ protected:
     MailPictures() {
         WebTransport::Install(app, transport);
         Load(R"(<Scene><Node name="Canvas" anchor="stretch"><Canvas/>
-          <Node name="Section" size="400 200"><MailImage image="#Section/Picture"/>
+          <Node name="Section" size="400 200"><MailImage/>
             <Node name="Picture" anchor="stretch"><RawImage raycastTarget="false"/></Node></Node></Node></Scene>)");
-        Frames();
+        Frame();
     }
     ~MailPictures() override { std::filesystem::remove(file); }
 
@@ -185,7 +186,7 @@ protected:
         picture->SetColor(MailImage::HIDDEN);
         transport->body = std::move(bytes);
         section->Setup("evening_keep.png");
-        Frames(3);
+        WaitUntilStill("the picture");
         return picture->GetColor() == MailImage::VISIBLE ? picture->GetTexture() : nullptr;
     }
 
@@ -244,9 +245,10 @@ TEST_F(MailTitles, ShowAGuildsNameInTheMailboxAndTheMessageAsWrittenAndReadingIt
     ASSERT_EQ(MailCache::Current()->CachedMail().size(), 1u);
     MailWindowAsset::CreateAndShowInScene();
     ASSERT_NE(OpenedWindow<MailWindowRoot>(), nullptr);
-    const auto lines = app.FindObjectsOfType<MailListItem>();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(Shown(*lines.front()->Owner().Find("Title")), TITLE);
+    const auto* list =
+        app.FindObjectOfType<MailWindowRoot>()->Owner().GetComponentInChildren<engine::RowList>();
+    ASSERT_EQ(list->Count(), 1u);
+    EXPECT_EQ(Shown(*list->RowAt(0)->Find("Title")), TITLE);
 
     const int sent = transport->posts;
     MailMessageWindowAsset::CreateAndShowInScene("invite_oak");

@@ -52,7 +52,7 @@ protected:
         for (auto& root : roots) app.ActiveScene().AddRoot(root);
         asset = std::make_shared<QuestTrackerAsset>();
         auto& window = UIAssetRoot<>::Setup(*roots.front(), asset, false);
-        Frames();
+        Frame();
         return window;
     }
 
@@ -78,7 +78,7 @@ TEST_F(QuestLog, WithoutAQuestInProgressSaysSoAndOffersNoSortOrFilter) {
     EXPECT_FALSE(Interactable(window, "Sort"));
     EXPECT_FALSE(Interactable(window, "Filter"));
     EXPECT_FALSE(window.FindInSubtree("GoNow")->ActiveSelf()) << "Go Now leads nowhere without a quest";
-    Frames(30);
+    WaitUntilStill("the window");
     Snapshot("quest-log-empty");
 }
 
@@ -129,7 +129,7 @@ TEST_F(QuestLog, CompleteOnAQuestNotTurnedInAtAnNPCSaysItCannotBeFinished) {
     EXPECT_EQ(window.FindInSubtree("GoNow")->GetComponent<StandardCorvelButtonSpawnerBehaviour>()->Text(),
               "Complete");
     asset->OnClickFinish();
-    Frames(30);
+    WaitUntilStill("what the press brings");
     bool told = false;
     app.VisitAllNodes(engine::Search::ActiveOnly, [&](const engine::Node& node) {
         const auto* text = node.GetComponent<engine::Text>();

@@ -101,7 +101,7 @@ TEST_F(ScrollMapTest, ABackgroundWhoseNameCouldLeaveItsFolderIsRefusedAndTheMapS
         auto data = std::make_shared<WorldContentData>();
         data->assetID = assetID;
         world.SetData(data);
-        Frames(2);
+        WaitUntilStill("the world without its picture");
         EXPECT_TRUE(node.ActiveSelf()) << assetID;
         EXPECT_FALSE(world.LoadingBackground()) << assetID;
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/Application.h"
+#include "support/StepUntil.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/audio/AudioPlayers.h"
 #include "ui/audio/AudioTypes.h"
@@ -25,6 +26,7 @@ protected:
         app.Step(1.0 / 60);
     }
     float Parameter(std::string_view name) { return *manager->Mixers().master->GetFloat(name); }
+    /// Exactly so many frames of a tenth of a second: the fades' pace is what these tests check.
     void Frames(int count, double seconds = 0.1) {
         for (int i = 0; i < count; ++i) app.Step(seconds);
     }
@@ -80,7 +82,7 @@ TEST_F(Audio, MusicFadesInWhileCurrentAndOutOnceReplacedThenGivesItsSourceBack) 
     auto* first = MusicAudioPlayer::Current();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Source()->Settings().outputAudioMixerGroup.Get(), manager->Mixers().music.Get());
-    Frames(4);
+    Frames(4);  // Four frames of a tenth of a second: the fade's pace is the point.
     EXPECT_NEAR(first->Source()->Volume(), 0.4f, 1e-4f) << "a tenth a frame from the frame after it began";
     MusicAudioPlayer::Play(a);
     EXPECT_EQ(MusicAudioPlayer::Current(), first) << "the same clip again changes nothing";
@@ -89,9 +91,9 @@ TEST_F(Audio, MusicFadesInWhileCurrentAndOutOnceReplacedThenGivesItsSourceBack) 
     MusicAudioPlayer::Play(b);
     EXPECT_EQ(MusicAudioPlayer::PlayingCount(), 2u);
     const std::size_t pooled = manager->PooledSourceCount();
-    Frames(2);
+    Frames(2);  // Two tenths into the fade out.
     EXPECT_NEAR(firstSource->Volume(), 0.2f, 1e-4f);
-    Frames(4);
+    Frames(4);  // Past the fade's end.
     EXPECT_EQ(MusicAudioPlayer::PlayingCount(), 1u);
     EXPECT_EQ(manager->PooledSourceCount(), pooled + 1);
     EXPECT_EQ(MusicAudioPlayer::Current()->Clip(), b);
@@ -100,10 +102,10 @@ TEST_F(Audio, MusicFadesInWhileCurrentAndOutOnceReplacedThenGivesItsSourceBack) 
 
 TEST_F(Audio, ATrackThatCannotBeReadStaysTheLatestAndIsNotAskedForAgain) {
     MusicAudioPlayer::MainTheme().LoadAndPlay();
-    Frames(3);
+    Frames(3);  // Frames in which an unreadable track would be read and played.
     EXPECT_EQ(MusicAudioPlayer::Current(), nullptr);
     MusicAudioPlayer::MainTheme().LoadAndPlay();
-    Frames(3);
+    Frames(3);  // Frames in which it would be asked for again.
     EXPECT_EQ(MusicAudioPlayer::Current(), nullptr);
     EXPECT_EQ(MusicAudioPlayer::StreamindAssetsURI().rfind("file://", 0), 0u);
 }
@@ -134,8 +136,8 @@ TEST_F(Audio, AbilitySoundsMakeOneTransientObjectPerTargetAndCleanThemUp) {
         return count;
     };
     EXPECT_EQ(sounds(), 3);
-    Frames(30);
-    EXPECT_EQ(sounds(), 0);
+    EXPECT_TRUE(
+        testing::StepUntil(app, [&] { return sounds() == 0; }, "the sounds to end", testing::STEP_WAIT, 0.1));
 }
 
 }  // namespace

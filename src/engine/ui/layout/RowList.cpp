@@ -7,13 +7,17 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/text/Text.h"
 
 namespace corvel::engine {
 
 void RowList::Describe(Fields& fields) {
     Component::Describe(fields);
-    fields("rowTemplate", rowTemplate);
+    fields.Optional("rowTemplate", rowTemplate);
     fields.Optional("content", content);
+    fields.Optional("empty", empty);
+    fields.Optional("emptyText", emptyText);
+    fields.Optional("waiting", waiting);
     fields.Optional("hideTemplate", hideTemplate);
     fields.Optional("virtualize", virtualize);
     fields.Optional("spacing", spacing);
@@ -40,8 +44,11 @@ Node& RowList::MakeRow() {
 }
 
 void RowList::ShowRows(std::size_t newCount, Fill newFill) {
+    if (!rowTemplate) throw NullReferenceError(Owner().Path() + ": the list names no row template");
     count = newFill ? newCount : 0;
     fill = std::move(newFill);
+    waitingNow = false;
+    ShowStates();
     if (hideTemplate) rowTemplate->SetActive(false);
     std::erase_if(rows, [](const Slot& slot) { return !slot.node; });
     for (auto& slot : rows) slot.index = NONE;
@@ -55,6 +62,28 @@ void RowList::ShowRows(std::size_t newCount, Fill newFill) {
     }
     made = immediately < 0 ? count : std::min<std::size_t>(count, static_cast<std::size_t>(immediately));
     ShowInOrder();
+}
+
+void RowList::SetWaiting(bool value) {
+    waitingNow = value;
+    if (value && rowTemplate) ShowRows(0, {});
+    waitingNow = value;
+    ShowStates();
+}
+
+void RowList::ShowStates() {
+    if (waiting) waiting->SetActive(waitingNow);
+    if (!empty) return;
+    empty->SetActive(!waitingNow && count == 0);
+    if (emptyText.empty()) return;
+    if (auto* text = empty->GetComponentInChildren<Text>(Search::IncludeInactive)) text->SetText(emptyText);
+}
+
+std::size_t RowList::IndexOfRowHolding(const Node& node) const {
+    for (const Node* at = &node; at; at = at->Parent())
+        for (const auto& slot : rows)
+            if (slot.node.Get() == at) return slot.index;
+    return NONE;
 }
 
 void RowList::ShowInOrder() {

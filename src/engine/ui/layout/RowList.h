@@ -26,6 +26,9 @@ class ScrollRect;
 /// rows then stand one under another at the template's height plus `spacing`, and the content is sized to
 /// hold them all. With `immediately` set, only that many rows are made at once and `perFrame` more each
 /// frame after, in order; a rebuild starts that over.
+///
+/// The `empty` node shows while the list has no rows, with `emptyText` in its text when one is given; the
+/// `waiting` node shows in place of both while the list waits for its models (SetWaiting).
 class RowList final : public Component {
 public:
     using Fill = std::function<void(Node& row, std::size_t index)>;
@@ -53,6 +56,11 @@ public:
     void ShowRows(std::size_t count, Fill fill);
     /// Hides every row.
     void Clear() { ShowRows(0, {}); }
+    /// Shows the waiting state in place of the rows until the next Show; false shows the rows again.
+    void SetWaiting(bool value);
+    bool IsWaiting() const { return waitingNow; }
+    /// The index of the model whose row holds the node, or NONE when no row of this list does.
+    std::size_t IndexOfRowHolding(const Node& node) const;
 
     std::size_t Count() const { return count; }
     /// The row that shows the model at the index, or none while it is not made (out of view, or not yet).
@@ -88,8 +96,13 @@ private:
     /// How far the content has scrolled from its top, and the height of the view, in content units.
     std::pair<float, float> ScrolledAndViewHeight();
 
+    void ShowStates();
+
     Ref<Node> rowTemplate;
     Ref<RectTransform> content;
+    Ref<Node> empty, waiting;
+    std::string emptyText;
+    bool waitingNow = false;
     bool hideTemplate = true;
     bool virtualize = false;
     float spacing = 0;

@@ -10,10 +10,6 @@ namespace corvel {
 
 void ColorSelectItem::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("colorImage", colorImage);
-    fields("highlightImage", highlightImage);
-    fields("button", button);
-    fields("selectedObject", selectedObject);
 }
 
 void ColorSelectItem::Awake() {

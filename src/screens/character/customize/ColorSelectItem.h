@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Part.h"
 
 namespace corvel::engine {
 class Button;
@@ -33,10 +34,10 @@ protected:
     void Awake() override;
 
 private:
-    engine::Ref<engine::Image> colorImage;
-    engine::Ref<engine::Image> highlightImage;
-    engine::Ref<engine::Button> button;
-    engine::Ref<engine::Node> selectedObject;
+    engine::Part<engine::Image> colorImage{this, "Color"};
+    engine::Part<engine::Image> highlightImage{this, "Fleck"};
+    engine::Part<engine::Button> button{this, "."};
+    engine::Part<engine::Node> selectedObject{this, "Ring"};
     int index = 0;
 };
 

@@ -52,24 +52,6 @@ int Wrapped(int index, int count) {
 
 void CustomizeAppearanceWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("playerProfileDisplay", playerProfileDisplay);
-    fields("bodyType1Button", bodyType1Button);
-    fields("bodyType2Button", bodyType2Button);
-    fields("bodyType3Button", bodyType3Button);
-    fields("heButton", heButton);
-    fields("theyButton", theyButton);
-    fields("sheButton", sheButton);
-    fields("leftHeadButton", leftHeadButton);
-    fields("rightHeadButton", rightHeadButton);
-    fields("leftHairButton", leftHairButton);
-    fields("rightHairButton", rightHairButton);
-    fields("continueButton", continueButton);
-    fields("nameInput", nameInput);
-    fields("hairNameText", hairNameText);
-    fields("headNameText", headNameText);
-    fields("colorSelectItemTemplate", colorSelectItemTemplate);
-    fields("skinColorsScrollList", skinColorsScrollList);
-    fields("hairColorsScrollList", hairColorsScrollList);
     fields.Action("Male", [this] { OnSelectBodyType(Gender::Male); });
     fields.Action("Neutral", [this] { OnSelectBodyType(Gender::Neutral); });
     fields.Action("Female", [this] { OnSelectBodyType(Gender::Female); });
@@ -267,11 +249,7 @@ void CustomizeAppearanceWindow::OnContinue() {
     auto request = std::make_shared<CustomizeCharacterRequest>(
         name, pronoun, character->GetAppearance().value_or(AppearanceData{}));
     request->OnCustomizeAppearance.Add(this, &CustomizeAppearanceWindow::OnCustomized);
-    request->OnError.Add(this, [](std::int16_t code, const ClientRequestWithResponseHandler::Reason& reason) {
-        MessageBoxUIAsset::ShowAsError(code, reason.value_or(""));
-    });
-    HoldLoadingScreenUntilAnswered(request);
-    Server::Instance()->SendRequest(request);
+    Send(request);
 }
 
 void CustomizeAppearanceWindow::OnCustomized() {

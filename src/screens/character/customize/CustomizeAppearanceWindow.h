@@ -8,6 +8,7 @@
 
 #include "data/character/Appearance.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "quests/tutorial/TutorialRequests.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -105,16 +106,26 @@ private:
     void SelectColor(ColorSelectItem& swatch, engine::Ref<ColorSelectItem>& current, int& index);
     void OnCustomized();
 
-    engine::Ref<PlayerProfileDisplay> playerProfileDisplay;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> bodyType1Button, bodyType2Button, bodyType3Button;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> heButton, theyButton, sheButton;
-    engine::Ref<engine::Button> leftHeadButton, rightHeadButton;
-    engine::Ref<engine::Button> leftHairButton, rightHairButton;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> continueButton;
-    engine::Ref<engine::InputField> nameInput;
-    engine::Ref<engine::Text> hairNameText, headNameText;
-    engine::Ref<ColorSelectItem> colorSelectItemTemplate;
-    engine::Ref<engine::ScrollRect> skinColorsScrollList, hairColorsScrollList;
+    engine::Part<PlayerProfileDisplay> playerProfileDisplay{this, "FigureWell"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> bodyType1Button{this, "Choices/BodyRow/Buttons/Male"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> bodyType2Button{this,
+                                                                       "Choices/BodyRow/Buttons/Neutral"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> bodyType3Button{this,
+                                                                       "Choices/BodyRow/Buttons/Female"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> heButton{this, "Choices/PronounRow/Buttons/He"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> theyButton{this, "Choices/PronounRow/Buttons/They"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> sheButton{this, "Choices/PronounRow/Buttons/She"};
+    engine::Part<engine::Button> leftHeadButton{this, "HeadPrevious"};
+    engine::Part<engine::Button> rightHeadButton{this, "HeadNext"};
+    engine::Part<engine::Button> leftHairButton{this, "HairPrevious"};
+    engine::Part<engine::Button> rightHairButton{this, "HairNext"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> continueButton{this, "Continue"};
+    engine::Part<engine::InputField> nameInput{this, "NameInput"};
+    engine::Part<engine::Text> hairNameText{this, "HairName"};
+    engine::Part<engine::Text> headNameText{this, "HeadName"};
+    engine::Part<ColorSelectItem> colorSelectItemTemplate{this, "SwatchTemplate"};
+    engine::Part<engine::ScrollRect> skinColorsScrollList{this, "Choices/SkinRow/Strip"};
+    engine::Part<engine::ScrollRect> hairColorsScrollList{this, "Choices/HairColorRow/Strip"};
     std::shared_ptr<CharacterCreateData> character;
     corvel::Pronoun pronoun = corvel::Pronoun::None;
     corvel::Gender gender = corvel::Gender::None;

@@ -93,15 +93,10 @@ void EquipmentSelectionWindowAsset::Cleanup() {
 
 void EquippableTile::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("selectionBG", selectionBG);
     fields.Optional("selectionBGColor", selectionBGColor);
     fields.Optional("selectionBGColor_equipped", selectionBGColor_equipped);
-    fields("equipmentIcon", equipmentIcon);
-    fields("equippedText", equippedText);
     fields.Optional("equippedIconColor", equippedIconColor);
     fields.Optional("equippedIconColor_selected", equippedIconColor_selected);
-    fields("powerLevelText", powerLevelText);
-    fields("button", button);
 }
 
 void EquippableTile::Setup(std::shared_ptr<corvel::EquipmentItem> item, EquipmentSelectionWindow& window) {
@@ -151,13 +146,6 @@ void EquippableTile::Select() {
 
 void EquipmentSelectionWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("windowFrame", windowFrame);
-    fields("equippableTileParent", equippableTileParent);
-    fields("equipmentDetails", equipmentDetails);
-    fields("sortDropdown", sortDropdown);
-    fields("noEquipmentMessage", noEquipmentMessage);
-    fields("equipButton", equipButton);
-    fields("removeButton", removeButton);
     fields.Action("Equip", [this] { EquipSelected(); });
     fields.Action("Remove", [this] { RemoveSelected(); });
 }

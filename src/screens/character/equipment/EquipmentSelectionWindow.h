@@ -10,6 +10,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "screens/character/equipment/EquipmentSort.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -88,15 +89,15 @@ private:
     void Select();
 
     engine::Ref<EquipmentSelectionWindow> equipmentSelectionWindow;
-    engine::Ref<engine::Image> selectionBG;
+    engine::Part<engine::Image> selectionBG{this, "Glow"};
     engine::Color selectionBGColor{1, 1, 1, 1};
     engine::Color selectionBGColor_equipped{1, 1, 1, 1};
-    engine::Ref<engine::Image> equipmentIcon;
-    engine::Ref<engine::Text> equippedText;
+    engine::Part<engine::Image> equipmentIcon{this, "Icon"};
+    engine::Part<engine::Text> equippedText{this, "Equipped"};
     engine::Color equippedIconColor{1, 1, 1, 1};
     engine::Color equippedIconColor_selected{1, 1, 1, 1};
-    engine::Ref<engine::Text> powerLevelText;
-    engine::Ref<engine::Button> button;
+    engine::Part<engine::Text> powerLevelText{this, "PowerLevel"};
+    engine::Part<engine::Button> button{this, "."};
     bool selected = false;
     bool equipped = false;
     std::shared_ptr<corvel::EquipmentItem> equipmentItem;
@@ -124,12 +125,13 @@ private:
     void EquipSelected();
     void RemoveSelected();
 
-    engine::Ref<WindowFrameSpawner> windowFrame;
-    engine::Ref<engine::RowList> equippableTileParent;
-    engine::Ref<EquipmentDetails> equipmentDetails;
-    engine::Ref<engine::Dropdown> sortDropdown;
-    engine::Ref<engine::Text> noEquipmentMessage;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> equipButton, removeButton;
+    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Part<engine::RowList> equippableTileParent{this, "Tiles"};
+    engine::Part<EquipmentDetails> equipmentDetails{this, "Details"};
+    engine::Part<engine::Dropdown> sortDropdown{this, "Sort"};
+    engine::Part<engine::Text> noEquipmentMessage{this, "NoEquipment"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> equipButton{this, "Equip"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> removeButton{this, "Remove"};
 
     EquipmentSort equipmentSort = EquipmentSort::PowerLevel;
     std::vector<engine::Ref<EquippableTile>> equippableTiles;

@@ -14,12 +14,7 @@ namespace corvel {
 
 void EquipmentSlotButton::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("titleText", titleText);
-    fields("powerLevelText", powerLevelText);
-    fields("unequippedText", unequippedText);
-    fields("equipmentIcon", equipmentIcon);
     fields("slot", slot);
-    fields("equipmentSelectButton", equipmentSelectButton);
 }
 
 void EquipmentSlotButton::Awake() {

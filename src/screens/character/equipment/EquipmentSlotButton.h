@@ -8,6 +8,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 
 namespace corvel {
 
@@ -40,10 +41,14 @@ protected:
 private:
     void OpenSelection();
 
-    engine::Ref<engine::Text> titleText, powerLevelText, unequippedText;
-    engine::Ref<engine::Image> equipmentIcon;
+    engine::Part<engine::Text> titleText{this, "Title"};
+
+    engine::Part<engine::Text> powerLevelText{this, "PowerLevel"};
+
+    engine::Part<engine::Text> unequippedText{this, "Unequipped"};
+    engine::Part<engine::Image> equipmentIcon{this, "Icon"};
     EquipmentSlotType slot = EquipmentSlotType::None;
-    engine::Ref<engine::Button> equipmentSelectButton;
+    engine::Part<engine::Button> equipmentSelectButton{this, "."};
     std::shared_ptr<EquippableTarget> equippableTarget;
     std::shared_ptr<EquipmentItem> equipment;
     /// The span in which the button hears its present wearer.

@@ -18,8 +18,6 @@ namespace corvel {
 
 void ItemSetOption::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("itemSetButton", itemSetButton);
-    fields("toggle", toggle);
 }
 
 void ItemSetOption::SetToggleGroup(engine::ToggleGroup* group) {
@@ -76,27 +74,18 @@ void ItemSetSelectorUIAsset::OnClickSelect() {
 }
 
 void ItemSetSelectorUIAsset::RequestUpdateActiveLoadout() {
-    auto* server = Server::Instance();
-    if (activeIndex < 0 || !server) return;
+    if (activeIndex < 0) return;
     auto request = std::make_shared<UpdateActiveLoadoutRequest>(activeIndex);
-    request->OnError.Add(request, [](std::int16_t code, const std::optional<std::string>& reason) {
-        MessageBoxUIAsset::ShowAsError(code, reason.value_or(""));
-    });
     // Those who listen now hear the answer, even once the selector has closed.
     request->OnActiveLoadout.Add(
         request, [listeners = OnActiveLoadoutIndexChanged](std::int32_t index) { listeners.Raise(index); });
-    HoldLoadingScreenUntilAnswered(request);
-    server->SendRequest(request);
+    SendFromWindow(request, true);
 }
 
 // ---- ItemSetSelector ----
 
 void ItemSetSelector::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("itemContentWrapper", itemContentWrapper);
-    fields("toggleGroup", toggleGroup);
-    fields("optionTemplate", optionTemplate);
-    fields("selectButton", selectButton);
     fields.Action("Select", OnAsset(&ItemSetSelectorUIAsset::OnClickSelect));
 }
 

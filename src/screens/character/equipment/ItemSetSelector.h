@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -37,8 +38,8 @@ private:
     void ButtonPressed();
     void ToggleChanged(bool on);
 
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> itemSetButton;
-    engine::Ref<engine::Toggle> toggle;
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> itemSetButton{this, "Name"};
+    engine::Part<engine::Toggle> toggle{this, "Check"};
     std::optional<corvel::LoadoutData> loadoutData;
 };
 
@@ -78,10 +79,10 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Ref<engine::Node> itemContentWrapper;
-    engine::Ref<engine::ToggleGroup> toggleGroup;
-    engine::Ref<ItemSetOption> optionTemplate;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> selectButton;
+    engine::Part<engine::Node> itemContentWrapper{this, "Options"};
+    engine::Part<engine::ToggleGroup> toggleGroup{this, "Options"};
+    engine::Part<ItemSetOption> optionTemplate{this, "OptionTemplate"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> selectButton{this, "Select"};
 };
 
 }  // namespace corvel

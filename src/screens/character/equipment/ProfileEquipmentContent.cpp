@@ -18,18 +18,6 @@ namespace corvel {
 
 namespace {
 
-/// Sends the request under the loading screen; an error answer shows the standard error box.
-template <class Request>
-void SendWithErrorBox(const std::shared_ptr<Request>& request) {
-    auto* server = Server::Instance();
-    if (!server) return;
-    request->OnError.Add(request, [](std::int16_t code, const std::optional<std::string>& reason) {
-        MessageBoxUIAsset::ShowAsError(code, reason.value_or(""));
-    });
-    HoldLoadingScreenUntilAnswered(request);
-    server->SendRequest(request);
-}
-
 /// What the message names for a piece of the set: its name, or its id once the player no longer holds it.
 std::string ShownName(const std::string& itemID) {
     const auto item = PlayerState::Current().inventory.GetItem<EquipmentItem>(itemID);
@@ -66,10 +54,6 @@ OrderedMap<EquipmentSlotType, std::string> ProfileEquipmentContent::TilesAsEquip
 
 void PlayerProfileEquipmentContent::Describe(engine::Fields& fields) {
     ProfileEquipmentContent::Describe(fields);
-    fields("setName", setName);
-    fields("saveButton", saveButton);
-    fields("clearButton", clearButton);
-    fields("openLoadoutButton", openLoadoutButton);
     fields.Action("SaveItemSet", [this] { OnSaveButtonClick(); });
     fields.Action("ClearItemSet", [this] { OnClearButtonClick(); });
     fields.Action("OpenItemSets", [this] { OnOpenLoadoutButtonClick(); });
@@ -78,7 +62,7 @@ void PlayerProfileEquipmentContent::Describe(engine::Fields& fields) {
 void PlayerProfileEquipmentContent::RequestLoadouts() {
     auto request = std::make_shared<GetLoadoutsRequest>();
     request->OnLoadouts.Add(this, &PlayerProfileEquipmentContent::DisplayLoadouts);
-    SendWithErrorBox(request);
+    SendFromWindow(request, true);
 }
 
 void PlayerProfileEquipmentContent::DisplayLoadouts(const std::optional<CharacterLoadoutListData>& list) {
@@ -100,7 +84,7 @@ void PlayerProfileEquipmentContent::RequestSaveLoadout(
     request->OnSuccess.Add(this, [this, changed] {
         if (loadouts) loadouts->Set(changed.index, changed);
     });
-    SendWithErrorBox(request);
+    SendFromWindow(request, true);
 }
 
 void PlayerProfileEquipmentContent::OnSaveButtonClick() {

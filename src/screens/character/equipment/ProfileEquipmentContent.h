@@ -9,6 +9,7 @@
 #include "data/character/CharacterData.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "foundation/util/OrderedMap.h"
 
 namespace corvel {
@@ -61,8 +62,10 @@ public:
     const std::optional<CharacterLoadoutListData>& Loadouts() const { return loadouts; }
 
 private:
-    engine::Ref<engine::InputField> setName;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> saveButton, clearButton, openLoadoutButton;
+    engine::Part<engine::InputField> setName{this, "SetName"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> saveButton{this, "Save"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> clearButton{this, "Clear"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> openLoadoutButton{this, "Sets"};
     std::optional<CharacterLoadoutListData> loadouts;
 };
 

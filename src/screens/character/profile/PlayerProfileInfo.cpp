@@ -43,15 +43,6 @@ void ShowHeroStats(const std::vector<engine::Ref<ProfileStat>>& rows) {
 
 void PlayerProfileInfo::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("bonusesButton", bonusesButton);
-    fields("achievementsButton", achievementsButton);
-    fields("statPointDistributionButton", statPointDistributionButton);
-    fields("allStatsButton", allStatsButton);
-    fields("playerLevel", playerLevel);
-    fields("powerLevel", powerLevel);
-    fields("playerGuild", playerGuild);
-    fields("guildRank", guildRank);
-    fields("spAvailible", spAvailible);
     fields("stats", stats);
     fields.Action("Bonuses", [] { PlayerProfileBonusesUIAsset::CreateAndShowInScene(); });
     fields.Action("Achievements", [] { PlayerProfileAchievmentsUIAsset::CreateAndShowInScene(); });

@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 
 namespace corvel::engine {
 class Text;
@@ -35,15 +36,15 @@ private:
     void OnCharacterChanged();
     void OnItemUpdated(const std::shared_ptr<Item>& item);
 
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> bonusesButton;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> achievementsButton;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> statPointDistributionButton;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> allStatsButton;
-    engine::Ref<engine::Text> playerLevel;
-    engine::Ref<engine::Text> powerLevel;
-    engine::Ref<engine::Text> playerGuild;
-    engine::Ref<engine::Text> guildRank;
-    engine::Ref<engine::Text> spAvailible;
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> bonusesButton{this, "Bonuses"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> achievementsButton{this, "Achievements"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> statPointDistributionButton{this, "SpendPoints"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> allStatsButton{this, "AllStats"};
+    engine::Part<engine::Text> playerLevel{this, "LevelValue"};
+    engine::Part<engine::Text> powerLevel{this, "PowerValue"};
+    engine::Part<engine::Text> playerGuild{this, "GuildValue"};
+    engine::Part<engine::Text> guildRank{this, "RankValue"};
+    engine::Part<engine::Text> spAvailible{this, "PointsValue"};
     std::vector<engine::Ref<ProfileStat>> stats;
 };
 

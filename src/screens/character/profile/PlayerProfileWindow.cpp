@@ -21,11 +21,6 @@ std::shared_ptr<const ICharacterVisualData> PlayerProfileWindow::ShownCharacter(
 
 void PlayerProfileWindow::Describe(engine::Fields& fields) {
     TrackedPageUIAssetRoot::Describe(fields);
-    fields("windowFrame", windowFrame);
-    fields("playerProfileDisplay", playerProfileDisplay);
-    fields("profileEquipmentContent", profileEquipmentContent);
-    fields("tabbedContent", tabbedContent);
-    fields.Optional("wideTab", wideTab);
 }
 
 void PlayerProfileWindow::Awake() {

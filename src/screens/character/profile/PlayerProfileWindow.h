@@ -5,6 +5,7 @@
 
 #include "engine/core/Enum.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/TrackedPageUIAssetRoot.h"
 
@@ -57,12 +58,12 @@ protected:
 private:
     void ShowFigureBesideThePage();
 
-    engine::Ref<WindowFrameSpawner> windowFrame;
-    engine::Ref<PlayerProfileDisplay> playerProfileDisplay;
-    engine::Ref<PlayerProfileEquipmentContent> profileEquipmentContent;
-    engine::Ref<StandardCorvelTabbedContent> tabbedContent;
+    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Part<PlayerProfileDisplay> playerProfileDisplay{this, "FigureWell"};
+    engine::Part<PlayerProfileEquipmentContent> profileEquipmentContent{this, "EquipmentTab"};
+    engine::Part<StandardCorvelTabbedContent> tabbedContent{this, "Tabs"};
     /// The page that takes the frame's whole width, the figure hidden while it is shown.
-    engine::Ref<engine::RectTransform> wideTab;
+    engine::Part<engine::RectTransform> wideTab{this, "BagTab", engine::OPTIONAL};
 };
 
 }  // namespace corvel

@@ -126,8 +126,6 @@ void StatPointDistributorUIAsset::OnError(std::int16_t code, const std::optional
 
 void StatPointDistributor::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("spAvailible", spAvailible);
-    fields("confirmButton", confirmButton);
     fields.Action("Confirm", OnAsset(&StatPointDistributorUIAsset::SubmitRequest));
 }
 
@@ -160,12 +158,6 @@ void StatPointDistributorIndividualStat::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
     fields.Optional("statTypeData", statTypeData);
     fields.Optional("statType", statType);
-    fields.Optional("statIcon", statIcon);
-    fields("statNameAndAmount", statNameAndAmount);
-    fields("currentStatAmount", currentStatAmount);
-    fields("costPerIncrease", costPerIncrease);
-    fields("spendMoreButton", spendMoreButton);
-    fields("spendLessButton", spendLessButton);
     fields.Action("SpendMore", [this] { SpendMore(); });
     fields.Action("SpendLess", [this] { SpendLess(); });
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -76,8 +77,8 @@ private:
     void OnChanged();
 
     std::vector<engine::Ref<StatPointDistributorIndividualStat>> statPointDistributorIndividualStats;
-    engine::Ref<engine::Text> spAvailible;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> confirmButton;
+    engine::Part<engine::Text> spAvailible{this, "PointsValue"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> confirmButton{this, "Confirm"};
 };
 
 /// One stat's row: the pending change, the price of the next point, the present value, plus and minus.
@@ -102,12 +103,12 @@ private:
 
     engine::Ref<StatInfoAsset> statTypeData;
     corvel::StatType statType = corvel::StatType::None;
-    engine::Ref<engine::Image> statIcon;
-    engine::Ref<engine::Text> statNameAndAmount;
-    engine::Ref<engine::Text> currentStatAmount;
-    engine::Ref<engine::Text> costPerIncrease;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> spendMoreButton;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> spendLessButton;
+    engine::Part<engine::Image> statIcon{this, "Icon", engine::OPTIONAL};
+    engine::Part<engine::Text> statNameAndAmount{this, "Name"};
+    engine::Part<engine::Text> currentStatAmount{this, "Current"};
+    engine::Part<engine::Text> costPerIncrease{this, "Cost"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> spendMoreButton{this, "More"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> spendLessButton{this, "Less"};
 };
 
 }  // namespace corvel

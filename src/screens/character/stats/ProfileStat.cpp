@@ -29,10 +29,6 @@ std::shared_ptr<engine::Sprite> StatIconOf(const StatInfoAsset* table, corvel::S
 
 void ProfileStat::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("headerText", headerText);
-    fields.Optional("valueText", valueText);
-    fields.Optional("statIcon", statIcon);
-    fields.Optional("button", button);
     fields.Optional("statType", statType);
     fields.Optional("statTypeData", statTypeData);
     fields.Optional("headerSyntax", headerSyntax);
@@ -106,9 +102,6 @@ void StatDescriptionWindow::StatDescription::Describe(engine::Fields& fields) {
 
 void StatDescriptionWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("windowTransform", windowTransform);
-    fields("description", description);
-    fields("clickListener", clickListener);
     fields.Optional("statDescriptions", statDescriptions);
 }
 

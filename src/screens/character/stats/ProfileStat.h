@@ -10,6 +10,7 @@
 
 #include "data/battle/Stats.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -59,10 +60,10 @@ private:
     void Refresh();
     void OpenDescription();
 
-    engine::Ref<engine::Text> headerText;
-    engine::Ref<engine::Text> valueText;
-    engine::Ref<engine::Image> statIcon;
-    engine::Ref<engine::Button> button;
+    engine::Part<engine::Text> headerText{this, "Header"};
+    engine::Part<engine::Text> valueText{this, "Value", engine::OPTIONAL};
+    engine::Part<engine::Image> statIcon{this, "Icon", engine::OPTIONAL};
+    engine::Part<engine::Button> button{this, ".", engine::OPTIONAL};
     corvel::StatType statType = corvel::StatType::None;
     engine::Ref<StatInfoAsset> statTypeData;
     std::string headerSyntax = DEFAULT_HEADER_SYNTAX;
@@ -111,9 +112,9 @@ protected:
 private:
     void OnClicked(engine::PointerEventData& event);
 
-    engine::Ref<engine::RectTransform> windowTransform;
-    engine::Ref<engine::Text> description;
-    engine::Ref<ClickListener> clickListener;
+    engine::Part<engine::RectTransform> windowTransform{this, "Plate"};
+    engine::Part<engine::Text> description{this, "Description"};
+    engine::Part<ClickListener> clickListener{this, "Catcher"};
     std::vector<StatDescription> statDescriptions;
 };
 

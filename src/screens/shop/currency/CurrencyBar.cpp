@@ -31,19 +31,7 @@ void CurrencyBarLoader::Load() {
 }
 
 void CurrencyBar::Describe(engine::Fields& fields) {
-    fields("playerProfileButton", playerProfileButton);
-    fields("playerPortrait", playerPortrait);
-    fields("mailButton", mailButton);
-    fields("settingButton", settingButton);
-    fields("honorAmountLabel", honorAmountLabel);
-    fields("honorProgress", honorProgress);
-    fields("staminaAmountLabel", staminaAmountLabel);
-    fields("staminaProgress", staminaProgress);
-    fields("experienceAmountLabel", experienceAmountLabel);
-    fields("xpProgress", xpProgress);
-    fields("goldAmountLabel", goldAmountLabel);
-    fields("premiumAmountLabel", premiumAmountLabel);
-    fields("backButton", backButton);
+    Component::Describe(fields);
     fields.Optional("chatBar", chatBar);
 }
 

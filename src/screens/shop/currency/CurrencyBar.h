@@ -9,6 +9,7 @@
 #include "data/battle/Stats.h"
 #include "data/character/Appearance.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "ui/assets/UIAssetRoot.h"
 #include "ui/hud/AbstractHUD.h"
 
@@ -68,19 +69,19 @@ private:
     void DrawPortrait();
     void WireButton(engine::Button& button, std::function<void()> open);
 
-    engine::Ref<engine::Button> playerProfileButton;
-    engine::Ref<engine::Image> playerPortrait;
-    engine::Ref<engine::Button> mailButton;
-    engine::Ref<engine::Button> settingButton;
-    engine::Ref<engine::Text> honorAmountLabel;
-    engine::Ref<engine::Image> honorProgress;
-    engine::Ref<engine::Text> staminaAmountLabel;
-    engine::Ref<engine::Image> staminaProgress;
-    engine::Ref<engine::Text> experienceAmountLabel;
-    engine::Ref<engine::Image> xpProgress;
-    engine::Ref<engine::Text> goldAmountLabel;
-    engine::Ref<engine::Text> premiumAmountLabel;
-    engine::Ref<engine::Button> backButton;
+    engine::Part<engine::Button> playerProfileButton{this, "Portrait"};
+    engine::Part<engine::Image> playerPortrait{this, "PortraitArt"};
+    engine::Part<engine::Button> mailButton{this, "Mail"};
+    engine::Part<engine::Button> settingButton{this, "Settings"};
+    engine::Part<engine::Text> honorAmountLabel{this, "Honor/Amount"};
+    engine::Part<engine::Image> honorProgress{this, "Honor/Fill"};
+    engine::Part<engine::Text> staminaAmountLabel{this, "Stamina/Amount"};
+    engine::Part<engine::Image> staminaProgress{this, "Stamina/Fill"};
+    engine::Part<engine::Text> experienceAmountLabel{this, "Experience/Amount"};
+    engine::Part<engine::Image> xpProgress{this, "Experience/Fill"};
+    engine::Part<engine::Text> goldAmountLabel{this, "Gold/Amount"};
+    engine::Part<engine::Text> premiumAmountLabel{this, "Gems/Amount"};
+    engine::Part<engine::Button> backButton{this, "Back"};
     engine::Ref<engine::Node> chatBar;
 
     std::function<void()> backButtonOverride;

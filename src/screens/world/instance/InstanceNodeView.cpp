@@ -38,7 +38,6 @@ void InstanceNodeTouchHandler::OnPointerClick(engine::PointerEventData& event) {
 
 void InstanceNodeBossIcon::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("bossImage", bossImage);
 }
 
 void InstanceNodeBossIcon::Awake() {
@@ -58,8 +57,6 @@ void InstanceNodeBossIcon::Refresh() {
 
 void InstanceNodeCostBanner::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("costIcon", costIcon);
-    fields("costText", costText);
 }
 
 void InstanceNodeCostBanner::Awake() {
@@ -84,9 +81,6 @@ void InstanceNodeCostBanner::Refresh() {
 void InstanceNodeView::Describe(engine::Fields& fields) {
     Component::Describe(fields);
     fields.Optional("instanceNodeTouchHandler", instanceNodeTouchHandler);
-    fields.Optional("bossIcon", bossIcon);
-    fields.Optional("costBanner", costBanner);
-    fields("nodeSizeTransform", nodeSizeTransform);
     fields.Optional("largeNodeScale", largeNodeScale);
     fields.Optional("regularNodeScale", regularNodeScale);
     fields("bossNodeSprite", bossNodeSprite);
@@ -99,7 +93,6 @@ void InstanceNodeView::Describe(engine::Fields& fields) {
     fields.Optional("completedNodeColor", completedNodeColor);
     fields.Optional("currentNodeMaterial", currentNodeMaterial);
     fields.Optional("regularNodeMaterial", regularNodeMaterial);
-    fields("icon", icon);
 }
 
 void InstanceNodeView::Awake() {

@@ -35,8 +35,6 @@ void InstancePathLine::Setup(const glm::vec3& newStart, const glm::vec3& newEnd)
 
 void InstancePathLineCompleted::Describe(engine::Fields& fields) {
     InstancePathLine::Describe(fields);
-    fields("mainLineRenderer", mainLineRenderer);
-    fields("shadowLineRenderer", shadowLineRenderer);
     fields.Optional("shadowOffset", shadowOffset);
 }
 
@@ -48,7 +46,6 @@ void InstancePathLineCompleted::Draw() {
 
 void InstancePathLineUntraveled::Describe(engine::Fields& fields) {
     InstancePathLine::Describe(fields);
-    fields("pip", pip);
     fields.Optional("gapAroundNodes", gapAroundNodes);
     fields.Optional("pipSpacing", pipSpacing);
     fields.Optional("pipSize", pipSize);
@@ -101,8 +98,6 @@ void InstancePathLineUntraveled::Draw() {
 
 void InstanceNodePath::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("completedLine", completedLine);
-    fields("untravelledLine", untravelledLine);
 }
 
 void InstanceNodePath::Setup(std::shared_ptr<const InstancePathViewModel> model) {

@@ -10,6 +10,7 @@
 #include "engine/core/Enum.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 
 namespace corvel::engine {
 class LineRenderer;
@@ -57,8 +58,8 @@ protected:
     void Draw() override;
 
 private:
-    engine::Ref<engine::LineRenderer> mainLineRenderer;
-    engine::Ref<engine::LineRenderer> shadowLineRenderer;
+    engine::Part<engine::LineRenderer> mainLineRenderer{this, "Main"};
+    engine::Part<engine::LineRenderer> shadowLineRenderer{this, "Shadow"};
     glm::vec2 shadowOffset{0.04f, -0.06f};
 };
 
@@ -82,7 +83,7 @@ protected:
     void Draw() override;
 
 private:
-    engine::Ref<engine::Node> pip;
+    engine::Part<engine::Node> pip{this, "Pip"};
     float gapAroundNodes = 0.6f;
     float pipSpacing = 0.5f;
     float pipSize = 0.75f;
@@ -103,8 +104,8 @@ public:
     InstancePathLineUntraveled* UntravelledLine() const { return untravelledLine.Get(); }
 
 private:
-    engine::Ref<InstancePathLineCompleted> completedLine;
-    engine::Ref<InstancePathLineUntraveled> untravelledLine;
+    engine::Part<InstancePathLineCompleted> completedLine{this, "Completed"};
+    engine::Part<InstancePathLineUntraveled> untravelledLine{this, "Untraveled"};
     std::shared_ptr<const InstancePathViewModel> pathViewModel;
 };
 

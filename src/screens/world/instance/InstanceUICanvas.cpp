@@ -27,11 +27,7 @@ InstanceAllyDisplay::InstanceAllyDisplay() {
 
 void InstanceAllyDisplay::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("headshot", headshot);
-    fields("healthBar", healthBar);
-    fields("button", button);
     fields.Optional("onStateObject", onStateObject);
-    fields.Optional("skull", skull);
 }
 
 void InstanceAllyDisplay::Awake() {
@@ -88,7 +84,6 @@ void InstanceAllyDisplay::SetAlly(std::shared_ptr<const InstanceAlly> value) {
 
 void InstanceAlliesDisplay::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("allyDisplayTemplate", allyDisplayTemplate);
 }
 
 void InstanceAlliesDisplay::SetInstanceController(std::shared_ptr<IInstanceController> controller) {
@@ -129,8 +124,6 @@ std::vector<InstanceAllyDisplay*> InstanceAlliesDisplay::GetAllyPanels() const {
 
 void InstanceUICanvas::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields.Optional("alliesDisplay", alliesDisplay);
-    fields("lootButton", lootButton);
 }
 
 void InstanceUICanvas::Setup(std::shared_ptr<IInstanceController> controller) {

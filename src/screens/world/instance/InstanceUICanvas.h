@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Part.h"
 
 namespace corvel::engine {
 class Button;
@@ -50,12 +51,12 @@ private:
     void Clicked();
     void Toggled(bool on);
 
-    engine::Ref<engine::Image> headshot;
-    engine::Ref<engine::Image> healthBar;
-    engine::Ref<engine::Selectable> button;
+    engine::Part<engine::Image> headshot{this, "Headshot"};
+    engine::Part<engine::Image> healthBar{this, "Health/Fill"};
+    engine::Part<engine::Selectable> button{this, "."};
     std::shared_ptr<const InstanceAlly> ally;
     engine::Ref<engine::Node> onStateObject;
-    engine::Ref<engine::Node> skull;
+    engine::Part<engine::Node> skull{this, "Skull", engine::OPTIONAL};
 };
 
 /// The party's panels, one per ally of the run: made once, from a hidden template, and re-shown on each
@@ -70,7 +71,7 @@ public:
 
 private:
     std::optional<std::vector<engine::Ref<InstanceAllyDisplay>>> allyPanels;
-    engine::Ref<InstanceAllyDisplay> allyDisplayTemplate;
+    engine::Part<InstanceAllyDisplay> allyDisplayTemplate{this, "AllyTemplate"};
     std::weak_ptr<IInstanceController> instanceController;
 };
 
@@ -95,10 +96,10 @@ private:
     void OnLoot();
     void OnAllyClick(const std::shared_ptr<const InstanceAlly>& ally);
 
-    engine::Ref<InstanceAlliesDisplay> alliesDisplay;
+    engine::Part<InstanceAlliesDisplay> alliesDisplay{this, "Allies", engine::OPTIONAL};
     /// Shared with the windows that it opens, which may outlive the map.
     std::shared_ptr<IInstanceController> instanceController;
-    engine::Ref<engine::Button> lootButton;
+    engine::Part<engine::Button> lootButton{this, "LootButton"};
     bool overridingBack = false;
 };
 

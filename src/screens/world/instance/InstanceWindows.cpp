@@ -58,9 +58,6 @@ void ConfirmQuitInstanceWindowUIAsset::CallOnClickConfirmEvent() {
 
 void InstanceBackPopup::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("pauseButton", pauseButton);
-    fields("quitButton", quitButton);
-    fields("closeButton", closeButton);
     fields.Action("Pause", OnAsset(&InstanceBackPopupAsset::OnClickPause));
     fields.Action("Quit", OnAsset(&InstanceBackPopupAsset::OnClickQuit));
 }
@@ -85,11 +82,6 @@ void ShowLootTiles(engine::RowList& tiles, engine::Text* noLootText, const std::
 
 void ConfirmQuitInstanceWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("closeButton", closeButton);
-    fields("confirmButton", confirmButton);
-    fields("rewardTileTemplate", rewardTileTemplate);
-    fields("lootTiles", lootTiles);
-    fields("noLootText", noLootText);
     fields.Action("Confirm", OnAsset(&ConfirmQuitInstanceWindowUIAsset::CallOnClickConfirmEvent));
 }
 
@@ -113,10 +105,6 @@ void ConfirmQuitInstanceWindow::Dismiss() {
 
 void InstanceLootWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("closeButton", closeButton);
-    fields("rewardTileTemplate", rewardTileTemplate);
-    fields("lootTiles", lootTiles);
-    fields("noLootText", noLootText);
 }
 
 void InstanceLootWindow::OnSetup() {

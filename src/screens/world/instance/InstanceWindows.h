@@ -8,6 +8,7 @@
 #include "data/world/InstanceRef.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "screens/world/instance/InstanceResultsWindow.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -96,9 +97,9 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> pauseButton;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> quitButton;
-    engine::Ref<CloseButton> closeButton;
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> pauseButton{this, "Pause"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> quitButton{this, "Quit"};
+    engine::Part<CloseButton> closeButton{this, "CloseButton"};
 };
 
 class ConfirmQuitInstanceWindow final : public UIAssetRoot<ConfirmQuitInstanceWindowUIAsset> {
@@ -112,11 +113,11 @@ protected:
 private:
     void Dismiss();
 
-    engine::Ref<CloseButton> closeButton;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> confirmButton;
-    engine::Ref<RewardTile> rewardTileTemplate;
-    engine::Ref<engine::RowList> lootTiles;
-    engine::Ref<engine::Text> noLootText;
+    engine::Part<CloseButton> closeButton{this, "CloseButton"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> confirmButton{this, "Confirm"};
+    engine::Part<RewardTile> rewardTileTemplate{this, "LootTile"};
+    engine::Part<engine::RowList> lootTiles{this, "Loot/Tiles"};
+    engine::Part<engine::Text> noLootText{this, "NoLoot"};
 };
 
 class InstanceLootWindow final : public UIAssetRoot<InstanceLootWindowAsset> {
@@ -127,10 +128,10 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Ref<CloseButton> closeButton;
-    engine::Ref<RewardTile> rewardTileTemplate;
-    engine::Ref<engine::RowList> lootTiles;
-    engine::Ref<engine::Text> noLootText;
+    engine::Part<CloseButton> closeButton{this, "CloseButton"};
+    engine::Part<RewardTile> rewardTileTemplate{this, "LootTile"};
+    engine::Part<engine::RowList> lootTiles{this, "Loot/Tiles"};
+    engine::Part<engine::Text> noLootText{this, "NoLoot"};
 };
 
 class InstanceFailureWindow final : public InstanceResultsWindow {};

@@ -24,8 +24,6 @@ namespace corvel {
 
 void InstanceItemReceived::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("iconImage", iconImage);
-    fields("quantityText", quantityText);
     fields.Optional("fullOpacityDuration", fullOpacityDuration);
     fields.Optional("fadeOpacityDuration", fadeOpacityDuration);
     fields.Optional("verticalSpeed", verticalSpeed);
@@ -102,7 +100,6 @@ void InstanceItemReceived::Fade(float fraction) {
 
 void LootViewController::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("itemReceivedTemplate", itemReceivedTemplate);
     fields.Optional("nextDuration", nextDuration);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Part.h"
 
 namespace corvel::engine {
 class Image;
@@ -45,8 +46,8 @@ private:
     bool KeepBelowTopMargin();
     void Fade(float fraction);
 
-    engine::Ref<engine::Image> iconImage;
-    engine::Ref<engine::Text> quantityText;
+    engine::Part<engine::Image> iconImage{this, "Lift/Label/Icon"};
+    engine::Part<engine::Text> quantityText{this, "Lift/Label/Amount"};
     float fullOpacityDuration = 1.5f;
     float fadeOpacityDuration = 0.5f;
     float verticalSpeed = 1;
@@ -77,7 +78,7 @@ protected:
 private:
     void ShowItem(const ItemQtyRef& itemQtyRef, glm::vec2 position, float scale);
 
-    engine::Ref<InstanceItemReceived> itemReceivedTemplate;
+    engine::Part<InstanceItemReceived> itemReceivedTemplate{this, "ItemReceived"};
     float nextDuration = 0.5f;
     std::deque<engine::Ref<InstanceItemReceived>> queue;
     std::shared_ptr<const IInstance> instance;

@@ -13,8 +13,6 @@ namespace corvel {
 
 void PlayerAvatarViewController::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("_instancePlayerMovement", _instancePlayerMovement);
-    fields("playerPortrait", playerPortrait);
 }
 
 PlayerAvatarViewController* PlayerAvatarViewController::Create(engine::Node& parent,

@@ -30,9 +30,6 @@ void ScrollMapNodeTouchHandler::OnPointerClick(engine::PointerEventData& event) 
 
 void ScrollMapNodeView::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("icon", icon);
-    fields("nameText", nameText);
-    fields.Optional("labelBanner", labelBanner);
 }
 
 void ScrollMapNodeView::Setup(const std::string& displayName, std::shared_ptr<engine::Sprite> sprite,

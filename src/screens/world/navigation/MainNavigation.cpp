@@ -30,20 +30,7 @@ NavigationState& State() {
 }  // namespace
 
 void MainNavigation::Describe(engine::Fields& fields) {
-    fields("homeButton", homeButton);
-    fields("questsButton", questsButton);
-    fields("alliesButton", alliesButton);
-    fields("formationsButton", formationsButton);
-    fields("guildButton", guildButton);
-    fields("raidsButton", raidsButton);
-    fields("trackerButton", trackerButton);
-    fields("summonButton", summonButton);
-    fields("locationName", locationName);
-    fields("slideEndRect", slideEndRect);
-    fields("slideButton", slideButton);
-    fields("slideArrow", slideArrow);
-    fields("slideBar", slideBar);
-    fields("slideBarBGDecor", slideBarBGDecor);
+    Component::Describe(fields);
     fields.Optional("slideDuration", slideDuration);
     DescribeActions(fields);
 }

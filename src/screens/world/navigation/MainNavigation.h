@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 
 namespace corvel::engine {
 class Button;
@@ -58,15 +59,28 @@ private:
     /// What each button of the strip runs, named by the scene file.
     void DescribeActions(engine::Fields& fields);
 
-    engine::Ref<engine::Button> homeButton, questsButton, alliesButton, formationsButton, guildButton,
-        raidsButton, trackerButton, summonButton;
-    engine::Ref<engine::Text> locationName;
-    engine::Ref<engine::RectTransform> slideEndRect;
-    engine::Ref<engine::Button> slideButton;
-    engine::Ref<engine::Image> slideArrow;
-    engine::Ref<engine::GridLayoutGroup> slideBar;
+    engine::Part<engine::Button> homeButton{this, "Home"};
+
+    engine::Part<engine::Button> questsButton{this, "Quests"};
+
+    engine::Part<engine::Button> alliesButton{this, "Allies"};
+
+    engine::Part<engine::Button> formationsButton{this, "Formations"};
+
+    engine::Part<engine::Button> guildButton{this, "Guild"};
+
+    engine::Part<engine::Button> raidsButton{this, "Raids"};
+
+    engine::Part<engine::Button> trackerButton{this, "Instances"};
+
+    engine::Part<engine::Button> summonButton{this, "Summon"};
+    engine::Part<engine::Text> locationName{this, "Location"};
+    engine::Part<engine::RectTransform> slideEndRect{this, "EndCap"};
+    engine::Part<engine::Button> slideButton{this, "Slide"};
+    engine::Part<engine::Image> slideArrow{this, "Arrow"};
+    engine::Part<engine::GridLayoutGroup> slideBar{this, "Strip"};
     engine::Ref<engine::RectTransform> slideBarRect;
-    engine::Ref<engine::GridLayoutGroup> slideBarBGDecor;
+    engine::Part<engine::GridLayoutGroup> slideBarBGDecor{this, "Decor"};
     float slideDuration = 0.1f;
 
     bool slideOut = true;

@@ -127,7 +127,6 @@ DialogueButton::DialogueButton() {
 
 void DialogueButton::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("button", button);
     fields.Action("FollowLink", [this] { CallOnClick(); });
 }
 
@@ -147,11 +146,6 @@ void DialogueButton::CallOnClick() {
 void DialogueWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
     fields("avatarSpacers", avatarSpacers);
-    fields("windowFrame", windowFrame);
-    fields("dialogueTextField", dialogueTextField);
-    fields("buttonTemplate", buttonTemplate);
-    fields("backgroundImage", backgroundImage);
-    fields("npcParent", npcParent);
 }
 
 void DialogueWindow::Awake() {

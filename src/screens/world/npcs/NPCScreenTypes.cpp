@@ -10,6 +10,7 @@
 #include "screens/items/ItemTile.h"
 #include "screens/world/npcs/DialogueWindow.h"
 #include "screens/world/npcs/NPCWindow.h"
+#include "ui/assets/RegisterWindow.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
 
@@ -17,20 +18,17 @@ namespace corvel {
 
 void RegisterNPCScreenTypes(engine::Application& app) {
     auto& types = app.Types();
-    types.Register<DialogueWindow>("DialogueWindow");
-    types.Register<DialogueButton>("DialogueButton");
-    types.Register<NPCWindow>("NPCWindow");
-    types.Register<NPCQuestTile>("NPCQuestTile");
-    Windows::Register(app, ScreenWindows::NPC_WINDOW, [](std::shared_ptr<const NPCContentData> npc) {
-        NPCWindowAsset::CreateAndShowInScene(std::move(npc));
-    });
-    Windows::Register(app, ScreenWindows::DIALOGUE,
-                      [](std::shared_ptr<const NPCContentData> npc,
-                         std::shared_ptr<const DialogueContentData> dialogue, std::string questID) {
-                          DialogueWindowAsset::CreateAndShowInScene(
-                              std::move(npc), std::move(dialogue),
-                              questID.empty() ? std::nullopt : std::optional(std::move(questID)));
-                      });
+    RegisterWindow<DialogueWindow>(
+        app, ScreenWindows::DIALOGUE,
+        [](std::shared_ptr<const NPCContentData> npc, std::shared_ptr<const DialogueContentData> dialogue,
+           std::string questID) {
+            DialogueWindowAsset::CreateAndShowInScene(
+                std::move(npc), std::move(dialogue),
+                questID.empty() ? std::nullopt : std::optional(std::move(questID)));
+        });
+    types.Register<DialogueButton>();
+    RegisterWindow<NPCWindow>(app, ScreenWindows::NPC_WINDOW);
+    types.Register<NPCQuestTile>();
 }
 
 }  // namespace corvel

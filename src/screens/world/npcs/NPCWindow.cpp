@@ -54,15 +54,6 @@ void Show(StandardCorvelButtonSpawnerBehaviour* button, bool shown) {
 
 void NPCQuestTile::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("questNameText", questNameText);
-    fields("npcNameText", npcNameText);
-    fields("descriptionText", descriptionText);
-    fields("talkButton", talkButton);
-    fields("acceptButton", acceptButton);
-    fields("finishButton", finishButton);
-    fields("goNowButton", goNowButton);
-    fields("rewardsSection", rewardsSection);
-    fields("itemQtyRefTileSource", itemQtyRefTileSource);
     fields.Action("Talk", [this] { OnClickMoreInfo(); });
     fields.Action("Accept", [this] { OnClickAccept(); });
     fields.Action("Complete", [this] { OnClickFinish(); });
@@ -193,12 +184,6 @@ void NPCQuestTile::OnClickGoNow() {
 
 void NPCWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("backgroundImage", backgroundImage);
-    fields("foregroundImage", foregroundImage);
-    fields("npcQuestTileSource", npcQuestTileSource);
-    fields("questListContentTransform", questListContentTransform);
-    fields("scroll", scroll);
-    fields("frame", frame);
 }
 
 void NPCWindow::OnSetup() {

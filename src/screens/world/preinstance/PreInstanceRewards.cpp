@@ -165,7 +165,6 @@ PreInstanceRewardsWindowAsset::PreInstanceRewardsWindowAsset(
 void PreInstanceRewardsDisplay::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
     fields("tabs", tabs);
-    fields("rewardTileSource", rewardTileSource);
 }
 
 void PreInstanceRewardsDisplay::Awake() {

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Selectable.h"
@@ -139,7 +140,7 @@ protected:
 
 private:
     PreInstanceRewardsTabHolder tabs;
-    engine::Ref<RewardTile> rewardTileSource;
+    engine::Part<RewardTile> rewardTileSource{this, "Sources/RewardTile"};
     std::optional<RewardTab> currentTab;
 };
 

@@ -102,23 +102,6 @@ PreInstanceSelectFormationData::PreInstanceSelectFormationData(
 
 void PreInstanceSelectDisplay::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("windowFrame", windowFrame);
-    fields("closeButton", closeButton);
-    fields("powerLevelText", powerLevelText);
-    fields("completedText", completedText);
-    fields("rewardsButton", rewardsButton);
-    fields("loadOutDropdown", loadOutDropdown);
-    fields("currentLoadoutText", currentLoadoutText);
-    fields("editLoadoutButton", editLoadoutButton);
-    fields("formationsDropdown", formationsDropdown);
-    fields("editFormationButton", editFormationButton);
-    fields("currentFormationText", currentFormationText);
-    fields("formationBenefitsText", formationBenefitsText);
-    fields("enterButton", enterButton);
-    fields("bossImage", bossImage);
-    fields("bossNameText", bossNameText);
-    fields("bossRaceText", bossRaceText);
-    fields("enemiesText", enemiesText);
     fields.Action("Rewards", [this] { OpenRewards(); });
     fields.Action("EditLoadout", [this] { EditLoadout(); });
     fields.Action("EditFormation", [this] { EditFormation(); });

@@ -8,6 +8,7 @@
 #include "data/battle/FighterRecords.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
@@ -104,19 +105,23 @@ private:
     void EditFormation();
     void Enter();
 
-    engine::Ref<WindowFrameSpawner> windowFrame;
-    engine::Ref<CloseButton> closeButton;
-    engine::Ref<engine::Text> powerLevelText, completedText;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> rewardsButton;
-    engine::Ref<engine::Dropdown> loadOutDropdown;
-    engine::Ref<engine::Text> currentLoadoutText;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> editLoadoutButton;
-    engine::Ref<engine::Dropdown> formationsDropdown;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> editFormationButton;
-    engine::Ref<engine::Text> currentFormationText, formationBenefitsText;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> enterButton;
-    engine::Ref<engine::Image> bossImage;
-    engine::Ref<engine::Text> bossNameText, bossRaceText, enemiesText;
+    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Part<CloseButton> closeButton{this, "CloseButton"};
+    engine::Part<engine::Text> powerLevelText{this, "PowerValue"};
+    engine::Part<engine::Text> completedText{this, "CompletedValue"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> rewardsButton{this, "Rewards"};
+    engine::Part<engine::Dropdown> loadOutDropdown{this, "LoadoutChoice"};
+    engine::Part<engine::Text> currentLoadoutText{this, "LoadoutName"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> editLoadoutButton{this, "EditLoadout"};
+    engine::Part<engine::Dropdown> formationsDropdown{this, "FormationChoice"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> editFormationButton{this, "EditFormation"};
+    engine::Part<engine::Text> currentFormationText{this, "FormationName"};
+    engine::Part<engine::Text> formationBenefitsText{this, "FormationBenefits"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> enterButton{this, "Enter"};
+    engine::Part<engine::Image> bossImage{this, "BossPortrait"};
+    engine::Part<engine::Text> bossNameText{this, "BossName"};
+    engine::Part<engine::Text> bossRaceText{this, "BossRaces"};
+    engine::Part<engine::Text> enemiesText{this, "EnemyRaces"};
 
     /// The loadout index behind each option of the loadout list: positions and indexes may differ.
     std::vector<std::int32_t> loadoutIndexes;

@@ -17,11 +17,6 @@ void AgreementWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
     fields.Optional("title", title);
     fields.Optional("message", message);
-    fields("agreementText", agreementText);
-    fields("titleText", titleText);
-    fields.Optional("closeButton", closeButton);
-    fields("agreedButton", agreedButton);
-    fields("declineButton", declineButton);
     fields.Action("Agree", OnAsset(&AgreementWindowAsset::Agreed));
     fields.Action("Decline", [this] { CloseWindow(); });
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -13,9 +14,6 @@ class Text;
 }
 
 namespace corvel {
-
-class CloseButton;
-class StandardCorvelButtonSpawnerBehaviour;
 
 /// A title and a long text to agree to or decline. It knows nothing of what is agreed: the caller hears
 /// OnAgreed, and OnClose however the window closes (agreeing, declining or the close button).
@@ -53,11 +51,8 @@ protected:
 private:
     std::string title;
     std::string message;
-    engine::Ref<engine::Text> agreementText;
-    engine::Ref<engine::Text> titleText;
-    engine::Ref<CloseButton> closeButton;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> agreedButton;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> declineButton;
+    engine::Part<engine::Text> agreementText{this, "Agreement"};
+    engine::Part<engine::Text> titleText{this, "Heading"};
 };
 
 }  // namespace corvel

@@ -27,15 +27,6 @@ engine::GraphicsQuality& Quality() {
 
 void SettingsWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("graphicsButton", graphicsButton);
-    fields("forumsButton", forumsButton);
-    fields("tosButton", tosButton);
-    fields("supportButton", supportButton);
-    fields("discordButton", discordButton);
-    fields("restoreButton", restoreButton);
-    fields("musicSlider", musicSlider);
-    fields("sfxSlider", sfxSlider);
-    fields("playerIDText", playerIDText);
     fields.Action("Graphics", [] { GraphicsSettingsUIAsset::CreateAndShowInScene(); });
     fields.Action("Forums", [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().forumURL); });
     fields.Action("Terms", [] { WebUtil::OpenURL(Corvel2::Instance().appInfo().TOS_URL()); });
@@ -61,8 +52,6 @@ void GraphicsSettingsWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
     fields.Optional("resolutionGroup", resolutionGroup);
     fields.Optional("resolutionDropdown", resolutionDropdown);
-    fields("qualitySlider", qualitySlider);
-    fields("applyButton", applyButton);
     fields.Action("Apply", [this] { Apply(); });
 }
 

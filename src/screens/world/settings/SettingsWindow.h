@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -33,11 +34,15 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> graphicsButton, forumsButton, tosButton, supportButton,
-        discordButton, restoreButton;
-    engine::Ref<engine::Slider> musicSlider;
-    engine::Ref<engine::Slider> sfxSlider;
-    engine::Ref<engine::Text> playerIDText;
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> graphicsButton{this, "Graphics"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> forumsButton{this, "Forums"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> tosButton{this, "Terms"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> supportButton{this, "Support"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> discordButton{this, "Community"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> restoreButton{this, "Restore"};
+    engine::Part<engine::Slider> musicSlider{this, "Music"};
+    engine::Part<engine::Slider> sfxSlider{this, "Effects"};
+    engine::Part<engine::Text> playerIDText{this, "PlayerID"};
 };
 
 /// The graphics quality, chosen on a slider and taken into use with Apply.
@@ -60,8 +65,8 @@ private:
 
     engine::Ref<engine::Node> resolutionGroup;
     engine::Ref<engine::Dropdown> resolutionDropdown;
-    engine::Ref<engine::Slider> qualitySlider;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> applyButton;
+    engine::Part<engine::Slider> qualitySlider{this, "Quality"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> applyButton{this, "Apply"};
 };
 
 }  // namespace corvel

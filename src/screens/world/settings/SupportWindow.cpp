@@ -40,12 +40,6 @@ std::optional<std::pair<bool, std::string>> ReadAnswer(std::string_view text) {
 
 void SupportWindow::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("yourNameText", yourNameText);
-    fields("emailText", emailText);
-    fields("playerNameText", playerNameText);
-    fields("playerIDText", playerIDText);
-    fields("descriptionText", descriptionText);
-    fields("submitButton", submitButton);
     fields.Action("Submit", [this] { AsyncUtil::RunAsynchronously(SendSupportTicket()); });
 }
 

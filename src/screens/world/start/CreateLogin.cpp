@@ -24,12 +24,8 @@ void ShowError(std::string message) {
 }  // namespace
 
 void CreateLogin::Describe(engine::Fields& fields) {
-    fields("createButton", createButton);
+Component::Describe(fields);
     fields("loginForm", loginForm);
-    fields("username", username);
-    fields("password", password);
-    fields("reenterPassword", reenterPassword);
-    fields("adminPassword", adminPassword);
     fields.Action("Create", [this] { Create(); });
     fields.Action("Back", [this] { Back(); });
 }

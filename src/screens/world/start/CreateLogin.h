@@ -7,6 +7,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "screens/world/start/FocusOrder.h"
 
 namespace corvel::engine {
@@ -47,12 +48,13 @@ private:
     void StopWaitingForAnswer();
     void SetFormEnabled(bool enabled);
 
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> createButton;
+engine::Part<StandardCorvelButtonSpawnerBehaviour> createButton{this, "CreateButton"};
+    // The log-in form lies beside this one in the scene, not below it.
     engine::Ref<LocalLogin> loginForm;
-    engine::Ref<engine::InputField> username;
-    engine::Ref<engine::InputField> password;
-    engine::Ref<engine::InputField> reenterPassword;
-    engine::Ref<engine::InputField> adminPassword;
+    engine::Part<engine::InputField> username{this, "NewUsername"};
+    engine::Part<engine::InputField> password{this, "NewPassword"};
+    engine::Part<engine::InputField> reenterPassword{this, "ReenterPassword"};
+    engine::Part<engine::InputField> adminPassword{this, "AdminPassword"};
     FocusOrder controls;
     /// From the press until the answer or the failure: a second press sends nothing.
     bool busy = false;

@@ -8,9 +8,7 @@
 namespace corvel {
 
 void LandingPage::Describe(engine::Fields& fields) {
-    fields("versionText", versionText);
-    fields("serverText", serverText);
-    fields("statusText", statusText);
+    Component::Describe(fields);
 }
 
 void LandingPage::Awake() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 
 namespace corvel::engine {
 class Text;
@@ -25,9 +26,9 @@ protected:
 private:
     void OnServerLogin(bool success, const std::string& reason);
 
-    engine::Ref<engine::Text> versionText;
-    engine::Ref<engine::Text> serverText;
-    engine::Ref<engine::Text> statusText;
+    engine::Part<engine::Text> versionText{this, "Version"};
+    engine::Part<engine::Text> serverText{this, "Server"};
+    engine::Part<engine::Text> statusText{this, "Status"};
 };
 
 }  // namespace corvel

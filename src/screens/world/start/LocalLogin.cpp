@@ -25,10 +25,6 @@ engine::Selectable* SelectableOf(StandardCorvelButtonSpawnerBehaviour* button) {
 
 void LocalLogin::Describe(engine::Fields& fields) {
     UIAssetRoot::Describe(fields);
-    fields("loginButton", loginButton);
-    fields("createButton", createButton);
-    fields("username", username);
-    fields("password", password);
     fields("createLogin", createLogin);
     fields.Action("Login", [this] { Login(); });
     fields.Action("ShowCreateLogin", [this] { ShowCreateLogin(); });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/Part.h"
 #include "screens/world/start/FocusOrder.h"
 #include "screens/world/start/LocalLoginScene.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -42,10 +43,10 @@ protected:
 private:
     void SetFormEnabled(bool enabled);
 
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> loginButton;
-    engine::Ref<StandardCorvelButtonSpawnerBehaviour> createButton;
-    engine::Ref<engine::InputField> username;
-    engine::Ref<engine::InputField> password;
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> loginButton{this, "LoginButton"};
+    engine::Part<StandardCorvelButtonSpawnerBehaviour> createButton{this, "CreateAccountButton"};
+    engine::Part<engine::InputField> username{this, "Username"};
+    engine::Part<engine::InputField> password{this, "Password"};
     engine::Ref<CreateLogin> createLogin;
     FocusOrder controls;
     bool loggedIn = false;

@@ -36,8 +36,6 @@ std::shared_ptr<engine::Sprite> FindIconSprite(const std::string& folder, const 
 
 void TownIcon::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("icon", icon);
-    fields.Optional("questNoteOverlay", questNoteOverlay);
 }
 
 void TownIcon::Awake() {
@@ -114,8 +112,6 @@ TownButton::TownButton() {
 
 void TownButton::Describe(engine::Fields& fields) {
     Component::Describe(fields);
-    fields("townIcon", townIcon);
-    fields("displayName", displayName);
     fields.Optional("icons", icons);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 
 namespace corvel::engine {
 class Node;
@@ -53,8 +54,8 @@ private:
                                 std::shared_ptr<engine::Sprite> fallback);
     void Show(std::shared_ptr<engine::Sprite> sprite);
 
-    engine::Ref<engine::SpriteRenderer> icon;
-    engine::Ref<engine::Node> questNoteOverlay;
+    engine::Part<engine::SpriteRenderer> icon{this, "."};
+    engine::Part<engine::Node> questNoteOverlay{this, "QuestNote", engine::OPTIONAL};
     bool visible = false;
     std::uint64_t headshotLoads = 0;
 };
@@ -78,8 +79,8 @@ public:
     engine::Event<TownButton&> OnClick;
 
 private:
-    engine::Ref<TownIcon> townIcon;
-    engine::Ref<engine::Text> displayName;
+    engine::Part<TownIcon> townIcon{this, "Icon"};
+    engine::Part<engine::Text> displayName{this, "Name"};
     /// The folder of the town's icon sprites, each named as a record's icon.
     std::string icons = "UI/Icons";
     std::optional<TownButtonInfoData> buttonInfoData;

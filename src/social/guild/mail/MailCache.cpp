@@ -10,6 +10,7 @@
 #include "data/time/ServerTime.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Fields.h"
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "foundation/json/JsonValue.h"
@@ -44,6 +45,16 @@ Mail::Mail(const MailData& data)
 
 std::string Mail::ToString() const {
     return "Mail";
+}
+
+void Mail::Describe(engine::Fields& fields) {
+    fields("mailID", MailID);
+    fields("charID", CharID);
+    fields("dateAdded", DateAdded);
+    fields("title", Title);
+    fields("message", Message);
+    fields("claimed", Claimed);
+    fields("viewed", Viewed);
 }
 
 std::string ItemsMail::ToString() const {

@@ -20,9 +20,12 @@ namespace corvel {
 /// A message of the player's mailbox. Only the two flags change once it is built.
 class Mail {
 public:
+    Mail() = default;
     explicit Mail(const MailData& data);
     virtual ~Mail() = default;
     virtual std::string ToString() const;
+    /// The message's fields, by the names that the mailbox's rows show.
+    void Describe(engine::Fields& fields);
 
     std::string MailID;
     std::string CharID;
