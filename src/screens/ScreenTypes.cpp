@@ -12,6 +12,7 @@
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
+#include "screens/allies/AllyScreenTypes.h"
 #include "screens/battle/AllyWindows.h"
 #include "screens/battle/BattleVictoryWindow.h"
 #include "screens/character/CharacterScreenTypes.h"
@@ -64,6 +65,7 @@ void RegisterScreenTypes(engine::Application& app) {
     types.Register<CreateLogin>("CreateLogin");
     RegisterWorldScreenTypes(app);
     RegisterCharacterScreenTypes(app);
+    RegisterAllyScreenTypes(app);
     RegisterItemScreenTypes(app);
     RegisterBattleScreenTypes(app);
     RegisterAllyWindowTypes(app);

@@ -164,5 +164,14 @@ TEST_F(AllyServer, TheTwentyShardStartBuysBrannocsSecondShardRank) {
     EXPECT_EQ(FindState(saved.at("items"), "Ally", "brannoc")->at("shardRank").as_int64(), 2);
 }
 
+TEST_F(AllyServer, ANewPlayersAlliesComeWithTheStrengthOfTheirBaseStatsAtLevelOne) {
+    Start();
+    const auto items = Items();
+    // Brannoc: 420 health / 6 + 10 luck x 0.07 + 38 attack + (40 + 22) defense / 4.
+    EXPECT_EQ(FindState(items, "Ally", "brannoc")->at("powerLevel").as_int64(), 124);
+    for (const auto* id : {"sefa", "ilvaine", "torvik"})
+        EXPECT_GT(FindState(items, "Ally", id)->at("powerLevel").as_int64(), 0) << id;
+}
+
 }  // namespace
 }  // namespace corvel::standin

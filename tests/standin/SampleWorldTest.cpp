@@ -297,7 +297,9 @@ TEST_F(SampleWorld, EveryAllyTrainsThroughEveryRankAndANewPlayerHoldsWhatTheFirs
         // Position 0 is the rank an ally starts at, so a ladder of n ranks has n + 1 records.
         EXPECT_EQ(ally.at("trainingRankProgression").as_array().size(), ranks.size() + 1) << id;
         const auto seal = Lower(Text(ally.as_object(), "fighterClass"));
-        if (Has("Seals", seal)) EXPECT_EQ(Text(*world.Item("Seal", seal), "sealType"), "Class") << seal;
+        // Every class has its seal, held or not, so that each ally's training shows what it takes.
+        ASSERT_TRUE(Has("Seals", seal)) << id << ": " << seal;
+        EXPECT_EQ(Text(*world.Item("Seal", seal), "sealType"), "Class") << seal;
     }
     const auto& first = ranks.at(0).at("cost").as_object();
     const auto held = [&](std::string_view type, const std::string& id) {

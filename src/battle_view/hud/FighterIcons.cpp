@@ -29,12 +29,25 @@ void ShowTrait(engine::Image* image, E value, const std::shared_ptr<SpritesheetA
 }
 }  // namespace
 
+void ShowFighterTraitIcon(engine::Image* image, FighterClass value) {
+    ShowTrait(image, value, SystemAssets::Instance().ClassIcons());
+}
+void ShowFighterTraitIcon(engine::Image* image, FighterRace value) {
+    ShowTrait(image, value, SystemAssets::Instance().RaceIcons());
+}
+void ShowFighterTraitIcon(engine::Image* image, FighterRole value) {
+    ShowTrait(image, value, SystemAssets::Instance().RoleIcons());
+}
+void ShowFighterTraitIcon(engine::Image* image, FighterSource value) {
+    ShowTrait(image, value, SystemAssets::Instance().SourceIcons());
+}
+
 void FighterClassIcon::Describe(engine::Fields& fields) {
     Component::Describe(fields);
     fields("classImage", classImage);
 }
 void FighterClassIcon::SetClass(FighterClass value) {
-    ShowTrait(classImage.Get(), value, SystemAssets::Instance().ClassIcons());
+    ShowFighterTraitIcon(classImage.Get(), value);
 }
 
 void FighterRaceIcon::Describe(engine::Fields& fields) {
@@ -42,7 +55,7 @@ void FighterRaceIcon::Describe(engine::Fields& fields) {
     fields("raceImage", raceImage);
 }
 void FighterRaceIcon::SetRace(FighterRace value) {
-    ShowTrait(raceImage.Get(), value, SystemAssets::Instance().RaceIcons());
+    ShowFighterTraitIcon(raceImage.Get(), value);
 }
 
 void FighterRoleIcon::Describe(engine::Fields& fields) {
@@ -50,7 +63,7 @@ void FighterRoleIcon::Describe(engine::Fields& fields) {
     fields("roleImage", roleImage);
 }
 void FighterRoleIcon::SetRole(FighterRole value) {
-    ShowTrait(roleImage.Get(), value, SystemAssets::Instance().RoleIcons());
+    ShowFighterTraitIcon(roleImage.Get(), value);
 }
 
 void FighterSourceIcon::Describe(engine::Fields& fields) {
@@ -58,7 +71,7 @@ void FighterSourceIcon::Describe(engine::Fields& fields) {
     fields("sourceImage", sourceImage);
 }
 void FighterSourceIcon::SetSource(FighterSource value) {
-    ShowTrait(sourceImage.Get(), value, SystemAssets::Instance().SourceIcons());
+    ShowFighterTraitIcon(sourceImage.Get(), value);
 }
 
 }  // namespace corvel

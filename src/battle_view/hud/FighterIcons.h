@@ -11,6 +11,13 @@ class Image;
 
 namespace corvel {
 
+/// Shows the trait's icon from its sheet of the system icons, by its name in lower case; None switches the
+/// image off.
+void ShowFighterTraitIcon(engine::Image* image, FighterClass value);
+void ShowFighterTraitIcon(engine::Image* image, FighterRace value);
+void ShowFighterTraitIcon(engine::Image* image, FighterRole value);
+void ShowFighterTraitIcon(engine::Image* image, FighterSource value);
+
 /// Images that show the icon of a fighter's class, race, role or damage source from the system icon
 /// sheets; the sprite is the member's name in lower case. None switches the image off.
 class FighterClassIcon final : public engine::Component {

@@ -27,6 +27,10 @@ public:
     std::int32_t ShardRank() const { return OwnState().shardRank; }
     std::int32_t TrainingRank() const { return OwnState().trainingRank; }
     std::int32_t Level() const { return OwnState().level; }
+    /// The experience gathered within the present level.
+    std::int32_t Experience() const { return OwnState().experience; }
+    /// The ally's id as its state names it.
+    const std::string& AllyID() const { return OwnState().allyID; }
     /// The server's power level of the ally.
     std::int64_t PowerLevel() const { return OwnState().powerLevel; }
     const EquippableSlots& EquipmentSlots() const { return OwnState().equipmentSlots; }

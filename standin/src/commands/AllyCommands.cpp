@@ -57,25 +57,9 @@ std::int64_t GoldForNextLevel(const boost::json::object& rule, std::int64_t leve
                                      static_cast<double>(JsonInt(rule, "goldPerLevelMultiple")));
 }
 
-/// The stand-in's own figure for an ally's strength: its base stats at its level, weighed as the client
-/// weighs a character's.
-std::int64_t PowerLevel(const boost::json::object& content, std::int64_t level) {
-    const auto* stats = content.if_contains("baseStats");
-    if (!stats || !stats->is_object()) return 0;
-    const auto& base = stats->as_object();
-    const auto scaled = [&](std::string_view name) {
-        const auto value = static_cast<double>(JsonInt(base, name));
-        return level < 2 ? value : std::trunc(value + value * 0.02 * static_cast<double>(level - 1));
-    };
-    const double power = scaled("baseHealth") / 6 + scaled("baseLuck") * 0.07 +
-                         std::max(scaled("basePhysicalAttack"), scaled("baseMagicAttack")) +
-                         (scaled("basePhysicalDefense") + scaled("baseMagicDefense")) * 0.25;
-    return std::llround(power);
-}
-
 void Refresh(boost::json::object& ally, const boost::json::object& content) {
     ally["abilities"] = AbilitiesAtRanks(content, JsonInt(ally, "shardRank"), JsonInt(ally, "trainingRank"));
-    ally["powerLevel"] = PowerLevel(content, JsonInt(ally, "level"));
+    ally["powerLevel"] = AllyPowerLevel(content, JsonInt(ally, "level"));
 }
 
 boost::json::object& HeldAlly(Player& player, const std::string& id) {

@@ -1,11 +1,27 @@
 #include "game/Player.h"
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <cctype>
+#include <cmath>
 
 #include "game/World.h"
 
 namespace corvel::standin {
+
+std::int64_t AllyPowerLevel(const boost::json::object& content, std::int64_t level) {
+    const auto* stats = content.if_contains("baseStats");
+    if (!stats || !stats->is_object()) return 0;
+    const auto& base = stats->as_object();
+    const auto scaled = [&](std::string_view name) {
+        const auto value = static_cast<double>(JsonInt(base, name));
+        return level < 2 ? value : std::trunc(value + value * 0.02 * static_cast<double>(level - 1));
+    };
+    const double power = scaled("baseHealth") / 6 + scaled("baseLuck") * 0.07 +
+                         std::max(scaled("basePhysicalAttack"), scaled("baseMagicAttack")) +
+                         (scaled("basePhysicalDefense") + scaled("baseMagicDefense")) * 0.25;
+    return std::llround(power);
+}
 
 boost::json::array AbilitiesAtRanks(const boost::json::object& content, std::int64_t shardRank,
                                     std::int64_t trainingRank) {
@@ -134,7 +150,7 @@ boost::json::object Player::NewItem(std::string_view itemType, std::string_view 
         item["abilities"] = content ? AbilitiesAtRanks(*content, JsonInt(*content, "startingShardRank"), 0)
                                     : boost::json::array();
         item["equipmentSlots"] = boost::json::object();
-        item["powerLevel"] = 0;
+        item["powerLevel"] = content ? AllyPowerLevel(*content, 1) : 0;
         item["instanceLock"] = nullptr;
     }
     return item;

@@ -100,5 +100,8 @@ std::string Lower(std::string_view text);
 /// The abilities that an ally's ranks grant, slot by slot, a later rank replacing an earlier one.
 boost::json::array AbilitiesAtRanks(const boost::json::object& allyContent, std::int64_t shardRank,
                                     std::int64_t trainingRank);
+/// The stand-in's own figure for an ally's strength: its base stats at its level, weighed as the client
+/// weighs a character's.
+std::int64_t AllyPowerLevel(const boost::json::object& allyContent, std::int64_t level);
 
 }  // namespace corvel::standin

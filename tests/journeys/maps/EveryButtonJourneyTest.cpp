@@ -97,17 +97,22 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     const struct {
         std::string_view control, window;
     } notBuilt[] = {
-        {"Amounts/Honor", "consumables window"}, {"Amounts/Stamina", "consumables window"},
-        {"Amounts/Gold", "currency shop"},       {"Amounts/Gems", "currency shop"},
-        {"Strip/Allies", "ally roster"},         {"Strip/Formations", "formation list"},
-        {"Strip/Guild", "guild list"},           {"Strip/Raids", "raid list"},
-        {"Strip/Instances", "instances window"}, {"Strip/Summon", "instances window"},
+        {"Amounts/Honor", "consumables window"},
+        {"Amounts/Stamina", "consumables window"},
+        {"Amounts/Gold", "currency shop"},
+        {"Amounts/Gems", "currency shop"},
+        {"Strip/Formations", "formation list"},
+        {"Strip/Guild", "guild list"},
+        {"Strip/Raids", "raid list"},
+        {"Strip/Instances", "instances window"},
+        {"Strip/Summon", "instances window"},
     };
     for (const auto& [control, window] : notBuilt)
         ExpectNotOffered(driver, control, window, control == notBuilt[0].control ? "not-offered" : "");
     ExpectWindow(driver, "CurrencyBar/Settings", "SettingsWindow");
     ExpectWindow(driver, "CurrencyBar/Mail", "Mail");
     ExpectWindow(driver, "CurrencyBar/Portrait", "PlayerProfile");
+    ExpectWindow(driver, "Strip/Allies", "AllySelect");
     // The quest log; opening it is what the page's quest asks, whose reward comes over it at once.
     driver.Click("Strip/Quests");
     ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", 1800), nullptr) << "the log's quest gave no reward";
@@ -124,7 +129,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
         driver.Click("PlayerNavBar/Slide");
         driver.Frames(60);
     }
-    ExpectNotOffered(driver, "Strip/Allies", "ally roster");
+    ExpectWindow(driver, "Strip/Allies", "AllySelect");
     driver.Click("Strip/Home");
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
 
