@@ -13,16 +13,16 @@ class Node;
 
 /// A widget of a component, named once: `Part<Text> title{this, "Title"};` binds, when the scene file
 /// loads, to the node of that name (or path, "List/Content") below the component's node, or to that node's
-/// component of the part's type; "." is the component's own node. The nodes that the file writes come
+/// component of the widget's type; "." is the component's own node. The nodes that the file writes come
 /// first, in the order written, then those of the templates it uses. The scene says nothing but the node's
-/// name; a node that is missing or holds nothing of the part's type fails the load, naming the file and the
-/// line. An optional part may be missing: `Part<Text> noMail{this, "NoMail", OPTIONAL};`.
+/// name; a node that is missing or holds nothing of the widget's type fails the load, naming the file and the
+/// line. An optional widget may be missing: `Part<Text> noMail{this, "NoMail", OPTIONAL};`.
 ///
 /// A reference to anything that is not below the component (a node elsewhere, a resource) is a described
 /// field that the scene sets by an attribute.
 ///
-/// A part learns its type's place in the class tree where its component is made, so the file that makes the
-/// component (its folder's types function, a test that adds it) includes the headers of its parts' types.
+/// A widget learns its type's place in the class tree where its component is made, so the file that makes the
+/// component (its folder's types function, a test that adds it) includes the headers of its widgets' types.
 class PartBase {
 public:
     PartBase(const PartBase&) = delete;
@@ -30,7 +30,7 @@ public:
 
     std::string_view Path() const { return path; }
     bool IsOptional() const { return optional; }
-    /// What is wrong with the part once bound, for the load to name; empty when nothing is.
+    /// What is wrong with the widget once bound, for the load to name; empty when nothing is.
     std::string Problem() const { return check ? check(*this) : std::string(); }
 
 protected:
@@ -48,7 +48,7 @@ private:
     PartBase* next = nullptr;
 };
 
-/// Marks a part that a scene may leave out.
+/// Marks a widget that a scene may leave out.
 inline constexpr struct OptionalPart {
 } OPTIONAL;
 
