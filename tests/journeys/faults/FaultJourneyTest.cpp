@@ -693,6 +693,10 @@ TEST_F(FaultJourney, EveryRequestOfTheRoadIsARowOfTheTable) {
     Road road(driver);
     ASSERT_TRUE(road.PlayTo(Leg::Victory));
     EXPECT_EQ(road.Boxes(), 0) << "the road without faults shows no box";
+    // The territory that the won run opens is told only by the next quest answer, which may still be on
+    // its way when the territory shows again.
+    driver.WaitUntil([&] { return Belief() == Kept(driver.Scratch() / "standin"); },
+                     "the client to hear of what the won run opened");
     EXPECT_EQ(Belief(), Kept(driver.Scratch() / "standin")) << "the road without faults ends in agreement";
     std::set<std::string> missing;
     for (const auto& name : driver.Server()->Requests())
