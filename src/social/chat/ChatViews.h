@@ -30,6 +30,10 @@ public:
 
 namespace ChatWindows {
 inline constexpr WindowKey<> CHAT{"chat window"};
+/// What may be done with another player met in chat: the character's id and name.
+inline constexpr WindowKey<std::string, std::string> PLAYER_OPTIONS{"player options window"};
+/// The players the player ignores, from the chat window's settings.
+inline constexpr WindowKey<> IGNORE_LIST{"ignore list window"};
 }  // namespace ChatWindows
 
 }  // namespace corvel
