@@ -108,6 +108,34 @@ TEST_P(MessageBoxContentTest, StandsLowEnoughOverAWindowForBothTitlesToReadAndCe
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
+TEST_P(MessageBoxContentTest, IsDrawnOnlyWhereItStandsFromItsFirstFrame) {
+    Load(
+        R"(<Scene><Node name="Window"><Canvas/><Corvel2CanvasScaler/><Node name="Frame" size="912 456" position="0 16">)"
+        R"(<WindowFrameSpawner source="Prefab/UI/WindowFrame" title="Options"/></Node></Node></Scene>)");
+    WaitUntilStill("the window");
+    auto& canvas = Load(R"(<Scene><Node name="Canvas"><Canvas/><Corvel2CanvasScaler/></Node></Scene>)");
+    auto roots = engine::SceneLoader(app.Resources())
+                     .LoadScene(*app.Resources().Locate("Scenes/MessageBox", {".xml"}));
+    roots.front()->SetParent(&canvas, false);
+    auto box = std::make_shared<MessageBoxUIAsset>();
+    box->SetTitleText("Quit");
+    box->SetMessageText("Leave the battle? It counts as lost.");
+    UIAssetRoot<>::Setup(*roots.front(), box, false);
+    // Where the frame stood at the end of each frame, once it was laid out: what was drawn there.
+    const auto* frame = roots.front()->FindInSubtree("Frame")->Rect();
+    std::vector<float> drawnAt;
+    for (int frames = 0; frames < 30; ++frames) {  // Each frame of the half second of its way in.
+        Frame();
+        if (frame->Size().x > 0) drawnAt.push_back(frame->AnchoredPosition().y);
+    }
+    WaitUntilStill("the box's way in");
+    const float resting = frame->AnchoredPosition().y;
+    ASSERT_LT(resting, 0) << "the box did not make room for the window's title";
+    ASSERT_FALSE(drawnAt.empty());
+    for (std::size_t at = 0; at < drawnAt.size(); ++at)
+        EXPECT_EQ(drawnAt[at], resting) << "drawn at " << drawnAt[at] << " in its frame " << at;
+}
+
 TEST_P(MessageBoxContentTest, BoxesShownTogetherStackWhereTheFirstStandsOverTheWindow) {
     auto& window = Load(
         R"(<Scene><Node name="Window"><Canvas/><Corvel2CanvasScaler/><Node name="Frame" size="912 456" position="0 16">)"

@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -108,6 +109,11 @@ void UISystem::LayoutNow() {
         fittedScreen = screen;
         fittedAt = SceneChanges::PictureRevision();
     }
+    layouts.RebuildMarked();
+    // What places itself by the layout may move rectangles again: lay those out too. What the placing
+    // queues anew waits for the next frame, so a placing that never settles cannot hold the frame.
+    if (afterLayout.empty()) return;
+    for (auto& action : std::exchange(afterLayout, {})) action();
     layouts.RebuildMarked();
 }
 

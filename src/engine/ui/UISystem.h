@@ -51,6 +51,10 @@ public:
     /// Fits the canvases and lays out now, as the frame's layout step does; for code that must measure
     /// in the frame it built something.
     void LayoutNow();
+    /// Runs the action once, when the layout step has put every rectangle where it goes and before the
+    /// frame is drawn; queued after this frame's step, at the next one's. For what places itself by where the
+    /// layout put others, so that it is never drawn where it does not stand.
+    void AfterLayout(std::function<void()> action) { afterLayout.push_back(std::move(action)); }
 
     /// The point of a rectangle's plane under a screen point, in the rectangle's local space; none when the
     /// pointer's ray misses the plane or no canvas shows the rectangle.
@@ -107,6 +111,7 @@ private:
     std::vector<Ref<Graphic>> fading;
     std::vector<Ref<CanvasGroup>> ignoringGroups;
     LayoutRebuilder layouts;
+    std::vector<std::function<void()>> afterLayout;
     std::optional<Camera> worldCamera;
     std::uint64_t nextGroup = 1;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/canvas/Canvas.h"
 
 namespace corvel {
@@ -86,13 +87,26 @@ void MessageBox::OnSetup() {
 }
 
 void MessageBox::OnRectSizeChanged() {
-    // The box is laid out, or laid out anew on a screen of another shape: place it at the next chance,
-    // once the layout pass has put every rectangle where it goes.
+    // The box is laid out, or laid out anew on a screen of another shape: place it once the layout step has
+    // put every rectangle where it goes, before the frame is drawn, so that it never shows where it does
+    // not stand.
     placementDue = true;
+    PlaceWhenLaidOut();
+}
+
+void MessageBox::PlaceWhenLaidOut() {
+    if (placementQueued) return;
+    placementQueued = true;
+    engine::UISystem::Of(engine::Application::Current()).AfterLayout([box = engine::Ref<MessageBox>(this)] {
+        if (!box) return;
+        box->placementQueued = false;
+        if (box->placementDue) box->placementDue = !box->StandClearOfOtherTitles();
+    });
 }
 
 void MessageBox::LateUpdate() {
-    if (placementDue) placementDue = !StandClearOfOtherTitles();
+    // A frame not built at the last layout step is placed at the next.
+    if (placementDue) PlaceWhenLaidOut();
 }
 
 bool MessageBox::StandClearOfOtherTitles() {

@@ -35,7 +35,11 @@ private:
     /// windows shown with it, keeping the frame on its canvas. False while the frame is not built yet.
     bool StandClearOfOtherTitles();
 
+    /// Places the box if it is due, at the end of the layout step; again in the next if it cannot yet.
+    void PlaceWhenLaidOut();
+
     bool placementDue = false;
+    bool placementQueued = false;
     std::optional<glm::vec2> restingPosition;
     engine::Ref<WindowFrameSpawner> windowFrame;
     engine::Ref<engine::Text> message;
