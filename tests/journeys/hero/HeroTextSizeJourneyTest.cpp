@@ -14,6 +14,7 @@
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
 #include "screens/character/customize/CustomizeAppearanceWindow.h"
+#include "screens/character/equipment/ProfileEquipmentContent.h"
 #include "screens/mail/MailWindows.h"
 #include "screens/quests/LevelUpWindow.h"
 #include "screens/quests/QuestLootWindow.h"
@@ -21,6 +22,7 @@
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
 #include "support/Reading.h"
+#include "ui/messages/MessageBoxUIAsset.h"
 
 namespace corvel::testing {
 namespace {
@@ -52,6 +54,16 @@ std::function<void(GameDriver&)> CloseFrame(std::string frame) {
         driver.Click(frame + "/CloseButton");
         driver.WaitForGone(frame);
     };
+}
+
+void AnswerNo(GameDriver& driver) {
+    driver.Click("MessageBox/Frame/Body/Buttons/Cancel");
+    driver.WaitForGone("MessageBox/Frame");
+}
+
+void AnswerOkay(GameDriver& driver) {
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    driver.WaitForGone("MessageBox/Frame");
 }
 
 void ViewFirstMessage(GameDriver& driver) {
@@ -134,6 +146,23 @@ TEST(HeroTextSizeJourney, NoWindowOfTheHeroTheQuestsTheDaysRewardOrTheMailDrawsT
          CloseFrame("EquipmentSelection/Frame")},
         {"the item sets", ClickOn(equipment + "/SetRow/Sets"), "ItemSetSelector/Frame",
          CloseFrame("ItemSetSelector/Frame")},
+        {"clearing the item set", ClickOn(equipment + "/SetRow/Clear"), "MessageBox/Frame", AnswerNo},
+        // The boxes that the game opens when a set could not be put on whole, or a claim was refused, with
+        // as much as they say at the most.
+        {"a set not put on whole",
+         [](GameDriver&) {
+             MessageBoxUIAsset::ShowAsError(std::string(MessageBoxUIAsset::ERROR_TITLE),
+                                            std::string(PlayerProfileEquipmentContent::COULD_NOT_EQUIP) +
+                                                "\nWanderer's Hood\nRingmail Vest\nEmber Blade\nOak Buckler",
+                                            "OK");
+         },
+         "MessageBox/Frame", AnswerOkay},
+        {"a claim refused",
+         [](GameDriver&) {
+             MessageBoxUIAsset::ShowAsError("Message Error",
+                                            "The items of this message have been claimed already.", "OK");
+         },
+         "MessageBox/Frame", AnswerOkay},
         {"the hero's bag", ClickOn(std::string(PAGES) + "/Tabs/TabBag"), PROFILE, Nothing},
         {"a piece's details", ClickOn("Bag/Items/Grid/Tile"), "EquipmentItemInfo/Frame",
          [](GameDriver& driver) {
