@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "ui/toasts/ToastController.h"
+#include "ui/widgets/SmallControls.h"
 
 namespace corvel::testing {
 namespace {
@@ -81,6 +82,58 @@ TEST_F(ToastTest, APanelSlidesInByItsWidthAndBackOut) {
         "the toast to slide back out");
     EXPECT_FALSE(shown);  // Gone once it has slid back.
     EXPECT_FLOAT_EQ(last, 0);
+}
+
+TEST_F(ToastTest, AToastOverALargeWindowStandsBelowItsCloseButtonAndSlidesAlongItsRow) {
+    auto& controller = Controller();
+    // A window as large as the hero's, whose close button lies in the toasts' corner, and a small one
+    // whose close button lies clear of it.
+    auto& large = Load(
+        R"(<Scene><Node name="Window"><Canvas sortingOrder="-1"/><Corvel2CanvasScaler/>)"
+        R"(<Node name="Frame" size="1180 560" position="0 -40"><WindowFrameSpawner source="Prefab/UI/WindowFrame"/>)"
+        R"(<Node name="CloseButton" anchor="top-right" size="56 56" position="-8 -8"><CloseButton/></Node>)"
+        R"(</Node></Node></Scene>)");
+    auto& small = Load(
+        R"(<Scene><Node name="Small"><Canvas sortingOrder="-1"/><Corvel2CanvasScaler/>)"
+        R"(<Node name="Frame" size="300 200"><WindowFrameSpawner source="Prefab/UI/WindowFrame"/>)"
+        R"(<Node name="CloseButton" anchor="top-right" size="56 56" position="-8 -8"><CloseButton/></Node>)"
+        R"(</Node></Node></Scene>)");
+    WaitUntilStill("the windows");
+    const auto spanOf = [](const engine::Node& node) {
+        const auto corners = node.Rect()->GetWorldCorners();
+        return std::pair{corners.Min(), corners.Max()};
+    };
+    const auto [buttonMin, buttonMax] = spanOf(*large.Find("Frame/CloseButton"));
+    for (const bool over : {true, false}) {
+        SCOPED_TRACE(over ? "over the large window" : "over none");
+        if (!over) {
+            app.Destroy(large);
+            app.Destroy(small);
+            Frame();
+        }
+        controller.ShowToast(Note("Item set saved", "Loadout 1"));
+        auto* panel = controller.CurrentPanel();
+        ASSERT_NE(panel, nullptr);
+        WaitUntilStill("the panel to slide in");
+        const auto [toastMin, toastMax] = spanOf(panel->Owner());
+        const float lowered = -panel->Owner().LocalPosition().y;
+        if (over) {
+            EXPECT_TRUE(toastMax.y <= buttonMin.y || toastMin.x >= buttonMax.x || toastMax.x <= buttonMin.x)
+                << "the toast covers the close button: toast " << toastMin.y << "-" << toastMax.y
+                << ", button " << buttonMin.y << "-" << buttonMax.y;
+            EXPECT_GT(lowered, 0);
+            Snapshot("toast-over-a-large-window");
+        } else {
+            EXPECT_FLOAT_EQ(lowered, 0) << "lowered with no window under it";
+        }
+        const engine::Ref<ToastSlideOut> shown(panel);
+        WaitUntil(
+            [&] {
+                if (shown) EXPECT_FLOAT_EQ(-shown->Owner().LocalPosition().y, lowered) << "left its row";
+                return !shown;
+            },
+            "the toast to slide back out");
+    }
 }
 
 TEST_F(ToastTest, ATerritoryToastHasNoIconAreaAndCentresItsBoldTitle) {

@@ -1,6 +1,10 @@
 #include "ui/toasts/ToastController.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "data/codex/Codex.h"
 #include "data/items/ItemContentData.h"
@@ -10,7 +14,9 @@
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "ui/loading/LoadingScreen.h"
+#include "ui/widgets/SmallControls.h"
 
 namespace corvel {
 
@@ -162,8 +168,62 @@ void ToastController::StartNext() {
         return;
     }
     toast->Setup(*current);
+    PlaceToast(*clone, glm::vec3(0, -DropClearOfCloseButtons(*clone, -toast->Width()), 0));
     panel = engine::Ref<ToastSlideOut>(toast);
     BeginPhase(Phase::In);
+}
+
+namespace {
+
+/// Whether the fade groups above the node let anything of it show.
+bool Shows(const engine::Node& node) {
+    for (const engine::Node* at = &node; at; at = at->Parent()) {
+        const auto* group = at->GetComponent<engine::CanvasGroup>();
+        if (!group) continue;
+        if (group->Alpha() <= 0) return false;
+        if (group->IgnoreParentGroups()) break;
+    }
+    return true;
+}
+
+/// The space kept between a close button and a toast lowered beneath it.
+constexpr float CLOSE_BUTTON_GAP = 8;
+
+}  // namespace
+
+float ToastController::DropClearOfCloseButtons(engine::Node& toast, float slidIn) {
+    auto* rect = toast.Rect();
+    const auto* lane = toast.Parent();
+    if (!rect || !lane) return 0;
+    // Measured where the toast stands slid in, in the lane's space, y upwards.
+    PlaceToast(toast, glm::vec3(slidIn, 0, 0));
+    const auto bounds = [&](const engine::RectTransform& of) {
+        glm::vec2 min(std::numeric_limits<float>::max()), max(std::numeric_limits<float>::lowest());
+        const auto corners = of.GetWorldCorners();
+        for (int corner = 0; corner < 4; ++corner) {
+            const glm::vec2 local(lane->InverseTransformPoint(corners[corner]));
+            min = glm::min(min, local);
+            max = glm::max(max, local);
+        }
+        return std::pair{min, max};
+    };
+    const auto [toastMin, toastMax] = bounds(*rect);
+    // Lowered past each button that it would touch, topmost first, so that a step down never lands on a
+    // button already passed.
+    std::vector<std::pair<glm::vec2, glm::vec2>> buttons;
+    for (const auto* button : engine::Application::Current().FindObjectsOfType<CloseButton>()) {
+        const auto* at = button->Owner().Rect();
+        if (!at || !button->Owner().ActiveInHierarchy() || !Shows(button->Owner())) continue;
+        buttons.push_back(bounds(*at));
+    }
+    std::ranges::sort(buttons, [](const auto& a, const auto& b) { return a.second.y > b.second.y; });
+    float drop = 0;
+    for (const auto& [min, max] : buttons) {
+        const bool beside = max.x <= toastMin.x || min.x >= toastMax.x;
+        if (beside || toastMin.y - drop >= max.y || toastMax.y - drop <= min.y) continue;
+        drop = toastMax.y - (min.y - CLOSE_BUTTON_GAP);
+    }
+    return drop;
 }
 
 void ToastController::BeginPhase(Phase next) {
@@ -171,7 +231,8 @@ void ToastController::BeginPhase(Phase next) {
     elapsed = 0;
     if (auto* toast = panel.Get()) {
         from = toast->Owner().LocalPosition();
-        to = next == Phase::In ? glm::vec3(-toast->Width(), 0, 0) : glm::vec3(0);
+        // It slides along its row: lowered clear of a close button, it stays at that height.
+        to = glm::vec3(next == Phase::In ? -toast->Width() : 0, from.y, 0);
     }
 }
 

@@ -64,6 +64,9 @@ private:
     void TellSettingsTrouble();
     void StartNext();
     static void PlaceToast(engine::Node& toast, glm::vec3 place);
+    /// How far below its lane the toast must stand, slid in, to leave every window's close button that it
+    /// would cover uncovered: a toast never hides a window's way out.
+    static float DropClearOfCloseButtons(engine::Node& toast, float slidIn);
     void Step(float deltaTime);
     void BeginPhase(Phase next);
 
