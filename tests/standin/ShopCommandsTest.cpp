@@ -65,6 +65,40 @@ TEST_F(ShopServer, AStoreReceiptCountsOnceOnlyWhenFakeForThePackagesProductAndOp
         << "the closed purchase takes no receipt";
 }
 
+VarnObject Restore(const std::string& receipt) {
+    VarnObject parameters;
+    parameters.PutUtfString("shpr", receipt);
+    return parameters;
+}
+
+TEST_F(ShopServer, ARestoredReceiptGivesItsProductsPackageWithoutAnOpenPurchaseAndCountsOnce) {
+    const auto product = "corvel.starglass.small";
+    const auto restored = client.Send("iap_rs", Restore(Receipt(product, "7_fake")));
+    ASSERT_FALSE(restored.IsError()) << "no \"iap_st\" is needed";
+    EXPECT_EQ(testing::FindState(restored.Json("invsr").at("items"), "Currency", "premium")->at("quantity"),
+              140);
+
+    const struct {
+        std::string receipt;
+        std::int16_t code;
+        const char* why;
+    } refused[] = {{Receipt(product, "7_fake"), ErrorCodes::NOT_ALLOWED, "the same transaction again"},
+                   {Receipt(product, "8"), ErrorCodes::NOT_ALLOWED, "a real store's receipt"},
+                   {Receipt("other.product", "9_fake"), ErrorCodes::NOT_FOUND, "a product no package sells"},
+                   {"not json", ErrorCodes::NOT_ALLOWED, "no receipt at all"}};
+    for (const auto& [receipt, code, why] : refused) {
+        const auto answer = client.Send("iap_rs", Restore(receipt));
+        ASSERT_TRUE(answer.IsError()) << why;
+        EXPECT_EQ(answer.ErrorCode(), code) << why;
+    }
+
+    // A transaction confirmed through the purchase is as spent for a restore.
+    ASSERT_FALSE(client.Send("iap_st", Package("starglass_small")).IsError());
+    ASSERT_FALSE(
+        client.Send("purc_shp_pkg", Package("starglass_small", Receipt(product, "10_fake"))).IsError());
+    EXPECT_TRUE(client.Send("iap_rs", Restore(Receipt(product, "10_fake"))).IsError());
+}
+
 TEST_F(ShopServer, AGoldPackageCannotBeConfirmedWithAReceiptNorBoughtBeyondTheGold) {
     EXPECT_TRUE(
         client.Send("purc_shp_pkg", Package("stamina_draught_pack", Receipt("x", "1_fake"))).IsError());

@@ -27,6 +27,7 @@
 #include "screens/ScreenWindows.h"
 #include "screens/guild/ApplicationWindows.h"
 #include "screens/guild/GuildActivitiesWindow.h"
+#include "screens/guild/GuildRankWindows.h"
 #include "screens/guild/GuildScene.h"
 #include "social/chat/ChatServer.h"
 #include "social/chat/ChatServerRequestHandler.h"
@@ -354,6 +355,7 @@ void RegisterGuildScreenTypes(engine::Application& app) {
     RegisterGuildHallTypes(app);
     RegisterApplicationTypes(app);
     RegisterGuildActivitiesTypes(app);
+    RegisterGuildRankTypes(app);
 }
 
 }  // namespace corvel

@@ -4,7 +4,9 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
+#include "screens/ScreenWindows.h"
 #include "screens/shop/CostButton.h"
+#include "screens/shop/IAPRestore.h"
 #include "screens/shop/ItemPurchaseWindow.h"
 #include "ui/assets/RegisterWindow.h"
 #include "ui/widgets/StandardCorvelButton.h"
@@ -14,6 +16,7 @@ namespace corvel {
 void RegisterShopScreenTypes(engine::Application& app) {
     app.Types().Register<CostButton>();
     RegisterWindow<ItemPurchaseWindow>(app);
+    RegisterWindow<IAPRestoreWindow>(app, ScreenWindows::PURCHASE_RESTORE);
 }
 
 }  // namespace corvel

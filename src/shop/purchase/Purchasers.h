@@ -20,6 +20,7 @@ struct PurchaseCommands {
     static constexpr std::string_view PURCHASE_SHOP_PACKAGE = "purc_shp_pkg";
     static constexpr std::string_view START_IAP = "iap_st";
     static constexpr std::string_view CLOSE_IAP = "iap_cl";
+    static constexpr std::string_view RESTORE_IAP = "iap_rs";
 };
 
 /// Every successful package purchase, whoever made it.

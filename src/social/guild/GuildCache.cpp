@@ -163,7 +163,7 @@ std::int64_t GetXpRequiredToUnlockLevel(const GuildSettingsData& settings, std::
     return settings.xpRequiredPerLevel[static_cast<std::size_t>(level - 1)];
 }
 
-std::string GetGuildPermissionNameText(GuildPermission permission) {
+std::string GuildPermission_EXT::GetNameText(GuildPermission permission) {
     switch (permission) {
         case GuildPermission::EditBanner:
             return "Edit Banner";

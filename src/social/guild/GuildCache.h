@@ -106,8 +106,10 @@ private:
 OrderedMap<GuildPermission, bool> GetPermissionsForRankAsBoolMap(const GuildRankData& ranks, GuildRank rank);
 /// The experience that unlocks the level; the largest 64-bit value outside the table.
 std::int64_t GetXpRequiredToUnlockLevel(const GuildSettingsData& settings, std::int32_t level);
-/// The name shown for a permission; "..." for those without one.
-std::string GetGuildPermissionNameText(GuildPermission permission);
+struct GuildPermission_EXT {
+    /// The name shown for a permission; "..." for those without one.
+    static std::string GetNameText(GuildPermission permission);
+};
 
 struct GuildUtil {
     /// Runs the action with a guild state at most a minute old: at once when the cache is that fresh, else

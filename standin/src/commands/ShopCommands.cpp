@@ -1,6 +1,7 @@
 // The shop: the calendar of offers, the customer state of one-time packages, purchases for game currency
 // and purchases confirmed with a store receipt. This server takes only the fake receipts of the client's
-// local and pretend stores, each transaction once, and only for a purchase opened with "iap_st".
+// local and pretend stores, each transaction once, and only for a purchase opened with "iap_st", or, for a
+// purchase that an earlier run left unconfirmed, through "iap_rs".
 #include <algorithm>
 #include <boost/json.hpp>
 #include <set>
@@ -184,28 +185,43 @@ void Give(CommandContext& context, const boost::json::object& package, std::int6
     }
 }
 
-/// Takes a store receipt once: a fake one of the client's own stores, for the product of the package and
-/// a purchase opened with "iap_st".
-void AcceptReceipt(CommandContext& context, const boost::json::object& package, std::string_view packageID,
-                   const std::string& receipt) {
-    auto& shop = Shop(context.player);
-    auto& flows = ArrayMember(shop, "openFlows");
-    if (!Contains(flows, packageID))
-        throw CommandError(ErrorCodes::NOT_POSSIBLE, "No purchase of that package is open.");
+/// A fake receipt of the client's own stores, read: its product and its transaction.
+struct Receipt {
+    std::string productID;
+    std::string transactionID;
+};
+
+Receipt ReadReceipt(const std::string& receipt) {
     if (receipt.size() > MAX_RECEIPT) throw CommandError(ErrorCodes::BAD_REQUEST, "The receipt is too long.");
     boost::system::error_code error;
     const auto parsed = boost::json::parse(receipt, error);
     const auto* object = error ? nullptr : parsed.if_object();
     const auto transaction = object ? JsonText(*object, "transactionID") : std::string_view();
-    const auto& cost = package.at("cost").as_object();
-    if (!object || JsonText(*object, "productID") != JsonText(cost, "productID") ||
-        transaction.size() <= FAKE_SUFFIX.size() || !transaction.ends_with(FAKE_SUFFIX))
+    if (!object || transaction.size() <= FAKE_SUFFIX.size() || !transaction.ends_with(FAKE_SUFFIX))
         throw CommandError(ErrorCodes::NOT_ALLOWED, "The receipt is not valid.");
-    auto& seen = ArrayMember(shop, "transactions");
-    if (Contains(seen, transaction))
+    return {std::string(JsonText(*object, "productID")), std::string(transaction)};
+}
+
+/// Records the transaction as taken; one already taken is refused.
+void TakeTransaction(CommandContext& context, const std::string& transactionID) {
+    auto& seen = ArrayMember(Shop(context.player), "transactions");
+    if (Contains(seen, transactionID))
         throw CommandError(ErrorCodes::NOT_ALLOWED, "The receipt has been used already.");
-    seen.emplace_back(transaction);
-    EraseValue(flows, boost::json::value(packageID));
+    seen.emplace_back(transactionID);
+}
+
+/// Takes a store receipt once: a fake one of the client's own stores, for the product of the package and
+/// a purchase opened with "iap_st".
+void AcceptReceipt(CommandContext& context, const boost::json::object& package, std::string_view packageID,
+                   const std::string& receipt) {
+    auto& flows = ArrayMember(Shop(context.player), "openFlows");
+    if (!Contains(flows, packageID))
+        throw CommandError(ErrorCodes::NOT_POSSIBLE, "No purchase of that package is open.");
+    const auto read = ReadReceipt(receipt);
+    if (read.productID != JsonText(package.at("cost").as_object(), "productID"))
+        throw CommandError(ErrorCodes::NOT_ALLOWED, "The receipt is not valid.");
+    TakeTransaction(context, read.transactionID);
+    EraseValue(ArrayMember(Shop(context.player), "openFlows"), boost::json::value(packageID));
 }
 
 VarnObject PurchasePackage(CommandContext& context, const VarnObject& parameters) {
@@ -255,6 +271,29 @@ VarnObject StartStorePurchase(CommandContext& context, const VarnObject& paramet
     return {};
 }
 
+/// A store purchase that an earlier run never confirmed: the package is the first sold for the receipt's
+/// product, and no "iap_st" needs to be open for it.
+VarnObject RestorePurchase(CommandContext& context, const VarnObject& parameters) {
+    const auto read = ReadReceipt(RequireText(parameters, "shpr"));
+    const boost::json::object* package = nullptr;
+    if (const auto* book = context.player.Content().Book("ShopPackages"))
+        for (const auto& [id, record] : *book) {
+            const auto* cost = record.as_object().if_contains("cost");
+            if (TagOf(record.as_object(), "cost") == "CostInAppPurchase" &&
+                JsonText(cost->as_object(), "productID") == read.productID) {
+                package = &record.as_object();
+                break;
+            }
+        }
+    if (!package) throw CommandError(ErrorCodes::NOT_FOUND, "No package is sold for that product.");
+    TakeTransaction(context, read.transactionID);
+    Give(context, *package, 1);
+    context.player.MarkChanged();
+    VarnObject answer;
+    PutJson(answer, "invsr", context.player.SaveResult());
+    return answer;
+}
+
 VarnObject CloseStorePurchase(CommandContext& context, const VarnObject& parameters) {
     const auto packageID = RequireText(parameters, "spkg");
     EraseValue(ArrayMember(Shop(context.player), "openFlows"), boost::json::value(packageID));
@@ -271,6 +310,7 @@ void AddShopCommands(CommandTable& table) {
     table.Add("purc_shp_pkg", PurchasePackage);
     table.Add("iap_st", StartStorePurchase);
     table.Add("iap_cl", CloseStorePurchase);
+    table.Add("iap_rs", RestorePurchase);
 }
 
 }  // namespace corvel::standin

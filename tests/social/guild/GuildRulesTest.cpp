@@ -210,8 +210,8 @@ TEST_F(GuildRules, TheSettingsTablesAnswerOutsideTheirRange) {
     EXPECT_EQ(settings.GetMemberCapAtLevel(3), -1);
     EXPECT_EQ(GetXpRequiredToUnlockLevel(settings, 0), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(GetXpRequiredToUnlockLevel(settings, 2), 500);
-    EXPECT_EQ(GetGuildPermissionNameText(GuildPermission::GvG), "...");
-    EXPECT_EQ(GetGuildPermissionNameText(GuildPermission::None), "...");
+    EXPECT_EQ(GuildPermission_EXT::GetNameText(GuildPermission::GvG), "...");
+    EXPECT_EQ(GuildPermission_EXT::GetNameText(GuildPermission::None), "...");
 }
 
 TEST_F(GuildRules, TheAnnouncementMarkerFollowsTheGuildAndItsLastChange) {
