@@ -17,6 +17,7 @@
 #include "screens/allies/AllyScreenTypes.h"
 #include "screens/battle/AllyWindows.h"
 #include "screens/battle/BattleVictoryWindow.h"
+#include "screens/chat/ChatScreenTypes.h"
 #include "screens/character/CharacterScreenTypes.h"
 #include "screens/consumables/ConsumableScreenTypes.h"
 #include "screens/daily/DailyLoginWindow.h"
@@ -78,6 +79,7 @@ void RegisterScreenTypes(engine::Application& app) {
     RegisterShopScreenTypes(app);
     RegisterConsumableScreenTypes(app);
     RegisterGuildScreenTypes(app);
+    RegisterChatScreenTypes(app);
     types.Register<CurrencyBar>();
     types.Register<CurrencyBarTile>();
     types.Register<CurrencyBarSpawner>();
