@@ -25,6 +25,7 @@
 #include "screens/items/ItemScreenTypes.h"
 #include "screens/mail/MailWindows.h"
 #include "screens/quests/QuestScreenTypes.h"
+#include "screens/raid/RaidScreenTypes.h"
 #include "screens/shop/ShopScreenTypes.h"
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/shop/currency/CurrencyBarTile.h"
@@ -78,6 +79,7 @@ void RegisterScreenTypes(engine::Application& app) {
     RegisterShopScreenTypes(app);
     RegisterConsumableScreenTypes(app);
     RegisterGuildScreenTypes(app);
+    RegisterRaidScreenTypes(app);
     types.Register<CurrencyBar>();
     types.Register<CurrencyBarTile>();
     types.Register<CurrencyBarSpawner>();
