@@ -6,16 +6,24 @@
 
 #include <fmt/format.h>
 
+#include "battle/raid/RaidBattleController.h"
+#include "battle_view/hud/RaidAbilityButton.h"
 #include "client/root/Corvel2.h"
 #include "data/codex/Books.h"
 #include "data/codex/Codex.h"
 #include "data/items/ItemDisplay.h"
 #include "data/time/ServerTime.h"
 #include "engine/core/Application.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ResourceStore.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/text/Text.h"
 #include "foundation/util/TimeUtil.h"
+#include "screens/raid/RaidBattleScene.h"
 #include "screens/raid/RaidListWindow.h"
 #include "screens/raid/RaidLootTiersWindow.h"
 #include "screens/raid/RaidUI.h"
+#include "ui/PackageSupport.h"
 
 namespace corvel::testing {
 namespace {
@@ -166,6 +174,118 @@ TEST_F(RaidContent, TheLootTiersWindowNeedsItsRaid) {
     } catch (const std::invalid_argument& error) {
         EXPECT_STREQ(error.what(), "Raid Content is missing. The rest of setup is broken.");
     }
+}
+
+std::shared_ptr<RaidPlayerData> Player(std::string charID, std::string raidID) {
+    auto player = std::make_shared<RaidPlayerData>();
+    player->charID = std::move(charID);
+    player->raidContentID = std::move(raidID);
+    return player;
+}
+
+std::shared_ptr<FirstTimeRaidPlayerData> FirstTime(std::string charID, std::string raidID) {
+    auto firstTime = std::make_shared<FirstTimeRaidPlayerData>();
+    firstTime->charID = std::move(charID);
+    firstTime->raidContentID = std::move(raidID);
+    return firstTime;
+}
+
+/// The raid's scene file, set up with a raid of two attacks whose occurrence runs, without its art.
+class RaidScene : public PackageTest {
+protected:
+    RaidScene() {
+        Codex::RaidBook().Load(
+            R"({"ember": {"raidContentID": "ember", "type": "Public", "resourceCostID": "honor",
+            "assetID": "", "displayName": "Ember <b>Wakes</b>", "bossIconAssetID": "", "personalDamageTiers": [],
+            "communityDamageTiers": [], "firstTimeDamageTiers": [], "abilityIconAssetID": "", "abilities": [
+            {"abilityID": "hew", "damageMultiplier": 1.0, "cost": 5, "displayName": "Strike"},
+            {"abilityID": "lance", "damageMultiplier": 2.5, "cost": 10, "displayName": "Fury"}]}})");
+        ServerTime::SetServerTime(At(10'000));
+        auto calendar = std::make_shared<RaidCalendarContentData>();
+        calendar->entries = {Entry(9'000, 9'500), Entry(9'000, 10'100)};
+        Codex::RaidCalendar().SetContent(calendar);
+    }
+
+    static RaidCalendarEntry Entry(std::int64_t start, std::int64_t end) {
+        RaidCalendarEntry entry;
+        entry.raidContentID = "ember";
+        entry.startTime = At(start);
+        entry.endTime = At(end);
+        return entry;
+    }
+
+    engine::Node& Open() {
+        auto roots = engine::SceneLoader(app.Resources())
+                         .LoadScene(*app.Resources().Locate("Scenes/RaidBattle", {".xml"}));
+        for (auto& root : roots) app.ActiveScene().AddRoot(root);
+        scene = std::make_shared<RaidBattleScene>(Player("me", "ember"), FirstTime("me", "ember"));
+        auto& content = *roots[1];
+        UIAssetRoot<>::Setup(content, scene, false);
+        Frame();
+        return *roots.back();
+    }
+
+    std::vector<std::string> Log(engine::Node& hud) const {
+        std::vector<std::string> lines;
+        for (const auto* text :
+             hud.Find("Log/Lines/Viewport/Content")->GetComponentsInChildren<engine::Text>())
+            lines.push_back(text->GetText());
+        return lines;
+    }
+
+    std::shared_ptr<RaidBattleScene> scene;
+};
+
+TEST_F(RaidScene, IsMadeOnlyForTwoRecordsOfOnePlayerAndARaidThatRunsNow) {
+    const auto refused = [](std::shared_ptr<const RaidPlayerData> player,
+                            std::shared_ptr<const FirstTimeRaidPlayerData> firstTime) -> std::string {
+        try {
+            RaidBattleScene scene(std::move(player), std::move(firstTime));
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        return "made";
+    };
+    EXPECT_EQ(refused(nullptr, FirstTime("me", "ember")), "raidPlayerData");
+    EXPECT_EQ(refused(Player("me", "ember"), nullptr), "firstTimeRaidPlayerData");
+    EXPECT_EQ(refused(Player("me", "wyrm"), FirstTime("me", "wyrm")),
+              "raidContentData not found for raidContentID \"wyrm\"");
+    EXPECT_EQ(refused(Player("me", "ember"), FirstTime("you", "ember")), "argument CharIDs don't match");
+    EXPECT_EQ(refused(Player("me", "ember"), FirstTime("me", "ember")), "made");
+    const RaidBattleScene made(Player("me", "ember"), FirstTime("me", "ember"));
+    EXPECT_EQ(made.RaidCalendarEntry()->endTime, At(10'100)) << "the occurrence that runs, not the one over";
+    EXPECT_EQ(made.AssetCollection(), nullptr) << "made by the loading step";
+
+    ServerTime::SetServerTime(At(10'200));
+    EXPECT_EQ(refused(Player("me", "ember"), FirstTime("me", "ember")),
+              "no active raid found for raidContentID \"ember\"");
+}
+
+TEST_F(RaidScene, DealsEveryAttackLogsEachStrikeAndEmptiesTheTimeOnceTheOccurrenceIsOver) {
+    auto& hud = Open();
+    EXPECT_EQ(hud.Find("Banner/RaidName")->GetComponent<engine::Text>()->GetText(), "Ember <b>Wakes</b>");
+    std::vector<std::string> dealt;
+    for (auto* card : app.FindObjectsOfType<RaidAbilityButton>())
+        if (card->Ability()) dealt.push_back(card->Ability()->DisplayName());
+    EXPECT_EQ(dealt, (std::vector<std::string>{"Strike", "Fury"}));
+    auto* controller = app.FindObjectOfType<RaidBattleController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->RaidStart(), At(9'000));
+    // Half a second more than 1m 40s before the end: the part of a second is cut away.
+    ServerTime::SetServerTime(At(10'100) - Duration(std::chrono::milliseconds(100'500)));
+    Frame();
+    EXPECT_EQ(hud.Find("Banner/TimeLeft")->GetComponent<engine::Text>()->GetText(), " 1m 40s");
+
+    // A strike of no damage and no items: its line alone, no window and nothing flying.
+    auto& ui = *hud.GetComponent<RaidUI>();
+    ui.OnDoDamageAtRaid(0, 0, {}, {});
+    ui.OnDoDamageAtRaid(1234, 1234, {}, {});
+    Frame();
+    EXPECT_EQ(Log(hud), (std::vector<std::string>{"Dealt 0 damage", "Dealt 1234 damage"}));
+
+    ServerTime::SetServerTime(At(10'101));
+    Frame();
+    EXPECT_EQ(hud.Find("Banner/TimeLeft")->GetComponent<engine::Text>()->GetText(), "");
 }
 
 }  // namespace
