@@ -9,6 +9,8 @@
 #include "battle/raid/RaidBattleController.h"
 #include "battle_view/hud/RaidAbilityButton.h"
 #include "client/root/Corvel2.h"
+#include "client/server/Server.h"
+#include "client/server/WebTransport.h"
 #include "data/codex/Books.h"
 #include "data/codex/Codex.h"
 #include "data/items/ItemDisplay.h"
@@ -23,6 +25,7 @@
 #include "screens/raid/RaidListWindow.h"
 #include "screens/raid/RaidLootTiersWindow.h"
 #include "screens/raid/RaidUI.h"
+#include "support/InProcessStandIn.h"
 #include "ui/PackageSupport.h"
 
 namespace corvel::testing {
@@ -286,6 +289,50 @@ TEST_F(RaidScene, DealsEveryAttackLogsEachStrikeAndEmptiesTheTimeOnceTheOccurren
     ServerTime::SetServerTime(At(10'101));
     Frame();
     EXPECT_EQ(hud.Find("Banner/TimeLeft")->GetComponent<engine::Text>()->GetText(), "");
+}
+
+/// A game server that cannot be reached: every transfer fails at once.
+class Unreachable final : public WebTransport {
+    class Failed final : public WebRequest {
+    public:
+        bool IsDone() const override { return true; }
+        std::string_view Text() const override { return {}; }
+        std::string Error() const override { return "503 Service Unavailable"; }
+        void Dispose() override {}
+    };
+
+public:
+    std::shared_ptr<WebRequest> Get(std::string, std::chrono::milliseconds) override {
+        return std::make_shared<Failed>();
+    }
+    std::shared_ptr<WebRequest> Post(std::string, std::vector<std::uint8_t>, Headers) override {
+        ++posts;
+        return std::make_shared<Failed>();
+    }
+    int posts = 0;
+};
+
+TEST(RaidLootTiersQuestion, OneIsAskedAtATimeAndALostConnectionLetsTheNextPressAskAgain) {
+    StandInSession session{[](engine::Application&) {}};
+    const auto raid = Codex::RaidBook().Lookup("old_ember_wakes");
+    ASSERT_NE(raid, nullptr);
+    const auto start = At(1'767'225'600);
+    auto unreachable = std::make_shared<Unreachable>();
+    WebTransport::Install(session.App(), unreachable);
+
+    RaidLootTiersWindowUIAsset::LoadLootTiers(raid, start);
+    RaidLootTiersWindowUIAsset::LoadLootTiers(raid, start);
+    EXPECT_TRUE(RaidLootTiersWindowUIAsset::RequestPending());
+    EXPECT_TRUE(Server::Instance()->MessageQueue().empty()) << "the second press asked nothing";
+    // The failed transfer drops the queue without a word to its requests: the question is gone, and so is
+    // the guard, or the tiers would stay shut until the game restarts.
+    EXPECT_TRUE(session.RunUntil([] { return !RaidLootTiersWindowUIAsset::RequestPending(); },
+                                 "the guard to let go"));
+    const auto asked = unreachable->posts;
+    RaidLootTiersWindowUIAsset::LoadLootTiers(raid, start);
+    EXPECT_TRUE(RaidLootTiersWindowUIAsset::RequestPending()) << "the next press asks again";
+    EXPECT_TRUE(Server::Instance()->CurrentRequest() || !Server::Instance()->MessageQueue().empty() ||
+                unreachable->posts > asked);
 }
 
 }  // namespace
