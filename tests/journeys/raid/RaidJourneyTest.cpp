@@ -148,6 +148,16 @@ TEST(RaidJourney, TheRaidsButtonListsTheRunningRaidItsLeaderboardAndItsPersonalA
     ASSERT_NE(driver.Find(LIST), nullptr) << "Escape closed the list under the tiers";
     CloseWithEscape(driver, LIST);
     EXPECT_EQ(CurrentSceneName(), "Town");
+
+    // The guild's list, as the guild's activities open it: the sample world's guild raid lies on no map,
+    // so a player sees none.
+    RaidListWindowUIAsset::CreateAndShowInScene(RaidType::Guild);
+    ASSERT_NE(driver.WaitFor("RaidList/Frame/List/Empty", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the guild's raid list");
+    EXPECT_EQ(TextOf(driver, "RaidList/Frame/List/Empty"), "No raid runs now.");
+    EXPECT_TRUE(RowsOf(driver, ROWS).empty());
+    SnapshotAtEverySize(driver, "raid-list-guild");
+    CloseWithEscape(driver, LIST);
 }
 
 /// The attack card of the raid ability of that name, once the raid's buttons are dealt.
