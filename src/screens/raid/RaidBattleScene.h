@@ -90,8 +90,6 @@ class RaidSceneController final : public UIAssetRoot<RaidBattleScene> {
 public:
     void Describe(engine::Fields& fields) override;
 
-    RaidBattleController* Controller() const { return controller.Get(); }
-
 protected:
     void OnSetup() override;
     void OnDestroy() override;

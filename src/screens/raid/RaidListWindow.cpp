@@ -41,10 +41,6 @@ void RaidListWindowUIAsset::StartRaid(
     RaidBattleScene::Load(raidPlayerData, firstTimeRaidPlayerData);
 }
 
-void RaidListWindow::Describe(engine::Fields& fields) {
-    TrackedPageUIAssetRoot::Describe(fields);
-}
-
 bool RaidListWindow::IsUnlocked(const std::string& raidContentID) {
     const auto& unlocked = Corvel2::Instance().UnlockedProvinces;
     for (const auto& province : Codex::ProvinceBook().Contents()) {

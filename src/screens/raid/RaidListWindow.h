@@ -38,7 +38,6 @@ public:
     }
 
     corvel::RaidType RaidType() const { return raidType; }
-    void SetRaidType(corvel::RaidType type) { raidType = type; }
 
     /// Enters the raid's battle with the records of the server's entry answer.
     static void StartRaid(const std::shared_ptr<RaidPlayerData>& raidPlayerData,
@@ -52,15 +51,11 @@ private:
 /// is open; only their times count on.
 class RaidListWindow final : public TrackedPageUIAssetRoot<RaidListWindowUIAsset> {
 public:
-    void Describe(engine::Fields& fields) override;
-
     /// The calendar's entries that are listed for the type, in calendar order: running now, of a raid
     /// that the book knows and of that type, on the map of a province the player has opened.
     static std::vector<RaidCalendarEntry> ListedEntries(corvel::RaidType type);
     /// Whether some opened province has a map node of that id.
     static bool IsUnlocked(const std::string& raidContentID);
-
-    const std::vector<RaidCalendarEntry>& RaidCalendarEntries() const { return raidCalendarEntries; }
 
 protected:
     void OnSetup() override;

@@ -67,7 +67,6 @@ public:
     void SetLootContent(LootType lootType);
     void ClearContent();
 
-    LootType CurrentLootType() const { return currentLootType; }
     const std::vector<engine::Ref<LootTierTile>>& Tiles() const { return tiles; }
 
 protected:

@@ -70,8 +70,6 @@ public:
     void OnResourceRefill();
     void LeaveRaid();
 
-    const ResourceBar& Bar() const { return resourceBar; }
-
 protected:
     void Awake() override;
     void Update() override;
