@@ -21,12 +21,15 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/util/TimeUtil.h"
+#include "screens/items/RewardTile.h"
 #include "screens/raid/RaidBattleScene.h"
 #include "screens/raid/RaidListWindow.h"
 #include "screens/raid/RaidLootTiersWindow.h"
 #include "screens/raid/RaidUI.h"
+#include "screens/world/start/LocalLoginScene.h"
 #include "support/InProcessStandIn.h"
 #include "ui/PackageSupport.h"
+#include "ui/UIManager.h"
 
 namespace corvel::testing {
 namespace {
@@ -333,6 +336,75 @@ TEST(RaidLootTiersQuestion, OneIsAskedAtATimeAndALostConnectionLetsTheNextPressA
     EXPECT_TRUE(RaidLootTiersWindowUIAsset::RequestPending()) << "the next press asks again";
     EXPECT_TRUE(Server::Instance()->CurrentRequest() || !Server::Instance()->MessageQueue().empty() ||
                 unreachable->posts > asked);
+}
+
+/// The loot tiers window from the package, over a screen.
+class LootTiersWindow : public PackageTest {
+protected:
+    LootTiersWindow() {
+        Load(R"(<Scene><Node name="UI" use="Prefab/UI/Root"/></Scene>)");
+        UIManager::Initialize();
+        LocalLoginScene::Show("", "");
+        WaitForScene();
+        Codex::CurrencyBook().Load(
+            R"({"gold": {"itemType": "Currency", "itemID": "gold", "displayName": "Gold", "assetID": "gold"}})");
+        raid->raidContentID = "ember";
+        raid->personalDamageTiers = {Tier(100, 1), Tier(200, 2), Tier(101, 3)};
+        raid->communityDamageTiers = {Tier(1, 4)};
+    }
+
+    static RaidDamageRewardsTier Tier(std::int64_t minimum, std::int64_t gold) {
+        RaidDamageRewardsTier tier;
+        tier.damageMinimum = minimum;
+        tier.earnedLoot = {ItemQtyRef(ItemContentRef(ItemType::Currency, "gold"), gold)};
+        return tier;
+    }
+
+    /// Each tile as "name threshold open|locked gold".
+    static std::vector<std::string> Shown(const RaidLootTiers& window) {
+        std::vector<std::string> shown;
+        for (const auto& tile : window.Tiles()) {
+            const auto& node = tile->Owner();
+            const auto* reward = node.Find("Rewards")->GetComponentInChildren<RewardTile>();
+            shown.push_back(node.Find("TierName")->GetComponent<engine::Text>()->GetText() + " " +
+                            node.Find("Threshold")->GetComponent<engine::Text>()->GetText() +
+                            (node.Find("Padlock") ? " locked " : " open ") +
+                            (reward && reward->Item() ? std::to_string(reward->Item()->Quantity()) : "-"));
+        }
+        return shown;
+    }
+
+    std::shared_ptr<RaidContentData> raid = std::make_shared<RaidContentData>();
+};
+
+TEST_F(LootTiersWindow, ATotalThatMeetsATiersMinimumOpensItAndATabPressedAgainIsLeftAsItIs) {
+    RaidLootTiersWindowUIAsset::CreateAndShowInScene(raid, RaidDamageInfo{100, 0});
+    auto* node = OpenedWindow<RaidLootTiers>();
+    ASSERT_NE(node, nullptr);
+    auto& window = *node->GetComponent<RaidLootTiers>();
+    const auto text = [&](std::string_view path) {
+        return node->FindInSubtree(path)->GetComponent<engine::Text>()->GetText();
+    };
+    EXPECT_EQ(text("TotalLabel"), "Personal Damage");
+    EXPECT_EQ(text("Total"), "100");
+    EXPECT_EQ(Shown(window),
+              (std::vector<std::string>{"Tier 1 100 open 1", "Tier 2 200 locked 2", "Tier 3 101 locked 3"}))
+        << "in the tiers' own order";
+
+    const auto first = window.Tiles().front().Get();
+    window.SetLootContent(RaidLootTiers::LootType::Personal);
+    Frame();
+    EXPECT_EQ(window.Tiles().front().Get(), first) << "the tab shown is not made again";
+
+    window.SetLootContent(RaidLootTiers::LootType::Community);
+    WaitUntilStill("the community's tiers");
+    EXPECT_EQ(text("TotalLabel"), "Community Damage");
+    EXPECT_EQ(text("Total"), "0");
+    EXPECT_EQ(Shown(window), std::vector<std::string>{"Tier 1 1 locked 4"});
+    window.SetLootContent(RaidLootTiers::LootType::Personal);
+    WaitUntilStill("the player's tiers again");
+    EXPECT_EQ(Shown(window).size(), 3u);
+    EXPECT_NE(window.Tiles().front().Get(), first) << "made afresh for the tab shown again";
 }
 
 }  // namespace
