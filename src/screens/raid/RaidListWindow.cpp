@@ -1,6 +1,6 @@
 #include "screens/raid/RaidListWindow.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 
 #include "assets/icons/PortraitIconUtil.h"
