@@ -5,6 +5,7 @@
 #include "battle_view/allies/AllyPortraitSlider.h"
 #include "battle_view/allies/BattleSidePanelAnimator.h"
 #include "battle_view/assets/BattleAssetCollection.h"
+#include "battle_view/assets/RaidAssetCollection.h"
 #include "battle_view/battle/BattleController.h"
 #include "battle_view/battle/BattleWaveController.h"
 #include "battle_view/board/BoardController.h"
@@ -47,6 +48,7 @@ void RegisterBattleViewTypes(engine::Application& app) {
     types.Register<RaidBossRenderer>();
     types.Register<MonsterAssetCollectionController>();
     types.Register<AllyAssetCollectionController>();
+    types.Register<RaidAssetCollectionController>();
     types.Register<BattleController>();
     types.Register<BattleWaveController>();
     types.Register<FighterController>();

@@ -26,6 +26,7 @@
 #include "screens/items/ItemScreenTypes.h"
 #include "screens/mail/MailWindows.h"
 #include "screens/quests/QuestScreenTypes.h"
+#include "screens/raid/RaidScreenTypes.h"
 #include "screens/shop/ShopScreenTypes.h"
 #include "screens/shop/currency/CurrencyBar.h"
 #include "screens/shop/currency/CurrencyBarTile.h"
@@ -80,6 +81,7 @@ void RegisterScreenTypes(engine::Application& app) {
     RegisterConsumableScreenTypes(app);
     RegisterGuildScreenTypes(app);
     RegisterChatScreenTypes(app);
+    RegisterRaidScreenTypes(app);
     types.Register<CurrencyBar>();
     types.Register<CurrencyBarTile>();
     types.Register<CurrencyBarSpawner>();

@@ -49,7 +49,7 @@ void RaidBattleController::Setup(std::shared_ptr<RaidContentData> raid, DateTime
     std::vector<Ability*> dealt;
     dealt.reserve(raidAbilities.size());
     for (const auto& ability : raidAbilities) dealt.push_back(ability.get());
-    hand = std::make_unique<RaidAbilityCollection>(static_cast<int>(dealt.size()), std::move(dealt),
+    hand = std::make_shared<RaidAbilityCollection>(static_cast<int>(dealt.size()), std::move(dealt),
                                                    unusedRandom);
     hand->SetInitialState({});
 }

@@ -66,7 +66,7 @@ public:
     const std::shared_ptr<RaidPlayer>& Player() const { return raidPlayer; }
     DateTime RaidStart() const { return raidStart; }
     /// The hand that the ability buttons show; none before Setup.
-    RaidAbilityCollection* Hand() const { return hand.get(); }
+    const std::shared_ptr<RaidAbilityCollection>& Hand() const { return hand; }
     /// The attack that awaits its answer, if any.
     const std::shared_ptr<RaidAbility>& ActiveAbility() const { return activeRaidAbility; }
     /// The part of the screen on which a released attack button strikes; set in the raid scene.
@@ -81,7 +81,7 @@ private:
     std::shared_ptr<RaidAbility> activeRaidAbility;
     // The hand deals once and never shuffles, so its generator is never drawn from.
     engine::Random unusedRandom{0};
-    std::unique_ptr<RaidAbilityCollection> hand;
+    std::shared_ptr<RaidAbilityCollection> hand;
 };
 
 }  // namespace corvel

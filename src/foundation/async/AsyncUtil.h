@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Routine.h"
@@ -52,6 +53,12 @@ public:
     /// into the routine, which it ends.
     template <class T>
     static engine::WaitCondition AsWaitCondition(engine::Task<T> task);
+    /// A wait condition for a routine on tasks started together: true once every one has finished; then the
+    /// first failure among them, in argument order, is thrown into the routine, which it ends.
+    template <class... T>
+    static engine::WaitCondition AsYieldInstruction(engine::Task<T>... tasks) {
+        return AsWaitCondition(engine::WhenAll(std::move(tasks)...));
+    }
 
     /// Lets the task run on unobserved; its failure is dropped without a word, which is what callers of
     /// these want. Await the task instead to learn of a failure.

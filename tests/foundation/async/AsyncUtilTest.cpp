@@ -130,6 +130,27 @@ TEST(AsyncUtil, ARoutineRunAsATaskFailsOnATimedWaitOrAnError) {
     }
 }
 
+TEST(AsyncUtil, AYieldOnTasksStartedTogetherEndsWithTheLastAndThenThrowsTheFirstFailure) {
+    FakeFrames frames;
+    const auto both = [](Task<int> first, Task<int> second) -> Routine {
+        co_yield AsyncUtil::AsYieldInstruction(std::move(first), std::move(second));
+    };
+    const auto framesOf = [&](Task<int> first, Task<int> second) {
+        return FramesUntilDone(frames,
+                               AsyncUtil::AsAsyncRoutineTask(both(std::move(first), std::move(second))));
+    };
+    const int longer = framesOf(After(1, 0), After(3, 0));
+    EXPECT_GE(longer, 3);
+    EXPECT_EQ(framesOf(After(3, 0), After(1, 0)), longer) << "in either order";
+    EXPECT_GT(framesOf(After(1, 0), After(5, 0)), longer);
+
+    // The failure comes early, but the wait holds for the other task before it throws.
+    auto failed = AsyncUtil::AsAsyncRoutineTask(both(FailAfter(1), After(3, 0)));
+    EXPECT_EQ(FramesUntilDone(frames, failed), longer);
+    ASSERT_TRUE(failed.IsFaulted());
+    EXPECT_THROW(failed.Result(), std::runtime_error);
+}
+
 TEST(AsyncUtil, AFailedTaskEndsTheHostedRoutineThatWaitsForIt) {
     FakeFrames frames;
     LoggedErrors errors;

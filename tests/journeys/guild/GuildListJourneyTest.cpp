@@ -442,7 +442,8 @@ TEST(GuildLeaderJourney, AFounderSeesTheGuildsRaidTickAndSetsItsEntryAndMessage)
     GameDriver driver(GameLaunch());
     FoundAGuild(driver, "Emberwake");
 
-    // The guild's raid, ticking; its buttons are not offered yet, nor are the guild shop and the notices.
+    // The guild's raid, ticking, and entered by Go Now; its leaderboard is not offered yet, nor are the guild
+    // shop and the notices.
     DoubleClick(driver, *driver.Find("GuildScene/Places/Activities"));
     ASSERT_NE(driver.WaitFor("GuildActivities/Frame/List/Rows", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the guild's raids");
@@ -457,11 +458,16 @@ TEST(GuildLeaderJourney, AFounderSeesTheGuildsRaidTickAndSetsItsEntryAndMessage)
     const auto before = tileText("Started");
     ASSERT_TRUE(driver.WaitUntil([&] { return tileText("Started") != before; }, "the count to tick"));
     SnapshotAtEverySize(driver, "guild-activities");
-    ExpectNotOffered(driver, std::string(tile->Owner().Path()) + "/GoNow", "raid battle");
     ExpectNotOffered(driver, std::string(tile->Owner().Path()) + "/Leaderboard", "raid leaderboard");
-    driver.Press(engine::Key::Escape);
-    ASSERT_TRUE(driver.WaitForGone("GuildActivities/Frame"));
-    PauseAfterClosing(driver);
+    // Go Now enters the guild's raid, whose Exit leads a member back to the guild.
+    driver.Click(std::string(tile->Owner().Path()) + "/GoNow");
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "RaidBattle" && LoadingCoverGone(); },
+                                 "the guild's raid", GameDriver::LONG_WAIT));
+    driver.WaitUntilIdle("the guild's raid");
+    EXPECT_EQ(TextOf(driver, "HUD/Banner/RaidName"), "The Hollow King");
+    driver.Click("HUD/Exit");
+    ASSERT_TRUE(InTheGuildScene(driver));
+    WaitUntilSettled(driver, "the guild again");
     ExpectNotOffered(driver, "GuildScene/Places/GuildShop", "guild shop");
     ExpectNotOffered(driver, "GuildScene/Places/Announcement", "guild announcement window");
 

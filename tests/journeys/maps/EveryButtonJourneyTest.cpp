@@ -85,8 +85,9 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     const struct {
         std::string_view control, window;
     } notBuilt[] = {
-        {"Amounts/Gold", "currency shop"},    {"Amounts/Gems", "currency shop"},
-        {"Strip/Raids", "raid list"},         {"Strip/Instances", "instances window"},
+        {"Amounts/Gold", "currency shop"},
+        {"Amounts/Gems", "currency shop"},
+        {"Strip/Instances", "instances window"},
         {"Strip/Summon", "instances window"},
     };
     for (const auto& [control, window] : notBuilt)
@@ -99,6 +100,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     ExpectWindow(driver, "Strip/Allies", "AllySelect");
     ExpectWindow(driver, "Strip/Formations", "Formation");
     ExpectWindow(driver, "Strip/Guild", "GuildList");
+    ExpectWindow(driver, "Strip/Raids", "RaidList");
     // The quest log; opening it is what the page's quest asks, whose reward comes over it at once.
     driver.Click("Strip/Quests");
     ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", GameDriver::LONG_WAIT), nullptr)
@@ -151,13 +153,16 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
                      "the window to close");
     ExpectNotOffered(driver, "Territory/Node_barrow_of_kings", "group instance lobby");
 
-    // The world: the raid is not built; the province opens.
+    // The world: the raid's node enters the raid, whose Exit leads to its province, Hearthmoor.
     ClickBack(driver);
     ASSERT_NE(WaitForScreen<Province>(driver, "Province"), nullptr);
     ClickBack(driver);
     ASSERT_NE(WaitForScreen<World>(driver, "World"), nullptr);
-    ExpectNotOffered(driver, "World/Node_old_ember_wakes", "raid battle");
-    driver.Click("World/Node_hearthmoor");
+    driver.Click("World/Node_old_ember_wakes");
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "RaidBattle" && LoadingCoverGone(); },
+                                 "the raid", GameDriver::LONG_WAIT));
+    driver.WaitUntilIdle("the raid");
+    driver.Click("HUD/Exit");
     ASSERT_NE(WaitForScreen<Province>(driver, "Province"), nullptr);
     driver.Click("Province/Node_hollowfen");
     BackToTown(driver);
