@@ -249,6 +249,10 @@ TEST(DownloadCache, EveryFailureFinishesWithAClearErrorAndKeepsNothing) {
          "Refused to fetch an archive whose name is not a plain file name"},
         {"/etc/passwd", "/good", std::nullopt, "Refused to fetch"},
     };
+    // The folder beside the data folder is the machine's shared one, where another program may have made
+    // an "x" of its own: only one that the fetch makes counts.
+    const auto beside = data.Path().parent_path() / "x";
+    const bool besideBefore = std::filesystem::exists(beside);
     ProgramRun run(data.Path());
     for (const auto& [name, path, hash, error] : cases) {
         const auto download = run.cache.Fetch(name, server.Url(path), hash);
@@ -257,7 +261,7 @@ TEST(DownloadCache, EveryFailureFinishesWithAClearErrorAndKeepsNothing) {
         EXPECT_FALSE(download->Result());
     }
     EXPECT_TRUE(FilesUnder(data.Path()).empty()) << "nothing is kept of a failed download";
-    EXPECT_FALSE(std::filesystem::exists(data.Path().parent_path() / "x"));
+    EXPECT_EQ(std::filesystem::exists(beside), besideBefore) << "a name that leaves the folder was written";
     EXPECT_EQ(run.cache.ActiveCount(), 0u);
 }
 
