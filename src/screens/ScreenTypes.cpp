@@ -22,6 +22,7 @@
 #include "screens/daily/DailyLoginWindow.h"
 #include "screens/formations/FormationScreenTypes.h"
 #include "screens/guild/GuildListWindow.h"
+#include "screens/instances/InstancesWindow.h"
 #include "screens/items/ItemScreenTypes.h"
 #include "screens/mail/MailWindows.h"
 #include "screens/quests/QuestScreenTypes.h"
@@ -78,6 +79,7 @@ void RegisterScreenTypes(engine::Application& app) {
     RegisterShopScreenTypes(app);
     RegisterConsumableScreenTypes(app);
     RegisterGuildScreenTypes(app);
+    RegisterInstanceWindowTypes(app);
     types.Register<CurrencyBar>();
     types.Register<CurrencyBarTile>();
     types.Register<CurrencyBarSpawner>();
