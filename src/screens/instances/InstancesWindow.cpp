@@ -25,6 +25,8 @@
 #include "screens/instances/InviteFriendsWindow.h"
 #include "screens/world/preinstance/PreInstanceRewards.h"
 #include "social/chat/ChatController.h"
+#include "social/chat/ChatServer.h"
+#include "social/chat/ChatServerRequestHandler.h"
 #include "social/guild/GuildCache.h"
 #include "ui/assets/RegisterWindow.h"
 #include "ui/messages/MessageBoxUIAsset.h"
@@ -141,6 +143,10 @@ void InstancesWindowUIAsset::GoToLobby(const std::shared_ptr<BaseGroupInstanceTi
         ChatController::Instance().ShowAgreementWindow([instanceTileData] {
             GroupInstanceLobbyUIAsset::CreateAndShowInScene(instanceTileData);
             SaveState::SetAgreedToChatAgeAndToS(true);
+            // The chat keeps out of the public rooms until the agreement; it joins them now, as it would
+            // have at its log-in, so that the lobby's posts reach them.
+            auto* server = ChatServer::Instance();
+            if (server && ChatController::Instance().IsConnected()) server->Request().JoinPublicRooms();
         });
     }
     Close();

@@ -3,6 +3,7 @@
 // clicks against the stand-in.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,13 @@
 #include "journeys/allies/AllyJourney.h"
 #include "screens/instances/GroupInstanceLobby.h"
 #include "screens/instances/InstancesWindow.h"
+#include "social/chat/ChatController.h"
+#include "social/chat/ChatServer.h"
+#include "social/chat/ChatServerRequestHandler.h"
+#include "standin/ChatPeer.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
+#include "support/LoopbackHttp.h"
 #include "support/Reading.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
@@ -42,6 +48,14 @@ std::vector<std::string> TileTexts(GameDriver& driver, std::string_view path, st
     std::vector<std::string> texts;
     for (const auto* row : RowsOf(driver, path)) texts.push_back(Shown(TextOf(row->Find(node))));
     return texts;
+}
+
+/// The game beside a stand-in whose clock runs with the game's, so that the lobby's minute and the
+/// invitations' cooldowns pass alike on both sides.
+GameDriver::Options Launch() {
+    auto options = GameLaunch();
+    options.standInFollowsGameClock = true;
+    return options;
 }
 
 /// Opens the group instances from the town's nav bar.
@@ -76,8 +90,65 @@ void SummonTheFirstTile(GameDriver& driver, bool agreements) {
     WaitUntilSettled(driver, "the lobby");
 }
 
+/// The lobby that is open, or null.
+GroupInstanceLobbyUIAsset* OpenLobby(GameDriver& driver) {
+    auto* root = driver.App().FindObjectOfType<GroupInstanceLobby>();
+    return root && root->TypedAsset() ? root->TypedAsset().get() : nullptr;
+}
+
+/// The other player: a device of its own for the game and a chat connection of its own.
+struct OtherPlayer {
+    standin::testing::GameClient game;
+    std::unique_ptr<ChatPeer> chat;
+};
+
+OtherPlayer LogInTheOtherPlayer(GameDriver& driver, const std::string& device) {
+    OtherPlayer other{LoopbackPlayer(driver.StandInUrl()), nullptr};
+    EXPECT_EQ(other.game.Login(device).status, 200);
+    other.chat = std::make_unique<ChatPeer>(driver.StandInUrl() + "/chat/");
+    auto& peer = *other.chat;
+    driver.WaitUntil(
+        [&] {
+            peer.Poll();
+            return peer.socket->IsConnected();
+        },
+        "the other player's chat");
+    peer.Login(other.game.id, other.game.token);
+    driver.WaitUntil(
+        [&] {
+            peer.Poll();
+            return peer.Find("login").has_value();
+        },
+        "the other player's chat log-in");
+    peer.Request("join_rooms");
+    driver.WaitUntil(
+        [&] {
+            peer.Poll();
+            return peer.Reply("join_rooms").has_value();
+        },
+        "the other player's rooms");
+    return other;
+}
+
+/// Lets a minute of real time pass, so that the lobby asks for its group again, and waits for the answer.
+void PassTheLobbyRefresh(GameDriver& driver) {
+    driver.PassTime(61);
+    driver.WaitUntilIdle("the lobby's refresh");
+}
+
+/// Waits for a box with that message, or one that ends so, and presses its OK.
+void ExpectBox(GameDriver& driver, std::string_view message, bool endsWith = false) {
+    SCOPED_TRACE(std::string(message));
+    const auto shown = Shown(AwaitMessage(driver));
+    if (endsWith)
+        EXPECT_TRUE(shown.size() >= message.size() && shown.ends_with(message)) << shown;
+    else
+        EXPECT_EQ(shown, message);
+    DismissTheBox(driver);
+}
+
 TEST(GroupLobbyJourney, TheSummonButtonListsTheBarrowOfKingsAndItsSummonOpensTheLobbyAfterTheChatAgreements) {
-    GameDriver driver(GameLaunch());
+    GameDriver driver(Launch());
     OpenTheGroupInstances(driver);
     EXPECT_EQ(TitleOf(driver, "InstancesWindow"), "Group Instances");
     EXPECT_EQ(TileTexts(driver, TILES, "InstanceName"), std::vector<std::string>{"Barrow of Kings"});
@@ -100,6 +171,106 @@ TEST(GroupLobbyJourney, TheSummonButtonListsTheBarrowOfKingsAndItsSummonOpensThe
     EXPECT_EQ(Shown(TextOf(players.front()->Find("PlayerName"))), "Player Name : " + hero);
     EXPECT_EQ(TextOf(players.front()->Find("PowerLevel")).rfind("PL: ", 0), 0u);
     SnapshotAtEverySize(driver, "lobby");
+}
+
+TEST(GroupLobbyJourney, ASecondPlayerJoinsAndIsInvitedPostedToAndDismissed) {
+    GameDriver driver(Launch());
+    OpenTheGroupInstances(driver);
+    SummonTheFirstTile(driver, true);
+    auto* lobby = OpenLobby(driver);
+    ASSERT_NE(lobby, nullptr);
+    const auto instanceRef = lobby->GetInstanceRef();
+    ASSERT_TRUE(driver.WaitUntil([] { return ChatController::Instance().IsConnected(); }, "the hero's chat",
+                                 GameDriver::LONG_WAIT));
+
+    // The other player joins; the lobby shows them at its next refresh.
+    auto other = LogInTheOtherPlayer(driver, "device-mate");
+    ASSERT_FALSE(other.game.Send("grpin_join", InstanceParameters(instanceRef)).IsError());
+    PassTheLobbyRefresh(driver);
+    EXPECT_EQ(TextOf(driver, InLobby("MemberCount")), "group:2/4");
+    ASSERT_EQ(RowsOf(driver, InLobby("PlayerPanel/Players")).size(), 2u);
+    SnapshotAtEverySize(driver, "lobby-two");
+
+    // Posted to the world room, which the other player hears with the instance's content; again is too soon,
+    // also after a refresh.
+    auto& peer = *other.chat;
+    const auto heardBefore = peer.heard.size();
+    driver.Click(InLobby("Invitations/WorldPost"));
+    ExpectBox(driver, "Group instance invite has been sent");
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+            peer.Poll();
+            return peer.Find("public_message", {}, heardBefore).has_value();
+        },
+        "the post in the world room"));
+    const auto post = ChatPeer::Data(*peer.Find("public_message", {}, heardBefore));
+    EXPECT_EQ(post.at("instanceContentID"), "barrow_of_kings");
+    driver.Click(InLobby("Invitations/WorldPost"));
+    ExpectBox(driver, " until an invite can be sent again", true);
+    PassTheLobbyRefresh(driver);
+    driver.Click(InLobby("Invitations/WorldPost"));
+    ExpectBox(driver, " until an invite can be sent again", true);
+
+    // Befriended by requests, the other player is invited from the friends' window; reopened after a
+    // refresh, their tile is marked and refuses a second invitation.
+    ChatServer::Instance()->Request().SendFriendInvite(other.game.id);
+    const auto heroID = Corvel2::Instance().character().ID.value_or("");
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+            peer.Poll();
+            return peer.Find("send_friend_invite").has_value();
+        },
+        "the friend request"));
+    peer.Request("accept_friend_invite", {{"charID", heroID}});
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+            peer.Poll();
+            return ChatController::Instance().Friends.ContainsCharID(other.game.id);
+        },
+        "the friendship"));
+    driver.Click(InLobby("Invitations/InviteFriends"));
+    ASSERT_NE(driver.WaitFor("InviteFriendsList/Frame/List/Rows", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the friends to invite");
+    auto friends = RowsOf(driver, "InviteFriendsList/Frame/List/Rows");
+    ASSERT_EQ(friends.size(), 1u);
+    EXPECT_FALSE(friends.front()->Find("Checkmark")->ActiveInHierarchy());
+    driver.Click(friends.front()->Path() + "/Card");
+    SnapshotAtEverySize(driver, "invite-friends");
+    driver.Click("InviteFriendsList/Frame/Buttons/Invite");
+    ExpectBox(driver, "Friend invites have been sent");
+    EXPECT_TRUE(driver.WaitForGone("InviteFriendsList/Frame"));
+    PassTheLobbyRefresh(driver);
+    driver.Click(InLobby("Invitations/InviteFriends"));
+    ASSERT_NE(driver.WaitFor("InviteFriendsList/Frame/List/Rows", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the friends to invite again");
+    friends = RowsOf(driver, "InviteFriendsList/Frame/List/Rows");
+    ASSERT_EQ(friends.size(), 1u);
+    EXPECT_TRUE(friends.front()->Find("Checkmark")->ActiveInHierarchy());
+    SnapshotAtEverySize(driver, "invite-friends-invited");
+    driver.Click(friends.front()->Path() + "/Card");
+    ExpectBox(driver, " until an invite can be sent again", true);
+    driver.Press(engine::Key::Escape);
+    EXPECT_TRUE(driver.WaitForGone("InviteFriendsList/Frame"));
+    PauseAfterClosing(driver);
+
+    // Dismissed: the other tile, Dismiss, Yes; the other player's next look at the group is refused.
+    engine::Node* otherTile = nullptr;
+    for (auto* row : RowsOf(driver, InLobby("PlayerPanel/Players")))
+        if (Shown(TextOf(row->Find("PlayerName"))) !=
+            "Player Name : " + Corvel2::Instance().character().Name.value_or(""))
+            otherTile = row;
+    ASSERT_NE(otherTile, nullptr);
+    // The tiles share their name: the other one is pressed where it is drawn.
+    driver.ClickAt(driver.ScreenPointOf(*otherTile));
+    driver.Click(InLobby("Actions/Dismiss"));
+    driver.WaitFor("MessageBox/Frame/Body/Buttons/Okay");
+    EXPECT_EQ(TitleOf(driver, "MessageBox"), "Dismiss Players");
+    EXPECT_EQ(Shown(AwaitMessage(driver)), "Are you sure? Can not be undone");
+    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    ExpectBox(driver, "Player(s) have been dismissed.");
+    EXPECT_EQ(TextOf(driver, InLobby("MemberCount")), "group:1/4");
+    EXPECT_EQ(RowsOf(driver, InLobby("PlayerPanel/Players")).size(), 1u);
+    EXPECT_EQ(other.game.Send("grpin_get", InstanceParameters(instanceRef)).ErrorCode(), 12);
 }
 
 }  // namespace
