@@ -119,6 +119,9 @@ void InstancesWindowUIAsset::RefreshFromServer(InstanceType type) {
 }
 
 void InstancesWindowUIAsset::SummonGroupInstance(const InstanceRef& instanceRef) {
+    // A second press before the answer would summon a second instance and open a second lobby.
+    if (summoning) return;
+    summoning = true;
     auto request = std::make_shared<SummonGroupInstanceRequest>(instanceRef.instanceType,
                                                                 instanceRef.mongoID.value_or(""));
     const auto self = std::static_pointer_cast<InstancesWindowUIAsset>(shared_from_this());
@@ -127,6 +130,7 @@ void InstancesWindowUIAsset::SummonGroupInstance(const InstanceRef& instanceRef)
         if (const auto group = std::dynamic_pointer_cast<BaseGroupInstanceTileData>(tile))
             self->GoToLobby(group);
     });
+    request->OnAnyResponse.Add([self] { self->summoning = false; });
     request->OnError.Add([self, type = instanceRef.instanceType](
                              std::int16_t, const ClientRequestWithResponseHandler::Reason& reason) {
         ClientViews::Current().ShowMessageBoxAsError("Error", engine::RichText::Escape(reason.value_or("")),

@@ -72,6 +72,7 @@ protected:
 private:
     InstanceType instanceType = InstanceType::None;
     TileList tileDatas;
+    bool summoning = false;
     /// While on a stack, every answer of live instances, from here or elsewhere, replaces the list.
     engine::Lifetime onStack;
 };

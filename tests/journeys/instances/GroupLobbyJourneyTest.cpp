@@ -3,10 +3,12 @@
 // clicks against the stand-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "client/requests/ItemRequests.h"
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
 #include "engine/scene/Node.h"
@@ -25,6 +27,7 @@
 #include "support/LoopbackHttp.h"
 #include "support/Reading.h"
 #include "ui/widgets/StandardCorvelButton.h"
+#include "world/requests/InstanceRunRequests.h"
 
 namespace corvel::testing {
 namespace {
@@ -71,7 +74,8 @@ void OpenTheGroupInstances(GameDriver& driver) {
 void SummonTheFirstTile(GameDriver& driver, bool agreements) {
     const auto rows = RowsOf(driver, TILES);
     ASSERT_FALSE(rows.empty());
-    driver.Click(rows.front()->Path() + "/Action");
+    // A quick hand's double click summons one group.
+    driver.DoubleClickAt(driver.ScreenPointOf(*rows.front()->Find("Action")));
     if (agreements) {
         for (const char* title : {"Required Chat Age", "Chat Terms of Service"}) {
             ASSERT_NE(driver.WaitFor("AgreementWindow/Frame/Buttons/Agree", GameDriver::LONG_WAIT), nullptr);
@@ -163,6 +167,8 @@ TEST(GroupLobbyJourney, TheSummonButtonListsTheBarrowOfKingsAndItsSummonOpensThe
     SnapshotAtEverySize(driver, "group-instances");
 
     SummonTheFirstTile(driver, true);
+    driver.WaitUntilIdle("anything a second press would bring");
+    EXPECT_EQ(driver.App().CountActiveObjectsOfType<GroupInstanceLobby>(), 1);
     EXPECT_EQ(TitleOf(driver, "GroupInstanceLobbyWindow"), "Group Instance Lobby");
     EXPECT_EQ(TextOf(driver, InLobby("MemberCount")), "group:1/4");
     const auto players = RowsOf(driver, InLobby("PlayerPanel/Players"));
@@ -271,6 +277,74 @@ TEST(GroupLobbyJourney, ASecondPlayerJoinsAndIsInvitedPostedToAndDismissed) {
     EXPECT_EQ(TextOf(driver, InLobby("MemberCount")), "group:1/4");
     EXPECT_EQ(RowsOf(driver, InLobby("PlayerPanel/Players")).size(), 1u);
     EXPECT_EQ(other.game.Send("grpin_get", InstanceParameters(instanceRef)).ErrorCode(), 12);
+}
+
+TEST(GroupLobbyJourney, TheSummonersStartLeadsThroughTheFormationChoiceIntoTheGroupWhichTheTrackerLists) {
+    GameDriver driver(Launch());
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    // A solo run, started earlier with a formation of its own.
+    auto save = std::make_shared<SaveFormationRequest>(
+        "iron_wedge", false, std::vector<std::string>{"brannoc", "sefa", "ilvaine"});
+    std::optional<bool> saved;
+    save->OnSaved.Add([&] { saved = true; });
+    save->OnSaveError.Add(
+        [&](std::int16_t, const ClientRequestWithResponseHandler::Reason&) { saved = false; });
+    Server::Instance()->SendRequest(save);
+    ASSERT_TRUE(driver.WaitUntil([&] { return saved.has_value(); }, "the second formation"));
+    ASSERT_TRUE(*saved);
+    auto solo = std::make_shared<StartNewSoloInstanceRunRequest>("wolfden", "iron_wedge");
+    std::optional<bool> soloStarted;
+    solo->OnSuccess.Add([&] { soloStarted = true; });
+    solo->OnError.Add(
+        [&](std::int16_t, const ClientRequestWithResponseHandler::Reason&) { soloStarted = false; });
+    Server::Instance()->SendRequest(solo);
+    ASSERT_TRUE(driver.WaitUntil([&] { return soloStarted.has_value(); }, "the solo run"));
+    ASSERT_TRUE(*soloStarted);
+
+    OpenTheGroupInstances(driver);
+    SummonTheFirstTile(driver, true);
+    driver.Click(InLobby("Actions/Start"));
+    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the formation choice");
+    EXPECT_EQ(driver.Find(LOBBY), nullptr) << "the lobby closed at the start";
+    driver.Click("PreInstanceSelect/Frame/Enter");
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+            auto* root = driver.App().FindObjectOfType<GroupInstanceUIAssetRoot>();
+            return CurrentSceneName() == "GroupInstance" && root && !root->MapView()->LoadingBackground() &&
+                   LoadingCoverGone();
+        },
+        "the group's map", GameDriver::LONG_WAIT));
+    driver.WaitUntilIdle("the group's map");
+
+    // Paused, back on the map, the tracker lists both runs: the group with its time left.
+    ClickBack(driver);
+    driver.WaitFor("InstanceBackPopup/Frame/Buttons/Pause", GameDriver::LONG_WAIT);
+    WaitUntilSettled(driver, "the way out");
+    driver.Click("InstanceBackPopup/Frame/Buttons/Pause");
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() != "GroupInstance" && LoadingCoverGone(); },
+                                 "the map", GameDriver::LONG_WAIT));
+    driver.Click("Strip/Instances");
+    ASSERT_NE(driver.WaitFor(TILES, GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the tracker");
+    EXPECT_EQ(TitleOf(driver, "InstancesWindow"), "Active");
+    std::vector<std::string> names = TileTexts(driver, TILES, "InstanceName");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Barrow of Kings", "The Wolfden"}));
+    for (auto* row : RowsOf(driver, TILES)) {
+        EXPECT_EQ(TextOf(row->Find("Action")), "Go Now");
+        if (TextOf(row->Find("InstanceName")) != "Barrow of Kings") continue;
+        auto* remaining = row->Find("Time/Remaining");
+        ASSERT_NE(remaining, nullptr);
+        EXPECT_TRUE(remaining->ActiveInHierarchy());
+        const auto before = TextOf(remaining);
+        driver.PassTime(2);
+        EXPECT_NE(TextOf(remaining), before) << "the count-down runs";
+        EXPECT_EQ(TextOf(remaining).rfind("Ends in:", 0), 0u) << TextOf(remaining);
+    }
+    SnapshotAtEverySize(driver, "tracker");
+    driver.Press(engine::Key::Escape);
+    EXPECT_TRUE(driver.WaitForGone("InstancesWindow/Frame"));
 }
 
 }  // namespace
