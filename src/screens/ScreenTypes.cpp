@@ -17,6 +17,7 @@
 #include "screens/allies/AllyScreenTypes.h"
 #include "screens/battle/AllyWindows.h"
 #include "screens/battle/BattleVictoryWindow.h"
+#include "screens/chat/ChatScreenTypes.h"
 #include "screens/character/CharacterScreenTypes.h"
 #include "screens/consumables/ConsumableScreenTypes.h"
 #include "screens/daily/DailyLoginWindow.h"
@@ -80,6 +81,7 @@ void RegisterScreenTypes(engine::Application& app) {
     RegisterConsumableScreenTypes(app);
     RegisterGuildScreenTypes(app);
     RegisterInstanceWindowTypes(app);
+    RegisterChatScreenTypes(app);
     types.Register<CurrencyBar>();
     types.Register<CurrencyBarTile>();
     types.Register<CurrencyBarSpawner>();
