@@ -17,11 +17,14 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/text/RichText.h"
+#include "engine/ui/controls/InputField.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/util/Format.h"
 #include "foundation/util/TimeUtil.h"
+#include "screens/chat/ChatMessageList.h"
+#include "screens/instances/GroupInstanceChatWindow.h"
 #include "screens/instances/InviteFriendsWindow.h"
 #include "social/chat/ChatController.h"
 #include "social/chat/ChatServer.h"
@@ -301,6 +304,7 @@ void GroupInstanceLobby::OnSetup() {
     provincePostButton->Owner().SetActive(type == InstanceType::Group);
     worldPostButton->Owner().SetActive(type == InstanceType::Group);
     inviteFriendsButton->Owner().SetActive(type == InstanceType::Group);
+    chatPanel->Setup(*this, type);
     if (!summoner) startButton->SetText("Enter");
     OnPlayersChanged(lobby->Players(), {});
     OnPhaseChanged();
@@ -362,6 +366,7 @@ void GroupInstanceLobby::OnExpired() {
 
 void GroupInstanceLobby::OnClose() {
     ClosePublicPost();
+    chatPanel->LeaveChat();
 }
 
 void GroupInstanceLobby::OnStartButtonClick() {
@@ -548,6 +553,7 @@ void GroupInstanceLobby::OnInviteFriendsClick() {
 void RegisterGroupInstanceLobbyTypes(engine::Application& app) {
     RegisterWindow<GroupInstanceLobby>(app, WorldWindows::GROUP_INSTANCE_LOBBY);
     app.Types().Register<GroupInstanceLobbyPlayerTile>();
+    app.Types().Register<GroupInstanceChatWindow>();
 }
 
 }  // namespace corvel

@@ -30,6 +30,7 @@ class Text;
 }  // namespace engine
 
 class BaseGroupInstanceContentData;
+class GroupInstanceChatWindow;
 class GetGroupInstanceRequest;
 class StandardCorvelButtonSpawnerBehaviour;
 class WindowFrameSpawner;
@@ -179,6 +180,7 @@ private:
     engine::Part<StandardCorvelButtonSpawnerBehaviour> disbandButton{this, "Disband"};
     engine::Part<StandardCorvelButtonSpawnerBehaviour> abandonButton{this, "Leave"};
     engine::Part<StandardCorvelButtonSpawnerBehaviour> dismissButton{this, "Dismiss"};
+    engine::Part<GroupInstanceChatWindow> chatPanel{this, "Chat"};
     std::vector<std::string> highlightedPlayerTiles;
     /// The public post waiting for the chat server's reply.
     engine::Lifetime publicPost;

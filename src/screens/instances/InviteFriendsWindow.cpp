@@ -15,6 +15,7 @@
 #include "engine/ui/text/Text.h"
 #include "foundation/util/Format.h"
 #include "foundation/util/TimeUtil.h"
+#include "screens/chat/ChatMessageList.h"
 #include "social/chat/ChatController.h"
 #include "social/chat/ChatServer.h"
 #include "social/chat/ChatServerRequestHandler.h"
@@ -43,7 +44,7 @@ std::int32_t GroupInstanceInviteFriendTile::RemainingSeconds(const GroupInstance
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(left, INT32_MIN, INT32_MAX));
 }
 
-void GroupInstanceInviteFriendTile::Setup(const ChatFriendData* friendData,
+void GroupInstanceInviteFriendTile::Setup(ChatFriendData* friendData,
                                           const GroupInstanceFriendInviteData* inviteData) {
     if (!friendData) throw std::invalid_argument("chatFriendData");
     chatFriendData.emplace();
@@ -53,6 +54,7 @@ void GroupInstanceInviteFriendTile::Setup(const ChatFriendData* friendData,
     friendInviteData = inviteData ? std::optional(*inviteData) : std::nullopt;
     // A friend's name is their own text, never mark-up.
     playerName->SetText(engine::RichText::Escape(friendData->name));
+    chatStatusIcon->Setup(*friendData);
     SetInviteSent();
     SetHightlight(false);
     if (auto* timer = SecondTimer::Instance())
@@ -102,11 +104,14 @@ void InviteFriendsList::OnSetup() {
     const auto window = TypedAsset();
     if (!window) return;
     highlightedinviteFriendTiles.clear();
-    std::vector<const ChatFriendData*> friends;
-    for (const auto& each : ChatController::Instance().Friends.DataCollection())
-        if (each.charID != window->SummonerID()) friends.push_back(&each);
+    // The controller's own records, whose online changes the tiles' marks follow.
+    auto& collection = ChatController::Instance().Friends;
+    std::vector<ChatFriendData*> friends;
+    for (const auto& each : collection.DataCollection())
+        if (each.charID != window->SummonerID())
+            if (auto* record = collection.GetChatData(each.charID)) friends.push_back(record);
     inviteFriendTileScrollList->Show<GroupInstanceInviteFriendTile>(
-        friends, [this, window](GroupInstanceInviteFriendTile& tile, const ChatFriendData* each) {
+        friends, [this, window](GroupInstanceInviteFriendTile& tile, ChatFriendData* each) {
             tile.Setup(each, window->GetFriendInviteData(each->charID));
             tile.OnClick = [this](GroupInstanceInviteFriendTile& clicked) {
                 OnInviteFriendTileClick(clicked);

@@ -19,6 +19,8 @@
 
 namespace corvel {
 
+class ChatStatusIcon;
+
 namespace engine {
 class Application;
 class Image;
@@ -61,7 +63,7 @@ class GroupInstanceInviteFriendTile final : public engine::Component, public eng
 public:
     void Describe(engine::Fields& fields) override;
     /// Throws std::invalid_argument ("chatFriendData") without a friend.
-    void Setup(const ChatFriendData* chatFriendData, const GroupInstanceFriendInviteData* inviteData);
+    void Setup(ChatFriendData* chatFriendData, const GroupInstanceFriendInviteData* inviteData);
     void SetInviteSent();
     void SetHightlight(bool visible);
     void OnEachSecond();
@@ -81,6 +83,7 @@ private:
     engine::Part<engine::Image> highlightOverlay{this, "Highlight"};
     engine::Part<engine::Text> playerName{this, "PlayerName"};
     engine::Part<engine::Image> checkmark{this, "Checkmark"};
+    engine::Part<ChatStatusIcon> chatStatusIcon{this, "Online"};
     std::optional<ChatFriendData> chatFriendData;
     std::optional<GroupInstanceFriendInviteData> friendInviteData;
     bool highlighted = false;
