@@ -39,7 +39,9 @@ void GroupInstanceChatWindow::Start() {
     if (subscribed) return;
     subscribed = true;
     if (auto* server = ChatServer::Instance()) {
-        server->OnConnected.Add(this, &GroupInstanceChatWindow::OnChatConnected);
+        // The chat server takes a room's join only from a logged-in player: the panel joins at each log-in,
+        // which follows every reconnection.
+        server->OnLogin.Add(this, [this](const ChatLoginResult& result) { OnChatConnected(result.success); });
         server->OnDisconnect.Add(this, &GroupInstanceChatWindow::OnChatDisconnet);
     }
     auto& messages = ChatController::Instance().PublicMessages();
@@ -52,9 +54,8 @@ void GroupInstanceChatWindow::Setup(GroupInstanceLobby& lobby, InstanceType type
     const auto asset = lobby.TypedAsset();
     mongoID = asset ? asset->GetInstanceRef().mongoID.value_or("") : "";
     instanceType = type;
-    auto* server = ChatServer::Instance();
-    if (server && server->Connected()) OnChatConnected(true);
     if (ChatController::Instance().IsConnected()) {
+        OnChatConnected(true);
         sendButton->SetInputFocus();
         SetStatus("");
     } else {

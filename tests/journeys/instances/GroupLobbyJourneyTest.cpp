@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "StandIn.h"
+#include "chat/ChatHub.h"
 #include "client/requests/ItemRequests.h"
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
@@ -345,6 +347,98 @@ TEST(GroupLobbyJourney, TheSummonersStartLeadsThroughTheFormationChoiceIntoTheGr
     SnapshotAtEverySize(driver, "tracker");
     driver.Press(engine::Key::Escape);
     EXPECT_TRUE(driver.WaitForGone("InstancesWindow/Frame"));
+}
+
+TEST(GroupLobbyJourney, TheLobbysChatCarriesTheRoomsLinesBothWaysHoldsASpammerAndRejoinsAfterAnOutage) {
+    GameDriver driver(Launch());
+    OpenTheGroupInstances(driver);
+    SummonTheFirstTile(driver, true);
+    ASSERT_TRUE(driver.WaitUntil([] { return ChatController::Instance().IsConnected(); }, "the hero's chat",
+                                 GameDriver::LONG_WAIT));
+    const auto heroConnections = driver.StandIn()->Chat().Admitted();
+    const auto instanceRef = OpenLobby(driver)->GetInstanceRef();
+    EXPECT_EQ(driver.Find(InLobby("Chat/Status")), nullptr) << "joined, the status is hidden";
+
+    // The other player, in the group and its room, speaks; the panel shows the line.
+    auto other = LogInTheOtherPlayer(driver, "device-chat-mate");
+    ASSERT_FALSE(other.game.Send("grpin_join", InstanceParameters(instanceRef)).IsError());
+    auto& peer = *other.chat;
+    const auto joinedFrom = peer.heard.size();
+    peer.Request("join_group_instance_room", {{"mongoID", *instanceRef.mongoID}, {"instanceType", "Group"}});
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+            peer.Poll();
+            return peer.Reply("join_group_instance_room", joinedFrom).has_value();
+        },
+        "the other player in the room"));
+    peer.Say("GroupInstance", "Well met at the barrow");
+    const auto lines = [&] {
+        std::vector<std::string> shown;
+        if (auto* list = driver.Find(InLobby("Chat/Messages/Lines")))
+            for (const auto& line : list->Children())
+                if (line->ActiveSelf()) shown.push_back(Shown(TextOf(line.get())));
+        return shown;
+    };
+    const auto shows = [&](std::string_view text) {
+        for (const auto& line : lines())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+            peer.Poll();
+            return shows("Well met at the barrow");
+        },
+        "the other player's line"));
+
+    // A line typed and sent reaches the other player; a fourth within five seconds is held.
+    const auto say = [&](const std::string& text) {
+        driver.WaitUntil(
+            [&] {
+                peer.Poll();
+                return driver.TakesAPress(InLobby("Chat/SendBox/Send"));
+            },
+            "the send box");
+        driver.Click(InLobby("Chat/SendBox/Input"));
+        driver.Type(text);
+        driver.Click(InLobby("Chat/SendBox/Send"));
+    };
+    const auto heardFrom = peer.heard.size();
+    say("Hello from the lobby");
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+            peer.Poll();
+            return peer
+                .Find(
+                    "public_message",
+                    [](const ChatPeer::Heard& heard) {
+                        return ChatPeer::Data(heard).at("message") == "Hello from the lobby";
+                    },
+                    heardFrom)
+                .has_value();
+        },
+        "the hero's line at the other player"));
+    ASSERT_TRUE(driver.WaitUntil([&] { return shows("Hello from the lobby"); }, "the hero's own line"));
+    SnapshotAtEverySize(driver, "lobby-chat");
+    say("Second");
+    say("Third");
+    say("Fourth");
+    EXPECT_EQ(Shown(AwaitMessage(driver)), "Please don't spam the chat.");
+    DismissTheBox(driver);
+
+    // The hero's chat is cut: the panel says so and takes no line; back, it joins the room again and
+    // takes lines at the join's reply.
+    for (const auto client : heroConnections) driver.StandIn()->Chat().Disconnect(client);
+    ASSERT_NE(driver.WaitFor(InLobby("Chat/Status")), nullptr);
+    EXPECT_EQ(TextOf(driver, InLobby("Chat/Status")), "Reconnecting to chat server");
+    EXPECT_FALSE(driver.TakesAPress(InLobby("Chat/SendBox/Send")));
+    SnapshotAtEverySize(driver, "lobby-chat-reconnecting");
+    driver.PassTime(13);
+    ASSERT_TRUE(driver.WaitUntil([] { return ChatController::Instance().IsConnected(); }, "the chat back",
+                                 GameDriver::LONG_WAIT));
+    ASSERT_TRUE(driver.WaitForGone(InLobby("Chat/Status")));
+    EXPECT_TRUE(driver.WaitUntil([&] { return driver.TakesAPress(InLobby("Chat/SendBox/Send")); },
+                                 "the send box at the join's reply"));
 }
 
 }  // namespace
