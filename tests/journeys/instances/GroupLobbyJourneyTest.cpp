@@ -10,6 +10,7 @@
 
 #include "StandIn.h"
 #include "chat/ChatHub.h"
+#include "client/Windows.h"
 #include "client/requests/ItemRequests.h"
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
@@ -28,7 +29,9 @@
 #include "support/GameLaunch.h"
 #include "support/LoopbackHttp.h"
 #include "support/Reading.h"
+#include "ui/widgets/ButtonColors.h"
 #include "ui/widgets/StandardCorvelButton.h"
+#include "world/WorldWindows.h"
 #include "world/requests/InstanceRunRequests.h"
 
 namespace corvel::testing {
@@ -439,6 +442,88 @@ TEST(GroupLobbyJourney, TheLobbysChatCarriesTheRoomsLinesBothWaysHoldsASpammerAn
     ASSERT_TRUE(driver.WaitForGone(InLobby("Chat/Status")));
     EXPECT_TRUE(driver.WaitUntil([&] { return driver.TakesAPress(InLobby("Chat/SendBox/Send")); },
                                  "the send box at the join's reply"));
+}
+
+/// A group that the other player summons; its reference.
+InstanceRef SummonedBy(standin::testing::GameClient& summoner) {
+    VarnObject summon;
+    summon.PutUtfString("instyp", "\"Group\"");
+    summon.PutUtfString("inst01", "barrow_of_kings");
+    const auto answer = summoner.Send("grpin_sum", summon);
+    EXPECT_FALSE(answer.IsError());
+    if (answer.IsError()) return {};
+    return InstanceRef(InstanceType::Group, std::string(answer.Json("insts").at("_id").as_string()));
+}
+
+/// Opens the lobby of another player's group as the chat's invitation does, and waits for it.
+void JoinTheLobbyOf(GameDriver& driver, const InstanceRef& instanceRef, const std::string& summonerID) {
+    Windows::Open(WorldWindows::GROUP_INSTANCE_LOBBY, instanceRef, std::string("barrow_of_kings"),
+                  summonerID);
+    ASSERT_NE(driver.WaitFor(InLobby("MemberCount"), GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the lobby");
+}
+
+StandardCorvelButtonSpawnerBehaviour& LobbyButton(GameDriver& driver, std::string_view path) {
+    return *driver.Find(InLobby(path))->GetComponent<StandardCorvelButtonSpawnerBehaviour>();
+}
+
+TEST(GroupLobbyJourney, AMemberEntersOnceTheSummonerStartsLeavesAnotherAndIsDismissedFromAThird) {
+    GameDriver driver(Launch());
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    auto summoner = LoopbackPlayer(driver.StandInUrl());
+    ASSERT_EQ(summoner.Login("device-summoner").status, 200);
+    const auto summonerID = summoner.id;
+
+    // The first group: Enter waits in gray until the summoner starts, then, after a refresh, enters.
+    const auto first = SummonedBy(summoner);
+    JoinTheLobbyOf(driver, first, summonerID);
+    EXPECT_EQ(TextOf(driver, InLobby("MemberCount")), "group:2/4");
+    EXPECT_EQ(TextOf(driver, InLobby("Actions/Start")), "Enter");
+    EXPECT_EQ(LobbyButton(driver, "Actions/Start").Color(), StandardColor::Gray);
+    EXPECT_FALSE(LobbyButton(driver, "Actions/Start").Interactable());
+    EXPECT_EQ(driver.Find(InLobby("Actions/Dismiss")), nullptr) << "only the summoner dismisses";
+    EXPECT_EQ(driver.Find(InLobby("Actions/Disband")), nullptr);
+    SnapshotAtEverySize(driver, "lobby-member");
+    ASSERT_FALSE(summoner.Send("grpin_strt", InstanceParameters(first)).IsError());
+    PassTheLobbyRefresh(driver);
+    EXPECT_EQ(LobbyButton(driver, "Actions/Start").Color(), StandardColor::Purple);
+    ASSERT_TRUE(driver.WaitUntil([&] { return driver.TakesAPress(InLobby("Actions/Start")); },
+                                 "Enter to take a press"));
+    driver.Click(InLobby("Actions/Start"));
+    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr)
+        << "the member's way in is the formation choice";
+    WaitUntilSettled(driver, "the formation choice");
+    EXPECT_EQ(driver.Find(LOBBY), nullptr);
+    driver.Press(engine::Key::Escape);
+    EXPECT_TRUE(driver.WaitForGone("PreInstanceSelect/Frame"));
+    PauseAfterClosing(driver);
+
+    // The second: Leave takes the member out.
+    const auto second = SummonedBy(summoner);
+    JoinTheLobbyOf(driver, second, summonerID);
+    driver.Click(InLobby("Actions/Leave"));
+    ExpectBox(driver, "You have been removed from the group instance");
+    EXPECT_TRUE(driver.WaitForGone(LOBBY));
+    EXPECT_EQ(summoner.Send("grpin_get", InstanceParameters(second))
+                  .Json("insts")
+                  .at("activePlayers")
+                  .as_array()
+                  .size(),
+              1u);
+
+    // The third: dismissed by the summoner, the member learns it at the next refresh, and the lobby closes.
+    const auto third = SummonedBy(summoner);
+    JoinTheLobbyOf(driver, third, summonerID);
+    VarnObject dismiss = InstanceParameters(third);
+    dismiss.PutUtfStringArray("charids", {Corvel2::Instance().character().ID.value_or("")});
+    ASSERT_FALSE(summoner.Send("grpin_dismiss_plyrs", dismiss).IsError());
+    PassTheLobbyRefresh(driver);
+    ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message", GameDriver::LONG_WAIT), nullptr);
+    EXPECT_EQ(TitleOf(driver, "MessageBox"), "Dismissed");
+    EXPECT_EQ(Shown(AwaitMessage(driver)), "You have been dismissed from the group instance lobby.");
+    EXPECT_EQ(TextOf(driver, "MessageBox/Frame/Body/Buttons/Okay"), "Okay");
+    DismissTheBox(driver);
+    EXPECT_TRUE(driver.WaitForGone(LOBBY));
 }
 
 }  // namespace
