@@ -1,6 +1,8 @@
 #include "screens/instances/GroupInstanceChatWindow.h"
 
+#include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
 #include "client/ClientViews.h"
 #include "data/time/ServerTime.h"
@@ -127,8 +129,13 @@ void GroupInstanceChatWindow::OnPublicMessage(const std::shared_ptr<AbstractChat
 }
 
 std::string GroupInstanceChatWindow::MutedText(const ChatMessageError& error) {
-    const auto left = TimeUtil::UnixTimeStampToDateTime(error.muteTime) - ServerTime::Now();
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left).count();
+    std::int64_t seconds = 0;
+    try {
+        const auto left = TimeUtil::UnixTimeStampToDateTime(error.muteTime) - ServerTime::Now();
+        seconds = std::chrono::duration_cast<std::chrono::seconds>(left).count();
+    } catch (const std::out_of_range&) {
+        // A mute's end outside the calendar says nothing of its length; the reason still shows.
+    }
     return "Muted for: " +
            TimeUtil::FormatTime(
                static_cast<std::int32_t>(std::clamp<std::int64_t>(seconds, INT32_MIN, INT32_MAX)),
