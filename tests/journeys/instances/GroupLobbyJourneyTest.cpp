@@ -29,6 +29,7 @@
 #include "support/GameLaunch.h"
 #include "support/LoopbackHttp.h"
 #include "support/Reading.h"
+#include "ui/loading/LoadingScreen.h"
 #include "ui/widgets/ButtonColors.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "world/WorldWindows.h"
@@ -182,6 +183,16 @@ TEST(GroupLobbyJourney, TheSummonButtonListsTheBarrowOfKingsAndItsSummonOpensThe
     EXPECT_EQ(Shown(TextOf(players.front()->Find("PlayerName"))), "Player Name : " + hero);
     EXPECT_EQ(TextOf(players.front()->Find("PowerLevel")).rfind("PL: ", 0), 0u);
     SnapshotAtEverySize(driver, "lobby");
+    driver.Press(engine::Key::Escape);
+    EXPECT_TRUE(driver.WaitForGone(LOBBY));
+    PauseAfterClosing(driver);
+
+    // The guild's list, which the guild activities open: a player of no guild has no guild's level, and
+    // the Hall of Echoes asks for the second.
+    Windows::Open(WorldWindows::INSTANCES, InstanceType::Guild);
+    ASSERT_NE(driver.WaitFor("InstancesWindow/Frame/List/Empty", GameDriver::LONG_WAIT), nullptr);
+    EXPECT_EQ(TitleOf(driver, "InstancesWindow"), "Guild Instances");
+    EXPECT_TRUE(RowsOf(driver, TILES).empty());
 }
 
 TEST(GroupLobbyJourney, ASecondPlayerJoinsAndIsInvitedPostedToAndDismissed) {
@@ -436,6 +447,11 @@ TEST(GroupLobbyJourney, TheLobbysChatCarriesTheRoomsLinesBothWaysHoldsASpammerAn
     EXPECT_EQ(TextOf(driver, InLobby("Chat/Status")), "Reconnecting to chat server");
     EXPECT_FALSE(driver.TakesAPress(InLobby("Chat/SendBox/Send")));
     SnapshotAtEverySize(driver, "lobby-chat-reconnecting");
+    // A post that no chat would answer is refused at once, and nothing covers the screen.
+    driver.Click(InLobby("Invitations/WorldPost"));
+    EXPECT_EQ(Shown(AwaitMessage(driver)), "Not connected to the chat server. Please try again shortly.");
+    EXPECT_FALSE(LoadingScreen::IsShowing());
+    DismissTheBox(driver);
     driver.PassTime(13);
     ASSERT_TRUE(driver.WaitUntil([] { return ChatController::Instance().IsConnected(); }, "the chat back",
                                  GameDriver::LONG_WAIT));
