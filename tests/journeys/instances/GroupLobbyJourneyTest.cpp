@@ -193,6 +193,17 @@ TEST(GroupLobbyJourney, TheSummonButtonListsTheBarrowOfKingsAndItsSummonOpensThe
     ASSERT_NE(driver.WaitFor("InstancesWindow/Frame/List/Empty", GameDriver::LONG_WAIT), nullptr);
     EXPECT_EQ(TitleOf(driver, "InstancesWindow"), "Guild Instances");
     EXPECT_TRUE(RowsOf(driver, TILES).empty());
+    driver.Click("InstancesWindow/Frame/CloseButton");
+    EXPECT_TRUE(driver.WaitForGone("InstancesWindow/Frame"));
+    PauseAfterClosing(driver);
+
+    // An invitation to content that the game does not know opens no lobby.
+    Windows::Open(WorldWindows::GROUP_INSTANCE_LOBBY, InstanceRef(InstanceType::Group, "g-unknown"),
+                  std::string("no_such_instance"), std::string("someone"));
+    EXPECT_EQ(Shown(AwaitMessage(driver)), "This instance is not known to the game. Please try again later.");
+    DismissTheBox(driver);
+    driver.WaitUntilIdle("anything the invitation would bring");
+    EXPECT_EQ(driver.Find(LOBBY), nullptr);
 }
 
 TEST(GroupLobbyJourney, ASecondPlayerJoinsAndIsInvitedPostedToAndDismissed) {
