@@ -330,10 +330,12 @@ TEST(GroupLobbyJourney, TheSummonersStartLeadsThroughTheFormationChoiceIntoTheGr
 
     OpenTheGroupInstances(driver);
     SummonTheFirstTile(driver, true);
-    driver.Click(InLobby("Actions/Start"));
+    // A quick hand's double press starts the group once.
+    driver.DoubleClickAt(driver.ScreenPointOf(*driver.WaitUntilReachable(InLobby("Actions/Start"))));
     ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the formation choice");
     EXPECT_EQ(driver.Find(LOBBY), nullptr) << "the lobby closed at the start";
+    EXPECT_EQ(driver.Find("MessageBox/Frame"), nullptr) << "a second start was refused";
     driver.Click("PreInstanceSelect/Frame/Enter");
     ASSERT_TRUE(driver.WaitUntil(
         [&] {
