@@ -23,6 +23,7 @@
 #include "screens/daily/DailyLoginWindow.h"
 #include "screens/formations/FormationScreenTypes.h"
 #include "screens/guild/GuildListWindow.h"
+#include "screens/instances/InstancesWindow.h"
 #include "screens/items/ItemScreenTypes.h"
 #include "screens/mail/MailWindows.h"
 #include "screens/quests/QuestScreenTypes.h"
@@ -80,6 +81,7 @@ void RegisterScreenTypes(engine::Application& app) {
     RegisterShopScreenTypes(app);
     RegisterConsumableScreenTypes(app);
     RegisterGuildScreenTypes(app);
+    RegisterInstanceWindowTypes(app);
     RegisterChatScreenTypes(app);
     RegisterRaidScreenTypes(app);
     types.Register<CurrencyBar>();

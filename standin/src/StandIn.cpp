@@ -72,6 +72,21 @@ StandIn::StandIn(StandInOptions options)
             if (error || !shared.is_object()) return std::nullopt;
             return ChatGuildOf(shared.as_object(), charID);
         });
+    // Invitations to a group instance are sent by the chat and reported with the instance alike.
+    chatCommands->SetGroupInvites(game->Invites());
+    chatCommands->SetGroupInstanceLookup(
+        [store = players.get()](const std::string& mongoID) -> std::optional<std::string> {
+            boost::system::error_code error;
+            const auto shared = boost::json::parse(store->SharedState(), error);
+            if (error || !shared.is_object()) return std::nullopt;
+            const auto* groups = shared.as_object().if_contains("groupInstances");
+            const auto* group =
+                groups && groups->is_object() ? groups->as_object().if_contains(mongoID) : nullptr;
+            const auto* content =
+                group && group->is_object() ? group->as_object().if_contains("contentID") : nullptr;
+            if (!content || !content->is_string()) return std::nullopt;
+            return std::string(content->as_string());
+        });
 }
 
 StandIn::~StandIn() = default;

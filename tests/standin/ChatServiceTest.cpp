@@ -209,5 +209,50 @@ TEST_F(ChatService, GuildRoomsFollowTheGuildsThatTheGameCommandsSaved) {
         << "a recruit may not kick";
 }
 
+TEST_F(ChatService, AGroupInstanceIsPostedAndItsFriendsInvitedOnceACooldownAndThePostNamesItsContent) {
+    auto& store = server->StandIn().Players();
+    store.Save(
+        *store.FindById("mona-1"),
+        R"({"groupInstances":{"g-1":{"_id":"g-1","contentID":"barrow_of_kings","instanceType":"Group"}}})");
+    auto ivoRecord = *store.FindById("ivo-2");
+    ivoRecord.state = R"({"character":{"_id":"ivo-2","name":"Ivo"},"chat":{"friends":["una-3"]}})";
+    store.Save(ivoRecord);
+    auto& ivo = LoggedIn("ivo-2", "ivo");
+    auto& una = LoggedIn("una-3", "una");
+    const boost::json::object ref{{"instanceType", "Group"}, {"mongoID", "g-1"}};
+    const auto invitation = [](const boost::json::object& reply) {
+        return boost::json::parse(reply.at("inviteData").as_string()).as_object();
+    };
+
+    ivo.Request("send_public_group_instance_invite", {{"room", "World"}, {"instanceRef", ref}});
+    const auto posted = Answer(ivo, "send_public_group_instance_invite");
+    ASSERT_TRUE(posted.contains("inviteData")) << boost::json::serialize(posted);
+    EXPECT_GT(invitation(posted).at("worldInvite").to_number<std::int64_t>(), 0);
+    const auto heard = Heard(una, "public_message");
+    const auto record = boost::json::parse(heard.argument.at("data").as_string()).as_object();
+    EXPECT_EQ(record.at("instanceContentID"), "barrow_of_kings");
+    const auto from = ivo.heard.size();
+    ivo.Request("send_public_group_instance_invite", {{"room", "World"}, {"instanceRef", ref}});
+    EXPECT_NE(std::string(Answer(ivo, "send_public_group_instance_invite", from).at("error").as_string())
+                  .find("again in"),
+              std::string::npos);
+    const auto unknown = ivo.heard.size();
+    ivo.Request("send_public_group_instance_invite",
+                {{"room", "World"},
+                 {"instanceRef", boost::json::object{{"instanceType", "Group"}, {"mongoID", "g-9"}}}});
+    EXPECT_EQ(Answer(ivo, "send_public_group_instance_invite", unknown).at("error").as_string(),
+              "There is no such group instance");
+
+    ivo.Request("send_group_instance_friend_invites", {{"charIDs", {"una-3"}}, {"instanceRef", ref}});
+    const auto invited = invitation(Answer(ivo, "send_group_instance_friend_invites"));
+    ASSERT_EQ(invited.at("friendInvites").as_array().size(), 1u);
+    EXPECT_EQ(invited.at("friendInvites").as_array()[0].at("charID"), "una-3");
+    EXPECT_GT(invited.at("friendInvites").as_array()[0].at("time").to_number<std::int64_t>(), 0);
+    EXPECT_GT(invited.at("worldInvite").to_number<std::int64_t>(), 0) << "one record for the instance";
+    const auto again = ivo.heard.size();
+    ivo.Request("send_group_instance_friend_invites", {{"charIDs", {"una-3"}}, {"instanceRef", ref}});
+    EXPECT_TRUE(Answer(ivo, "send_group_instance_friend_invites", again).contains("error"));
+}
+
 }  // namespace
 }  // namespace corvel::testing

@@ -175,6 +175,7 @@ TEST_F(Instances, TwoPlayersShareOneGroupInstanceFromLobbyToRun) {
 
     VarnObject ref;
     ref.PutUtfString("instref", Ref("Group", id));
+    EXPECT_EQ(friendly.Send("grpin_get", ref).ErrorCode(), 12) << "only its players see the group";
     const auto joined = friendly.Send("grpin_join", ref);
     EXPECT_EQ(joined.Json("insts").at("activePlayers").as_array().size(), 2u);
     EXPECT_EQ(friendly.Send("grpin_strt", ref).ErrorCode(), 3) << "only the summoner starts";

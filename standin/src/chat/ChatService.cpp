@@ -9,6 +9,7 @@
 
 #include "PlayerStore.h"
 #include "game/Accounts.h"
+#include "game/GroupInvites.h"
 
 namespace corvel::standin {
 
@@ -127,6 +128,8 @@ struct ChatService::State : std::enable_shared_from_this<ChatService::State> {
     std::set<std::string, std::less<>> moderators;
     Clock clock;
     GuildLookup guildLookup;
+    GroupInvites* groupInvites = nullptr;
+    GroupInstanceLookup groupInstanceLookup;
 
     std::recursive_mutex mutex;
     std::map<ClientId, Session> sessions;
@@ -788,13 +791,23 @@ struct ChatService::State : std::enable_shared_from_this<ChatService::State> {
         return {};
     }
 
-    json::object InviteData(const std::string& room, std::int64_t at) {
-        json::object data{
+    /// The instance's invitations as the game commands report them too.
+    json::object InviteData(const std::string& mongoID) const {
+        if (groupInvites) return groupInvites->Of(mongoID);
+        return json::object{
             {"friendInvites", json::array()}, {"provinceInvite", 0}, {"worldInvite", 0}, {"guildInvite", 0}};
-        if (room == "Province") data["provinceInvite"] = at;
-        if (room == "World") data["worldInvite"] = at;
-        if (room == "Guild") data["guildInvite"] = at;
-        return data;
+    }
+
+    static std::string MongoIDOf(const json::value& instanceRef) {
+        const auto unwrapped = Unwrap(instanceRef);
+        if (!unwrapped.is_object()) return {};
+        const auto* id = unwrapped.as_object().if_contains("mongoID");
+        return id && id->is_string() ? std::string(id->as_string()) : std::string();
+    }
+
+    static std::string SecondsText(std::int64_t milliseconds) {
+        const auto seconds = (milliseconds + 999) / 1000;
+        return fmt::format("{} second{}", seconds, seconds == 1 ? "" : "s");
     }
 
     json::object GroupAdvert(Session& session, const json::object& payload) {
@@ -806,30 +819,42 @@ struct ChatService::State : std::enable_shared_from_this<ChatService::State> {
         if (!instanceRef || !Unwrap(*instanceRef).is_object())
             throw ChatRefusal("\"instanceRef\" is missing");
         if (const auto mute = MuteOf(session)) throw ChatRefusal("You are muted");
+        const auto mongoID = MongoIDOf(*instanceRef);
+        const auto contentID = groupInstanceLookup ? groupInstanceLookup(mongoID) : std::nullopt;
+        if (!contentID) throw ChatRefusal("There is no such group instance");
+        if (groupInvites)
+            if (const auto wait = groupInvites->TryPost(mongoID, roomName, clock()))
+                throw ChatRefusal("This group instance can be posted to that room again in " +
+                                  SecondsText(*wait));
         json::object record{{"__serializedType", "ChatGroupInstanceInviteData"},
                             {"timestamp", clock()},
                             {"charID", session.charID},
                             {"room", room},
-                            {"instanceContentID", ""},
+                            {"instanceContentID", *contentID},
                             {"summonerID", session.charID},
                             {"instanceRef", Unwrap(*instanceRef)}};
         Remember(*key, record);
         SendToRoom(*key, "public_message", json::object{{"success", true}, {"data", Text(record)}});
-        return json::object{{"inviteData", Text(InviteData(roomName, clock()))}};
+        return json::object{{"inviteData", Text(InviteData(mongoID))}};
     }
 
     json::object GroupFriendInvites(Session& session, const json::object& payload) {
         const auto* ids = payload.if_contains("charIDs");
         if (!ids || !ids->is_array()) throw ChatRefusal("\"charIDs\" must be a list");
+        const auto* instanceRef = payload.if_contains("instanceRef");
+        const auto mongoID = instanceRef ? MongoIDOf(*instanceRef) : std::string();
+        if (mongoID.empty()) throw ChatRefusal("\"instanceRef\" is missing");
         auto mine = Chat(session.charID);
         const auto& friends = ArrayOf(mine, "friends");
-        auto data = InviteData({}, 0);
-        auto& invites = data["friendInvites"].as_array();
-        for (const auto& id : ids->as_array()) {
-            if (!id.is_string() || !Contains(friends, id.as_string())) continue;
-            invites.push_back(json::object{{"charID", id}, {"inviteTime", clock()}});
-        }
-        return json::object{{"inviteData", Text(data)}};
+        std::vector<std::string> invited;
+        for (const auto& id : ids->as_array())
+            if (id.is_string() && Contains(friends, id.as_string())) invited.emplace_back(id.as_string());
+        if (invited.empty()) throw ChatRefusal("None of them is your friend");
+        if (groupInvites)
+            if (const auto wait = groupInvites->TryInviteFriends(mongoID, invited, clock()))
+                throw ChatRefusal("A friend can be invited to this group instance again in " +
+                                  SecondsText(*wait));
+        return json::object{{"inviteData", Text(InviteData(mongoID))}};
     }
 };
 
@@ -869,6 +894,16 @@ ChatService::~ChatService() {
 void ChatService::SetGuildLookup(GuildLookup lookup) {
     std::lock_guard lock(state->mutex);
     state->guildLookup = std::move(lookup);
+}
+
+void ChatService::SetGroupInvites(GroupInvites& invites) {
+    std::lock_guard lock(state->mutex);
+    state->groupInvites = &invites;
+}
+
+void ChatService::SetGroupInstanceLookup(GroupInstanceLookup lookup) {
+    std::lock_guard lock(state->mutex);
+    state->groupInstanceLookup = std::move(lookup);
 }
 
 }  // namespace corvel::standin

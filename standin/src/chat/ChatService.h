@@ -12,6 +12,7 @@
 
 namespace corvel::standin {
 
+class GroupInvites;
 class PlayerStore;
 
 /// What the chat needs to know of a player's guild; the guild commands answer it.
@@ -35,6 +36,8 @@ class ChatService {
 public:
     using Clock = std::function<std::int64_t()>;
     using GuildLookup = std::function<std::optional<ChatGuildInfo>(const std::string& charID)>;
+    /// The content id of the group instance of that server id; none for an instance that is not there.
+    using GroupInstanceLookup = std::function<std::optional<std::string>(const std::string& mongoID)>;
 
     /// The most messages a room or a conversation keeps.
     static constexpr std::size_t MAX_HISTORY = 100;
@@ -49,6 +52,11 @@ public:
 
     /// Where guild membership comes from; without it every player is in no guild.
     void SetGuildLookup(GuildLookup lookup);
+    /// Where the group instances' invitation cooldowns are kept, with the game commands; without it every
+    /// invitation may be sent at once.
+    void SetGroupInvites(GroupInvites& invites);
+    /// Where a posted group instance's content id comes from.
+    void SetGroupInstanceLookup(GroupInstanceLookup lookup);
 
     struct State;
 

@@ -5,6 +5,7 @@
 #include "commands/Commands.h"
 #include "commands/Instances.h"
 #include "game/CommandTable.h"
+#include "game/GroupInvites.h"
 #include "game/Player.h"
 #include "game/World.h"
 
@@ -178,18 +179,18 @@ VarnObject SummonInstance(CommandContext& context, const VarnObject& parameters)
 }
 
 VarnObject GetInstance(CommandContext& context, const VarnObject& parameters) {
-    auto& record = GroupRecord(context, ReadInstanceReference(parameters));
+    const auto reference = ReadInstanceReference(parameters);
+    auto& record = GroupRecord(context, reference);
+    // A dismissed or departed player no longer sees the group.
+    if (!IsActive(record, CharID(context.player)))
+        throw CommandError(InstanceErrors::NOT_IN_INSTANCE, "You are not in this instance.");
     VarnObject answer = StateOnly(record);
     if (parameters.ContainsKey("grpin02") && parameters.GetBool("grpin02")) {
         auto content = ContentOf(context, record);
         PutJson(answer, "inst", content);
     }
     if (parameters.ContainsKey("grpin01") && parameters.GetBool("grpin01"))
-        PutJson(answer, "instivtd",
-                boost::json::object{{"friendInvites", boost::json::array()},
-                                    {"provinceInvite", 0},
-                                    {"worldInvite", 0},
-                                    {"guildInvite", 0}});
+        PutJson(answer, "instivtd", context.invites.Of(reference.id));
     return answer;
 }
 

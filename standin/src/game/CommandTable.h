@@ -11,6 +11,7 @@
 
 namespace corvel::standin {
 
+class GroupInvites;
 class Player;
 class World;
 struct PlayerRecord;
@@ -36,6 +37,8 @@ struct CommandContext {
     const Settings& settings;
     ServerSwitches& switches;
     SharedState& shared;
+    /// The group instances' invitations, kept with the chat.
+    GroupInvites& invites;
 };
 
 /// The game commands that the stand-in answers, by name. Each command family adds its own.

@@ -5,6 +5,7 @@
 
 #include "Http.h"
 #include "game/CommandTable.h"
+#include "game/GroupInvites.h"
 
 namespace corvel::standin {
 
@@ -25,6 +26,8 @@ public:
     std::optional<HttpAnswer> Handle(const HttpRequest& request);
 
     ServerSwitches& Switches() { return switches; }
+    /// The group instances' invitations, which the chat shares.
+    GroupInvites& Invites() { return invites; }
 
     /// The answer of a refused game command: {"err01": code, "err02": reason} in the usual envelope.
     static HttpAnswer ErrorAnswer(std::string_view command, std::int16_t code, std::string_view reason);
@@ -41,6 +44,7 @@ private:
     Clock clock;
     CommandTable commands;
     ServerSwitches switches;
+    GroupInvites invites;
 };
 
 }  // namespace corvel::standin

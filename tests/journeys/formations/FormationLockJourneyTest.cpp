@@ -19,7 +19,7 @@ namespace {
 
 using namespace formations;
 
-TEST(FormationLockJourney, ALockedFormationCanBeEditedButNotSavedAndManageSaysTheInstancesAreNotBuilt) {
+TEST(FormationLockJourney, ALockedFormationCanBeEditedButNotSavedAndManageShowsTheLiveInstances) {
     auto options = GameLaunch();
     options.standInStart = "formation-locked";
     GameDriver driver(options);
@@ -48,15 +48,21 @@ TEST(FormationLockJourney, ALockedFormationCanBeEditedButNotSavedAndManageSaysTh
     PressInTheBox(driver, "Okay");
     ASSERT_NE(driver.Find("Formation/Frame"), nullptr);
 
-    // Its star is refused the same way; Manage opens the instances window, which is not built yet.
+    // Its star is refused the same way; Manage opens the live instances: the lock is the start's own, with
+    // no run on the server behind it.
     driver.ClickAt(driver.ScreenPointOf(*wedge->Owner().FindInSubtree("Favorite")));
     EXPECT_EQ(AwaitMessage(driver),
               engine::RichText::Escape("Formation is currently used in 'The Wolfden' in 'Hollowfen.'"));
     EXPECT_FALSE(wedge->FavoriteShown()) << "the refused star stayed on";
     PressInTheBox(driver, "Cancel");
-    EXPECT_EQ(AwaitMessage(driver), "The instances window is not available yet.");
+    ASSERT_NE(driver.WaitFor("InstancesWindow/Frame/List/Rows", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the live instances");
+    EXPECT_EQ(TitleOf(driver, "InstancesWindow"), "Active");
+    EXPECT_TRUE(RowsOf(driver, "InstancesWindow/Frame/List/Rows").empty());
+    EXPECT_EQ(TextOf(driver, "InstancesWindow/Frame/List/Empty"), "No instances to show.");
     LookAtEveryShape(driver, "manage");
-    PressInTheBox(driver, "Okay");
+    driver.Click("InstancesWindow/Frame/CloseButton");
+    driver.WaitForGone("InstancesWindow/Frame");
     EXPECT_NE(driver.Find("Formation/Frame"), nullptr);
     EXPECT_FALSE(StoredFavorite("iron_wedge"));
 }

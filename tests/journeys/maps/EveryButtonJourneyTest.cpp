@@ -87,8 +87,6 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     } notBuilt[] = {
         {"Amounts/Gold", "currency shop"},
         {"Amounts/Gems", "currency shop"},
-        {"Strip/Instances", "instances window"},
-        {"Strip/Summon", "instances window"},
     };
     for (const auto& [control, window] : notBuilt)
         ExpectNotOffered(driver, control, window, control == notBuilt[0].control ? "not-offered" : "");
@@ -101,6 +99,8 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     ExpectWindow(driver, "Strip/Formations", "Formation");
     ExpectWindow(driver, "Strip/Guild", "GuildList");
     ExpectWindow(driver, "Strip/Raids", "RaidList");
+    ExpectWindow(driver, "Strip/Instances", "InstancesWindow");
+    ExpectWindow(driver, "Strip/Summon", "InstancesWindow");
     // The quest log; opening it is what the page's quest asks, whose reward comes over it at once.
     driver.Click("Strip/Quests");
     ASSERT_NE(driver.WaitFor("QuestLoot/Frame/Accept", GameDriver::LONG_WAIT), nullptr)
@@ -144,14 +144,14 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Leave Town")));
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
 
-    // The territory: its instances open their windows, the group instance its lobby, which is not built.
+    // The territory: its instances open their windows, the group instance its lobby.
     driver.Click("Territory/Node_wolfden");
     ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
     driver.WaitUntilIdle("the window's way in");
     driver.Click("PreInstanceSelect/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find("PreInstanceSelect/Frame") == nullptr; },
                      "the window to close");
-    ExpectNotOffered(driver, "Territory/Node_barrow_of_kings", "group instance lobby");
+    ExpectWindow(driver, "Territory/Node_barrow_of_kings", "GroupInstanceLobbyWindow");
 
     // The world: the raid's node enters the raid, whose Exit leads to its province, Hearthmoor.
     ClickBack(driver);
