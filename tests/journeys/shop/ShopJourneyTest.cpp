@@ -336,5 +336,36 @@ TEST(GuildShopJourney, ANewGuildListsItsMarksOfferNotTheLevelTwoOneAndTheSceneOp
     EXPECT_EQ(TabsShown(driver), std::vector<bool>({false, true, false, false, false}));
 }
 
+TEST(GuildShopJourney, AGuildOfLevelThreeIsSoldTheLevelTwoChestToo) {
+    GameDriver driver(GameLaunch());
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    driver.Click("Strip/Guild");
+    ASSERT_NE(driver.WaitFor("GuildList/Frame/SearchName", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the guild list");
+    driver.Click("GuildList/Frame/SearchName");
+    driver.Type("Lantern");
+    driver.Click("GuildList/Frame/SearchButton");
+    WaitUntilSettled(driver, "the search");
+    engine::Node* lanternwatch = nullptr;
+    for (auto* row : RowsOf(driver, "GuildList/Frame/List/Rows"))
+        if (Part(*row, "Name") == "Lanternwatch") lanternwatch = row;
+    ASSERT_NE(lanternwatch, nullptr);
+    DoubleClick(driver, *lanternwatch->Find("Recruit"));
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "GuildScene" && LoadingCoverGone(); },
+                                 "the guild scene", GameDriver::LONG_WAIT));
+    WaitUntilSettled(driver, "the guild scene");
+
+    DoubleClick(driver, *driver.Find("GuildScene/Places/GuildShop"));
+    ASSERT_NE(driver.WaitFor("GuildShop/Frame/List/Rows", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the guild shop");
+    std::vector<std::string> titles;
+    for (const auto* row : RowsOf(driver, "GuildShop/Frame/List/Rows")) titles.push_back(Part(*row, "Title"));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Guild Tonic", "Guild War Chest"})) << "in calendar order";
+    SnapshotAtEverySize(driver, "guild-shop-level-three");
+    driver.Press(engine::Key::Escape);
+    EXPECT_TRUE(driver.WaitForGone("GuildShop/Frame"));
+}
+
 }  // namespace
 }  // namespace corvel::testing
