@@ -20,6 +20,7 @@
 #include "screens/shop/PurchaseWindows.h"
 #include "screens/shop/ShopItemsReceived.h"
 #include "screens/shop/ShopWindow.h"
+#include "screens/world/links/DeepLinkFactory.h"
 #include "screens/world/town/Town.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
@@ -276,6 +277,44 @@ TEST(ShopJourney, DraughtsAndABundleAreBoughtForGoldAndTheDearBundleAsksForStarg
     ASSERT_EQ(OffersOf(driver, "Gold").size(), 1u);
     SnapshotAtEverySize(driver, "shop-gold");
 
+    driver.Press(engine::Key::Escape);
+    EXPECT_TRUE(driver.WaitForGone(SHOP));
+}
+
+TEST(ShopJourney, ALinkToAPackageOpensItsWindowOverAShopThatShowsNoTabUntilOneIsPressed) {
+    GameDriver driver(GameLaunch());
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    // A link, as a quest gives one, with a tab that is none of the five.
+    ShopDeepLinkInstructionData link;
+    link.tab = static_cast<TownShopDisplaySection>(7);
+    link.packageID = "wayfarer_bundle";
+    int arrived = 0;
+    DeepLinkFactory::ExecuteDeepLinkHandler(&link, [&] { ++arrived; });
+    ASSERT_NE(driver.WaitFor("BundlePurchaseWindow/Frame/Purchase", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the bundle over the shop");
+    EXPECT_NE(driver.App().FindObjectOfType<ShopWindow>(), nullptr);
+    EXPECT_EQ(TextOf(driver, "BundlePurchaseWindow/Frame/Title"), "Wayfarer's Pack");
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("BundlePurchaseWindow/Frame"));
+    WaitUntilSettled(driver, "the shop");
+    EXPECT_EQ(TabsShown(driver), std::vector<bool>(5, false));
+    EXPECT_FALSE(driver.App().FindObjectOfType<ShopWindow>()->CurrentTab());
+    ShowTab(driver, "Gold");
+    EXPECT_EQ(TabsShown(driver), std::vector<bool>({false, false, false, true, false}));
+    EXPECT_EQ(driver.App().FindObjectOfType<ShopWindow>()->CurrentTab(), 3);
+    // A link without a tab opens on Offers; the state is known now, so the shop opens before the link is
+    // done and its arrival is told.
+    PauseAfterClosing(driver);
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone(SHOP));
+    EXPECT_EQ(arrived, 0) << "the first shop opened after its state came";
+    ShopDeepLinkInstructionData plain;
+    DeepLinkFactory::ExecuteDeepLinkHandler(&plain, [&] { ++arrived; });
+    EXPECT_EQ(arrived, 1);
+    ASSERT_NE(driver.WaitFor(At(SHOP, "Offers/Rows"), GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the shop again");
+    EXPECT_EQ(TabsShown(driver), std::vector<bool>({false, true, false, false, false}));
     driver.Press(engine::Key::Escape);
     EXPECT_TRUE(driver.WaitForGone(SHOP));
 }
