@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "client/root/Corvel2.h"
+#include "data/codex/Books.h"
+#include "data/codex/Codex.h"
 #include "data/inventory/Inventory.h"
+#include "data/shop/ShopContent.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/layout/RowList.h"
@@ -317,6 +320,25 @@ TEST(ShopJourney, ALinkToAPackageOpensItsWindowOverAShopThatShowsNoTabUntilOneIs
     EXPECT_EQ(TabsShown(driver), std::vector<bool>({false, true, false, false, false}));
     driver.Press(engine::Key::Escape);
     EXPECT_TRUE(driver.WaitForGone(SHOP));
+}
+
+TEST(ShopJourney, AGrabBagWhosePoolIsMissingClosesAtOnceAndSaysWhy) {
+    GameDriver driver(GameLaunch());
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    auto package =
+        std::make_shared<ShopPackageContentData>(*Codex::ShopPackageBook().Lookup("mystery_satchel"));
+    auto giver = std::make_shared<GrabbagItemGiverData>();
+    giver->lootPoolID = "washed_away";
+    package->itemGiver = giver;
+    auto window = GrabbagPurchaseWindowAsset::CreateAndShowInScene(package, ShopTracking{});
+    ASSERT_TRUE(driver.WaitUntil([&] { return window->CurrentState() == UIAssetState::Disposed; },
+                                 "the window to close", GameDriver::LONG_WAIT));
+    EXPECT_EQ(driver.App().FindObjectOfType<GrabbagPurchaseWindow>(), nullptr);
+    EXPECT_TRUE(std::ranges::any_of(driver.LogLines(), [](const std::string& line) {
+        return line.find("Loot pool referenced by offer is null. Loot pool id = washed_away") !=
+               std::string::npos;
+    }));
 }
 
 /// Founds a guild from the guild list, which leads into its scene.
