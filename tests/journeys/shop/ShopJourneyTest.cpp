@@ -133,6 +133,8 @@ void WatchThePackageOpen(GameDriver& driver, std::string_view animation, std::st
 
 TEST(ShopJourney, TheSatchelOpensOnTheDrawnItemAndIsGoneFromTheOffersOnceBought) {
     GameDriver driver(GameLaunch());
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    SnapshotAtEverySize(driver, "town-with-shop");
     WalkIntoTheShop(driver);
     EXPECT_EQ(TabsShown(driver), std::vector<bool>({false, true, false, false, false}))
         << "the town's shop opens on Offers alone";
