@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Windows.h"
 #include "client/root/Corvel2.h"
 #include "data/codex/Books.h"
 #include "data/codex/Codex.h"
@@ -268,7 +269,10 @@ TEST(ShopJourney, DraughtsAndABundleAreBoughtForGoldAndTheDearBundleAsksForStarg
     EXPECT_EQ(Boxes(driver).front()->OkButton()->Text().value_or(""), "Yes");
     EXPECT_EQ(Boxes(driver).front()->CancelButton()->Text().value_or(""), "No");
     SnapshotAtEverySize(driver, "shop-buy-more");
-    PressInTheBox(driver, offer, false);
+    // Yes leads to the currency bar's shop, which says it is not there yet.
+    PressInTheBox(driver, offer, true);
+    EXPECT_EQ(AwaitMessage(driver), Windows::NotOfferedText("currency shop"));
+    DismissTheBox(driver);
     EXPECT_EQ(driver.Find("BundlePurchaseWindow/Frame"), nullptr);
 
     // Gems: the store's price as the store information writes it.
