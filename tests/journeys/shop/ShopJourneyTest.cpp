@@ -14,6 +14,7 @@
 #include "data/codex/Codex.h"
 #include "data/inventory/Inventory.h"
 #include "data/shop/ShopContent.h"
+#include "engine/anim/AnimationPlayer.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/layout/RowList.h"
@@ -127,8 +128,15 @@ void ShowTab(GameDriver& driver, std::string_view tab) {
 void WatchThePackageOpen(GameDriver& driver, std::string_view animation, std::string_view snapshot) {
     ASSERT_NE(driver.WaitFor(At(RECEIVED, "Continue"), GameDriver::LONG_WAIT), nullptr);
     ASSERT_NE(driver.WaitFor(At(RECEIVED, animation)), nullptr) << animation << " does not open";
-    driver.PassTime(0.4);
-    driver.Snapshot(std::string(snapshot) + "-opening");
+    // Held half-way, the opening is pictured at every shape; let go, it ends by itself.
+    auto* player = driver.Find(At(RECEIVED, animation))->GetComponent<engine::AnimationPlayer>();
+    ASSERT_NE(player, nullptr);
+    player->SetSpeed(0);
+    player->Play(ShopAnimation::OPENING, 0, 0.25f);
+    SnapshotAtEverySize(driver, std::string(snapshot) + "-opening");
+    EXPECT_FALSE(driver.Find(At(RECEIVED, "More"))) << "the other items wait for the opening to end";
+    player->SetSpeed(1);
+    ASSERT_NE(driver.WaitFor(At(RECEIVED, "More")), nullptr) << "the opening told its end";
     driver.WaitUntilStill("the package to open");
 }
 
