@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "client/ClientViews.h"
 #include "client/requests/ParameterConstants.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
@@ -82,7 +83,42 @@ std::optional<ItemContentRef> Search(const LootPoolContentData& pool, std::set<s
     return std::nullopt;
 }
 
+void AddOdds(const LootPoolContentData& pool, double share, std::set<std::string>& onTheWay,
+             std::vector<GrabbagItemEntry>& entries) {
+    const auto total = static_cast<double>(pool.TotalWeight());
+    if (total <= 0) return;
+    const auto add = [&entries](const ItemContentRef& item, double chance) {
+        const auto found = std::ranges::find_if(entries, [&item](const GrabbagItemEntry& entry) {
+            return entry.Item.itemType == item.itemType && entry.Item.itemID == item.itemID;
+        });
+        if (found == entries.end())
+            entries.push_back({item, chance});
+        else
+            found->AddProbability(chance);
+    };
+    if (pool.itemRefs)
+        for (const auto& entry : *pool.itemRefs) add(entry.Item, share * (entry.weight / total));
+    if (!pool.setRefs) return;
+    for (const auto& set : *pool.setRefs) {
+        const auto next = Codex::LootPoolBook().Lookup(set.setID);
+        if (!next || !onTheWay.insert(set.setID).second) continue;
+        AddOdds(*next, share * (set.weight / total), onTheWay, entries);
+        onTheWay.erase(set.setID);
+    }
+}
+
 }  // namespace
+
+std::vector<GrabbagItemEntry> EvalFlattenedGrabbagItemList(const LootPoolContentData& pool, bool sorted) {
+    std::vector<GrabbagItemEntry> entries;
+    std::set<std::string> onTheWay{pool.setID};
+    AddOdds(pool, 1.0, onTheWay, entries);
+    if (sorted)
+        std::ranges::stable_sort(entries, [](const GrabbagItemEntry& a, const GrabbagItemEntry& b) {
+            return a.Probability > b.Probability;
+        });
+    return entries;
+}
 
 bool CanBuyPackage(const IShopRestrictionData& restriction, const ShopPackageContentData& package,
                    std::optional<std::string>& reason) {
@@ -163,6 +199,8 @@ void ShopUtil::FetchShopState(StateHandler onSuccessfulFetch, ErrorHandler onErr
     request->OnError.Add([onError](std::int16_t code, const std::optional<std::string>& reason) {
         if (onError) onError(code, reason);
     });
+    // The shop waits for the state before it shows anything; the screen is covered meanwhile.
+    HoldLoadingScreenUntilAnswered(request);
     server->SendRequest(request);
 }
 

@@ -44,6 +44,19 @@ std::optional<ItemContentRef> FirstItem(const IShopItemGiverData& giver);
 /// are searched once each.
 std::optional<ItemContentRef> SearchForASingleItem(const LootPoolContentData& pool);
 
+/// One possible item of a grab bag and its chance, a fraction between 0 and 1.
+struct GrabbagItemEntry {
+    ItemContentRef Item;
+    double Probability = 0;
+    void AddProbability(double add) { Probability += add; }
+};
+
+/// Every item that a draw from the pool can give, with its chance: an item's weight over the pool's total,
+/// and through a set the set's chance times the item's chance in the set's pool, summed for an item met more
+/// than once. In first-seen order, or by falling chance when sorted. A pool whose weights sum to nothing
+/// gives no item; a set whose pool is missing, or that leads back to a pool already on the way, adds none.
+std::vector<GrabbagItemEntry> EvalFlattenedGrabbagItemList(const LootPoolContentData& pool, bool sorted);
+
 /// The distinct store product ids of the packages sold for real money, in book order.
 std::vector<std::string> GetIAPProductIDs();
 

@@ -24,11 +24,13 @@ namespace {
 /// What a purchase window hears from its purchaser.
 struct Heard {
     std::vector<std::string> events;
+    std::vector<ItemQtyRef> items;
     void Attach(AbstractPurchaser& purchaser, const std::shared_ptr<int>& token) {
-        purchaser.OnPurchaseSuccessful.Add(token,
-                                           [this](const std::string& id, const std::vector<ItemQtyRef>&) {
-                                               events.push_back("bought " + id);
-                                           });
+        purchaser.OnPurchaseSuccessful.Add(
+            token, [this](const std::string& id, const std::vector<ItemQtyRef>& added) {
+                events.push_back("bought " + id);
+                items = added;
+            });
         purchaser.OnNotEnoughInGameCurrency.Add(
             token, [this](const CostInGameCurrency&) { events.push_back("not enough"); });
         purchaser.OnPurchaseFailed.Add(token, [this](std::int16_t code, const std::optional<std::string>&) {
@@ -67,6 +69,7 @@ protected:
         for (auto i = sent; i < session.transport->commands.size(); ++i)
             commandsSent.push_back(session.transport->commands[i]);
         purchaser->Dispose();
+        itemsGiven = heard.items;
         return heard.events;
     }
 
@@ -76,6 +79,8 @@ protected:
 
     StandInSession session;
     std::vector<std::string> commandsSent;
+    /// What the last successful purchase gave.
+    std::vector<ItemQtyRef> itemsGiven;
 };
 
 TEST_F(Purchases, APackageIsBoughtForGoldAndRefusedWithoutTheGold) {
@@ -92,6 +97,29 @@ TEST_F(Purchases, APackageIsBoughtForGoldAndRefusedWithoutTheGold) {
     EXPECT_EQ(Held("gold"), gold - 300) << "a refused purchase costs nothing";
     EXPECT_EQ(draughts->Quantity(), held);
     EXPECT_EQ(session.views->loadingShown, session.views->loadingHidden);
+}
+
+TEST_F(Purchases, WhatAPurchaseGivesCountsTheCurrencyItWasPaidWithInFull) {
+    // The satchel costs 25 starglass and gives 10 starglass or 5 shards; the answer holds only the new
+    // balance, 15 less for a starglass draw.
+    const auto starglass = Held("premium");
+    EXPECT_EQ(Buy("mystery_satchel"), std::vector<std::string>{"bought mystery_satchel"});
+    ASSERT_EQ(itemsGiven.size(), 1u);
+    const auto& given = itemsGiven.front();
+    if (given.Item.itemType == ItemType::Currency) {
+        EXPECT_EQ(given.Item.itemID, "premium");
+        EXPECT_EQ(given.Quantity(), 10);
+        EXPECT_EQ(Held("premium"), starglass - 15);
+    } else {
+        EXPECT_EQ(given.Item.itemID, "khessa");
+        EXPECT_EQ(given.Quantity(), 5);
+        EXPECT_EQ(Held("premium"), starglass - 25);
+    }
+    // A purchase that gives none of the currency it costs lists only what it gives.
+    EXPECT_EQ(Buy("stamina_draught_pack"), std::vector<std::string>{"bought stamina_draught_pack"});
+    ASSERT_EQ(itemsGiven.size(), 1u);
+    EXPECT_EQ(itemsGiven.front().Item.itemID, "stamina_draught");
+    EXPECT_EQ(itemsGiven.front().Quantity(), 3);
 }
 
 TEST_F(Purchases, AOneTimePackageIsRecordedAndRefusedTheSecondTime) {

@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/platform/PlatformServices.h"
 #include "foundation/json/JsonUtilFacade.h"
+#include "foundation/util/Format.h"
 #include "shop/ShopCalendar.h"
 #include "shop/ShopPackages.h"
 #include "shop/ShopTypes.h"
@@ -73,6 +74,54 @@ TEST_F(ShopRules, AGrabBagsFirstItemComesFromItsSetsDepthFirstAndPoolsThatNameEa
     EXPECT_FALSE(HasOnlyOneItem(giver));
     giver.lootPoolID = "loopB";
     EXPECT_FALSE(FirstItem(giver)) << "the loop ends without an item";
+}
+
+TEST_F(ShopRules, AGrabBagsOddsSumThroughItsSetsAndFallByChance) {
+    Pools(R"({
+     "two":    {"setID":"two","itemRefs":[{"item":{"itemType":"Shard","itemID":"b"},"quantity":1,"weight":1},
+                                           {"item":{"itemType":"Shard","itemID":"a"},"quantity":9,"weight":3}]},
+     "nested": {"setID":"nested","itemRefs":[{"item":{"itemType":"Shard","itemID":"a"},"quantity":1,"weight":1}],
+                "setRefs":[{"setID":"inner","weight":1,"quantity":1}]},
+     "inner":  {"setID":"inner","itemRefs":[{"item":{"itemType":"Shard","itemID":"a"},"quantity":1,"weight":1},
+                                             {"item":{"itemType":"Shard","itemID":"c"},"quantity":1,"weight":1}]},
+     "close":  {"setID":"close","itemRefs":[{"item":{"itemType":"Shard","itemID":"x"},"quantity":1,"weight":10000},
+                                             {"item":{"itemType":"Shard","itemID":"y"},"quantity":1,"weight":10001}]},
+     "nothing":{"setID":"nothing","itemRefs":[{"item":{"itemType":"Shard","itemID":"a"},"quantity":1,"weight":0}]},
+     "loop":   {"setID":"loop","itemRefs":[{"item":{"itemType":"Shard","itemID":"a"},"quantity":1,"weight":1}],
+                "setRefs":[{"setID":"loop2","weight":1,"quantity":1},{"setID":"gone","weight":2,"quantity":1}]},
+     "loop2":  {"setID":"loop2","itemRefs":[{"item":{"itemType":"Shard","itemID":"c"},"quantity":1,"weight":1}],
+                "setRefs":[{"setID":"loop","weight":1,"quantity":1}]}})");
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const auto odds = [](const std::string& pool, bool sorted) {
+        Lines shown;
+        for (const auto& entry : EvalFlattenedGrabbagItemList(*Codex::LootPoolBook().Lookup(pool), sorted))
+            shown.emplace_back(entry.Item.itemID.value_or(""),
+                               FormatComposite("{0:0.000}", entry.Probability * 100));
+        return shown;
+    };
+    const struct {
+        std::string pool;
+        bool sorted;
+        Lines expected;
+        const char* why;
+    } cases[] = {
+        {"two", false, {{"b", "25.000"}, {"a", "75.000"}}, "first seen first; the quantity is no part of it"},
+        {"two", true, {{"a", "75.000"}, {"b", "25.000"}}, "by falling chance"},
+        {"nested",
+         true,
+         {{"a", "75.000"}, {"c", "25.000"}},
+         "an item met directly and through a set is one line"},
+        {"close",
+         true,
+         {{"y", "50.002"}, {"x", "49.998"}},
+         "chances closer than 1/10000 still fall in order"},
+        {"nothing", true, {}, "a pool whose weights sum to nothing gives no line, not a division by zero"},
+        {"loop",
+         false,
+         {{"a", "25.000"}, {"c", "12.500"}},
+         "a set that leads back is not followed again, and a missing set adds nothing"},
+    };
+    for (const auto& [pool, sorted, expected, why] : cases) EXPECT_EQ(odds(pool, sorted), expected) << why;
 }
 
 TEST_F(ShopRules, RestrictionsGiveTheirReasons) {

@@ -22,7 +22,18 @@ TEST(ShopTimer, AsksForTheCalendarAtOnceAndThenWaitsHoursAfterAnAnswer) {
     session.RunUntil([&] { return asked() > 0; }, "the calendar to be asked for");
     session.RunUntilAnswered("the calendar");
     EXPECT_EQ(asked(), 1);
-    EXPECT_EQ(ShopCalendar::Instance()->Entries().size(), 7u) << "every sample package is on offer";
+    const auto& entries = ShopCalendar::Instance()->Entries();
+    EXPECT_EQ(entries.size(), 13u)
+        << "the sample world's ten dated offers and the three packages it leaves undated";
+    // The dates are counted from the server's clock: the new bundle ends in two days whatever the day.
+    const auto bundle =
+        std::ranges::find_if(entries, [](const auto& entry) { return entry->pkgID == "wayfarer_bundle"; });
+    ASSERT_NE(bundle, entries.end());
+    EXPECT_EQ((*bundle)->bannerFlag, ShopCalendarBannerFlag::New);
+    ASSERT_TRUE((*bundle)->endDate);
+    const auto left = *(*bundle)->endDate - ServerTime::Now();
+    EXPECT_GT(left, Duration(48 * DateTime::TICKS_PER_HOUR - DateTime::TICKS_PER_MINUTE));
+    EXPECT_LE(left, Duration(48 * DateTime::TICKS_PER_HOUR));
     const auto* timer = ShopTimer::Instance();
     EXPECT_EQ(timer->state, ShopTimer::State::WaitingToMakeNextRequest);
     const auto wait = timer->nextShopCalendarRequest - ServerTime::Now();

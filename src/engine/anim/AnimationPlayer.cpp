@@ -114,7 +114,10 @@ void AnimationPlayer::Update() {
 void AnimationPlayer::Advance(float deltaSeconds) {
     const auto* state = states ? states->Find(current) : nullptr;
     if (!state) return;
+    const bool running = !state->loop && time < state->duration;
     time += deltaSeconds * speed;
+    const bool ended = running && time >= state->duration;
+    const std::string endedName = ended ? state->name : std::string();
     if (time >= state->duration && !state->loop && !state->next.empty()) {
         // Attacks and hurts return to their next state by themselves.
         const float over = time - state->duration;
@@ -124,6 +127,7 @@ void AnimationPlayer::Advance(float deltaSeconds) {
         }
     }
     Apply();
+    if (ended) OnStateEnded.Raise(endedName);
 }
 
 void AnimationPlayer::Apply() {

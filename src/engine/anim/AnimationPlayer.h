@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationCurve.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
@@ -63,6 +64,10 @@ public:
     void SetSpeed(float value) { speed = value; }
     /// Poses the figure after moving the clock on by a time in seconds (times the speed).
     void Advance(float deltaSeconds);
+
+    /// Raised with its name when a state that does not loop reaches its end, once each time it is played,
+    /// after the figure has taken its last pose (or the first of the state that follows).
+    Event<const std::string&> OnStateEnded;
 
 protected:
     void Awake() override;

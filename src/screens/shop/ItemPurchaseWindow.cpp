@@ -1,8 +1,6 @@
 #include "screens/shop/ItemPurchaseWindow.h"
 
 #include "assets/icons/ItemAssetUtil.h"
-#include "client/ClientWindows.h"
-#include "client/Windows.h"
 #include "data/items/ItemContentData.h"
 #include "data/shop/ShopContent.h"
 #include "engine/scene/Fields.h"
@@ -10,22 +8,26 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "screens/shop/CostButton.h"
+#include "screens/shop/ShopItemsReceived.h"
+#include "screens/shop/ShopWindow.h"
 #include "shop/purchase/Purchasers.h"
 #include "ui/messages/MessageBoxUIAsset.h"
 
 namespace corvel {
 
-ItemPurchaseWindowAsset::ItemPurchaseWindowAsset(std::shared_ptr<ShopPackageContentData> package,
-                                                 ShopTracking trackingData)
-    : package(std::move(package)), trackingData(std::move(trackingData)) {
-    OnPurchaseSuccessful.Add([](const std::vector<ItemQtyRef>&) {});
-    OnPurchaseFailed.Add([](std::int16_t, const std::optional<std::string>&) {});
+PurchaseWindowAsset::PurchaseWindowAsset(std::string scene, std::shared_ptr<ShopPackageContentData> package,
+                                         ShopTracking trackingData)
+    : AbstractWindowedUIAsset(std::move(scene)),
+      package(std::move(package)),
+      trackingData(std::move(trackingData)) {
     purchaser = PurchaserFactory::CreatePurchaser(this->package, this->trackingData);
     if (purchaser) {
-        purchaser->OnPurchaseSuccessful.Add(
-            listening, [this](const std::string& id, const std::vector<ItemQtyRef>& items) {
-                HandlePurchaseSuccessful(id, items);
-            });
+        purchaser->OnPurchaseSuccessful.Add(listening,
+                                            [this](const std::string&, const std::vector<ItemQtyRef>& items) {
+                                                HandlePurchaseSuccessful(items);
+                                            });
+        purchaser->OnNotEnoughInGameCurrency.Add(
+            listening, [this](const CostInGameCurrency& cost) { HandleNotEnoughInGameCurrency(cost); });
         purchaser->OnPurchaseFailed.Add(listening,
                                         [this](std::int16_t code, const std::optional<std::string>& reason) {
                                             HandlePurchaseFailed(code, reason);
@@ -34,14 +36,50 @@ ItemPurchaseWindowAsset::ItemPurchaseWindowAsset(std::shared_ptr<ShopPackageCont
     OnPoppedEvent.Add(listening, [this] { DisposePurchaser(); });
 }
 
-void ItemPurchaseWindowAsset::AttemptPurchase(std::int32_t quantity) {
+void PurchaseWindowAsset::AttemptPurchase(std::int32_t quantity) {
     if (purchaser) purchaser->AttemptPurchase(quantity);
 }
 
-void ItemPurchaseWindowAsset::HandlePurchaseSuccessful(const std::string&,
-                                                       const std::vector<ItemQtyRef>& items) {
+void PurchaseWindowAsset::ShowItemsReceived(const std::vector<ItemQtyRef>& items) {
+    ShopItemsReceivedWindowAsset::CreateAndShowInScene(package, items);
+}
+
+void PurchaseWindowAsset::HandlePurchaseSuccessful(const std::vector<ItemQtyRef>& items) {
     auto keep = SharedWindow();
-    Windows::Open(ClientWindows::ITEMS_RECEIVED, items);
+    ShowItemsReceived(items);
+    Close();
+}
+
+void PurchaseWindowAsset::HandleNotEnoughInGameCurrency(const CostInGameCurrency& cost) {
+    // The purchaser reports the refusal itself right after; that report closes the window, and closing
+    // here would stop the window hearing it.
+    ShopMessages::SpawnNotEnoughInGameCurrencyErrorMessage(cost);
+}
+
+void PurchaseWindowAsset::HandlePurchaseFailed(std::int16_t, const std::optional<std::string>& reason) {
+    auto keep = SharedWindow();
+    MessageBoxUIAsset::ShowAsError(std::string(MessageBoxUIAsset::ERROR_TITLE),
+                                   engine::RichText::Escape(reason.value_or("")), "OK");
+    Close();
+}
+
+void PurchaseWindowAsset::DisposePurchaser() {
+    // A purchase under way still completes for the inventory and the shop; only this window stops hearing.
+    listening.Renew();
+    if (purchaser) purchaser->Dispose();
+    purchaser.reset();
+}
+
+ItemPurchaseWindowAsset::ItemPurchaseWindowAsset(std::shared_ptr<ShopPackageContentData> package,
+                                                 ShopTracking trackingData)
+    : WindowUIAsset(std::move(package), std::move(trackingData)) {
+    OnPurchaseSuccessful.Add([](const std::vector<ItemQtyRef>&) {});
+    OnPurchaseFailed.Add([](std::int16_t, const std::optional<std::string>&) {});
+}
+
+void ItemPurchaseWindowAsset::HandlePurchaseSuccessful(const std::vector<ItemQtyRef>& items) {
+    auto keep = SharedWindow();
+    ShowItemsReceived(items);
     OnPurchaseSuccessful.Raise(items);
     Close();
 }
@@ -53,13 +91,6 @@ void ItemPurchaseWindowAsset::HandlePurchaseFailed(std::int16_t code,
                                    engine::RichText::Escape(reason.value_or("")), "OK");
     OnPurchaseFailed.Raise(code, reason);
     Close();
-}
-
-void ItemPurchaseWindowAsset::DisposePurchaser() {
-    // A purchase under way still completes for the inventory and the shop; only this window stops hearing.
-    listening.Renew();
-    if (purchaser) purchaser->Dispose();
-    purchaser.reset();
 }
 
 void ItemPurchaseWindow::Describe(engine::Fields& fields) {

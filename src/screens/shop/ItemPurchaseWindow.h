@@ -23,11 +23,44 @@ namespace corvel {
 
 class AbstractPurchaser;
 class CostButton;
+class CostInGameCurrency;
 class ShopPackageContentData;
+
+/// What the shop's purchase pop-ups share: the package, the display it is reported under and the purchaser
+/// made for the window, whose three outcomes the window shows. The purchaser goes when the window leaves its
+/// stack.
+class PurchaseWindowAsset : public AbstractWindowedUIAsset {
+public:
+    PurchaseWindowAsset(std::string scene, std::shared_ptr<ShopPackageContentData> package,
+                        ShopTracking trackingData);
+
+    /// Starts a purchase of so many through the window's purchaser; nothing without one.
+    void AttemptPurchase(std::int32_t quantity);
+
+    const std::shared_ptr<ShopPackageContentData>& Package() const { return package; }
+    const ShopTracking& TrackingData() const { return trackingData; }
+    const std::shared_ptr<AbstractPurchaser>& Purchaser() const { return purchaser; }
+
+protected:
+    /// Shows what was received, then closes.
+    virtual void HandlePurchaseSuccessful(const std::vector<ItemQtyRef>& items);
+    /// Shows the server's reason, then closes.
+    virtual void HandlePurchaseFailed(std::int16_t code, const std::optional<std::string>& reason);
+    void ShowItemsReceived(const std::vector<ItemQtyRef>& items);
+
+private:
+    void HandleNotEnoughInGameCurrency(const CostInGameCurrency& cost);
+    void DisposePurchaser();
+
+    std::shared_ptr<ShopPackageContentData> package;
+    ShopTracking trackingData;
+    std::shared_ptr<AbstractPurchaser> purchaser;
+    engine::Lifetime listening;
+};
 
 /// Sells one package that gives a single item: its title, the item's icon and one price button. The
 /// window's purchaser carries the purchase out; the window shows what came of it and closes.
-class ItemPurchaseWindowAsset final : public WindowUIAsset<ItemPurchaseWindowAsset> {
+class ItemPurchaseWindowAsset final : public WindowUIAsset<ItemPurchaseWindowAsset, PurchaseWindowAsset> {
 public:
     static constexpr const char* SCENE = "ItemPurchaseWindow";
 
@@ -38,26 +71,13 @@ public:
         return Show(std::move(package), std::move(trackingData));
     }
 
-    /// Starts a purchase of so many through the window's purchaser; nothing without one.
-    void AttemptPurchase(std::int32_t quantity);
-
-    const std::shared_ptr<ShopPackageContentData>& Package() const { return package; }
-    const ShopTracking& TrackingData() const { return trackingData; }
-    const std::shared_ptr<AbstractPurchaser>& Purchaser() const { return purchaser; }
-
     /// Raised after a purchase succeeded, once the received items are shown.
     engine::Event<const std::vector<ItemQtyRef>&> OnPurchaseSuccessful;
     engine::Event<std::int16_t, const std::optional<std::string>&> OnPurchaseFailed;
 
-private:
-    void HandlePurchaseSuccessful(const std::string& packageID, const std::vector<ItemQtyRef>& items);
-    void HandlePurchaseFailed(std::int16_t code, const std::optional<std::string>& reason);
-    void DisposePurchaser();
-
-    std::shared_ptr<ShopPackageContentData> package;
-    ShopTracking trackingData;
-    std::shared_ptr<AbstractPurchaser> purchaser;
-    engine::Lifetime listening;
+protected:
+    void HandlePurchaseSuccessful(const std::vector<ItemQtyRef>& items) override;
+    void HandlePurchaseFailed(std::int16_t code, const std::optional<std::string>& reason) override;
 };
 
 class ItemPurchaseWindow final : public UIAssetRoot<ItemPurchaseWindowAsset> {

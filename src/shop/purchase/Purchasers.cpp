@@ -1,10 +1,15 @@
 #include "shop/purchase/Purchasers.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "client/ClientViews.h"
 #include "client/requests/ParameterConstants.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "client/tracking/TrackingController.h"
+#include "data/codex/Books.h"
+#include "data/codex/Codex.h"
 #include "data/core/ErrorCode.h"
 #include "data/inventory/Inventory.h"
 #include "engine/core/Application.h"
@@ -51,12 +56,39 @@ PurchaseShopPackageRequest::PurchaseShopPackageRequest(std::string packageID, co
         varnObject->PutUtfString(ParameterConstants::SHOP_SIGNATURE, *signature);
 }
 
+namespace {
+
+/// The currency that a purchase of the package for game currency spends, and how much; none otherwise.
+std::optional<std::pair<std::string, std::int64_t>> CurrencySpent(const std::string& packageID,
+                                                                  std::int32_t quantity) {
+    const auto package = Codex::ShopPackageBook().Lookup(packageID);
+    const auto* cost = package ? dynamic_cast<const CostInGameCurrency*>(package->cost.get()) : nullptr;
+    if (!cost || cost->item.itemType != ItemType::Currency || !cost->item.itemID) return std::nullopt;
+    return std::pair(*cost->item.itemID, cost->quantity * std::max(quantity, 1));
+}
+
+}  // namespace
+
 void PurchaseShopPackageRequest::HandleSuccessfulResponse(const VarnObject& payload) {
     std::vector<ItemQtyRef> added;
+    auto& inventory = Corvel2::Instance().inventory();
+    // The answer holds what the player now has, so a purchase that gives some of the currency it is paid
+    // with shows as less spent; what it gave is the change plus the price.
+    const auto spent = CurrencySpent(shopPackageID, quantity);
+    const auto before = spent ? inventory.GetCurrency(spent->first) : 0;
     if (const auto result = VarnObjectExtensions::GetDeserializedObject<std::shared_ptr<InventorySaveResult>>(
             payload, ParameterConstants::INVENTORY_SAVE_RESULT))
-        added = InventoryUtil::UpdateInventoryStateAndReturnRewards(Corvel2::Instance().inventory(), *result,
-                                                                    &itemRewardTracking);
+        added = InventoryUtil::UpdateInventoryStateAndReturnRewards(inventory, *result, &itemRewardTracking);
+    if (spent) {
+        const auto gained = inventory.GetCurrency(spent->first) - before + spent->second;
+        const ItemContentRef currency(ItemType::Currency, spent->first);
+        const auto found =
+            std::ranges::find_if(added, [&](const ItemQtyRef& item) { return item.Item == currency; });
+        if (found != added.end())
+            *found = ItemQtyRef(currency, gained);
+        else if (gained > 0)
+            added.emplace_back(currency, gained);
+    }
     ShopUtil::UpdateStateWithPurchase(shopPackageID, quantity);
     PurchaseEvents::Current().OnPurchaseShopPackageGlobal.Raise(added);
     OnPurchaseShopPackage.Raise(added);

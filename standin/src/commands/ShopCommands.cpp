@@ -50,10 +50,34 @@ bool Contains(const boost::json::array& list, std::string_view text) {
     return std::ranges::find(list, boost::json::value(text)) != list.end();
 }
 
+/// A bound of a dated offer: so many seconds from now, or none when the entry leaves it out.
+boost::json::value Bound(const boost::json::object& entry, std::string_view member, std::int64_t nowMs) {
+    const auto* value = entry.if_contains(member);
+    if (!value || !value->is_number()) return nullptr;
+    return nowMs + JsonInt(value) * 1000;
+}
+
+/// The world's dated offers, their bounds counted from the server's clock, then every other package of
+/// the book undated, "Special" when it is sold once.
 VarnObject ShopCalendar(CommandContext& context, const VarnObject&) {
     boost::json::array calendar;
+    std::set<std::string, std::less<>> dated;
+    const auto nowMs = context.player.NowMs();
+    if (const auto* entries = context.player.Content().ShopCalendar().if_contains("entries");
+        entries && entries->is_array())
+        for (const auto& value : entries->as_array()) {
+            if (!value.is_object()) continue;
+            const auto& entry = value.as_object();
+            const auto flag = JsonText(entry, "bannerFlag");
+            dated.emplace(JsonText(entry, "pkgID"));
+            calendar.push_back({{"startDate", Bound(entry, "startsIn", nowMs)},
+                                {"endDate", Bound(entry, "endsIn", nowMs)},
+                                {"pkgID", JsonText(entry, "pkgID")},
+                                {"bannerFlag", flag.empty() ? "None" : flag}});
+        }
     if (const auto* book = context.player.Content().Book("ShopPackages"))
         for (const auto& [id, package] : *book) {
+            if (dated.contains(std::string_view(id))) continue;
             const bool special =
                 TagOf(package.as_object(), "restriction") == "OneTimePurchaseShopRestrictionData";
             calendar.push_back({{"startDate", nullptr},

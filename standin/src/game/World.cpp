@@ -117,6 +117,11 @@ World::World(const std::filesystem::path& contentFolder, std::string_view start)
         if (!calendar.is_object()) throw std::runtime_error("daily-login.json is not a JSON object");
         dailyLogin = std::move(calendar.as_object());
     }
+    if (std::filesystem::exists(contentFolder / "shop-calendar.json")) {
+        auto calendar = ReadJsonFile(contentFolder / "shop-calendar.json");
+        if (!calendar.is_object()) throw std::runtime_error("shop-calendar.json is not a JSON object");
+        shopCalendar = std::move(calendar.as_object());
+    }
 }
 
 const boost::json::object* World::Battle(std::string_view battleID) const {

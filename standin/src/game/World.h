@@ -56,6 +56,10 @@ public:
     /// "quantity"}], "lootPoolID"}], "eventRewards": [{"item", "quantity"}]}, the days in calendar order and
     /// the event rewards given with each day's; empty when the world gives none.
     const boost::json::object& DailyLogin() const { return dailyLogin; }
+    /// The shop's calendar, from shop-calendar.json: {"entries": [{"pkgID", "bannerFlag", "startsIn",
+    /// "endsIn"}]}, the bounds in seconds from the moment the calendar is asked for (negative: past), each
+    /// left out for no bound; empty when the world dates no offer.
+    const boost::json::object& ShopCalendar() const { return shopCalendar; }
 
 private:
     std::vector<Entry> entries;
@@ -63,6 +67,7 @@ private:
     boost::json::object battles;
     boost::json::object guilds;
     boost::json::object dailyLogin;
+    boost::json::object shopCalendar;
 };
 
 }  // namespace corvel::standin

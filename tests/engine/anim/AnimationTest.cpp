@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Skeleton.h"
@@ -105,6 +108,45 @@ TEST(AnimationPlayers, ReturnToTheNextStateAndHoldThePoseWhenDisabled) {
     player.SetEnabled(false);
     app.Step(0.5);
     EXPECT_NEAR(arm->LocalPosition().y, 0.25f, 1e-5f);
+}
+
+TEST(AnimationPlayers, TellOnceWhenAStateThatDoesNotLoopEndsAndEveryTimeItIsPlayedAgain) {
+    Application app{Application::Options{{}, 1, true}};
+    Node& figure = app.CreateNode("Figure");
+    auto lid = Node::Create("Lid");
+    lid->SetParent(&figure, false);
+    auto& player = figure.AddComponent<AnimationPlayer>();
+    player.SetStates(AnimationStates::Parse(R"(<Animations>
+        <State name="idle" duration="1" loop="true"><Curve path="Lid" property="y"><Key time="0" value="0"/><Key time="1" value="1"/></Curve></State>
+        <State name="open" duration="0.5"><Curve path="Lid" property="scaleY"><Key time="0" value="1"/><Key time="0.5" value="0"/></Curve></State>
+        <State name="shake" duration="0.5" next="idle"><Curve path="Lid" property="x"><Key time="0" value="0"/><Key time="0.5" value="2"/></Curve></State>
+      </Animations>)",
+                                            "box.anim"));
+    std::vector<std::string> ended;
+    std::vector<float> poseWhenTold;
+    player.OnStateEnded.Add([&](const std::string& state) {
+        ended.push_back(state);
+        poseWhenTold.push_back(lid->LocalScale().y);
+    });
+    player.Play("idle");
+    player.Advance(2.5f);
+    EXPECT_TRUE(ended.empty()) << "a looping state never ends";
+    player.Play("open");
+    player.Advance(0.3f);
+    EXPECT_TRUE(ended.empty());
+    player.Advance(0.3f);
+    player.Advance(0.3f);
+    ASSERT_EQ(ended, std::vector<std::string>{"open"}) << "told once, not on every frame after the end";
+    EXPECT_NEAR(poseWhenTold.front(), 0.0f, 1e-5f) << "the last pose is taken before the end is told";
+    player.Play("open");
+    player.Advance(1.0f);
+    EXPECT_EQ(ended.size(), 2u) << "played again, it ends again";
+    // A state that moves on to the next ends too, and the next state, looping, does not.
+    player.Play("shake");
+    player.Advance(0.6f);
+    player.Advance(3.0f);
+    EXPECT_EQ(ended, (std::vector<std::string>{"open", "open", "shake"}));
+    EXPECT_EQ(player.CurrentState(), "idle");
 }
 
 }  // namespace

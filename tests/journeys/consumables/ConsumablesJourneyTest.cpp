@@ -20,6 +20,7 @@
 #include "ui/UIManager.h"
 #include "ui/assets/GameScene.h"
 #include "ui/loading/LoadingScreen.h"
+#include "ui/messages/MessageBox.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
 namespace corvel::testing {
@@ -139,12 +140,12 @@ TEST(ConsumablesJourney, TheStaminaTileOffersTheDraughtsToDrinkAndToBuyAndTheHon
     ASSERT_NE(driver.WaitFor("ItemPurchaseWindow/Frame/Purchase"), nullptr);
     Settle(driver, "the purchase window");
     DoubleClick(driver, "ItemPurchaseWindow/Frame/Purchase");
-    ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue"), nullptr);
+    ASSERT_NE(driver.WaitFor("ShopItemsReceived/Frame/Continue"), nullptr);
     Settle(driver, "the items received");
     EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("gold"), gold - 300) << "bought once";
-    EXPECT_EQ(TextAt(driver, "ItemsReceived/Frame/Single/Quantity"), "x3");
-    driver.Click("ItemsReceived/Frame/Continue");
-    ASSERT_TRUE(driver.WaitForGone("ItemsReceived/Frame"));
+    EXPECT_EQ(TextAt(driver, "ShopItemsReceived/Frame/Box/Item/Quantity"), "x3");
+    driver.Click("ShopItemsReceived/Frame/Continue");
+    ASSERT_TRUE(driver.WaitForGone("ShopItemsReceived/Frame"));
     Settle(driver, "the items received to close");
     EXPECT_EQ(TextAt(driver, draught + "Quantity"), "Owned: 4");
 
@@ -208,7 +209,17 @@ TEST(ConsumablesJourney, APurchaseThatCannotBePaidShowsTheRefusalAndClosesTheCon
     const auto problems = driver.Snapshot("purchase-refused");
     EXPECT_TRUE(problems.empty()) << problems.front();
     driver.PassTime(0.5);
-    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
+    // The server's reason lies over the offer to buy more gold; each goes by its own button.
+    const auto boxes = [&] { return driver.App().FindObjectsOfType<MessageBox>(); };
+    const std::string offer = "You don't have enough gold. Would you like to buy more gold?";
+    ASSERT_TRUE(driver.WaitUntil([&] { return boxes().size() == 2; }, "the refusal and the offer"));
+    for (auto* box : boxes())
+        if (box->Message()->GetText() != offer)
+            driver.ClickAt(driver.ScreenPointOf(box->OkButton()->Owner()));
+    ASSERT_TRUE(driver.WaitUntil([&] { return boxes().size() == 1; }, "the refusal to close"));
+    EXPECT_EQ(boxes().front()->Message()->GetText(), offer);
+    driver.PassTime(0.5);
+    driver.ClickAt(driver.ScreenPointOf(boxes().front()->CancelButton()->Owner()));
     ASSERT_TRUE(driver.WaitForGone("MessageBox/Frame"));
 
     // A package without a price offers nothing to press.

@@ -442,8 +442,8 @@ TEST(GuildLeaderJourney, AFounderSeesTheGuildsRaidTickAndSetsItsEntryAndMessage)
     GameDriver driver(GameLaunch());
     FoundAGuild(driver, "Emberwake");
 
-    // The guild's raid, ticking, and entered by Go Now; its leaderboard is not offered yet, nor are the guild
-    // shop and the notices.
+    // The guild's raid, ticking, and entered by Go Now; its leaderboard is not offered yet, nor are the
+    // notices; the guild shop opens.
     DoubleClick(driver, *driver.Find("GuildScene/Places/Activities"));
     ASSERT_NE(driver.WaitFor("GuildActivities/Frame/List/Rows", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the guild's raids");
@@ -468,7 +468,12 @@ TEST(GuildLeaderJourney, AFounderSeesTheGuildsRaidTickAndSetsItsEntryAndMessage)
     driver.Click("HUD/Exit");
     ASSERT_TRUE(InTheGuildScene(driver));
     WaitUntilSettled(driver, "the guild again");
-    ExpectNotOffered(driver, "GuildScene/Places/GuildShop", "guild shop");
+    driver.Click("GuildScene/Places/GuildShop");
+    ASSERT_NE(driver.WaitFor("GuildShop/Frame/List/Rows", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the guild shop");
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("GuildShop/Frame"));
+    PauseAfterClosing(driver);
     ExpectNotOffered(driver, "GuildScene/Places/Announcement", "guild announcement window");
 
     // The founder's applications: none yet; the entry changes after a question.

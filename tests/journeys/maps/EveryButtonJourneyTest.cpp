@@ -140,6 +140,9 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     driver.Click("PreInstanceSelect/Frame/CloseButton");
     driver.WaitUntil([&] { return driver.Find("PreInstanceSelect/Frame") == nullptr; },
                      "the window to close");
+    ASSERT_NE(TownPlace(driver, "Shop"), nullptr);
+    driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Shop")));
+    ExpectWindowCloses(driver, "Shop");
     ASSERT_NE(TownPlace(driver, "Leave Town"), nullptr);
     driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Leave Town")));
     ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);

@@ -78,9 +78,17 @@ void DrawIconArchives(const WorldContext& context, WorldArt& world) {
     for (const RosterEntry& set : roster.Family("itemSets"))
         world.archives.push_back(
             SpriteAssetArchive("itemset_" + set.id, set.id, icon("itemSets", set.id, "shield")));
+    // A package's archive also holds the package opened, which the received items' animation shows.
+    const auto shopLooks = context.looks.Names("shopPackages");
     for (const RosterEntry& package : roster.Family("shopPackages")) {
-        world.archives.push_back(
-            SpriteAssetArchive("shop_" + package.id, package.id, icon("shopPackages", package.id, "square")));
+        Archive archive =
+            SpriteAssetArchive("shop_" + package.id, package.id, icon("shopPackages", package.id, "square"));
+        if (const std::string open = package.id + "-open";
+            std::ranges::find(shopLooks, open) != shopLooks.end()) {
+            archive.AddPicture("open", icon("shopPackages", open, "square"));
+            archive.AddDataAsset(open, "<SpriteAsset sprite=\"open.png\"/>\n");
+        }
+        world.archives.push_back(std::move(archive));
     }
     for (const RosterEntry& monster : roster.Family("monsters")) {
         Image portrait = Portrait(context, "monsters", monster.id);

@@ -6,8 +6,10 @@
 
 #include "data/codex/Codex.h"
 #include "data/quests/NPCRecords.h"
+#include "data/shop/ShopContent.h"
 #include "engine/core/Application.h"
 #include "screens/ScreenWindows.h"
+#include "screens/shop/ShopWindow.h"
 #include "world/WorldWindows.h"
 
 namespace corvel {
@@ -28,6 +30,8 @@ struct DeepLinkState {
         deepLinkHandlers.emplace(typeid(GoToPageDeepLinkInstructionData),
                                  std::make_unique<GoToPageDeepLinkHandler>());
         deepLinkHandlers.emplace(typeid(NPCDeepLinkInstructionData), std::make_unique<NPCDeepLinkHandler>());
+        deepLinkHandlers.emplace(typeid(ShopDeepLinkInstructionData),
+                                 std::make_unique<ShopDeepLinkHandler>());
     }
 };
 
@@ -59,6 +63,15 @@ void GoToPageDeepLinkHandler::Execute(const DeepLinkInstructionData& record) {
 void NPCDeepLinkHandler::Execute(const DeepLinkInstructionData& record) {
     const auto& npcID = dynamic_cast<const NPCDeepLinkInstructionData&>(record).npcID;
     if (const auto npc = Codex::NPCBook().Lookup(npcID)) Windows::Open(ScreenWindows::NPC_WINDOW, npc);
+}
+
+void ShopDeepLinkHandler::Execute(const DeepLinkInstructionData& record) {
+    const auto& link = dynamic_cast<const ShopDeepLinkInstructionData&>(record);
+    const auto tab = link.tab.value_or(TownShopDisplaySection::Offers);
+    // The shop opens after its state arrives, when this run of the link is over: the arrival is told to
+    // whoever listens then.
+    ShopWindowAsset::LoadAndShowInScene(static_cast<std::int32_t>(tab), link.packageID,
+                                        [this] { OnArrive.Raise(); });
 }
 
 AbstractDeepLinkHandler* DeepLinkFactory::GetDeepLinkHandler(const DeepLinkInstructionData* record) {

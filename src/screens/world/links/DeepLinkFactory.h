@@ -29,6 +29,13 @@ public:
     void Execute(const DeepLinkInstructionData& record) override;
 };
 
+/// Opens the shop on the link's tab, Offers when it names none, and at its package when it names one; the
+/// arrival is told once the shop has opened.
+class ShopDeepLinkHandler final : public AbstractDeepLinkHandler {
+public:
+    void Execute(const DeepLinkInstructionData& record) override;
+};
+
 /// Runs a content record's link with the handler of its exact type.
 class DeepLinkFactory {
 public:

@@ -1,0 +1,446 @@
+// A new player in Burden's Rest walks into the shop: draws from the mystery satchel and watches the bag open,
+// buys draughts and a bundle for gold, is told that the dear bundle wants more starglass, and reads the store
+// price of starglass. A guild's founder finds the guild shop's own offers. All by clicks against the
+// stand-in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "client/Windows.h"
+#include "client/root/Corvel2.h"
+#include "data/codex/Books.h"
+#include "data/codex/Codex.h"
+#include "data/inventory/Inventory.h"
+#include "data/shop/ShopContent.h"
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/layout/RowList.h"
+#include "engine/ui/text/Text.h"
+#include "journeys/allies/AllyJourney.h"
+#include "screens/shop/CostButton.h"
+#include "screens/shop/GuildShopWindow.h"
+#include "screens/shop/PurchaseWindows.h"
+#include "screens/shop/ShopItemsReceived.h"
+#include "screens/shop/ShopWindow.h"
+#include "screens/world/links/DeepLinkFactory.h"
+#include "screens/world/town/Town.h"
+#include "support/GameDriver.h"
+#include "support/GameLaunch.h"
+#include "support/Reading.h"
+#include "ui/messages/MessageBox.h"
+#include "ui/widgets/StandardCorvelButton.h"
+
+namespace corvel::testing {
+namespace {
+
+using namespace allies;
+
+constexpr const char* SHOP = "Shop/Frame";
+constexpr const char* RECEIVED = "ShopItemsReceived/Frame";
+constexpr const char* GRABBAG = "GrabbagPurchaseWindow/Frame";
+
+std::string At(std::string_view window, std::string_view path) {
+    return std::string(window) + "/" + std::string(path);
+}
+
+/// What a row's part reads.
+std::string Part(const engine::Node& row, std::string_view part) {
+    return TextOf(row.Find(part));
+}
+
+/// The price a cost button shows.
+std::string PriceOf(const engine::Node& node) {
+    const auto* cost = node.GetComponent<CostButton>();
+    return cost ? cost->Button()->Text().value_or("") : std::string();
+}
+
+std::vector<engine::Node*> OffersOf(GameDriver& driver, std::string_view tab) {
+    return RowsOf(driver, At(SHOP, std::string(tab) + "/Rows"));
+}
+
+engine::Node* OfferTitled(GameDriver& driver, std::string_view tab, std::string_view title) {
+    for (auto* row : OffersOf(driver, tab))
+        if (Part(*row, "Title") == title) return row;
+    return nullptr;
+}
+
+std::vector<MessageBox*> Boxes(GameDriver& driver) {
+    return driver.App().FindObjectsOfType<MessageBox>();
+}
+
+/// Waits for so many boxes and gives their messages.
+std::vector<std::string> AwaitBoxes(GameDriver& driver, std::size_t count) {
+    driver.WaitUntil([&] { return Boxes(driver).size() == count; }, "the boxes", GameDriver::LONG_WAIT);
+    driver.WaitUntilIdle("the boxes' way in");
+    std::vector<std::string> messages;
+    for (auto* box : Boxes(driver)) messages.push_back(box->Message()->GetText());
+    std::ranges::sort(messages);
+    return messages;
+}
+
+/// Presses a button of the box with that message and waits until the box has gone.
+void PressInTheBox(GameDriver& driver, std::string_view message, bool okay) {
+    for (auto* box : Boxes(driver)) {
+        if (box->Message()->GetText() != message) continue;
+        const auto before = Boxes(driver).size();
+        driver.ClickAt(driver.ScreenPointOf((okay ? box->OkButton() : box->CancelButton())->Owner()));
+        driver.WaitUntil([&] { return Boxes(driver).size() < before; }, "the box to close");
+        driver.WaitUntilIdle("the window under the box");
+        PauseAfterClosing(driver);
+        return;
+    }
+    ADD_FAILURE() << "no box says " << message;
+}
+
+/// Arrives in town and walks into the shop by its place, pressed twice as an impatient player does.
+void WalkIntoTheShop(GameDriver& driver) {
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    auto* shop = TownPlace(driver, "Shop");
+    ASSERT_NE(shop, nullptr) << "Burden's Rest has no shop";
+    DoubleClick(driver, *shop);
+    ASSERT_NE(driver.WaitFor(At(SHOP, "Offers/Rows"), GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the shop");
+    EXPECT_EQ(driver.App().FindObjectsOfType<ShopWindow>().size(), 1u) << "one shop for a double click";
+}
+
+/// Which of the five tabs' lists show, in the tabs' order.
+std::vector<bool> TabsShown(GameDriver& driver) {
+    std::vector<bool> shown;
+    const auto* shop = driver.App().FindObjectOfType<ShopWindow>();
+    for (int section = 0; section < 5; ++section) {
+        const auto* tab = shop ? shop->Tab(static_cast<TownShopDisplaySection>(section)) : nullptr;
+        shown.push_back(tab && tab->scrollView && tab->scrollView->ActiveSelf());
+    }
+    return shown;
+}
+
+void ShowTab(GameDriver& driver, std::string_view tab) {
+    driver.Click(At(SHOP, "Tabs/Tab" + std::string(tab)));
+    driver.WaitUntilIdle("the tab");
+    ASSERT_TRUE(driver.Find(At(SHOP, tab))->ActiveInHierarchy());
+}
+
+/// Waits for the items received and for its opening to end: the animation tells the window so.
+void WatchThePackageOpen(GameDriver& driver, std::string_view animation, std::string_view snapshot) {
+    ASSERT_NE(driver.WaitFor(At(RECEIVED, "Continue"), GameDriver::LONG_WAIT), nullptr);
+    ASSERT_NE(driver.WaitFor(At(RECEIVED, animation)), nullptr) << animation << " does not open";
+    // Held half-way, the opening is pictured at every shape; let go, it ends by itself.
+    auto* player = driver.Find(At(RECEIVED, animation))->GetComponent<engine::AnimationPlayer>();
+    ASSERT_NE(player, nullptr);
+    player->SetSpeed(0);
+    player->Play(ShopAnimation::OPENING, 0, 0.25f);
+    SnapshotAtEverySize(driver, std::string(snapshot) + "-opening");
+    EXPECT_FALSE(driver.Find(At(RECEIVED, "More"))) << "the other items wait for the opening to end";
+    player->SetSpeed(1);
+    ASSERT_NE(driver.WaitFor(At(RECEIVED, "More")), nullptr) << "the opening told its end";
+    driver.WaitUntilStill("the package to open");
+}
+
+TEST(ShopJourney, TheSatchelOpensOnTheDrawnItemAndIsGoneFromTheOffersOnceBought) {
+    GameDriver driver(GameLaunch());
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    SnapshotAtEverySize(driver, "town-with-shop");
+    WalkIntoTheShop(driver);
+    EXPECT_EQ(TabsShown(driver), std::vector<bool>({false, true, false, false, false}))
+        << "the town's shop opens on Offers alone";
+    auto* satchel = OfferTitled(driver, "Offers", "Mystery Satchel");
+    ASSERT_NE(satchel, nullptr);
+    EXPECT_EQ(Part(*satchel, "Description"), "Who knows what the fen washed up?");
+    EXPECT_EQ(PriceOf(*satchel->Find("Price")), "25");
+    EXPECT_TRUE(satchel->Find("Price/Icon")->ActiveInHierarchy()) << "the starglass icon";
+    EXPECT_EQ(Part(*satchel, "Banner/Label"), "Special");
+    EXPECT_FALSE(satchel->Find("Expires")->ActiveSelf()) << "an undated offer has no countdown";
+    SnapshotAtEverySize(driver, "shop-offers");
+
+    // The grab bag's odds, by falling chance, and its two prices.
+    DoubleClick(driver, *satchel->Find("Price"));
+    ASSERT_NE(driver.WaitFor(At(GRABBAG, "Odds/Rows"), GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the grab bag");
+    EXPECT_EQ(driver.App().FindObjectsOfType<GrabbagPurchaseWindow>().size(), 1u);
+    const auto lines = RowsOf(driver, At(GRABBAG, "Odds/Rows"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(Part(*lines[0], "Name"), "Starglass");
+    EXPECT_EQ(Part(*lines[0], "Chance"), "60.000");
+    EXPECT_EQ(Part(*lines[1], "Name"), "Khessa Stormcaller Shard");
+    EXPECT_EQ(Part(*lines[1], "Chance"), "40.000");
+    EXPECT_EQ(PriceOf(*driver.Find(At(GRABBAG, "Buttons/One/BuyOne"))), "25");
+    EXPECT_EQ(PriceOf(*driver.Find(At(GRABBAG, "Buttons/Ten/BuyTen"))), "250");
+    SnapshotAtEverySize(driver, "shop-grabbag");
+
+    // One draw: the bag opens on what it gave; the window stays for another.
+    const auto starglass = Corvel2::Instance().inventory().GetCurrency("premium");
+    DoubleClick(driver, *driver.Find(At(GRABBAG, "Buttons/One/BuyOne")));
+    WatchThePackageOpen(driver, "Bag", "shop-bag");
+    EXPECT_EQ(driver.App().FindObjectsOfType<ShopItemsReceivedWindow>().size(), 1u) << "one draw";
+    const auto quantity = TextOf(driver, At(RECEIVED, "Bag/Item/Quantity"));
+    EXPECT_TRUE(quantity == "x10" || quantity == "x5") << quantity;
+    EXPECT_TRUE(RowsOf(driver, At(RECEIVED, "More/Content")).empty()) << "one item, no row";
+    EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("premium"),
+              starglass - 25 + (quantity == "x10" ? 10 : 0));
+    SnapshotAtEverySize(driver, "shop-bag");
+    DoubleClick(driver, *driver.Find(At(RECEIVED, "Continue")));
+    ASSERT_TRUE(driver.WaitForGone(RECEIVED));
+    WaitUntilSettled(driver, "the grab bag again");
+    EXPECT_NE(driver.Find(GRABBAG), nullptr) << "the grab bag stays open after a draw";
+
+    // Escape closes the grab bag, the satchel's row is gone, and a second Escape closes the shop.
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone(GRABBAG));
+    WaitUntilSettled(driver, "the shop again");
+    EXPECT_EQ(OfferTitled(driver, "Offers", "Mystery Satchel"), nullptr) << "sold once";
+    PauseAfterClosing(driver);
+    driver.Press(engine::Key::Escape);
+    EXPECT_TRUE(driver.WaitForGone(SHOP));
+}
+
+TEST(ShopJourney, DraughtsAndABundleAreBoughtForGoldAndTheDearBundleAsksForStarglass) {
+    GameDriver driver(GameLaunch());
+    WalkIntoTheShop(driver);
+
+    // Potions: the draughts on sale; the offer not yet begun and the one that ended are not shown.
+    ShowTab(driver, "Potions");
+    const auto potions = OffersOf(driver, "Potions");
+    ASSERT_EQ(potions.size(), 1u);
+    EXPECT_EQ(Part(*potions[0], "Title"), "Three Draughts");
+    EXPECT_EQ(Part(*potions[0], "Banner/Label"), "Sale");
+    EXPECT_EQ(PriceOf(*potions[0]->Find("Price")), "300");
+    SnapshotAtEverySize(driver, "shop-potions");
+    EXPECT_EQ(GoldShown(driver), 1500);
+    DoubleClick(driver, *potions[0]);
+    ASSERT_NE(driver.WaitFor("ItemPurchaseWindow/Frame/Purchase", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the item window");
+    EXPECT_EQ(PriceOf(*driver.Find("ItemPurchaseWindow/Frame/Purchase")), "300");
+    DoubleClick(driver, *driver.Find("ItemPurchaseWindow/Frame/Purchase"));
+    WatchThePackageOpen(driver, "Box", "shop-box");
+    EXPECT_EQ(TextOf(driver, At(RECEIVED, "Box/Item/Name")), "Stamina Draught");
+    EXPECT_EQ(TextOf(driver, At(RECEIVED, "Box/Item/Quantity")), "x3");
+    EXPECT_TRUE(driver.WaitUntil([&] { return GoldShown(driver) == 1200; }, "the bar's gold"));
+    SnapshotAtEverySize(driver, "shop-box");
+    driver.Click(At(RECEIVED, "Continue"));
+    ASSERT_TRUE(driver.WaitForGone(RECEIVED));
+    WaitUntilSettled(driver, "the shop again");
+    EXPECT_EQ(driver.Find("ItemPurchaseWindow/Frame"), nullptr) << "the item window closes after a purchase";
+    PauseAfterClosing(driver);
+
+    // Bundles: the new one counts down each second.
+    ShowTab(driver, "Bundles");
+    auto* pack = OfferTitled(driver, "Bundles", "Wayfarer's Pack");
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(Part(*pack, "Banner/Label"), "New");
+    const auto countdown = Part(*pack, "Expires");
+    EXPECT_EQ(countdown.rfind("expires in 1d 23h 59m", 0), 0u) << countdown;
+    EXPECT_TRUE(driver.WaitUntil([&] { return Part(*pack, "Expires") != countdown; }, "the next second",
+                                 std::chrono::duration<double>(3)));
+    SnapshotAtEverySize(driver, "shop-bundles");
+
+    DoubleClick(driver, *pack);
+    ASSERT_NE(driver.WaitFor("BundlePurchaseWindow/Frame/Items/Content", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the bundle window");
+    EXPECT_EQ(driver.App().FindObjectsOfType<BundlePurchaseWindow>().size(), 1u);
+    EXPECT_EQ(RowsOf(driver, "BundlePurchaseWindow/Frame/Items/Content").size(), 5u);
+    EXPECT_EQ(TextOf(driver, "BundlePurchaseWindow/Frame/Title"), "Wayfarer's Pack");
+    SnapshotAtEverySize(driver, "shop-bundle");
+    DoubleClick(driver, *driver.Find("BundlePurchaseWindow/Frame/Purchase"));
+    WatchThePackageOpen(driver, "Box", "shop-bundle-box");
+    EXPECT_EQ(TextOf(driver, At(RECEIVED, "Box/Item/Name")), "Stamina Draught");
+    ASSERT_TRUE(driver.Find(At(RECEIVED, "More"))->ActiveInHierarchy()) << "the others, once it is open";
+    EXPECT_EQ(RowsOf(driver, At(RECEIVED, "More/Content")).size(), 4u);
+    EXPECT_FALSE(driver.Find(At(RECEIVED, "More"))->GetComponent<engine::ScrollRect>()->Horizontal())
+        << "four fit without scrolling";
+    SnapshotAtEverySize(driver, "shop-bundle-box");
+    driver.Click(At(RECEIVED, "Continue"));
+    ASSERT_TRUE(driver.WaitForGone(RECEIVED));
+    WaitUntilSettled(driver, "the shop again");
+    PauseAfterClosing(driver);
+
+    // The chest costs more starglass than a new player holds: the offer to buy more, then the server's word.
+    auto* chest = OfferTitled(driver, "Bundles", "Warden's Chest");
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(PriceOf(*chest->Find("Price")), "120");
+    driver.ClickAt(driver.ScreenPointOf(*chest->Find("Price")));
+    ASSERT_NE(driver.WaitFor("BundlePurchaseWindow/Frame/Purchase", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the chest's window");
+    driver.Click("BundlePurchaseWindow/Frame/Purchase");
+    const std::string offer = "You don't have enough starglass. Would you like to buy more starglass?";
+    const auto said = AwaitBoxes(driver, 2);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(std::ranges::find(said, offer), said.end());
+    const auto reason = said[0] == offer ? said[1] : said[0];
+    SnapshotAtEverySize(driver, "shop-not-enough");
+    // The server's reason lies over the offer; under it, Yes and No.
+    PressInTheBox(driver, reason, true);
+    ASSERT_EQ(Boxes(driver).size(), 1u);
+    EXPECT_EQ(Boxes(driver).front()->OkButton()->Text().value_or(""), "Yes");
+    EXPECT_EQ(Boxes(driver).front()->CancelButton()->Text().value_or(""), "No");
+    SnapshotAtEverySize(driver, "shop-buy-more");
+    // Yes leads to the currency bar's shop, which says it is not there yet.
+    PressInTheBox(driver, offer, true);
+    EXPECT_EQ(AwaitMessage(driver), Windows::NotOfferedText("currency shop"));
+    DismissTheBox(driver);
+    EXPECT_EQ(driver.Find("BundlePurchaseWindow/Frame"), nullptr);
+
+    // Gems: the store's price as the store information writes it.
+    ShowTab(driver, "Gems");
+    const auto gems = OffersOf(driver, "Gems");
+    ASSERT_EQ(gems.size(), 1u);
+    EXPECT_EQ(PriceOf(*gems[0]->Find("Price")), "$0.99");
+    EXPECT_FALSE(gems[0]->Find("Price/Icon")->ActiveSelf());
+    SnapshotAtEverySize(driver, "shop-gems");
+    ShowTab(driver, "Gold");
+    ASSERT_EQ(OffersOf(driver, "Gold").size(), 1u);
+    SnapshotAtEverySize(driver, "shop-gold");
+
+    driver.Press(engine::Key::Escape);
+    EXPECT_TRUE(driver.WaitForGone(SHOP));
+}
+
+TEST(ShopJourney, ALinkToAPackageOpensItsWindowOverAShopThatShowsNoTabUntilOneIsPressed) {
+    GameDriver driver(GameLaunch());
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    // A link, as a quest gives one, with a tab that is none of the five.
+    ShopDeepLinkInstructionData link;
+    link.tab = static_cast<TownShopDisplaySection>(7);
+    link.packageID = "wayfarer_bundle";
+    int arrived = 0;
+    DeepLinkFactory::ExecuteDeepLinkHandler(&link, [&] { ++arrived; });
+    ASSERT_NE(driver.WaitFor("BundlePurchaseWindow/Frame/Purchase", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the bundle over the shop");
+    EXPECT_NE(driver.App().FindObjectOfType<ShopWindow>(), nullptr);
+    EXPECT_EQ(TextOf(driver, "BundlePurchaseWindow/Frame/Title"), "Wayfarer's Pack");
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("BundlePurchaseWindow/Frame"));
+    WaitUntilSettled(driver, "the shop");
+    EXPECT_EQ(TabsShown(driver), std::vector<bool>(5, false));
+    EXPECT_FALSE(driver.App().FindObjectOfType<ShopWindow>()->CurrentTab());
+    ShowTab(driver, "Gold");
+    EXPECT_EQ(TabsShown(driver), std::vector<bool>({false, false, false, true, false}));
+    EXPECT_EQ(driver.App().FindObjectOfType<ShopWindow>()->CurrentTab(), 3);
+    // A link without a tab opens on Offers; the state is known now, so the shop opens before the link is
+    // done and its arrival is told.
+    PauseAfterClosing(driver);
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone(SHOP));
+    EXPECT_EQ(arrived, 0) << "the first shop opened after its state came";
+    ShopDeepLinkInstructionData plain;
+    DeepLinkFactory::ExecuteDeepLinkHandler(&plain, [&] { ++arrived; });
+    EXPECT_EQ(arrived, 1);
+    ASSERT_NE(driver.WaitFor(At(SHOP, "Offers/Rows"), GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the shop again");
+    EXPECT_EQ(TabsShown(driver), std::vector<bool>({false, true, false, false, false}));
+    driver.Press(engine::Key::Escape);
+    EXPECT_TRUE(driver.WaitForGone(SHOP));
+}
+
+TEST(ShopJourney, AGrabBagWhosePoolIsMissingClosesAtOnceAndSaysWhy) {
+    GameDriver driver(GameLaunch());
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    auto package =
+        std::make_shared<ShopPackageContentData>(*Codex::ShopPackageBook().Lookup("mystery_satchel"));
+    auto giver = std::make_shared<GrabbagItemGiverData>();
+    giver->lootPoolID = "washed_away";
+    package->itemGiver = giver;
+    auto window = GrabbagPurchaseWindowAsset::CreateAndShowInScene(package, ShopTracking{});
+    ASSERT_TRUE(driver.WaitUntil([&] { return window->CurrentState() == UIAssetState::Disposed; },
+                                 "the window to close", GameDriver::LONG_WAIT));
+    EXPECT_EQ(driver.App().FindObjectOfType<GrabbagPurchaseWindow>(), nullptr);
+    EXPECT_TRUE(std::ranges::any_of(driver.LogLines(), [](const std::string& line) {
+        return line.find("Loot pool referenced by offer is null. Loot pool id = washed_away") !=
+               std::string::npos;
+    }));
+}
+
+/// Founds a guild from the guild list, which leads into its scene.
+void FoundAGuild(GameDriver& driver, std::string_view name) {
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    driver.Click("Strip/Guild");
+    ASSERT_NE(driver.WaitFor("GuildList/Frame/Buttons/Create", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the guild list");
+    driver.Click("GuildList/Frame/Buttons/Create");
+    ASSERT_NE(driver.WaitFor("GuildCreationWindow/Frame/Name", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the creation window");
+    driver.Click("GuildCreationWindow/Frame/Name");
+    driver.Type(name);
+    driver.Click("GuildCreationWindow/Frame/Buttons/Create");
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "GuildScene" && LoadingCoverGone(); },
+                                 "the guild scene", GameDriver::LONG_WAIT));
+    WaitUntilSettled(driver, "the guild scene");
+}
+
+TEST(GuildShopJourney, ANewGuildListsItsMarksOfferNotTheLevelTwoOneAndTheSceneOpensTheShopOnOffers) {
+    GameDriver driver(GameLaunch());
+    FoundAGuild(driver, "Emberhold");
+    DoubleClick(driver, *driver.Find("GuildScene/Places/GuildShop"));
+    ASSERT_NE(driver.WaitFor("GuildShop/Frame/List/Rows", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the guild shop");
+    EXPECT_EQ(driver.App().FindObjectsOfType<GuildShopWindow>().size(), 1u);
+    const auto rows = RowsOf(driver, "GuildShop/Frame/List/Rows");
+    ASSERT_EQ(rows.size(), 1u) << "a guild of level 1 is not sold the level-2 chest";
+    EXPECT_EQ(Part(*rows[0], "Title"), "Guild Tonic");
+    EXPECT_EQ(PriceOf(*rows[0]->Find("Price")), "50");
+    SnapshotAtEverySize(driver, "guild-shop");
+
+    // A new guild's founder has no marks: the box says so, then the server's reason.
+    DoubleClick(driver, *rows[0]);
+    ASSERT_NE(driver.WaitFor("ItemPurchaseWindow/Frame/Purchase", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the tonic's window");
+    driver.Click("ItemPurchaseWindow/Frame/Purchase");
+    const std::string noMarks = "You don't have enough guild marks.";
+    const auto said = AwaitBoxes(driver, 2);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(std::ranges::find(said, noMarks), said.end()) << "then the server's reason";
+    SnapshotAtEverySize(driver, "guild-shop-no-marks");
+    PressInTheBox(driver, said[0] == noMarks ? said[1] : said[0], true);
+    PressInTheBox(driver, noMarks, true);
+    EXPECT_EQ(driver.Find("ItemPurchaseWindow/Frame"), nullptr);
+
+    // Escape closes the guild shop; the scene's Shop opens the town shop on its offers.
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("GuildShop/Frame"));
+    PauseAfterClosing(driver);
+    DoubleClick(driver, *driver.Find("GuildScene/Places/Shop"));
+    ASSERT_NE(driver.WaitFor(At(SHOP, "Offers/Rows"), GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the shop");
+    EXPECT_EQ(driver.App().FindObjectsOfType<ShopWindow>().size(), 1u);
+    EXPECT_EQ(TabsShown(driver), std::vector<bool>({false, true, false, false, false}));
+}
+
+TEST(GuildShopJourney, AGuildOfLevelThreeIsSoldTheLevelTwoChestToo) {
+    GameDriver driver(GameLaunch());
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    driver.Click("Strip/Guild");
+    ASSERT_NE(driver.WaitFor("GuildList/Frame/SearchName", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the guild list");
+    driver.Click("GuildList/Frame/SearchName");
+    driver.Type("Lantern");
+    driver.Click("GuildList/Frame/SearchButton");
+    WaitUntilSettled(driver, "the search");
+    engine::Node* lanternwatch = nullptr;
+    for (auto* row : RowsOf(driver, "GuildList/Frame/List/Rows"))
+        if (Part(*row, "Name") == "Lanternwatch") lanternwatch = row;
+    ASSERT_NE(lanternwatch, nullptr);
+    DoubleClick(driver, *lanternwatch->Find("Recruit"));
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "GuildScene" && LoadingCoverGone(); },
+                                 "the guild scene", GameDriver::LONG_WAIT));
+    WaitUntilSettled(driver, "the guild scene");
+
+    DoubleClick(driver, *driver.Find("GuildScene/Places/GuildShop"));
+    ASSERT_NE(driver.WaitFor("GuildShop/Frame/List/Rows", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the guild shop");
+    std::vector<std::string> titles;
+    for (const auto* row : RowsOf(driver, "GuildShop/Frame/List/Rows")) titles.push_back(Part(*row, "Title"));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Guild Tonic", "Guild War Chest"})) << "in calendar order";
+    SnapshotAtEverySize(driver, "guild-shop-level-three");
+    driver.Press(engine::Key::Escape);
+    EXPECT_TRUE(driver.WaitForGone("GuildShop/Frame"));
+}
+
+}  // namespace
+}  // namespace corvel::testing
