@@ -12,6 +12,7 @@
 namespace corvel::standin {
 
 class Player;
+class PlayerStore;
 class World;
 struct PlayerRecord;
 struct Settings;
@@ -36,6 +37,8 @@ struct CommandContext {
     const Settings& settings;
     ServerSwitches& switches;
     SharedState& shared;
+    /// Every saved player, for the commands that show one player to another; read only.
+    const PlayerStore* savedPlayers = nullptr;
 };
 
 /// The game commands that the stand-in answers, by name. Each command family adds its own.
