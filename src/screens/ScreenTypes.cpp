@@ -18,6 +18,7 @@
 #include "screens/battle/AllyWindows.h"
 #include "screens/battle/BattleVictoryWindow.h"
 #include "screens/character/CharacterScreenTypes.h"
+#include "screens/chat/ChatPlayerScreenTypes.h"
 #include "screens/consumables/ConsumableScreenTypes.h"
 #include "screens/daily/DailyLoginWindow.h"
 #include "screens/formations/FormationScreenTypes.h"
@@ -78,6 +79,7 @@ void RegisterScreenTypes(engine::Application& app) {
     RegisterShopScreenTypes(app);
     RegisterConsumableScreenTypes(app);
     RegisterGuildScreenTypes(app);
+    RegisterChatPlayerScreenTypes(app);
     types.Register<CurrencyBar>();
     types.Register<CurrencyBarTile>();
     types.Register<CurrencyBarSpawner>();

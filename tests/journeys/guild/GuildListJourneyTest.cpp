@@ -9,6 +9,7 @@
 
 #include "client/Windows.h"
 #include "client/root/Corvel2.h"
+#include "data/character/Character.h"
 #include "data/inventory/Inventory.h"
 #include "engine/scene/Node.h"
 #include "engine/text/RichText.h"
@@ -441,6 +442,7 @@ TEST(GuildLeaderJourney, TheLeaderGivesAJoinedMemberARankAndKicksThemAfterAsking
 TEST(GuildLeaderJourney, AFounderSeesTheGuildsRaidTickAndSetsItsEntryAndMessage) {
     GameDriver driver(GameLaunch());
     FoundAGuild(driver, "Emberwake");
+    const auto founder = Corvel2::Instance().character().Name.value_or("");
 
     // The guild's raid, ticking; its buttons are not offered yet, nor are the guild shop and the notices.
     DoubleClick(driver, *driver.Find("GuildScene/Places/Activities"));
@@ -458,7 +460,15 @@ TEST(GuildLeaderJourney, AFounderSeesTheGuildsRaidTickAndSetsItsEntryAndMessage)
     ASSERT_TRUE(driver.WaitUntil([&] { return tileText("Started") != before; }, "the count to tick"));
     SnapshotAtEverySize(driver, "guild-activities");
     ExpectNotOffered(driver, std::string(tile->Owner().Path()) + "/GoNow", "raid battle");
-    ExpectNotOffered(driver, std::string(tile->Owner().Path()) + "/Leaderboard", "raid leaderboard");
+    // The raid's leaderboard: asking enters the founder, at 0 points, in the list and in its own block.
+    driver.Click(std::string(tile->Owner().Path()) + "/Leaderboard");
+    ASSERT_NE(driver.WaitFor("Leaderboard/Frame/Own/Entry/OwnLine", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the raid's leaderboard");
+    EXPECT_EQ(TextOf(driver.Find("Leaderboard/Frame/Own/Entry/OwnLine/RankAndName")), "1 : " + founder);
+    EXPECT_EQ(TextOf(driver.Find("Leaderboard/Frame/Own/Entry/OwnLine/Points")), "0");
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("Leaderboard/Frame"));
+    PauseAfterClosing(driver);
     driver.Press(engine::Key::Escape);
     ASSERT_TRUE(driver.WaitForGone("GuildActivities/Frame"));
     PauseAfterClosing(driver);
