@@ -16,6 +16,7 @@
 #include "StandIn.h"
 #include "client/Windows.h"
 #include "client/root/Corvel2.h"
+#include "client/server/Server.h"
 #include "data/character/Character.h"
 #include "data/codex/Books.h"
 #include "data/codex/Codex.h"
@@ -35,6 +36,8 @@
 #include "screens/world/town/Town.h"
 #include "social/chat/ChatController.h"
 #include "social/chat/ChatViews.h"
+#include "social/guild/GuildCache.h"
+#include "social/guild/GuildRequests.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
 #include "support/Reading.h"
@@ -199,13 +202,14 @@ void WaitForTheChat(GameDriver& driver) {
                      GameDriver::LONG_WAIT);
 }
 
-TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndDeclinesARequest) {
+TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersFriendRequests) {
     Scratch scratch;
     GameDriver driver(Launch(scratch));
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     WaitForTheChat(driver);
     OtherPlayer brann(driver, "brann-device", "Brann");
     OtherPlayer cora(driver, "cora-device", "Cora");
+    OtherPlayer dara(driver, "dara-device", "Dara");
     auto& brannChat = brann.Chat(driver);
 
     // The options: the other player's name, and the moderators' part for a moderator.
@@ -331,39 +335,50 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndDeclines
     EXPECT_NE(AwaitMessage(driver).find("Muted for "), std::string::npos);
     DismissTheBox(driver);
 
-    // A friend request that came while the player was away waits in the list; Decline asks first.
+    // Friend requests that came while the player was away wait in the list; Decline asks first, and
+    // accepting the last one closes the list.
     ChatController::Instance().Disconnect();
     auto& coraChat = cora.Chat(driver);
+    auto& daraChat = dara.Chat(driver);
     coraChat.Request("send_friend_invite", {{"charID", OwnID()}});
+    daraChat.Request("send_friend_invite", {{"charID", OwnID()}});
     ASSERT_TRUE(Until(
-        driver, {&cora}, [&] { return coraChat.Reply("send_friend_invite").has_value(); },
-        "the request to be stored"));
+        driver, {&cora, &dara},
+        [&] { return coraChat.Reply("send_friend_invite") && daraChat.Reply("send_friend_invite"); },
+        "the requests to be stored"));
     ChatController::Instance().Connect();
     WaitForTheChat(driver);
-    ASSERT_EQ(ChatController::Instance().Invites.DataCollection().size(), 1u);
+    ASSERT_EQ(ChatController::Instance().Invites.DataCollection().size(), 2u);
     ChatFriendInviteListWindowAsset::CreateAndShowInScene();
     ASSERT_NE(driver.WaitFor("ChatFriendInviteListWindow/Frame/List/Rows/RequestLine"), nullptr);
     WaitUntilSettled(driver, "the friend requests");
-    EXPECT_EQ(ColumnOf(driver, "ChatFriendInviteListWindow/Frame/List/Rows", "Name"),
-              std::vector<std::string>{engine::RichText::Escape("Cora")});
+    const std::string rows = "ChatFriendInviteListWindow/Frame/List/Rows";
+    EXPECT_EQ(ColumnOf(driver, rows, "Name"),
+              (std::vector<std::string>{engine::RichText::Escape("Cora"), engine::RichText::Escape("Dara")}));
     SnapshotAtEachShape(driver, "chat-friend-requests");
-    const std::string line = "ChatFriendInviteListWindow/Frame/List/Rows/RequestLine";
-    driver.Click(line + "/Decline");
+    const auto lineOf = [&](std::size_t index) {
+        return std::string(RowsOf(driver, rows).at(index)->Path());
+    };
+    driver.Click(lineOf(0) + "/Decline");
     EXPECT_EQ(AwaitMessage(driver), "Are you sure? Can not be undone.");
     driver.Click("MessageBox/Frame/Body/Buttons/Cancel");
     driver.WaitForGone("MessageBox/Frame");
     PauseAfterClosing(driver);
-    EXPECT_TRUE(driver.TakesAPress(line + "/Decline")) << "No leaves the line as it was";
-    DoubleClickOn(driver, line + "/Decline");
+    EXPECT_TRUE(driver.TakesAPress(lineOf(0) + "/Decline")) << "No leaves the line as it was";
+    DoubleClickOn(driver, lineOf(0) + "/Decline");
     Confirm(driver, "Are you sure? Can not be undone.");
     EXPECT_EQ(AwaitMessage(driver), "Friend request has been declined.");
     DismissTheBox(driver);
-    EXPECT_TRUE(RowsOf(driver, "ChatFriendInviteListWindow/Frame/List/Rows").empty());
+    EXPECT_EQ(ColumnOf(driver, rows, "Name"), std::vector<std::string>{engine::RichText::Escape("Dara")});
+    EXPECT_FALSE(ChatController::Instance().Invites.ContainsCharID(cora.game.id));
+
+    DoubleClickOn(driver, lineOf(0) + "/Accept");
+    EXPECT_EQ(AwaitMessage(driver), "Friend Request Accepted!");
+    DismissTheBox(driver);
+    ASSERT_TRUE(driver.WaitForGone("ChatFriendInviteListWindow")) << "the last request answered";
     EXPECT_TRUE(ChatController::Instance().Invites.DataCollection().empty());
-    ASSERT_TRUE(Until(
-        driver, {&cora}, [&] { return coraChat.Reply("send_friend_invite").has_value(); },
-        "the other player"));
-    CloseWithEscape(driver, "ChatFriendInviteListWindow");
+    EXPECT_TRUE(ChatController::Instance().Friends.ContainsCharID(dara.game.id));
+    EXPECT_FALSE(ChatController::Instance().Friends.ContainsCharID(cora.game.id));
 
     // A request sent while the chat is down fails at once, and one whose connection drops before its
     // answer fails then: neither leaves the loading screen up.
@@ -389,13 +404,14 @@ std::optional<RaidCalendarEntry> RunningGuildRaid() {
     return std::nullopt;
 }
 
-TEST(ChatPlayersJourney, ReadsARaidsLeaderboardAndOpensAnotherPlayersProfileFromIt) {
+TEST(ChatPlayersJourney, ReadsARaidsLeaderboardOpensAProfileFromItAndInvitesThatPlayerIntoAGuild) {
     Scratch scratch;
     GameDriver driver(Launch(scratch));
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
     const auto raid = RunningGuildRaid();
     ASSERT_TRUE(raid) << "the sample calendar runs a guild raid";
     OtherPlayer brann(driver, "brann-device", "Brann");
+    brann.game.Send("guild_gt");  // As the other player's game does at its start: the guilds know the name.
     VarnObject occurrence;
     occurrence.PutUtfString("raidid", raid->raidContentID);
     occurrence.PutLong("raiddate", TimeUtil::DateTimeToMilliseconds(raid->startTime));
@@ -464,6 +480,26 @@ TEST(ChatPlayersJourney, ReadsARaidsLeaderboardAndOpensAnotherPlayersProfileFrom
     EXPECT_EQ(driver.Find("MessageBox"), nullptr);
     EXPECT_EQ(driver.Find("Leaderboard/Frame/Own"), nullptr);
     CloseWithEscape(driver, "Leaderboard");
+
+    // A founder invites the other player from the chat's options; the invitation waits in their mailbox.
+    Server::Instance()->SendRequest(std::make_shared<CreateGuildRequest>("Emberwake"));
+    ASSERT_TRUE(driver.WaitUntil([] { return GuildCache::Current() && GuildCache::Current()->IsInGuild(); },
+                                 "the guild to be founded", GameDriver::LONG_WAIT));
+    WaitUntilSettled(driver, "the founded guild");
+    OpenTheOptionsFor(driver, brann, "Brann");
+    DoubleClickOn(driver, std::string(OPTIONS) + "/Actions/GuildInvite");
+    EXPECT_EQ(AwaitMessage(driver), "Send a guild invite to :\n " + engine::RichText::Escape("Brann"));
+    EXPECT_EQ(TitleOf(driver, "MessageBox"), "Send A Guild Invite");
+    SnapshotAtEachShape(driver, "chat-guild-invite");
+    DismissTheBox(driver);
+    EXPECT_EQ(AwaitMessage(driver), "The guild invitation has been sent.");
+    DismissTheBox(driver);
+    const auto mail = brann.game.Send("mal_gt").Json("mal").as_array();
+    const auto invitation = std::ranges::find_if(mail, [](const boost::json::value& each) {
+        return each.at("title") == "An invitation from Emberwake";
+    });
+    ASSERT_NE(invitation, mail.end());
+    EXPECT_EQ(invitation->at("claimable"), true);
 }
 
 }  // namespace
