@@ -380,6 +380,16 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
     EXPECT_TRUE(ChatController::Instance().Friends.ContainsCharID(dara.game.id));
     EXPECT_FALSE(ChatController::Instance().Friends.ContainsCharID(cora.game.id));
 
+    // Unfriend asks first, then ends the friendship and closes the options.
+    OpenTheOptionsFor(driver, brann, "Brann");
+    EXPECT_EQ(ButtonText(driver, std::string(OPTIONS) + "/Actions/Friend"), "Unfriend");
+    driver.Click(std::string(OPTIONS) + "/Actions/Friend");
+    Confirm(driver, "Remove friend?");
+    ASSERT_TRUE(driver.WaitForGone("ChatOptions"));
+    EXPECT_FALSE(ChatController::Instance().Friends.ContainsCharID(brann.game.id));
+    WaitUntilSettled(driver, "the town");
+    PauseAfterClosing(driver);
+
     // A request sent while the chat is down fails at once, and one whose connection drops before its
     // answer fails then: neither leaves the loading screen up.
     OpenTheOptionsFor(driver, brann, "Brann");
