@@ -6,6 +6,7 @@
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "data/character/Character.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/text/RichText.h"
@@ -154,9 +155,9 @@ void ChatOptionsWindow::UnfriendPlayer() {
         if (!ChatReply::CanSend()) return;
         auto* server = ChatServer::Instance();
         ChatReply::Await(*this, server->Response().OnRemoveFriend, server->Response().OnRemoveFriendError,
-                         [this](const std::string& removed) {
+                         [self = engine::Ref<ChatOptionsWindow>(this)](const std::string& removed) {
                              ChatController::Instance().Friends.RemoveChatData(removed);
-                             CloseWindow();
+                             if (self) self->CloseWindow();
                          });
         server->Request().RemoveFriend(charID);
     });
@@ -166,9 +167,9 @@ void ChatOptionsWindow::IgnorePlayer() {
     if (!ChatReply::CanSend()) return;
     auto* server = ChatServer::Instance();
     ChatReply::Await(*this, server->Response().OnIgnorePlayer, server->Response().OnIgnorePlayerError,
-                     [this](const ChatIgnoreData& ignored) {
+                     [self = engine::Ref<ChatOptionsWindow>(this)](const ChatIgnoreData& ignored) {
                          ChatController::Instance().IgnoredPlayers.AddChatData(ignored);
-                         UpdateIgnoreButtonText();
+                         if (self) self->UpdateIgnoreButtonText();
                      });
     server->Request().IgnorePlayer(CharID());
     LoadingScreen::Show();
@@ -178,9 +179,9 @@ void ChatOptionsWindow::UnignorePlayer() {
     if (!ChatReply::CanSend()) return;
     auto* server = ChatServer::Instance();
     ChatReply::Await(*this, server->Response().OnUnignorePlayer, server->Response().OnUnignorePlayerError,
-                     [this](const std::string& charID) {
+                     [self = engine::Ref<ChatOptionsWindow>(this)](const std::string& charID) {
                          ChatController::Instance().IgnoredPlayers.RemoveChatData(charID);
-                         UpdateIgnoreButtonText();
+                         if (self) self->UpdateIgnoreButtonText();
                      });
     server->Request().UnignorePlayer(CharID());
     LoadingScreen::Show();

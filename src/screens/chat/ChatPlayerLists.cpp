@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/time/ServerTime.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/text/RichText.h"
@@ -77,16 +78,17 @@ void ChatFriendInviteListWindow::Accept(const ChatFriendData& request) {
     if (!ChatReply::CanSend()) return;
     auto* server = ChatServer::Instance();
     const auto charID = request.charID;
-    ChatReply::Await(*this, server->Response().OnAcceptFriendInvite,
-                     server->Response().OnAcceptFriendInviteError, [this, request] {
-                         MessageBoxUIAsset::ShowInScene("Accepted", "Friend Request Accepted!", "OK",
-                                                        std::nullopt);
-                         auto& chat = ChatController::Instance();
-                         chat.Invites.RemoveChatData(request.charID);
-                         chat.Friends.AddChatData(request);
-                         RemoveLine(request.charID);
-                         if (chat.Invites.DataCollection().empty()) CloseWindow();
-                     });
+    ChatReply::Await(
+        *this, server->Response().OnAcceptFriendInvite, server->Response().OnAcceptFriendInviteError,
+        [self = engine::Ref<ChatFriendInviteListWindow>(this), request] {
+            MessageBoxUIAsset::ShowInScene("Accepted", "Friend Request Accepted!", "OK", std::nullopt);
+            auto& chat = ChatController::Instance();
+            chat.Invites.RemoveChatData(request.charID);
+            chat.Friends.AddChatData(request);
+            if (!self) return;
+            self->RemoveLine(request.charID);
+            if (chat.Invites.DataCollection().empty()) self->CloseWindow();
+        });
     answered.push_back(charID);
     ShowLines();
     server->Request().AcceptFriendInvite(charID);
@@ -99,11 +101,12 @@ void ChatFriendInviteListWindow::Decline(const ChatFriendData& request) {
         if (!ChatReply::CanSend()) return;
         auto* server = ChatServer::Instance();
         ChatReply::Await(*this, server->Response().OnDeclineFriendInvite,
-                         server->Response().OnDeclineFriendInviteError, [this, charID] {
+                         server->Response().OnDeclineFriendInviteError,
+                         [self = engine::Ref<ChatFriendInviteListWindow>(this), charID] {
                              MessageBoxUIAsset::ShowInScene("Declined", "Friend request has been declined.",
                                                             "OK", std::nullopt);
                              ChatController::Instance().Invites.RemoveChatData(charID);
-                             RemoveLine(charID);
+                             if (self) self->RemoveLine(charID);
                          });
         answered.push_back(charID);
         ShowLines();
@@ -135,9 +138,9 @@ void ChatIgnoreWindow::Unignore(const ChatIgnoreData& ignored) {
     if (!ChatReply::CanSend()) return;
     auto* server = ChatServer::Instance();
     ChatReply::Await(*this, server->Response().OnUnignorePlayer, server->Response().OnUnignorePlayerError,
-                     [this](const std::string& charID) {
+                     [self = engine::Ref<ChatIgnoreWindow>(this)](const std::string& charID) {
                          ChatController::Instance().IgnoredPlayers.RemoveChatData(charID);
-                         ShowIgnored();
+                         if (self) self->ShowIgnored();
                      });
     server->Request().UnignorePlayer(ignored.charID);
     LoadingScreen::Show();
@@ -172,11 +175,12 @@ void ChatMuteListWindow::OnSetup() {
     muteContent->SetWaiting(true);
     ChatReply::Await(
         *this, server->Response().OnMutePlayerList, server->Response().OnMutePlayerListError,
-        [this](const std::vector<ChatMuteData>& mutes) {
+        [self = engine::Ref<ChatMuteListWindow>(this)](const std::vector<ChatMuteData>& mutes) {
+            if (!self) return;
             std::vector<MutedPlayerRow> rows;
             for (const auto& mute : mutes) rows.push_back(MutedPlayerRow::Of(mute));
-            muteContent->SetWaiting(false);
-            muteContent.Show(std::move(rows));
+            self->muteContent->SetWaiting(false);
+            self->muteContent.Show(std::move(rows));
         },
         [this] { muteContent->SetWaiting(false); });
     server->Request().MutePlayerList();
@@ -186,14 +190,16 @@ void ChatMuteListWindow::OnSetup() {
 void ChatMuteListWindow::Unmute(const MutedPlayerRow& row) {
     if (!ChatReply::CanSend()) return;
     auto* server = ChatServer::Instance();
-    ChatReply::Await(*this, server->Response().OnUnmutePlayer, server->Response().OnUnmutePlayerError,
-                     [this, charID = row.charID] {
-                         auto rows = muteContent.Models();
-                         std::erase_if(
-                             rows, [&charID](const MutedPlayerRow& each) { return each.charID == charID; });
-                         muteContent.Show(std::move(rows));
-                         MessageBoxUIAsset::ShowAsError("Success", "Player has been unmuted.", "OK");
-                     });
+    ChatReply::Await(
+        *this, server->Response().OnUnmutePlayer, server->Response().OnUnmutePlayerError,
+        [self = engine::Ref<ChatMuteListWindow>(this), charID = row.charID] {
+            if (self) {
+                auto rows = self->muteContent.Models();
+                std::erase_if(rows, [&charID](const MutedPlayerRow& each) { return each.charID == charID; });
+                self->muteContent.Show(std::move(rows));
+            }
+            MessageBoxUIAsset::ShowAsError("Success", "Player has been unmuted.", "OK");
+        });
     server->Request().UnmutePlayer(row.charID);
     LoadingScreen::Show();
 }

@@ -30,6 +30,7 @@
 #include "foundation/util/TimeUtil.h"
 #include "journeys/allies/AllyJourney.h"
 #include "screens/ScreenWindows.h"
+#include "screens/chat/ChatOptionsWindow.h"
 #include "screens/chat/ChatPlayerLists.h"
 #include "screens/chat/ChatReply.h"
 #include "screens/chat/ExternalPlayerProfile.h"
@@ -275,6 +276,23 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
     CloseWithEscape(driver, "ChatIgnore");
     OpenTheOptionsFor(driver, brann, "Brann");
     EXPECT_EQ(ButtonText(driver, std::string(OPTIONS) + "/Actions/Ignore"), "Ignore");
+
+    // An answer that comes after its window has closed still counts, without reaching the window.
+    driver.Click(std::string(OPTIONS) + "/Actions/Ignore");
+    for (auto* root : driver.App().FindObjectsOfType<ChatOptionsWindow>())
+        if (auto window = root->TypedAsset()) window->Close();
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] { return ChatController::Instance().IgnoredPlayers.ContainsCharID(brann.game.id); },
+        "the answer to the closed window's request"));
+    ASSERT_TRUE(driver.WaitForGone("ChatOptions"));
+    WaitUntilSettled(driver, "the town");
+    EXPECT_FALSE(LoadingScreen::IsShowing());
+    OpenTheOptionsFor(driver, brann, "Brann");
+    EXPECT_EQ(ButtonText(driver, std::string(OPTIONS) + "/Actions/Ignore"), "Unignore");
+    driver.Click(std::string(OPTIONS) + "/Actions/Ignore");
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] { return ButtonText(driver, std::string(OPTIONS) + "/Actions/Ignore") == "Ignore"; },
+        "the unignore to be answered"));
 
     // A mute with the chosen length and reason; the muted player's next line is refused.
     Pick(driver, std::string(OPTIONS) + "/Moderation/Duration", "10 Minutes");
