@@ -335,6 +335,31 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
     CloseWithEscape(driver, "ChatMute");
     CloseWithEscape(driver, "ChatIgnore");
 
+    // A shadow mute silences a player for everyone else, and does not tell them.
+    auto& coraChat = cora.Chat(driver);
+    OpenTheOptionsFor(driver, cora, "Cora");
+    driver.Click(std::string(OPTIONS) + "/Moderation/ShadowMute");
+    EXPECT_EQ(AwaitMessage(driver), "Player muted");
+    DismissTheBox(driver);
+    CloseWithEscape(driver, "ChatOptions");
+    coraChat.Request("join_rooms");
+    ASSERT_TRUE(Until(
+        driver, {&cora}, [&] { return coraChat.Reply("join_rooms").has_value(); },
+        "the muted player to join the rooms"));
+    const auto heardByBrann = brannChat.heard.size();
+    coraChat.Say("World", "Is anyone there?");
+    const auto said = [](const ChatPeer::Heard& heard) {
+        return heard.argument.contains("success") && heard.argument.at("success").as_bool() &&
+               ChatPeer::Data(heard).at("message") == "Is anyone there?";
+    };
+    ASSERT_TRUE(Until(
+        driver, {&brann, &cora}, [&] { return coraChat.Find("public_message", said).has_value(); },
+        "the muted player to see their own line"));
+    driver.PassTime(1.0);
+    brannChat.Poll();
+    EXPECT_FALSE(brannChat.Find("public_message", said, heardByBrann)) << "nobody else sees it";
+    EXPECT_FALSE(coraChat.Find("chat_status")) << "a shadow mute is not told";
+
     // The other player, a moderator too, mutes this one: the next send is stopped with the time left.
     brannChat.Request(
         "mute_player",
@@ -356,7 +381,6 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
     // Friend requests that came while the player was away wait in the list; Decline asks first, and
     // accepting the last one closes the list.
     ChatController::Instance().Disconnect();
-    auto& coraChat = cora.Chat(driver);
     auto& daraChat = dara.Chat(driver);
     coraChat.Request("send_friend_invite", {{"charID", OwnID()}});
     daraChat.Request("send_friend_invite", {{"charID", OwnID()}});
