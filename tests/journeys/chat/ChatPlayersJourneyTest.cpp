@@ -456,7 +456,7 @@ std::optional<RaidCalendarEntry> RunningGuildRaid() {
     return std::nullopt;
 }
 
-TEST(ChatPlayersJourney, ReadsARaidsLeaderboardOpensAProfileFromItAndInvitesThatPlayerIntoAGuild) {
+TEST(ChatPlayersJourney, ReadsARaidsLeaderboardThenBefriendsWithinTheLimitsAndInvitesIntoAGuild) {
     Scratch scratch;
     GameDriver driver(Launch(scratch));
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
@@ -532,6 +532,34 @@ TEST(ChatPlayersJourney, ReadsARaidsLeaderboardOpensAProfileFromItAndInvitesThat
     EXPECT_EQ(driver.Find("MessageBox"), nullptr);
     EXPECT_EQ(driver.Find("Leaderboard/Frame/Own"), nullptr);
     CloseWithEscape(driver, "Leaderboard");
+
+    // Nobody befriends themselves, nor anyone past the hundredth friend; the ninety-ninth still asks.
+    WaitForTheChat(driver);
+    Windows::Open(ChatWindows::PLAYER_OPTIONS, OwnID(), Corvel2::Instance().character().Name.value_or(""));
+    driver.Click(std::string(OPTIONS) + "/Actions/Friend");
+    EXPECT_EQ(AwaitMessage(driver), "You can not friend yourself.");
+    DismissTheBox(driver);
+    CloseWithEscape(driver, "ChatOptions");
+    auto& friends = ChatController::Instance().Friends;
+    for (int count = 0; count < 100; ++count) {
+        ChatFriendData other;
+        other.charID = "friend-" + std::to_string(count);
+        other.name = "Friend" + std::to_string(count);
+        friends.AddChatData(other);
+        if (count < 98) continue;
+        OpenTheOptionsFor(driver, brann, "Brann");
+        driver.Click(std::string(OPTIONS) + "/Actions/Friend");
+        EXPECT_EQ(AwaitMessage(driver),
+                  count == 98 ? "Send a Friend Request?" : "You can not have more then 100 friends.")
+            << friends.DataCollection().size() << " friends";
+        if (count == 98)
+            driver.Click("MessageBox/Frame/Body/Buttons/Cancel");
+        else
+            DismissTheBox(driver);
+        driver.WaitForGone("MessageBox/Frame");
+        PauseAfterClosing(driver);
+        CloseWithEscape(driver, "ChatOptions");
+    }
 
     // A founder invites the other player from the chat's options; the invitation waits in their mailbox.
     Server::Instance()->SendRequest(std::make_shared<CreateGuildRequest>("Emberwake"));
