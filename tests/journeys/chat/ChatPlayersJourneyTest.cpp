@@ -149,7 +149,7 @@ void DoubleClickOn(GameDriver& driver, std::string_view path) {
 
 void OpenTheOptionsFor(GameDriver& driver, const OtherPlayer& other, const std::string& name) {
     Windows::Open(ChatWindows::PLAYER_OPTIONS, other.game.id, name);
-    driver.WaitUntilReachable(std::string(OPTIONS) + "/Actions/Profile");
+    driver.WaitUntilReachable(std::string(OPTIONS) + "/Body/Main/Actions/Profile");
     driver.WaitUntilIdle("the player options");
 }
 
@@ -215,17 +215,18 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
 
     // The options: the other player's name, and the moderators' part for a moderator.
     OpenTheOptionsFor(driver, brann, "Brann");
-    EXPECT_EQ(TextAt(driver, std::string(OPTIONS) + "/NamePlate/PlayerName"),
+    EXPECT_EQ(TextAt(driver, std::string(OPTIONS) + "/Body/Main/NamePlate/PlayerName"),
               engine::RichText::Escape("Brann"));
-    EXPECT_NE(driver.Find(std::string(OPTIONS) + "/Moderation"), nullptr) << "the player is a moderator";
-    EXPECT_FALSE(driver.TakesAPress(std::string(OPTIONS) + "/Actions/GuildInvite")) << "in no guild";
-    EXPECT_FALSE(driver.TakesAPress(std::string(OPTIONS) + "/Actions/InstanceInvite"));
+    EXPECT_NE(driver.Find(std::string(OPTIONS) + "/Body/Moderation"), nullptr) << "the player is a moderator";
+    EXPECT_FALSE(driver.TakesAPress(std::string(OPTIONS) + "/Body/Main/Actions/GuildInvite"))
+        << "in no guild";
+    EXPECT_FALSE(driver.TakesAPress(std::string(OPTIONS) + "/Body/Main/Actions/InstanceInvite"));
     SnapshotAtEachShape(driver, "chat-options");
     CloseWithEscape(driver, "ChatOptions");
 
     // Friend, pressed twice quickly, asks once; Yes sends the request, which the other player hears.
     OpenTheOptionsFor(driver, brann, "Brann");
-    DoubleClickOn(driver, std::string(OPTIONS) + "/Actions/Friend");
+    DoubleClickOn(driver, std::string(OPTIONS) + "/Body/Main/Actions/Friend");
     SnapshotAtEachShape(driver, "chat-friend-question");
     Confirm(driver, "Send a Friend Request?");
     EXPECT_EQ(AwaitMessage(driver), "Friend Request Has Been Sent.");
@@ -233,7 +234,7 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
     ASSERT_TRUE(Until(
         driver, {&brann}, [&] { return brannChat.Find("send_friend_invite").has_value(); },
         "the friend request to reach the other player"));
-    EXPECT_EQ(ButtonText(driver, std::string(OPTIONS) + "/Actions/Friend"), "Friend")
+    EXPECT_EQ(ButtonText(driver, std::string(OPTIONS) + "/Body/Main/Actions/Friend"), "Friend")
         << "the other player must accept first";
 
     brannChat.Request("accept_friend_invite", {{"charID", OwnID()}});
@@ -242,10 +243,10 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
         "the other player to accept"));
     CloseWithEscape(driver, "ChatOptions");
     OpenTheOptionsFor(driver, brann, "Brann");
-    EXPECT_EQ(ButtonText(driver, std::string(OPTIONS) + "/Actions/Friend"), "Unfriend");
+    EXPECT_EQ(ButtonText(driver, std::string(OPTIONS) + "/Body/Main/Actions/Friend"), "Unfriend");
 
     // Profile: the name and the power level; without a guild, no guild block.
-    driver.Click(std::string(OPTIONS) + "/Actions/Profile");
+    driver.Click(std::string(OPTIONS) + "/Body/Main/Actions/Profile");
     ASSERT_NE(driver.WaitFor("ExternalPlayerProfile/Frame/Facts/Power/Value"), nullptr);
     WaitUntilSettled(driver, "the profile");
     EXPECT_EQ(TextAt(driver, "ExternalPlayerProfile/Frame/Facts/Name/Value"),
@@ -258,9 +259,9 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
     CloseWithEscape(driver, "ExternalPlayerProfile");
 
     // Ignore turns the button into Unignore; the ignore list lifts it, and the options offer Ignore again.
-    driver.Click(std::string(OPTIONS) + "/Actions/Ignore");
+    driver.Click(std::string(OPTIONS) + "/Body/Main/Actions/Ignore");
     ASSERT_TRUE(driver.WaitUntil(
-        [&] { return ButtonText(driver, std::string(OPTIONS) + "/Actions/Ignore") == "Unignore"; },
+        [&] { return ButtonText(driver, std::string(OPTIONS) + "/Body/Main/Actions/Ignore") == "Unignore"; },
         "the ignore to be answered"));
     CloseWithEscape(driver, "ChatOptions");
     Windows::Open(ChatWindows::IGNORE_LIST);
@@ -275,10 +276,10 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
     EXPECT_FALSE(ChatController::Instance().IgnoredPlayers.ContainsCharID(brann.game.id));
     CloseWithEscape(driver, "ChatIgnore");
     OpenTheOptionsFor(driver, brann, "Brann");
-    EXPECT_EQ(ButtonText(driver, std::string(OPTIONS) + "/Actions/Ignore"), "Ignore");
+    EXPECT_EQ(ButtonText(driver, std::string(OPTIONS) + "/Body/Main/Actions/Ignore"), "Ignore");
 
     // An answer that comes after its window has closed still counts, without reaching the window.
-    driver.Click(std::string(OPTIONS) + "/Actions/Ignore");
+    driver.Click(std::string(OPTIONS) + "/Body/Main/Actions/Ignore");
     for (auto* root : driver.App().FindObjectsOfType<ChatOptionsWindow>())
         if (auto window = root->TypedAsset()) window->Close();
     ASSERT_TRUE(driver.WaitUntil(
@@ -288,16 +289,16 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
     WaitUntilSettled(driver, "the town");
     EXPECT_FALSE(LoadingScreen::IsShowing());
     OpenTheOptionsFor(driver, brann, "Brann");
-    EXPECT_EQ(ButtonText(driver, std::string(OPTIONS) + "/Actions/Ignore"), "Unignore");
-    driver.Click(std::string(OPTIONS) + "/Actions/Ignore");
+    EXPECT_EQ(ButtonText(driver, std::string(OPTIONS) + "/Body/Main/Actions/Ignore"), "Unignore");
+    driver.Click(std::string(OPTIONS) + "/Body/Main/Actions/Ignore");
     ASSERT_TRUE(driver.WaitUntil(
-        [&] { return ButtonText(driver, std::string(OPTIONS) + "/Actions/Ignore") == "Ignore"; },
+        [&] { return ButtonText(driver, std::string(OPTIONS) + "/Body/Main/Actions/Ignore") == "Ignore"; },
         "the unignore to be answered"));
 
     // A mute with the chosen length and reason; the muted player's next line is refused.
-    Pick(driver, std::string(OPTIONS) + "/Moderation/Duration", "10 Minutes");
-    Pick(driver, std::string(OPTIONS) + "/Moderation/Reason", "Cursing");
-    driver.Click(std::string(OPTIONS) + "/Moderation/Mute");
+    Pick(driver, std::string(OPTIONS) + "/Body/Moderation/Duration", "10 Minutes");
+    Pick(driver, std::string(OPTIONS) + "/Body/Moderation/Reason", "Cursing");
+    driver.Click(std::string(OPTIONS) + "/Body/Moderation/Mute");
     EXPECT_EQ(AwaitMessage(driver), "Player muted");
     DismissTheBox(driver);
     brannChat.Request("join_rooms");
@@ -338,7 +339,7 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
     // A shadow mute silences a player for everyone else, and does not tell them.
     auto& coraChat = cora.Chat(driver);
     OpenTheOptionsFor(driver, cora, "Cora");
-    driver.Click(std::string(OPTIONS) + "/Moderation/ShadowMute");
+    driver.Click(std::string(OPTIONS) + "/Body/Moderation/ShadowMute");
     EXPECT_EQ(AwaitMessage(driver), "Player muted");
     DismissTheBox(driver);
     CloseWithEscape(driver, "ChatOptions");
@@ -424,8 +425,8 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
 
     // Unfriend asks first, then ends the friendship and closes the options.
     OpenTheOptionsFor(driver, brann, "Brann");
-    EXPECT_EQ(ButtonText(driver, std::string(OPTIONS) + "/Actions/Friend"), "Unfriend");
-    driver.Click(std::string(OPTIONS) + "/Actions/Friend");
+    EXPECT_EQ(ButtonText(driver, std::string(OPTIONS) + "/Body/Main/Actions/Friend"), "Unfriend");
+    driver.Click(std::string(OPTIONS) + "/Body/Main/Actions/Friend");
     Confirm(driver, "Remove friend?");
     ASSERT_TRUE(driver.WaitForGone("ChatOptions"));
     EXPECT_FALSE(ChatController::Instance().Friends.ContainsCharID(brann.game.id));
@@ -435,16 +436,16 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
     // A request sent while the chat is down fails at once, and one whose connection drops before its
     // answer fails then: neither leaves the loading screen up.
     OpenTheOptionsFor(driver, brann, "Brann");
-    driver.Click(std::string(OPTIONS) + "/Actions/Ignore");
+    driver.Click(std::string(OPTIONS) + "/Body/Main/Actions/Ignore");
     ChatController::Instance().Disconnect();
     EXPECT_EQ(AwaitMessage(driver), engine::RichText::Escape(ChatReply::NOT_CONNECTED));
     EXPECT_FALSE(LoadingScreen::IsShowing());
     DismissTheBox(driver);
-    driver.Click(std::string(OPTIONS) + "/Actions/Ignore");
+    driver.Click(std::string(OPTIONS) + "/Body/Main/Actions/Ignore");
     EXPECT_EQ(AwaitMessage(driver), ChatReply::NOT_CONNECTED);
     EXPECT_FALSE(LoadingScreen::IsShowing());
     DismissTheBox(driver);
-    EXPECT_EQ(ButtonText(driver, std::string(OPTIONS) + "/Actions/Ignore"), "Ignore");
+    EXPECT_EQ(ButtonText(driver, std::string(OPTIONS) + "/Body/Main/Actions/Ignore"), "Ignore");
 }
 
 /// The running guild raid of the calendar, which the sample world always has.
@@ -536,7 +537,7 @@ TEST(ChatPlayersJourney, ReadsARaidsLeaderboardThenBefriendsWithinTheLimitsAndIn
     // Nobody befriends themselves, nor anyone past the hundredth friend; the ninety-ninth still asks.
     WaitForTheChat(driver);
     Windows::Open(ChatWindows::PLAYER_OPTIONS, OwnID(), Corvel2::Instance().character().Name.value_or(""));
-    driver.Click(std::string(OPTIONS) + "/Actions/Friend");
+    driver.Click(std::string(OPTIONS) + "/Body/Main/Actions/Friend");
     EXPECT_EQ(AwaitMessage(driver), "You can not friend yourself.");
     DismissTheBox(driver);
     CloseWithEscape(driver, "ChatOptions");
@@ -548,7 +549,7 @@ TEST(ChatPlayersJourney, ReadsARaidsLeaderboardThenBefriendsWithinTheLimitsAndIn
         friends.AddChatData(other);
         if (count < 98) continue;
         OpenTheOptionsFor(driver, brann, "Brann");
-        driver.Click(std::string(OPTIONS) + "/Actions/Friend");
+        driver.Click(std::string(OPTIONS) + "/Body/Main/Actions/Friend");
         EXPECT_EQ(AwaitMessage(driver),
                   count == 98 ? "Send a Friend Request?" : "You can not have more then 100 friends.")
             << friends.DataCollection().size() << " friends";
@@ -567,7 +568,7 @@ TEST(ChatPlayersJourney, ReadsARaidsLeaderboardThenBefriendsWithinTheLimitsAndIn
                                  "the guild to be founded", GameDriver::LONG_WAIT));
     WaitUntilSettled(driver, "the founded guild");
     OpenTheOptionsFor(driver, brann, "Brann");
-    DoubleClickOn(driver, std::string(OPTIONS) + "/Actions/GuildInvite");
+    DoubleClickOn(driver, std::string(OPTIONS) + "/Body/Main/Actions/GuildInvite");
     EXPECT_EQ(AwaitMessage(driver), "Send a guild invite to :\n " + engine::RichText::Escape("Brann"));
     EXPECT_EQ(TitleOf(driver, "MessageBox"), "Send A Guild Invite");
     SnapshotAtEachShape(driver, "chat-guild-invite");
@@ -580,6 +581,35 @@ TEST(ChatPlayersJourney, ReadsARaidsLeaderboardThenBefriendsWithinTheLimitsAndIn
     });
     ASSERT_NE(invitation, mail.end());
     EXPECT_EQ(invitation->at("claimable"), true);
+}
+
+}  // namespace
+}  // namespace corvel::testing
+
+namespace corvel::testing {
+namespace {
+
+TEST(ChatPlayersJourney, APlayerWhoIsNoModeratorIsOfferedNeitherMutesNorTheMuteList) {
+    Scratch scratch;
+    auto options = Launch(scratch);
+    options.standInChatModerators.clear();
+    GameDriver driver(std::move(options));
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    WaitForTheChat(driver);
+    OtherPlayer brann(driver, "brann-device", "Brann");
+
+    OpenTheOptionsFor(driver, brann, "Brann");
+    EXPECT_EQ(driver.Find(std::string(OPTIONS) + "/Body/Moderation"), nullptr);
+    EXPECT_NE(driver.Find(std::string(OPTIONS) + "/Body/Main/Actions/Ignore"), nullptr);
+    SnapshotAtEachShape(driver, "chat-options-player");
+    CloseWithEscape(driver, "ChatOptions");
+
+    Windows::Open(ChatWindows::IGNORE_LIST);
+    ASSERT_NE(driver.WaitFor("ChatIgnore/Frame/List/Empty"), nullptr);
+    WaitUntilSettled(driver, "the empty ignore list");
+    EXPECT_EQ(driver.Find("ChatIgnore/Frame/Buttons/MuteList"), nullptr);
+    SnapshotAtEachShape(driver, "chat-ignore-list-empty");
+    CloseWithEscape(driver, "ChatIgnore");
 }
 
 }  // namespace
