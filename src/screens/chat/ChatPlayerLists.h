@@ -37,8 +37,6 @@ public:
     /// Shows the request; a request already answered keeps its buttons disabled.
     void Setup(const ChatFriendData& friendData, bool answerable);
 
-    const ChatFriendData& FriendData() const { return friendData; }
-
     std::function<void(const ChatFriendData&)> OnAccept;
     std::function<void(const ChatFriendData&)> OnDecline;
 
