@@ -212,7 +212,8 @@ void ChatPrivateMessages::AddMessage(const std::shared_ptr<AbstractChatData>& re
     const auto& other =
         !own.empty() && message->senderCharID == own ? message->recipientCharID : message->senderCharID;
     auto* row = currentFriend.Get();
-    if (!row || row->CharID() != other || loading) return;
+    // Read only where it shows: with another tab open, the message waits unread.
+    if (!row || row->CharID() != other || loading || !Owner().ActiveInHierarchy()) return;
     CreateMessageTile(message);
     ChatController::Instance().ChatNotifications().RemoveCharIDFromMissedChatMessages(other);
 }

@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "client/root/Corvel2.h"
 #include "client/server/Server.h"
+#include "data/character/Character.h"
 #include "engine/scene/Node.h"
+#include "engine/text/RichText.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "journeys/allies/AllyJourney.h"
+#include "screens/chat/ChatInviteTiles.h"
 #include "screens/chat/ChatListItems.h"
 #include "screens/chat/ChatWindow.h"
 #include "screens/world/settings/AgreementWindow.h"
@@ -240,7 +244,7 @@ TEST(ChatJourney, TheBarOpensTheChatAfterItsAgreementsAndALineIsHeardThenFadesAn
         driver.WaitUntil([&] { return Button(driver, In("SendBox/Send")).Interactable(); }, "Send back");
     }
     Say(driver, "line 4");
-    EXPECT_EQ(AwaitMessage(driver), "Please don't spam the chat.");
+    EXPECT_EQ(engine::RichText::Parse(AwaitMessage(driver)).PlainText(), "Please don't spam the chat.");
     LookAtEveryWidth(driver, "chat-spam");
     DismissTheBox(driver);
     EXPECT_FALSE(Button(driver, In("SendBox/Send")).Interactable());
@@ -256,6 +260,171 @@ TEST(ChatJourney, TheBarOpensTheChatAfterItsAgreementsAndALineIsHeardThenFadesAn
               "Message can not contain urls, phone numbers, emails or special characters.");
     DismissTheBox(driver);
     EXPECT_EQ(driver.Find(In("SendBox/Input"))->GetComponent<engine::InputField>()->GetText(), "$$$");
+}
+
+/// Taps the bar; agrees to the agreements when they come first. The window opens on the stored room.
+void OpenTheChat(GameDriver& driver) {
+    driver.Click(Bar(driver, "Shown/Button"));
+    driver.WaitUntil([&] { return driver.Find(In("SendBox/Send")) || driver.Find("AgreementWindow/Frame"); },
+                     "the chat or its agreements", GameDriver::LONG_WAIT);
+    for (int agreement = 0; agreement < 2 && driver.Find("AgreementWindow/Frame"); ++agreement) {
+        driver.WaitUntilIdle("the agreement");
+        driver.Click("AgreementWindow/Frame/Buttons/Agree");
+        driver.WaitUntil(
+            [&] { return driver.Find(In("SendBox/Send")) || driver.Find("AgreementWindow/Frame"); },
+            "what follows the agreement", GameDriver::LONG_WAIT);
+        PauseAfterClosing(driver);
+    }
+    ASSERT_NE(driver.WaitFor(In("SendBox/Send"), GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the chat window");
+}
+
+void CloseTheChat(GameDriver& driver) {
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone(WINDOW));
+    PauseAfterClosing(driver);
+}
+
+std::string AldaID() {
+    return Corvel2::Instance().character().ID.value_or("");
+}
+
+/// The friend rows of the private pane, by the friend's name.
+engine::Node* FriendRow(GameDriver& driver, std::string_view name) {
+    auto* rows = driver.Find(In("Pages/MessagingPage/Friends/Viewport/Rows"));
+    if (!rows) return nullptr;
+    for (const auto& row : rows->Children())
+        if (auto* item = row->GetComponent<ChatFriendItem>();
+            item && row->ActiveSelf() && item->Name() == name)
+            return row.get();
+    return nullptr;
+}
+
+TEST(ChatJourney, PrivateMessagesTravelBothWaysAndTheBadgeWaitsUntilTheConversationIsOpened) {
+    GameDriver driver(GameLaunch());
+    auto brann = ArriveInTown(driver);
+    auto& peer = *brann.chat;
+
+    // Brann asks to be a friend; Alda accepts from the box.
+    peer.Request("send_friend_invite", {{"charID", AldaID()}});
+    ASSERT_TRUE(WaitHearing(
+        driver, peer, [&] { return driver.Find("MessageBox/Frame/Body/Buttons/Okay"); },
+        "the friend request"));
+    EXPECT_EQ(engine::RichText::Parse(ShownMessage(driver)).PlainText(), "Brann wants to be your friend");
+    driver.WaitUntilIdle("the friend request");
+    DoubleClick(driver, *driver.Find("MessageBox/Frame/Body/Buttons/Okay"));
+    ASSERT_TRUE(WaitHearing(
+        driver, peer, [&] { return peer.Find("accept_friend_invite").has_value(); },
+        "Brann to hear the answer"));
+    EXPECT_EQ(engine::RichText::Parse(AwaitMessage(driver)).PlainText(), "Friend request accepted!");
+    DismissTheBox(driver);
+
+    OpenTheChat(driver);
+    DoubleClick(driver, *driver.Find(In("Tabs/Messaging")));
+    ASSERT_TRUE(driver.WaitUntil([&] { return FriendRow(driver, "Brann") != nullptr; }, "Brann's row"));
+    auto* row = FriendRow(driver, "Brann");
+    EXPECT_TRUE(row->Find("Status")->GetComponent<ChatStatusIcon>()->ShowsOnline());
+    EXPECT_FALSE(Shows(driver, In("Status")));
+    LookAtEveryWidth(driver, "chat-messaging");
+
+    // A message each way in the open conversation.
+    driver.Click(std::string(row->Path()));
+    WaitUntilSettled(driver, "the conversation");
+    Say(driver, "Hello Brann");
+    ASSERT_TRUE(WaitHearing(
+        driver, peer, [&] { return Heard(peer, "private_message", "Hello Brann"); }, "Brann to hear Alda"));
+    peer.Tell(AldaID(), "Hello Alda");
+    ASSERT_TRUE(WaitHearing(
+        driver, peer, [&] { return LinesOf(driver, "MessagingPage/Conversation").size() == 2; },
+        "both lines in the conversation"));
+    const auto heard = LinesOf(driver, "MessagingPage/Conversation");
+    EXPECT_TRUE(heard.front().starts_with(" Alda ") && heard.front().ends_with(": Hello Brann"))
+        << heard.front();
+    EXPECT_TRUE(heard.back().starts_with(" Brann ") && heard.back().ends_with(": Hello Alda"))
+        << heard.back();
+    EXPECT_FALSE(Shows(driver, Bar(driver, "Shown/Bubble/Badge/Mark")));
+
+    // With another tab open, Brann's next message waits unread: on the bar's badge, then on his row.
+    driver.Click(In("Tabs/World"));
+    driver.WaitUntilIdle("the world's room");
+    peer.Tell(AldaID(), "Are you there?");
+    ASSERT_TRUE(WaitHearing(
+        driver, peer,
+        [&] {
+            return ChatController::Instance().ChatNotifications().IsCharIDInMissedChatMessages(brann.game.id);
+        },
+        "the unread mark"));
+    CloseTheChat(driver);
+    ASSERT_TRUE(
+        driver.WaitUntil([&] { return Shows(driver, Bar(driver, "Shown/Bubble/Badge/Mark")); }, "the badge"));
+    LookAtEveryWidth(driver, "chat-badge");
+    OpenTheChat(driver);
+    driver.Click(In("Tabs/Messaging"));
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+            return FriendRow(driver, "Brann") &&
+                   Shows(driver, std::string(FriendRow(driver, "Brann")->Path()) + "/Alert");
+        },
+        "Brann's row marked"));
+    driver.Click(std::string(FriendRow(driver, "Brann")->Path()));
+    ASSERT_TRUE(driver.WaitUntil([&] { return LinesOf(driver, "MessagingPage/Conversation").size() == 3; },
+                                 "the whole conversation"));
+    EXPECT_TRUE(LinesOf(driver, "MessagingPage/Conversation").back().ends_with(": Are you there?"));
+    EXPECT_FALSE(ChatController::Instance().ChatNotifications().IsCharIDInMissedChatMessages(brann.game.id));
+    CloseTheChat(driver);
+    EXPECT_FALSE(Shows(driver, Bar(driver, "Shown/Bubble/Badge/Mark")));
+}
+
+TEST(ChatJourney, AGuildsAdvertTellsOfTheGuildAndItsJoinTakesThePlayerIntoIt) {
+    GameDriver driver(GameLaunch());
+    auto brann = ArriveInTown(driver);
+    auto& peer = *brann.chat;
+    VarnObject found;
+    found.PutUtfString("guildname", "Brannsmoot");
+    ASSERT_FALSE(brann.game.Send("guild_crt", found).IsError());
+    VarnObject recruit;
+    recruit.PutUtfString("msg", "All are welcome at the <b>moot</b>.");
+    ASSERT_FALSE(brann.game.Send("guild_st_rcrt", recruit).IsError());
+
+    OpenTheChat(driver);
+    driver.Click(In("Tabs/World"));
+    driver.WaitUntilIdle("the world's room");
+    peer.Request("send_public_guild_invite", {{"room", "World"}});
+    GuildInviteListItem* tile = nullptr;
+    ASSERT_TRUE(WaitHearing(
+        driver, peer,
+        [&] {
+            tile = driver.App().FindObjectOfType<GuildInviteListItem>();
+            return tile && tile->Owner().ActiveInHierarchy() && tile->Advert();
+        },
+        "the advert"));
+    const auto label = [&](std::string_view node) {
+        return tile->Owner().Find(node)->GetComponent<engine::Text>()->GetText();
+    };
+    EXPECT_EQ(label("Name"), "Brannsmoot");
+    EXPECT_EQ(label("Level"), "Level 1");
+    EXPECT_EQ(label("Members"), "Members: 1 of 10");
+    LookAtEveryWidth(driver, "chat-advert");
+
+    DoubleClick(driver, *tile->Owner().Find("Info"));
+    EXPECT_EQ(TitleOf(driver, "MessageBox"), "Guild Info");
+    EXPECT_EQ(engine::RichText::Parse(AwaitMessage(driver)).PlainText(),
+              "All are welcome at the <b>moot</b>.");
+    driver.Press(engine::Key::Escape);
+    driver.WaitUntil([&] { return driver.Find("MessageBox/Frame") == nullptr; }, "the box to close");
+    PauseAfterClosing(driver);
+    EXPECT_NE(driver.Find(WINDOW), nullptr) << "Escape closed the box, not the chat";
+
+    DoubleClick(driver, *tile->Owner().Find("Join"));
+    ASSERT_TRUE(driver.WaitUntil([] { return GuildCache::Current() && GuildCache::Current()->IsInGuild(); },
+                                 "the guild to be joined", GameDriver::LONG_WAIT));
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "GuildScene" && LoadingCoverGone(); },
+                                 "the guild scene", GameDriver::LONG_WAIT));
+    EXPECT_EQ(driver.Find(WINDOW), nullptr) << "the chat closed";
+    EXPECT_EQ(GuildCache::Current()->cachedGuild.Name, "Brannsmoot");
+    driver.WaitUntilIdle("the guild scene");
+    OpenTheChat(driver);
+    EXPECT_TRUE(Button(driver, In("Tabs/Guild")).Interactable()) << "a member has the Guild tab";
 }
 
 }  // namespace
