@@ -384,6 +384,8 @@ void ChatWindow::OnConnected(bool connected) {
 void ChatWindow::HandlePublicMessagesReceived() {
     awaitingHistories.Renew();
     EnableControls(true);
+    // The Guild tab stays as the player's membership has it.
+    EnableGuildTab();
     sendButton->SetInputFocus();
     if (auto* tab = GetTabByChatRoom(currentRoom))
         if (auto* list = tab->chatMessageList.Get()) list->Show();

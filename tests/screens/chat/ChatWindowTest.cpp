@@ -96,5 +96,29 @@ TEST_F(ChatWindowOffline, TheConversationsLoadingScreenGoesWhenItsHistoryWillNot
     EXPECT_EQ(pane->CurrentFriend()->CharID(), "char-brann") << "the friend stays chosen";
 }
 
+TEST_F(ChatWindowOffline, TheFourthMessageWithinFiveSecondsIsRefusedAndEachRefusalRestartsTheLock) {
+    ChatWindowAsset::CreateAndShowInScene();
+    auto* window = OpenedWindow<ChatWindow>();
+    ASSERT_NE(window, nullptr);
+    auto& box = *window->Find("Frame/SendBox")->GetComponent<ChatMessageSendButton>();
+    const double start = app.Time().scaledTime;
+    const auto at = [&](double seconds) {
+        while (app.Time().scaledTime < start + seconds) app.Step(0.05);
+    };
+    const struct {
+        double at;
+        bool allowed;
+    } sends[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4.5, false}, {5.2, true}};
+    for (const auto& [when, allowed] : sends) {
+        at(when);
+        EXPECT_EQ(box.CheckMessageSpamming(), allowed) << "at " << when << " s";
+    }
+    EXPECT_EQ(app.FindObjectsOfType<MessageBox>().size(), 2u) << "each refusal says so";
+    at(9.3);
+    EXPECT_FALSE(box.Interactable()) << "the lock runs five seconds from the last refusal";
+    at(9.8);
+    EXPECT_TRUE(box.Interactable());
+}
+
 }  // namespace
 }  // namespace corvel::testing
