@@ -19,6 +19,7 @@
 #include "screens/battle/BattleVictoryWindow.h"
 #include "screens/character/CharacterScreenTypes.h"
 #include "screens/chat/ChatPlayerScreenTypes.h"
+#include "screens/chat/ChatScreenTypes.h"
 #include "screens/consumables/ConsumableScreenTypes.h"
 #include "screens/daily/DailyLoginWindow.h"
 #include "screens/formations/FormationScreenTypes.h"
@@ -79,6 +80,7 @@ void RegisterScreenTypes(engine::Application& app) {
     RegisterShopScreenTypes(app);
     RegisterConsumableScreenTypes(app);
     RegisterGuildScreenTypes(app);
+    RegisterChatScreenTypes(app);
     RegisterChatPlayerScreenTypes(app);
     types.Register<CurrencyBar>();
     types.Register<CurrencyBarTile>();

@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
         "60 stamina; the others hold the Wolfden's quests or a run of it part of the way through)");
     std::string settingsFile;
     cli.add_option("--settings", settingsFile,
-                   "a JSON file of granted rights: {\"developers\": [user names], \"chatModerators\": "
-                   "[user names], \"adminPassword\": text}");
+                   "a JSON file of granted rights: {\"developers\": [user names], \"adminPassword\": text, "
+                   "\"chatModerators\": [user names who may mute others in chat]}");
     std::vector<std::string> faults;
     cli.add_option("--fault", faults,
                    "for testing clients: break the answers to a request, as \"COMMAND: drop | garble | "

@@ -53,6 +53,8 @@ public:
     const std::string& UserID() const { return userID; }
     const std::string& UserName() const { return username; }
     const std::string& AuthToken() const { return authToken; }
+    /// Whether the connection-lost box is up: until it is answered the session is gone.
+    bool ConnectionLostBoxUp() const { return connectionLostBoxUp; }
     const std::string& ServerVersion() const { return serverVersion; }
     const std::deque<std::shared_ptr<ServerRequest>>& MessageQueue() const { return messageQueue; }
     const std::shared_ptr<ServerRequest>& CurrentRequest() const { return currentRequest; }

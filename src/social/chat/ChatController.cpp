@@ -142,6 +142,7 @@ void ChatController::OnConnected(bool) {
     server->OnLogin.Add(this, &ChatController::OnLogin, listening);
     auto* game = Server::Instance();
     if (!game) return;
+    loginToken = game->AuthToken();
     server->Login(game->UserID(), game->AuthToken());
 }
 
@@ -151,7 +152,7 @@ void ChatController::OnLogin(const ChatLoginResult& result) {
     server->OnLogin.Remove(this, &ChatController::OnLogin);  // One answer for each log-in.
     if (!result.success || !result.user) {
         status = Status::NotConnected;
-        ShowError(result.error);
+        if (!RetryWithNextGameSession(result.error)) ShowError(result.error);
         return;
     }
     status = Status::Connected;
@@ -175,6 +176,28 @@ void ChatController::OnDisconnect() {
     if (privateMessages) privateMessages->ClearMessages();
     if (disconnecting || engine::Application::Current().IsQuitting()) return;
     ScheduleReconnect();
+}
+
+bool ChatController::RetryWithNextGameSession(const std::string& error) {
+    auto* game = Server::Instance();
+    if (!game) return false;
+    const bool sessionLost = game->ConnectionLostBoxUp() || game->AuthToken().empty();
+    if (!sessionLost && game->AuthToken() == loginToken) return false;
+    // The game's own box already tells of the lost connection; a second one would only say the same.
+    engine::Log::Warning("The chat refused a log-in with the game's earlier session: {}", error);
+    if (!sessionLost) {
+        Connect();
+        return true;
+    }
+    awaitingGameSession.Renew();
+    const std::weak_ptr<ChatController> weak = weak_from_this();
+    game->OnReconnected.Add(awaitingGameSession, [weak] {
+        const auto controller = weak.lock();
+        if (!controller) return;
+        controller->awaitingGameSession.Renew();
+        controller->Connect();
+    });
+    return true;
 }
 
 void ChatController::ScheduleReconnect() {

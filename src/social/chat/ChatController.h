@@ -91,6 +91,9 @@ private:
     void FriendRequestFailed(const std::string& error);
     void SubscribeFriendRequestReplies();
     void ScheduleReconnect();
+    /// A refused log-in that the game's own lost session explains: logged, and tried again with the next
+    /// session. False when the refusal is the chat's own to tell.
+    bool RetryWithNextGameSession(const std::string& error);
     /// Seconds until the account's mute ends, 0 when it has.
     std::int64_t RemainingMuteSeconds() const;
 
@@ -104,6 +107,10 @@ private:
     bool repliesSubscribed = false;
     bool disconnecting = false;
     std::optional<int> reconnectAction;
+    /// The game's session token that the last chat log-in carried.
+    std::string loginToken;
+    /// Waits for the game to log in anew.
+    engine::Lifetime awaitingGameSession;
     /// What the controller hears of the chat server between a Subscribe and the next Unsubscribe.
     engine::Lifetime listening;
 };

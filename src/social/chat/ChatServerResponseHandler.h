@@ -20,7 +20,7 @@ struct GroupInstanceInviteData;
 
 /// Room histories as a join reports them, in the order the server named the rooms.
 using ChatRoomHistories = std::vector<std::pair<ChatRooms, std::vector<std::shared_ptr<AbstractChatData>>>>;
-using ChatPrivateMessages = std::vector<std::shared_ptr<ChatPrivateMessageData>>;
+using ChatPrivateMessageHistory = std::vector<std::shared_ptr<ChatPrivateMessageData>>;
 
 /// Dispatches the chat server's replies, which all arrive in the event "request", by request name: each
 /// request has a success event and an error event. A reply that cannot be read raises the error event
@@ -56,7 +56,7 @@ public:
     Error OnIgnorePlayerError;
     engine::Event<const std::string&> OnUnignorePlayer;
     Error OnUnignorePlayerError;
-    engine::Event<const std::string&, const ChatPrivateMessages&> OnPrivateMessageHistory;
+    engine::Event<const std::string&, const ChatPrivateMessageHistory&> OnPrivateMessageHistory;
     Error OnPrivateMessageHistoryError;
     engine::Event<> OnSendFriendInvite;
     Error OnSendFriendInviteError;

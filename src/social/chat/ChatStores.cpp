@@ -131,7 +131,7 @@ void PrivateMessages::Subscribe() {
                                  [this](const boost::json::object& argument) { HandleMessage(argument); });
     auto& response = server->Response();
     response.OnPrivateMessageHistory.Add(
-        life, [this](const std::string& charID, const ChatPrivateMessages& messages) {
+        life, [this](const std::string& charID, const ChatPrivateMessageHistory& messages) {
             HandleHistory(charID, messages);
         });
     response.OnPrivateMessageHistoryError.Add(
@@ -140,7 +140,7 @@ void PrivateMessages::Subscribe() {
 
 void PrivateMessages::GetMessages(const std::string& charID, Callback callback) {
     if (const auto it = conversations.find(charID); it != conversations.end()) {
-        if (callback) callback(ChatPrivateMessages(it->second.begin(), it->second.end()));
+        if (callback) callback(ChatPrivateMessageHistory(it->second.begin(), it->second.end()));
         return;
     }
     auto [waiting, created] = messageHistoryQueue.try_emplace(charID);
@@ -172,11 +172,11 @@ void PrivateMessages::HandleMessage(const boost::json::object& argument) {
     OnMessage.Raise(message);
 }
 
-void PrivateMessages::HandleHistory(const std::string& charID, const ChatPrivateMessages& messages) {
+void PrivateMessages::HandleHistory(const std::string& charID, const ChatPrivateMessageHistory& messages) {
     conversations[charID] = {messages.begin(), messages.end()};
     const auto waiting = messageHistoryQueue.extract(charID);
     if (waiting.empty()) return;
-    const ChatPrivateMessages view(messages.begin(), messages.end());
+    const ChatPrivateMessageHistory view(messages.begin(), messages.end());
     for (const auto& callback : waiting.mapped())
         if (callback) callback(view);
 }

@@ -20,7 +20,7 @@ namespace corvel {
 
 class ChatController;
 using ChatRoomHistories = std::vector<std::pair<ChatRooms, std::vector<std::shared_ptr<AbstractChatData>>>>;
-using ChatPrivateMessages = std::vector<std::shared_ptr<ChatPrivateMessageData>>;
+using ChatPrivateMessageHistory = std::vector<std::shared_ptr<ChatPrivateMessageData>>;
 
 /// The base of the two message stores, which the chat controller owns.
 class ChatMessages {
@@ -73,7 +73,7 @@ private:
 /// The private conversations, by partner; a conversation exists once its history has arrived.
 class PrivateMessages final : public ChatMessages {
 public:
-    using Callback = std::function<void(const ChatPrivateMessages&)>;
+    using Callback = std::function<void(const ChatPrivateMessageHistory&)>;
 
     explicit PrivateMessages(ChatController& controller);
     ~PrivateMessages() override;
@@ -87,7 +87,7 @@ public:
     void CleanUp() override;
 
     void HandleMessage(const boost::json::object& argument);
-    void HandleHistory(const std::string& charID, const ChatPrivateMessages& messages);
+    void HandleHistory(const std::string& charID, const ChatPrivateMessageHistory& messages);
     void HandleHistoryError(const std::string& error);
 
     engine::Event<const std::shared_ptr<ChatPrivateMessageData>&> OnMessage;

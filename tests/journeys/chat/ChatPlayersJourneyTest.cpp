@@ -33,6 +33,7 @@
 #include "screens/chat/ChatOptionsWindow.h"
 #include "screens/chat/ChatPlayerLists.h"
 #include "screens/chat/ChatReply.h"
+#include "screens/chat/ChatWindow.h"
 #include "screens/chat/ExternalPlayerProfile.h"
 #include "screens/world/town/Town.h"
 #include "social/chat/ChatController.h"
@@ -142,6 +143,34 @@ void SnapshotAtEachShape(GameDriver& driver, const std::string& name) {
     }
 }
 
+/// Taps the chat bar and agrees to the chat's agreements; the window opens on the stored room.
+void OpenTheChat(GameDriver& driver) {
+    driver.WaitUntil([&] { return driver.App().FindObjectOfType<ChatBar>() != nullptr; }, "the chat bar");
+    auto* bar = driver.App().FindObjectOfType<ChatBar>();
+    ASSERT_NE(bar, nullptr);
+    driver.Click(bar->Owner().Path() + "/Shown/Button");
+    for (int agreement = 0; agreement < 2; ++agreement) {
+        ASSERT_NE(driver.WaitFor("AgreementWindow/Frame/Buttons/Agree", GameDriver::LONG_WAIT), nullptr);
+        driver.WaitUntilIdle("the agreement");
+        driver.Click("AgreementWindow/Frame/Buttons/Agree");
+        driver.WaitForGone("AgreementWindow/Frame");
+        PauseAfterClosing(driver);
+    }
+    ASSERT_NE(driver.WaitFor("ChatWindow/Frame/SendBox/Send", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the chat window");
+}
+
+/// The line of the chat window's province page that reads the text, or null.
+engine::Node* LineSaying(GameDriver& driver, std::string_view said) {
+    auto* list = driver.Find("ChatWindow/Frame/Pages/ProvincePage/Viewport/Lines");
+    if (!list) return nullptr;
+    for (const auto& child : list->Children()) {
+        auto* text = child->ActiveSelf() ? child->GetComponent<engine::Text>() : nullptr;
+        if (text && text->Parsed().PlainText().find(said) != std::string::npos) return child.get();
+    }
+    return nullptr;
+}
+
 /// Two quick clicks on the control, once it takes a press.
 void DoubleClickOn(GameDriver& driver, std::string_view path) {
     if (auto* node = driver.WaitUntilReachable(path)) DoubleClick(driver, *node);
@@ -223,6 +252,31 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
     EXPECT_FALSE(driver.TakesAPress(std::string(OPTIONS) + "/Body/Main/Actions/InstanceInvite"));
     SnapshotAtEachShape(driver, "chat-options");
     CloseWithEscape(driver, "ChatOptions");
+
+    // A tap on another player's line in the chat opens the same options.
+    brannChat.Request("join_rooms");
+    brannChat.Request("join_highest_unlocked_province_room");
+    ASSERT_TRUE(Until(
+        driver, {&brann}, [&] { return brannChat.Reply("join_highest_unlocked_province_room").has_value(); },
+        "the other player in the rooms"));
+    brannChat.Say("Province", "Anyone for the Wolfden?");
+    OpenTheChat(driver);
+    engine::Node* line = nullptr;
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+            line = LineSaying(driver, "Anyone for the Wolfden?");
+            return line != nullptr;
+        },
+        "the other player's line"));
+    DoubleClick(driver, *line);
+    driver.WaitUntilReachable(std::string(OPTIONS) + "/Body/Main/Actions/Profile");
+    driver.WaitUntilIdle("the options from the line");
+    EXPECT_EQ(driver.App().FindObjectsOfType<ChatOptionsWindow>().size(), 1u)
+        << "one window for a double tap";
+    EXPECT_EQ(TextAt(driver, std::string(OPTIONS) + "/Body/Main/NamePlate/PlayerName"),
+              engine::RichText::Escape("Brann"));
+    CloseWithEscape(driver, "ChatOptions");
+    CloseWithEscape(driver, "ChatWindow");
 
     // Friend, pressed twice quickly, asks once; Yes sends the request, which the other player hears.
     OpenTheOptionsFor(driver, brann, "Brann");

@@ -10,6 +10,8 @@
 #include "chat/ChatHub.h"
 #include "client/platform/SaveState.h"
 #include "client/root/Corvel2.h"
+#include "client/server/Server.h"
+#include "client/server/ServerErrorCode.h"
 #include "data/character/Character.h"
 #include "data/time/ServerTime.h"
 #include "engine/scene/ResourceStore.h"
@@ -161,7 +163,7 @@ TEST_F(ChatLoopback, TwoPlayersTalkInARoomAndInPrivateAndTextsSurviveHistory) {
     std::vector<std::string> history;
     int calls = 0;
     for (int i = 0; i < 2; ++i) {
-        Chat().PrivateMessages().GetMessages("brann-2", [&](const ChatPrivateMessages& messages) {
+        Chat().PrivateMessages().GetMessages("brann-2", [&](const ChatPrivateMessageHistory& messages) {
             ++calls;
             history.clear();
             for (const auto& message : messages) history.push_back(message->message);
@@ -277,6 +279,29 @@ TEST_F(ChatLoopback, AMutedPlayerIsToldForHowLongAndMayNotPostUntilItEnds) {
     EXPECT_FALSE(Chat().CanSendMessage());
     ASSERT_EQ(views->boxes.size(), 1u);
     EXPECT_TRUE(views->boxes[0].starts_with("Error: Muted for ")) << views->boxes[0];
+}
+
+TEST_F(ChatLoopback, ALogInRefusedWhileTheGamesConnectionIsLostWaitsQuietlyForTheGamesNextSession) {
+    // The game's connection went, and its token with it: the chat still carries the old one.
+    auto& players = server->StandIn().Players();
+    auto alda = *players.FindById("alda-1");
+    alda.token = "token-after-the-loss";
+    players.Save(alda);
+    Server::Instance()->OnConnectionLostShowDialog(ServerErrorCode("The connection to the server was lost."));
+    ASSERT_EQ(views->boxes.size(), 1u);
+    auto brann = Brann();
+    Chat().Connect();
+    ASSERT_TRUE(
+        Until([&] { return Chat().CurrentStatus() == ChatController::Status::NotConnected; }, *brann));
+    Until([] { return false; }, *brann, 200ms);
+    EXPECT_EQ(views->boxes.size(), 1u) << "only the lost connection is told: " << views->boxes.back();
+
+    // The game logs in anew, to a session that the chat server knows, and the chat follows it.
+    alda.token = "token-alda";
+    players.Save(alda);
+    Server::Instance()->OnReconnected.Raise();
+    ASSERT_TRUE(Until([&] { return Chat().IsConnected(); }, *brann));
+    EXPECT_EQ(views->boxes.size(), 1u);
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST_F(ChatReplies, AHistoryErrorLetsEveryWaiterGoSoThatTheNextRequestAsksAgain)
     int called = 0;
     int abandoned = 0;
     conversations.OnHistoryAbandoned.Add(token, [&] { ++abandoned; });
-    conversations.GetMessages("friend", [&](const ChatPrivateMessages&) { ++called; });
+    conversations.GetMessages("friend", [&](const ChatPrivateMessageHistory&) { ++called; });
     EXPECT_TRUE(conversations.IsWaitingFor("friend"));
     Response().HandleRequest("private_message_history", Reply(R"({"error":"Too many requests"})"));
     EXPECT_FALSE(conversations.IsWaitingFor("friend"));
@@ -168,7 +168,7 @@ TEST_F(ChatReplies, AHistoryErrorLetsEveryWaiterGoSoThatTheNextRequestAsksAgain)
     EXPECT_EQ(views->boxes, std::vector<std::string>{"Error: Too many requests"});
 
     conversations.GetMessages("friend",
-                              [&](const ChatPrivateMessages& messages) { called += int(messages.size()); });
+                              [&](const ChatPrivateMessageHistory& messages) { called += int(messages.size()); });
     Response().HandleRequest(
         "private_message_history",
         Reply(
