@@ -17,8 +17,9 @@
 #include "screens/allies/AllyScreenTypes.h"
 #include "screens/battle/AllyWindows.h"
 #include "screens/battle/BattleVictoryWindow.h"
-#include "screens/chat/ChatScreenTypes.h"
 #include "screens/character/CharacterScreenTypes.h"
+#include "screens/chat/ChatPlayerScreenTypes.h"
+#include "screens/chat/ChatScreenTypes.h"
 #include "screens/consumables/ConsumableScreenTypes.h"
 #include "screens/daily/DailyLoginWindow.h"
 #include "screens/formations/FormationScreenTypes.h"
@@ -84,6 +85,7 @@ void RegisterScreenTypes(engine::Application& app) {
     RegisterInstanceWindowTypes(app);
     RegisterChatScreenTypes(app);
     RegisterRaidScreenTypes(app);
+    RegisterChatPlayerScreenTypes(app);
     types.Register<CurrencyBar>();
     types.Register<CurrencyBarTile>();
     types.Register<CurrencyBarSpawner>();

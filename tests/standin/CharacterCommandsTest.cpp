@@ -89,3 +89,49 @@ TEST_F(CharacterServer, RefusesWhatTheClientWouldRefuseAndChangesNothing) {
 
 }  // namespace
 }  // namespace corvel::standin
+
+namespace corvel::standin {
+namespace {
+
+/// "e_profile" for the character of that id.
+testing::GameAnswer ProfileOf(testing::GameClient& client, const std::string& charID) {
+    VarnObject parameters;
+    parameters.PutUtfString("char01", charID);
+    return client.Send("e_profile", parameters);
+}
+
+TEST_F(CharacterServer, AnotherPlayersProfileShowsTheSavedHeroAndTheGuildOnlyOfAMember) {
+    GameClient other{[this](const HttpRequest& request) { return standIn->Handle(request); }};
+    ASSERT_EQ(other.Login("device-other").status, 200);
+    ASSERT_FALSE(other.Send("char_custom", Customize("Brann", R"("He")")).IsError());
+
+    auto profile = ProfileOf(client, other.id);
+    ASSERT_FALSE(profile.IsError()) << profile.payload->GetUtfString("err02").value_or("");
+    auto shown = profile.Json("char").as_object();
+    EXPECT_EQ(shown.at("name"), "Brann");
+    EXPECT_EQ(shown.at("level"), 1);
+    EXPECT_EQ(shown.at("appearance"), boost::json::parse(LOOK));
+    for (const auto* key : {"equipmentSlots", "stats"}) EXPECT_TRUE(shown.contains(key)) << key;
+    EXPECT_FALSE(shown.contains("guildData")) << "no guild, no guild block";
+    EXPECT_FALSE(shown.contains("userID")) << "only what a profile shows goes to another player";
+
+    VarnObject found;
+    found.PutUtfString("guildname", "Hollowmere");
+    ASSERT_FALSE(other.Send("guild_crt", found).IsError());
+    shown = ProfileOf(client, other.id).Json("char").as_object();
+    EXPECT_EQ(shown.at("guildData"), boost::json::parse(R"({"name":"Hollowmere"})"));
+
+    // A sample guild's member plays nowhere: the sample's name and level, a new player's look, the guild.
+    shown = ProfileOf(client, "npc_maren").Json("char").as_object();
+    EXPECT_EQ(shown.at("name"), "Maren");
+    EXPECT_EQ(shown.at("level"), 24);
+    EXPECT_TRUE(shown.contains("appearance"));
+    EXPECT_EQ(shown.at("guildData"), boost::json::parse(R"({"name":"Lanternwatch"})"));
+
+    const auto unknown = ProfileOf(client, "nobody");
+    ASSERT_TRUE(unknown.IsError());
+    EXPECT_EQ(unknown.ErrorCode(), ErrorCodes::NOT_FOUND);
+}
+
+}  // namespace
+}  // namespace corvel::standin

@@ -246,6 +246,21 @@ TEST_F(Instances, RaidAttacksCostTheirResourceAndAddUpForEveryone) {
     EXPECT_TRUE(first.Send("raid_ent", occurrence).IsError()) << "not before it starts";
 }
 
+TEST_F(Instances, AskingARaidsLeaderboardEntersThePlayerAtNoPointsForEveryoneToSee) {
+    auto first = Player("device-board-1");
+    auto second = Player("device-board-2");
+    VarnObject occurrence;
+    occurrence.PutUtfString("raidid", "old_ember_wakes");
+    occurrence.PutLong("raiddate", RAID_START);
+    ASSERT_FALSE(first.Send("raid_leaderboard", occurrence).IsError());
+    const auto board = second.Send("raid_leaderboard", occurrence).Json("leaderboard");
+    const auto& top = board.at("topRanked").as_array();
+    ASSERT_EQ(top.size(), 2u) << "the first asker was kept";
+    EXPECT_EQ(top[0].at("charID").as_string(), first.id);
+    EXPECT_EQ(top[0].at("points"), 0);
+    EXPECT_EQ(board.at("personalRank").at("rank"), 2);
+}
+
 TEST_F(Instances, AFormationFightsInOneInstanceAtATime) {
     auto player = Player("device-busy");
     const auto wolfden =

@@ -331,6 +331,8 @@ GameDriver::GameDriver(Options givenOptions)
     if (options.standIn) {
         standin::Settings settings;
         settings.adminPassword = options.standInAdminPassword;
+        settings.chatModerators.insert(options.standInChatModerators.begin(),
+                                       options.standInChatModerators.end());
         if (options.standInClockStartMs) options.standInFollowsGameClock = true;
         if (options.standInFollowsGameClock) {
             serverClockStartMs =
@@ -394,6 +396,8 @@ void GameDriver::StartStandIn() {
     if (server || !options.standIn) return;
     standin::Settings settings;
     settings.adminPassword = options.standInAdminPassword;
+    settings.chatModerators.insert(options.standInChatModerators.begin(),
+                                   options.standInChatModerators.end());
     server = MakeStandIn(std::move(settings), standInPort);
 }
 

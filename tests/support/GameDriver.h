@@ -77,6 +77,8 @@ public:
         /// A folder that a later launch in the same test reuses (its saves and the stand-in's); kept
         /// when the driver ends. By default each driver has a fresh folder of its own, removed at the end.
         std::filesystem::path scratch;
+        /// User names whose players the stand-in's chat lets mute and unmute others.
+        std::vector<std::string> standInChatModerators;
         /// Fault rules for the stand-in, in force from its first request (see StandInServer::InjectFault).
         std::vector<std::string> faults;
         /// Sets the application up after the driver's own services: registration and the start-up of

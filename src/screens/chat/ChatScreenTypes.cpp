@@ -8,6 +8,7 @@
 #include "screens/chat/ChatInviteTiles.h"
 #include "screens/chat/ChatListItems.h"
 #include "screens/chat/ChatMessageList.h"
+#include "screens/chat/ChatWindow.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
 namespace corvel {
@@ -20,6 +21,7 @@ void RegisterChatScreenTypes(engine::Application& app) {
     types.Register<ChatPublicMessages>();
     types.Register<ChatMessageSendButton>();
     types.Register<ChatStatusIcon>();
+    RegisterChatWindowTypes(app);
 }
 
 }  // namespace corvel

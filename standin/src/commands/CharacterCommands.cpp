@@ -1,7 +1,10 @@
 // The hero: the profile, the name and look chosen at the start, spending gained experience, stat points and
 // consumables.
 #include <boost/json.hpp>
+#include <optional>
+#include <utility>
 
+#include "PlayerStore.h"
 #include "commands/Commands.h"
 #include "commands/Guilds.h"
 #include "game/CommandTable.h"
@@ -46,6 +49,59 @@ std::int64_t CostToRaise(std::int64_t from, std::int64_t to, std::int64_t level)
 VarnObject Profile(CommandContext& context, const VarnObject&) {
     VarnObject answer;
     PutJson(answer, "char", context.player.Character());
+    return answer;
+}
+
+/// What one player's profile shows of another: the fields of the character that "e_profile" answers with.
+boost::json::object ExternalCharacter(const boost::json::object& character) {
+    boost::json::object shown;
+    shown["name"] = JsonText(character, "name");
+    shown["level"] = JsonInt(character, "level");
+    for (const auto* key : {"appearance", "equipmentSlots", "stats"})
+        if (const auto* value = character.if_contains(key)) shown[key] = *value;
+    return shown;
+}
+
+/// A member of a sample guild, who plays nowhere: their name and level as the sample lists them, in the
+/// look that a new player starts with. None for anyone else.
+std::optional<std::pair<boost::json::object, std::string>> SampleGuildMember(const World& world,
+                                                                             std::string_view charID) {
+    for (const auto& [id, sample] : world.SampleGuilds()) {
+        const auto& guild = sample.as_object();
+        for (const auto& member : guild.at("members").as_array()) {
+            const auto& m = member.as_object();
+            if (JsonText(m, "charID") != charID) continue;
+            auto shown = ExternalCharacter(world.NewPlayer().at("character").as_object());
+            shown["name"] = JsonText(m, "name");
+            shown["level"] = JsonInt(m, "level");
+            return std::pair{std::move(shown), std::string(JsonText(guild, "name"))};
+        }
+    }
+    return std::nullopt;
+}
+
+VarnObject ExternalProfile(CommandContext& context, const VarnObject& parameters) {
+    const auto charID = RequireText(parameters, "char01");
+    std::optional<boost::json::object> shown;
+    std::string guildName;
+    if (charID == JsonText(context.player.Character(), "_id")) {
+        shown = ExternalCharacter(context.player.Character());
+    } else if (const auto record =
+                   context.savedPlayers ? context.savedPlayers->FindById(charID) : std::nullopt) {
+        boost::system::error_code error;
+        const auto state = boost::json::parse(record->state, error);
+        const auto* character = state.is_object() ? state.as_object().if_contains("character") : nullptr;
+        if (!error && character && character->is_object()) shown = ExternalCharacter(character->as_object());
+    } else if (auto sample = SampleGuildMember(context.player.Content(), charID)) {
+        shown = std::move(sample->first);
+        guildName = std::move(sample->second);
+    }
+    if (!shown) throw CommandError(ErrorCodes::NOT_FOUND, "There is no such player.");
+    // The guilds as last saved hold every member who joined, a sample guild's once it has been seeded.
+    if (const auto guild = ChatGuildOf(context.shared.state, charID)) guildName = guild->name;
+    if (!guildName.empty()) (*shown)["guildData"] = boost::json::object{{"name", guildName}};
+    VarnObject answer;
+    PutJson(answer, "char", *shown);
     return answer;
 }
 
@@ -233,6 +289,7 @@ VarnObject UseConsumable(CommandContext& context, const VarnObject& parameters) 
 
 void AddCharacterCommands(CommandTable& table) {
     table.Add("profile", Profile);
+    table.Add("e_profile", ExternalProfile);
     table.Add("char_custom", CustomizeCharacter);
     table.Add("char_use_exp", UseExperience);
     table.Add("char_spn_stats", SpendStatPoints);

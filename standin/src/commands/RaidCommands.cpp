@@ -157,7 +157,11 @@ VarnObject DamageInfo(CommandContext& context, const VarnObject& parameters) {
 
 VarnObject Leaderboard(CommandContext& context, const VarnObject& parameters) {
     const auto occurrence = RunningOccurrence(context, parameters);
+    // Asking enters the player, at no damage: the new standing is saved like any other.
+    const auto standings = ObjectMember(OccurrenceState(context.shared, occurrence), "players").size();
     Standing(context, occurrence);
+    if (ObjectMember(OccurrenceState(context.shared, occurrence), "players").size() != standings)
+        context.shared.changed = true;
     struct Row {
         std::string charID;
         std::string name;

@@ -13,6 +13,7 @@ namespace corvel::standin {
 
 class GroupInvites;
 class Player;
+class PlayerStore;
 class World;
 struct PlayerRecord;
 struct Settings;
@@ -39,6 +40,8 @@ struct CommandContext {
     SharedState& shared;
     /// The group instances' invitations, kept with the chat.
     GroupInvites& invites;
+    /// Every saved player, for the commands that show one player to another; read only.
+    const PlayerStore* savedPlayers = nullptr;
 };
 
 /// The game commands that the stand-in answers, by name. Each command family adds its own.

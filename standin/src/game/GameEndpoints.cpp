@@ -154,7 +154,7 @@ HttpAnswer GameEndpoints::Client(const HttpRequest& request) {
     auto state = ParseState(*record);
     Player player(state, world, clock());
     SharedState shared{ParseShared(players.SharedState())};
-    CommandContext context{commands, player, *record, settings, switches, shared, invites};
+    CommandContext context{commands, player, *record, settings, switches, shared, invites, &players};
     std::shared_ptr<VarnObject> answer;
     try {
         answer = std::make_shared<VarnObject>((*handler)(context, *parameters));

@@ -20,8 +20,8 @@ struct Settings {
 
     bool IsDeveloper(std::string_view userName) const { return developers.contains(userName); }
 
-    /// Reads {"developers": [names], "adminPassword": text} from a JSON file. Throws std::runtime_error
-    /// when the file cannot be read or is not of that form.
+    /// Reads {"developers": [names], "chatModerators": [names], "adminPassword": text} from a JSON file.
+    /// Throws std::runtime_error when the file cannot be read or is not of that form.
     static Settings FromFile(const std::filesystem::path& file);
 };
 

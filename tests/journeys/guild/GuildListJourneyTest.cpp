@@ -9,6 +9,7 @@
 
 #include "client/Windows.h"
 #include "client/root/Corvel2.h"
+#include "data/character/Character.h"
 #include "data/inventory/Inventory.h"
 #include "engine/scene/Node.h"
 #include "engine/text/RichText.h"
@@ -441,9 +442,10 @@ TEST(GuildLeaderJourney, TheLeaderGivesAJoinedMemberARankAndKicksThemAfterAsking
 TEST(GuildLeaderJourney, AFounderSeesTheGuildsRaidTickAndSetsItsEntryAndMessage) {
     GameDriver driver(GameLaunch());
     FoundAGuild(driver, "Emberwake");
+    const auto founder = Corvel2::Instance().character().Name.value_or("");
 
-    // The guild's raid, ticking, and entered by Go Now; its leaderboard is not offered yet, nor are the
-    // notices; the guild shop opens.
+    // The guild's raid, ticking, its leaderboard, and the raid entered by Go Now; the notices are not offered
+    // yet; the guild shop opens.
     DoubleClick(driver, *driver.Find("GuildScene/Places/Activities"));
     ASSERT_NE(driver.WaitFor("GuildActivities/Frame/List/Rows", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the guild's raids");
@@ -458,7 +460,15 @@ TEST(GuildLeaderJourney, AFounderSeesTheGuildsRaidTickAndSetsItsEntryAndMessage)
     const auto before = tileText("Started");
     ASSERT_TRUE(driver.WaitUntil([&] { return tileText("Started") != before; }, "the count to tick"));
     SnapshotAtEverySize(driver, "guild-activities");
-    ExpectNotOffered(driver, std::string(tile->Owner().Path()) + "/Leaderboard", "raid leaderboard");
+    // The raid's leaderboard: asking enters the founder, at 0 points, in the list and in its own block.
+    driver.Click(std::string(tile->Owner().Path()) + "/Leaderboard");
+    ASSERT_NE(driver.WaitFor("Leaderboard/Frame/Own/Entry/OwnLine", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the raid's leaderboard");
+    EXPECT_EQ(TextOf(driver.Find("Leaderboard/Frame/Own/Entry/OwnLine/RankAndName")), "1 : " + founder);
+    EXPECT_EQ(TextOf(driver.Find("Leaderboard/Frame/Own/Entry/OwnLine/Points")), "0");
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("Leaderboard/Frame"));
+    PauseAfterClosing(driver);
     // Go Now enters the guild's raid, whose Exit leads a member back to the guild.
     driver.Click(std::string(tile->Owner().Path()) + "/GoNow");
     ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "RaidBattle" && LoadingCoverGone(); },

@@ -95,6 +95,7 @@ TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSay
     ExpectWindow(driver, "CurrencyBar/Settings", "SettingsWindow");
     ExpectWindow(driver, "CurrencyBar/Mail", "Mail");
     ExpectWindow(driver, "CurrencyBar/Portrait", "PlayerProfile");
+    ExpectWindow(driver, "CurrencyBar/ChatBar", "AgreementWindow");
     ExpectWindow(driver, "Strip/Allies", "AllySelect");
     ExpectWindow(driver, "Strip/Formations", "Formation");
     ExpectWindow(driver, "Strip/Guild", "GuildList");
