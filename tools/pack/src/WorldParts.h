@@ -86,6 +86,7 @@ void DrawAbilities(const WorldContext& context, WorldArt& world);
 void DrawDolls(const WorldContext& context, WorldArt& world);
 void DrawScenery(const WorldContext& context, WorldArt& world);
 void DrawPeople(const WorldContext& context, WorldArt& world);
+void DrawScreenTutorials(const WorldContext& context, WorldArt& world);
 void DrawTutorials(const WorldContext& context, WorldArt& world);
 
 /// An archive of one sprite asset ("SpriteAsset" with its sprite in the sheet "icon").
