@@ -139,14 +139,16 @@ void DrawFirstBattle(const WorldContext& context, const RosterEntry& entry, Worl
     archive.AddText("dragon.skel", DragonSkeleton(archiveName, width, height));
 
     const fs::path notes = folder / "roar.notes";
-    archive.AddEntry("roar.wav",
+    // The archive offers its entries in name order, and the data asset loads the templates as it is offered:
+    // every file that they name sorts before "ftue_tutorial".
+    archive.AddEntry("dragon_roar.wav",
                      EncodeWav(Synthesise(ParseNoteList(ReadText(notes), notes.filename().string()))));
 
     archive.AddText("redDragon.xml",
                     fmt::format("<Template>\n"
                                 "  <Node name=\"redDragon\">\n"
                                 "    <SkeletonAnimation skeleton=\"{0}/dragon.skel\"/>\n"
-                                "    <AudioSource clip=\"{0}/roar.wav\" playOnAwake=\"false\"/>\n"
+                                "    <AudioSource clip=\"{0}/dragon_roar.wav\" playOnAwake=\"false\"/>\n"
                                 "  </Node>\n"
                                 "</Template>\n",
                                 archiveName));
