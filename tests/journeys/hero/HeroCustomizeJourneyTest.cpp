@@ -32,6 +32,7 @@
 #include "support/StandInServer.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/widgets/StandardCorvelButton.h"
+#include "ui/tutorial/TutorialCinematic.h"
 #include "ui/widgets/WindowFrame.h"
 
 namespace corvel::testing {
@@ -122,6 +123,22 @@ ColorSelectItem* AnotherSwatch(const std::vector<engine::Ref<ColorSelectItem>>& 
 
 TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerRefusesABadName) {
     GameDriver driver(Launch());
+    // The battle is won: the cinematic's last picture comes first, and stays until a tap.
+    ASSERT_NE(driver.WaitFor("TutorialCinematic/Panel3/Plate/Line", GameDriver::LONG_WAIT), nullptr)
+        << "the cinematic's last picture";
+    ASSERT_TRUE(driver.WaitUntilStill("the picture to fade in"));
+    auto* cinematic = driver.App().FindObjectOfType<TutorialCinematic>();
+    ASSERT_NE(cinematic, nullptr);
+    EXPECT_FALSE(cinematic->Panel(1).ActiveSelf()) << "the battle's pictures are over";
+    LookAtEveryWidth(driver, "hero-cinematic-after-the-battle");
+    driver.Press(engine::Key::Escape);
+    driver.PassTime(1);
+    EXPECT_NE(driver.Find("TutorialCinematic/Panel3"), nullptr) << "Escape does not skip the picture";
+    EXPECT_EQ(CountOf(SubSteps(), "BattleEnd"), 0);
+    // The second press of a double tap falls on the town as it comes, and changes nothing there.
+    driver.DoubleClickAt({640, 300});
+    ASSERT_TRUE(driver.WaitForGone("TutorialCinematic", GameDriver::LONG_WAIT)) << "the picture fades out";
+    EXPECT_EQ(CountOf(SubSteps(), "BattleEnd"), 1) << "the battle's end is told as the picture goes";
     ASSERT_NE(driver.WaitFor(std::string(WINDOW) + "/Continue", GameDriver::LONG_WAIT), nullptr)
         << "the window opens";
     EXPECT_EQ(CurrentSceneName(), "Town");

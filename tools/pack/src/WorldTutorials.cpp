@@ -187,10 +187,12 @@ void DrawFirstBattle(const WorldContext& context, const RosterEntry& entry, Worl
                     "startColor=\"#ffffffff\" endColor=\"#ffffff00\" startSize=\"0.25\" "
                     "endSize=\"0.05\"")));
 
+    AddTutorialCinematic(context, archive);
     archive.AddDataAsset(FIRST_BATTLE,
                          "<FTUETutorialAsset battleContent=\"battleContent.json\" "
                          "battleState=\"battleState.json\" townContent=\"townContent.json\"\n"
-                         "    redDragon=\"redDragon.xml\" redDragonMouth=\"redDragonMouth.xml\" "
+                         "    tutorialCinematic=\"TutorialCinematic.xml\" "
+                         "redDragon=\"redDragon.xml\" redDragonMouth=\"redDragonMouth.xml\" "
                          "redDragonFire=\"redDragonFire.xml\">\n" +
                              allyAttributes + "</FTUETutorialAsset>\n");
     world.figures.emplace_back("Red Dragon", dragon);
