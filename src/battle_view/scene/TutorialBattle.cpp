@@ -30,7 +30,6 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Selectable.h"
 #include "foundation/async/AsyncUtil.h"
-#include "foundation/scene/SceneExtensions.h"
 #include "quests/tutorial/TutorialController.h"
 #include "ui/tutorial/TutorialPointer.h"
 #include "ui/tutorial/TutorialText.h"
@@ -102,12 +101,11 @@ std::shared_ptr<AbstractBattlePhase> TutorialBattleCompleteStrategy::CompleteBat
 }
 
 CompleteTutorialBattlePhase::CompleteTutorialBattlePhase(corvel::Battle* battle)
-    : AbstractBattlePhase(battle),
-      ftueTutorialAsset(TutorialAssets::FTUETutorialAssetAsync().WaitForValue(PRELOADED)) {}
+    : CompleteTutorialBattlePhase(battle, TutorialAssets::FTUETutorialAssetAsync().WaitForValue(PRELOADED)) {}
 
 BattleRoutine CompleteTutorialBattlePhase::OnRun() {
     battle->Board().SetLocked(true);
-    auto* scene = BehaviourExtensions::FindObjectOfType<BattleSceneController>(false);
+    auto* scene = engine::Application::Current().FindObjectOfType<BattleSceneController>();
     engine::Node* place = scene ? &scene->Owner() : nullptr;
     std::shared_ptr<engine::Node> dragon, mouth, fire;
     engine::SkeletonAnimation* figure = nullptr;
@@ -163,7 +161,7 @@ BattleRoutine CompleteTutorialBattlePhase::OnRun() {
     const double lit = app.Time().unscaledTime;
     while (app.Time().unscaledTime - lit < FIRE_SECONDS) co_yield Pause{};
 
-    if (auto* hud = BehaviourExtensions::FindObjectOfType<BattleUICanvas>(false)) {
+    if (auto* hud = app.FindObjectOfType<BattleUICanvas>()) {
         const auto fading = engine::Scheduler::Of(app).Start(*hud, hud->FadeOut());
         while (fading.IsRunning()) co_yield Pause{};
     }

@@ -38,6 +38,8 @@ public:
     /// Takes the first-time asset, loaded by start-up; throws TaskDidNotProvideImmediateResultException
     /// when it is not in yet.
     explicit CompleteTutorialBattlePhase(corvel::Battle* battle);
+    CompleteTutorialBattlePhase(corvel::Battle* battle, std::shared_ptr<FTUETutorialAsset> ftueTutorialAsset)
+        : AbstractBattlePhase(battle), ftueTutorialAsset(std::move(ftueTutorialAsset)) {}
 
 private:
     BattleRoutine OnRun() override;

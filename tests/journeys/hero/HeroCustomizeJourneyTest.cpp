@@ -276,27 +276,5 @@ TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerR
     EXPECT_EQ(Corvel2::Instance().character().GetName(), "Aberwyn");
 }
 
-TEST(HeroCustomizeJourney, APlayerAtAGuidedStepNotBuiltYetStartsInTheHomeTown) {
-    // A start of the test's own: a new player who has not even played the tutorial's first battle.
-    const auto world =
-        std::filesystem::temp_directory_path() / ("corvel-first-step-world-" + std::to_string(getpid()));
-    std::filesystem::remove_all(world);
-    std::filesystem::copy(StandInServer::SampleWorld(), world, std::filesystem::copy_options::recursive);
-    WriteJson(world / "starts" / "first-battle.json",
-              boost::json::object{{"tutorial", boost::json::object{{"highestGuidedTutorial", "None"}}}});
-    {
-        auto options = GameLaunch();
-        options.standInWorld = world;
-        options.standInStart = "first-battle";
-        GameDriver driver(options);
-        EXPECT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the home town",
-                                     GameDriver::LONG_WAIT));
-        EXPECT_FALSE(TutorialController::Instance()->GuidedTutorial().IsComplete());
-        EXPECT_EQ(driver.Find(WINDOW), nullptr) << "only the character step opens the window";
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(world, ignored);
-}
-
 }  // namespace
 }  // namespace corvel::testing

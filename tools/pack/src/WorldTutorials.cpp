@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 /// The asset that holds the first battle, and the archive it comes in.
 constexpr const char* FIRST_BATTLE = "ftue_tutorial";
-constexpr float DRAGON_PIXELS_PER_UNIT = 90;
+constexpr float DRAGON_PIXELS_PER_UNIT = 170;
 constexpr int DRAGON_SIZE = 512;
 
 std::string F(float value) {
@@ -171,14 +171,14 @@ void DrawFirstBattle(const WorldContext& context, const RosterEntry& entry, Worl
         "redDragonFire.xml",
         fmt::format(
             "<Template>\n"
-            "  <Node name=\"redDragonFire\" position=\"{0} 0\" rotation=\"0 0 -70\">\n"
+            "  <Node name=\"redDragonFire\" position=\"{0} 0\" rotation=\"0 0 -105\">\n"
             "{1}{2}"
             "  </Node>\n"
             "</Template>\n",
             mouth,
             Emitter(SpriteRef(archiveName, "dragon", "flame"),
                     "sortingOrder=\"52\" loop=\"true\" duration=\"1\" rateOverTime=\"90\" "
-                    "lifetime=\"0.8\" speed=\"6\" spread=\"14\" radius=\"0.1\" gravity=\"0 0.8 0\" "
+                    "lifetime=\"0.8\" speed=\"6\" spread=\"14\" radius=\"0.1\" gravity=\"0 0 0\" "
                     "startColor=\"#ffffffff\" endColor=\"#ff603000\" startSize=\"0.5\" "
                     "endSize=\"1.6\""),
             Emitter(SpriteRef(archiveName, "dragon", "ember"),
