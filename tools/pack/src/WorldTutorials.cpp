@@ -171,7 +171,7 @@ void DrawFirstBattle(const WorldContext& context, const RosterEntry& entry, Worl
         "redDragonFire.xml",
         fmt::format(
             "<Template>\n"
-            "  <Node name=\"redDragonFire\" position=\"{0} 0\" rotation=\"0 0 -105\">\n"
+            "  <Node name=\"redDragonFire\" position=\"{0} 0\" rotation=\"0 0 -80\">\n"
             "{1}{2}"
             "  </Node>\n"
             "</Template>\n",
