@@ -4,7 +4,10 @@
 
 #include <boost/json.hpp>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "BattlePlay.h"
 #include "battle/fighters/EnemyFighter.h"
@@ -13,6 +16,7 @@
 #include "battle_view/hud/DiscardButton.h"
 #include "battle_view/scene/TutorialBattle.h"
 #include "battle_view/windows/BattleUICanvas.h"
+#include "client/tracking/TrackingController.h"
 #include "data/codex/Codex.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/Node.h"
@@ -71,6 +75,23 @@ void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     }
     driver.SetScreen({1280, 720});
     driver.WaitUntilIdle("the screen to be laid out again");
+}
+
+/// The guided tutorial's moments that analytics has heard of so far, in order.
+std::vector<std::string> SubSteps() {
+    std::vector<std::string> names;
+    for (const auto& [event, properties] : AnalyticsClients::Current().events) {
+        if (event != "tutorial_step") continue;
+        std::optional<std::string> type, name;
+        for (const auto& [key, value] : properties) {
+            if (const auto* text = std::get_if<std::string>(&value)) {
+                if (key == "tutorial_type") type = *text;
+                if (key == "step_name") name = *text;
+            }
+        }
+        if (type == "substep" && name) names.push_back(*name);
+    }
+    return names;
 }
 
 BaseAbilityButton* CardOf(GameDriver& driver, std::string_view id) {
@@ -264,6 +285,9 @@ TEST_F(TutorialBattleJourney, EachCardIsShownByAHandAndTheRedDragonEndsTheBattle
         << hud->Owner().ActiveInHierarchy();
     EXPECT_NE(driver.WaitFor("TutorialCinematic/Panel3", GameDriver::LONG_WAIT), nullptr)
         << "the character step follows at once";
+    EXPECT_EQ(SubSteps(), (std::vector<std::string>{"BattleStart", "Thornstrke", "TooltipShield1",
+                                                    "TooltipShield2", "Shield", "Annihilation"}))
+        << "each moment of the script is told once, in order";
 }
 
 }  // namespace
