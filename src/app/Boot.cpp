@@ -19,6 +19,7 @@
 #include "assets/archives/AssetManager.h"
 #include "assets/archives/AssetManagerUtil.h"
 #include "assets/avatars/AvatarTypes.h"
+#include "assets/content/TutorialAssets.h"
 #include "assets/loading/AssetDownloadProgress.h"
 #include "battle/BattleTypes.h"
 #include "battle/raid/RaidBattleController.h"
@@ -161,6 +162,7 @@ void WireGuidedTutorial() {
         auto* tutorial = TutorialController::Instance();
         return !tutorial || tutorial->GuidedTutorial().IsComplete();
     };
+    services.preloadGuidedTutorial = [] { return TutorialAssets::PreloadIfNeeded(); };
     services.startGuidedTutorial = [](std::function<void()> onComplete) {
         TutorialController::Instance()->GuidedTutorial().TryAndStart(std::move(onComplete));
     };

@@ -25,6 +25,9 @@
 #include "ui/templates/TransientLabel.h"
 #include "ui/theme/Theme.h"
 #include "ui/toasts/ToastController.h"
+#include "ui/tutorial/TutorialCinematic.h"
+#include "ui/tutorial/TutorialPointer.h"
+#include "ui/tutorial/TutorialText.h"
 #include "ui/widgets/AspectRatioLayout.h"
 #include "ui/widgets/BoundedCanvasViewer.h"
 #include "ui/widgets/CustomSlicedImage.h"
@@ -65,6 +68,9 @@ void RegisterUITypes(engine::Application& app) {
     types.Register<TransientSceneObject>();
     types.Register<TransientSceneObject::DontClone>("TransientSceneObject.DontClone");
     types.Register<TransientLabel>();
+    types.Register<TutorialPointer>();
+    types.Register<TutorialText>();
+    types.Register<TutorialCinematic>();
 
     types.Register<StandardCorvelButton>();
     types.Register<StandardCorvelButtonTemplate>();

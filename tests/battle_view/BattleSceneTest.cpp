@@ -6,7 +6,10 @@
 #include "battle/BattleBuilder.h"
 #include "battle_view/scene/BattleScene.h"
 #include "battle_view/scene/BattleUpdateStrategies.h"
+#include "data/codex/Codex.h"
+#include "data/items/ItemContentRecords.h"
 #include "engine/core/Application.h"
+#include "ui/UIManager.h"
 
 namespace corvel::testing {
 namespace {
@@ -32,6 +35,26 @@ TEST(BattleScenes, NeedABattleAndLoadBehindTheLoadingScreenAfterTheirOwnLoadingS
               "Battle Scene loaded with extra battle loading logic loaded with Loading Screen");
     EXPECT_FALSE(scene->BossHealths()) << "only a boss battle carries healths";
     EXPECT_EQ(scene->AssetCollection(), nullptr) << "the art is made by the loading step";
+}
+
+TEST(BattleScenes, TheTutorialBattleIsNotBuiltBeforeItsArchiveIsInAndTheAllyBookStaysAsItWas) {
+    engine::Application app{engine::Application::Options{{}, 1, true}};
+    RegisterGameTypes(app);
+    AllyBook::Content earlier, book;
+    for (const auto& id : Codex::AllyBook().Keys())
+        earlier.insert_or_assign(id, Codex::AllyBook().Lookup(id));
+    book.insert_or_assign("brannoc", std::make_shared<AllyContentData>());
+    Codex::AllyBook().SetContent(book);
+    const auto before = Codex::AllyBook().Contents();
+
+    // Start-up waits for the archive, so this is a fault: it is logged and nothing is half made.
+    const auto start = BattleScene::LoadTutorialBattle();
+    EXPECT_FALSE(start) << "no battle to start";
+    EXPECT_EQ(Codex::AllyBook().Keys(), std::vector<std::string>{"brannoc"});
+    EXPECT_EQ(Codex::AllyBook().Contents(), before) << "the same records, not copies";
+    if (UIManager::InstanceExists())
+        EXPECT_EQ(UIManager::Instance()->GoalScene(), nullptr) << "no scene is loaded";
+    Codex::AllyBook().SetContent(std::move(earlier));
 }
 
 }  // namespace

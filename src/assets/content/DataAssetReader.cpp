@@ -1,5 +1,6 @@
 #include "assets/content/DataAssetReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -16,8 +17,10 @@
 #include "assets/content/MapAssets.h"
 #include "assets/content/NPCAsset.h"
 #include "assets/content/SpriteAsset.h"
+#include "assets/content/TutorialAssets.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
 
 namespace corvel {
 namespace {
@@ -84,6 +87,24 @@ public:
         if (entry.empty()) return;
         sprite = engine::Sprite::Whole(Picture(entry), pixelsPerUnit);
         sprite->SetName(node.attribute("name") ? node.attribute("name").value() : assetName);
+    }
+
+    /// The text of the entry that the attribute names; the attribute is required.
+    std::string Text(pugi::xml_node node, const char* name) const {
+        const std::string entry = node.attribute(name).value();
+        if (entry.empty()) Fail(fmt::format("{} names no text", name));
+        const auto entries = bundle.EntryNames();
+        if (std::find(entries.begin(), entries.end(), entry) == entries.end())
+            Fail(fmt::format("it names the text \"{}\", which the archive lacks", entry));
+        const auto bytes = bundle.EntryReader(entry)();
+        return {bytes.begin(), bytes.end()};
+    }
+    /// The template that the attribute names, or none when it names none.
+    void Template(pugi::xml_node node, const char* name, std::shared_ptr<engine::Node>& made) const {
+        const std::string_view entry = node.attribute(name).value();
+        if (entry.empty()) return;
+        made = std::dynamic_pointer_cast<engine::Node>(bundle.LoadEntry(entry));
+        if (!made) Fail(fmt::format("it names the template \"{}\", which the archive lacks", entry));
     }
 
     const std::string& assetName;
@@ -212,6 +233,30 @@ std::shared_ptr<engine::Object> ReadHair(const Reading& reading) {
     return hair;
 }
 
+std::shared_ptr<engine::Object> ReadTutorial(const Reading& reading) {
+    auto tutorial = std::make_shared<TutorialAsset>();
+    const auto& root = reading.root;
+    tutorial->triggeredTutorial = reading.Text(root, "triggeredTutorial");
+    reading.Template(root, "pointerTemplate", tutorial->pointerTemplate);
+    reading.Template(root, "tutorialTextTemplate", tutorial->tutorialTextTemplate);
+    reading.Template(root, "triggeredTutorialTemplate", tutorial->triggeredTutorialTemplate);
+    return tutorial;
+}
+
+std::shared_ptr<engine::Object> ReadFirstTimeTutorial(const Reading& reading) {
+    auto ftue = std::make_shared<FTUETutorialAsset>();
+    const auto& root = reading.root;
+    for (const auto& ally : root.children("Ally")) ftue->allies.push_back(reading.Text(ally, "text"));
+    ftue->battleContent = reading.Text(root, "battleContent");
+    ftue->battleState = reading.Text(root, "battleState");
+    ftue->townContent = reading.Text(root, "townContent");
+    reading.Template(root, "tutorialCinematic", ftue->tutorialCinematic);
+    reading.Template(root, "redDragon", ftue->redDragon);
+    reading.Template(root, "redDragonMouth", ftue->redDragonMouth);
+    reading.Template(root, "redDragonFire", ftue->redDragonFire);
+    return ftue;
+}
+
 /// Assets whose fields are all pictures, by the names of those fields.
 template <class T>
 std::function<std::shared_ptr<engine::Object>(const Reading&)> Pictures(
@@ -266,6 +311,8 @@ const Readers& AllReaders() {
         {"ProvinceAsset", Pictures<ProvinceAsset>({{"mapSprite", &ProvinceAsset::mapSprite}})},
         {"TerritoryAsset", Pictures<TerritoryAsset>({{"mapSprite", &TerritoryAsset::mapSprite}})},
         {"TownAsset", Pictures<TownAsset>({{"townBackground", &TownAsset::townBackground}})},
+        {"TutorialAsset", &ReadTutorial},
+        {"FTUETutorialAsset", &ReadFirstTimeTutorial},
     };
     return readers;
 }

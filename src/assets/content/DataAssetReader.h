@@ -34,7 +34,12 @@ class AssetBundle;
 ///
 /// The classes are those of the content: SpriteAsset, SpritesheetAsset, RaidAbilityAsset, AllyAsset,
 /// AllyFullLengthAsset, HairAsset, NPCAsset, StatInfoAsset, the six equipment layouts, WorldAsset,
-/// ProvinceAsset, TerritoryAsset and TownAsset. Throws std::runtime_error naming the asset for anything else
+/// ProvinceAsset, TerritoryAsset, TownAsset, and the tutorials' TutorialAsset and FTUETutorialAsset, whose
+/// fields name JSON texts and templates of the same archive:
+///
+///   <TutorialAsset triggeredTutorial="texts.json" pointerTemplate="Pointer.xml" .../>
+///   <FTUETutorialAsset battleContent="battle.json" ...><Ally text="ally.json"/></FTUETutorialAsset>
+/// Throws std::runtime_error naming the asset for anything else
 /// or a missing picture.
 std::shared_ptr<engine::Object> ReadDataAsset(const std::string& assetName,
                                               const std::vector<std::uint8_t>& bytes, AssetBundle& bundle);

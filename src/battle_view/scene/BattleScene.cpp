@@ -5,16 +5,20 @@
 
 #include <fmt/format.h>
 
+#include "assets/content/TutorialAssets.h"
 #include "battle/core/Battle.h"
 #include "battle/fighters/AllyFighter.h"
 #include "battle/fighters/BattlePlayer.h"
 #include "battle/requests/BattleRequests.h"
 #include "battle_view/assets/BattleAssetCollection.h"
 #include "battle_view/scene/BattleUpdateStrategies.h"
+#include "battle_view/scene/TutorialBattle.h"
 #include "battle_view/windows/BattleWindows.h"
 #include "client/ClientViews.h"
 #include "client/server/Server.h"
 #include "client/server/ServerErrorCode.h"
+#include "data/codex/Codex.h"
+#include "data/items/ItemContentRecords.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "foundation/async/AsyncUtil.h"
@@ -93,6 +97,47 @@ void BattleScene::LoadFromGroupBattleInstanceNode(const std::shared_ptr<BaseInst
     request->OnStartBossBattle.Add(&BattleScene::StartBossBattle);
     request->OnError.Add(&BattleScene::OnStartBossBattleError);
     SendRequest(request);
+}
+
+std::function<void()> BattleScene::LoadTutorialBattle() {
+    std::shared_ptr<corvel::Battle> battle;
+    std::shared_ptr<TutorialBattleControllerUpdateStrategy> strategy;
+    auto& allyBook = Codex::AllyBook();
+    AllyBook::Content saved;
+    {
+        const auto keys = allyBook.Keys();
+        const auto records = allyBook.Contents();
+        for (std::size_t i = 0; i < keys.size(); ++i) saved.insert_or_assign(keys[i], records[i]);
+    }
+    try {
+        const auto asset =
+            TutorialAssets::FTUETutorialAssetAsync().WaitForValue("Should have been preloaded at AutoStart");
+        if (!asset) throw std::runtime_error("the first-time tutorial asset is missing");
+        AllyBook::Content lent = saved;
+        for (auto& ally : asset->GetAllies()) {
+            if (!ally) continue;
+            const std::string id = ally->itemID;
+            if (!lent.try_emplace(id, std::move(ally)).second)
+                throw std::runtime_error(
+                    fmt::format("the tutorial's ally \"{}\" is in the ally book already", id));
+        }
+        // Only while the battle is built: its allies take their looks from the book as they are made.
+        allyBook.SetContent(std::move(lent));
+        battle = std::make_shared<corvel::Battle>(
+            std::make_shared<BattleContentData>(asset->GetBattleContent()),
+            std::make_shared<BattleStateData>(asset->GetBattleState()),
+            std::make_shared<TutorialBattleCompleteStrategy>(), false, BattleServices::ForProgram());
+        allyBook.SetContent(saved);
+        strategy = std::make_shared<TutorialBattleControllerUpdateStrategy>();
+    } catch (const std::exception& error) {
+        allyBook.SetContent(std::move(saved));
+        engine::Log::Error("The tutorial battle cannot be built: {}", error.what());
+        return {};
+    }
+    ChangeTo(std::make_shared<BattleScene>(battle, strategy, std::nullopt));
+    return [weak = std::weak_ptr<TutorialBattleControllerUpdateStrategy>(strategy)] {
+        if (const auto live = weak.lock()) live->Start = true;
+    };
 }
 
 void BattleScene::SendRequest(const std::shared_ptr<ClientRequestWithResponseHandler>& request) {

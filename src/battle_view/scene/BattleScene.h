@@ -43,6 +43,11 @@ public:
     /// Starts the co-operative boss battle of a group instance's node.
     static void LoadFromGroupBattleInstanceNode(const std::shared_ptr<BaseInstance>& instance,
                                                 const std::string& nodeID);
+    /// Builds the guided tutorial's first battle from the first-time asset, lending its allies to the ally
+    /// book only while the battle is built, and opens its scene. The returned action lets the scripted
+    /// battle begin. When the asset is not in yet, or its records do not read, nothing is built: the
+    /// failure is logged and there is no action.
+    static std::function<void()> LoadTutorialBattle();
     /// Queues the request with the loading screen held until any answer.
     static void SendRequest(const std::shared_ptr<ClientRequestWithResponseHandler>& request);
     static void StartBattle(const std::shared_ptr<corvel::Battle>& battle);

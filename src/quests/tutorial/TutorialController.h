@@ -77,6 +77,9 @@ private:
 /// Holds the character's tutorial record and the two tutorial controllers for the whole run.
 class TutorialController final : public Singleton<TutorialController> {
 public:
+    /// The asset of the pop-ups' texts and the pointer's and pop-ups' templates.
+    static constexpr std::string_view TUTORIAL_BUNDLE = "tutorial";
+
     const TutorialStateData& GetData() const { return data; }
     void SetData(TutorialStateData newData) { data = std::move(newData); }
 

@@ -32,6 +32,7 @@
 #include "support/StandInServer.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/widgets/StandardCorvelButton.h"
+#include "ui/tutorial/TutorialCinematic.h"
 #include "ui/widgets/WindowFrame.h"
 
 namespace corvel::testing {
@@ -122,6 +123,22 @@ ColorSelectItem* AnotherSwatch(const std::vector<engine::Ref<ColorSelectItem>>& 
 
 TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerRefusesABadName) {
     GameDriver driver(Launch());
+    // The battle is won: the cinematic's last picture comes first, and stays until a tap.
+    ASSERT_NE(driver.WaitFor("TutorialCinematic/Panel3/Plate/Line", GameDriver::LONG_WAIT), nullptr)
+        << "the cinematic's last picture";
+    ASSERT_TRUE(driver.WaitUntilStill("the picture to fade in"));
+    auto* cinematic = driver.App().FindObjectOfType<TutorialCinematic>();
+    ASSERT_NE(cinematic, nullptr);
+    EXPECT_FALSE(cinematic->Panel(1).ActiveSelf()) << "the battle's pictures are over";
+    LookAtEveryWidth(driver, "hero-cinematic-after-the-battle");
+    driver.Press(engine::Key::Escape);
+    driver.PassTime(1);
+    EXPECT_NE(driver.Find("TutorialCinematic/Panel3"), nullptr) << "Escape does not skip the picture";
+    EXPECT_EQ(CountOf(SubSteps(), "BattleEnd"), 0);
+    // The second press of a double tap falls on the town as it comes, and changes nothing there.
+    driver.DoubleClickAt({640, 300});
+    ASSERT_TRUE(driver.WaitForGone("TutorialCinematic", GameDriver::LONG_WAIT)) << "the picture fades out";
+    EXPECT_EQ(CountOf(SubSteps(), "BattleEnd"), 1) << "the battle's end is told as the picture goes";
     ASSERT_NE(driver.WaitFor(std::string(WINDOW) + "/Continue", GameDriver::LONG_WAIT), nullptr)
         << "the window opens";
     EXPECT_EQ(CurrentSceneName(), "Town");
@@ -257,28 +274,6 @@ TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerR
     EXPECT_TRUE(refused.has_value());
     EXPECT_FALSE(accepted);
     EXPECT_EQ(Corvel2::Instance().character().GetName(), "Aberwyn");
-}
-
-TEST(HeroCustomizeJourney, APlayerAtAGuidedStepNotBuiltYetStartsInTheHomeTown) {
-    // A start of the test's own: a new player who has not even played the tutorial's first battle.
-    const auto world =
-        std::filesystem::temp_directory_path() / ("corvel-first-step-world-" + std::to_string(getpid()));
-    std::filesystem::remove_all(world);
-    std::filesystem::copy(StandInServer::SampleWorld(), world, std::filesystem::copy_options::recursive);
-    WriteJson(world / "starts" / "first-battle.json",
-              boost::json::object{{"tutorial", boost::json::object{{"highestGuidedTutorial", "None"}}}});
-    {
-        auto options = GameLaunch();
-        options.standInWorld = world;
-        options.standInStart = "first-battle";
-        GameDriver driver(options);
-        EXPECT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "Town"; }, "the home town",
-                                     GameDriver::LONG_WAIT));
-        EXPECT_FALSE(TutorialController::Instance()->GuidedTutorial().IsComplete());
-        EXPECT_EQ(driver.Find(WINDOW), nullptr) << "only the character step opens the window";
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(world, ignored);
 }
 
 }  // namespace

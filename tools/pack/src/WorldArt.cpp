@@ -186,7 +186,7 @@ WorldArt DrawWorld(const fs::path& art, const Palette& palette, const IconShapes
 
     WorldArt world;
     for (const auto step : {DrawBattleIcons, DrawIconArchives, DrawFigures, DrawAbilities, DrawDolls,
-                            DrawScenery, DrawPeople}) {
+                            DrawScenery, DrawPeople, DrawScreenTutorials, DrawTutorials}) {
         step(context, world);
     }
 

@@ -86,6 +86,11 @@ void DrawAbilities(const WorldContext& context, WorldArt& world);
 void DrawDolls(const WorldContext& context, WorldArt& world);
 void DrawScenery(const WorldContext& context, WorldArt& world);
 void DrawPeople(const WorldContext& context, WorldArt& world);
+void DrawScreenTutorials(const WorldContext& context, WorldArt& world);
+/// Adds the guided tutorial's cinematic to the archive: its pictures, the sheet "cinematic", and its
+/// template "TutorialCinematic.xml".
+void AddTutorialCinematic(const WorldContext& context, Archive& archive);
+void DrawTutorials(const WorldContext& context, WorldArt& world);
 
 /// An archive of one sprite asset ("SpriteAsset" with its sprite in the sheet "icon").
 Archive SpriteAssetArchive(const std::string& archive, const std::string& asset, const Image& icon);

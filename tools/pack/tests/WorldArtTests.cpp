@@ -321,7 +321,11 @@ TEST_F(PackedWorld, EverySkeletonAndAnimationLoadsInTheEngineWithTheNamesTheRend
                 ++skeletons;
                 std::shared_ptr<engine::SkeletonData> data;
                 ASSERT_NO_THROW(data = engine::SkeletonData::Parse(text, where)) << where;
-                for (const char* name : {"idle", "attack", "hurt", "death"})
+                // The first battle's dragon plays one animation, whose breath the battle's end waits for;
+                // every other skeleton is a fighter's.
+                const bool dragon = archive.starts_with("tutorial_");
+                for (const char* name : dragon ? std::vector<const char*>{"all_anim"}
+                                               : std::vector<const char*>{"idle", "attack", "hurt", "death"})
                     EXPECT_NE(data->FindAnimation(name), nullptr) << where << " " << name;
                 // Its regions are sprites of the sheet that its atlas names.
                 const std::string atlas = data->Atlas();
@@ -331,8 +335,12 @@ TEST_F(PackedWorld, EverySkeletonAndAnimationLoadsInTheEngineWithTheNamesTheRend
                 for (const auto& attachment : data->Attachments())
                     EXPECT_NE(entries.at(sheet).find("name=\"" + attachment.region + "\""), std::string::npos)
                         << where;
-                EXPECT_TRUE(data->HasEvent("effect"))
-                    << where << ": the attack shows its effects at an \"effect\" event";
+                if (dragon)
+                    EXPECT_TRUE(data->HasEvent("fire_fx"))
+                        << where << ": the fire is lit at a \"fire_fx\" event";
+                else
+                    EXPECT_TRUE(data->HasEvent("effect"))
+                        << where << ": the attack shows its effects at an \"effect\" event";
             } else if (file.ends_with(".anim")) {
                 ++states;
                 std::shared_ptr<engine::AnimationStates> data;
@@ -432,6 +440,10 @@ TEST_F(PackedWorld, EveryDataAssetLoadsThroughTheGamesOwnReader) {
         AssetBundle bundle(engine::Archive::FromBytes(archive, bytes));
         for (const auto& [file, text] : entries) {
             if (!file.ends_with(".asset")) continue;
+            // The tutorials' assets build templates of the game's own widgets in its theme as they load; the
+            // game's package tests load them (tests/ui: the screen tutorials' and the first battle's
+            // archives).
+            if (text.starts_with("<TutorialAsset") || text.starts_with("<FTUETutorialAsset")) continue;
             const std::string asset = fs::path(file).stem().string();
             std::shared_ptr<engine::Object> object;
             EXPECT_NO_THROW(object = bundle.LoadAsset(asset)) << archive << "/" << asset;

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <boost/json.hpp>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "BattlePlay.h"
+#include "battle/fighters/EnemyFighter.h"
+#include "battle_view/allies/AlliesPanel.h"
+#include "battle_view/fighters/FighterController.h"
+#include "battle_view/hud/DiscardButton.h"
+#include "battle_view/scene/TutorialBattle.h"
+#include "battle_view/windows/BattleUICanvas.h"
+#include "client/tracking/TrackingController.h"
+#include "data/codex/Codex.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/Text.h"
+#include "quests/tutorial/TutorialController.h"
+#include "support/GameDriver.h"
+#include "support/GameLaunch.h"
+#include "support/JsonFiles.h"
+#include "support/Reading.h"
+#include "support/StandInServer.h"
+#include "ui/tutorial/TutorialCinematic.h"
+#include "ui/tutorial/TutorialPointer.h"
+#include "ui/tutorial/TutorialText.h"
+
+namespace corvel::testing {
+namespace {
+
+using Script = TutorialBattleControllerUpdateStrategy;
+
+/// The sample world with a start of the journey's own: a new player who is still to play the first battle.
+class TutorialBattleJourney : public ::testing::Test {
+protected:
+    TutorialBattleJourney()
+        : world(std::filesystem::temp_directory_path() /
+                ("corvel-first-battle-world-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(world);
+        std::filesystem::copy(StandInServer::SampleWorld(), world, std::filesystem::copy_options::recursive);
+        WriteJson(world / "starts" / "first-battle.json",
+                  boost::json::object{
+                      {"tutorial", boost::json::object{{"highestGuidedTutorial", "None"},
+                                                       {"triggeredTutorial", boost::json::array{}}}}});
+    }
+    ~TutorialBattleJourney() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(world, ignored);
+    }
+
+    GameDriver::Options Launch() const {
+        auto options = GameLaunch();
+        options.standInWorld = world;
+        options.standInStart = "first-battle";
+        return options;
+    }
+
+    std::filesystem::path world;
+};
+
+/// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
+void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
+        driver.SetScreen({width, height});
+        driver.WaitUntilIdle("the screen to be laid out again");
+        driver.Snapshot(name);
+    }
+    driver.SetScreen({1280, 720});
+    driver.WaitUntilIdle("the screen to be laid out again");
+}
+
+/// The guided tutorial's moments that analytics has heard of so far, in order.
+std::vector<std::string> SubSteps() {
+    std::vector<std::string> names;
+    for (const auto& [event, properties] : AnalyticsClients::Current().events) {
+        if (event != "tutorial_step") continue;
+        std::optional<std::string> type, name;
+        for (const auto& [key, value] : properties) {
+            if (const auto* text = std::get_if<std::string>(&value)) {
+                if (key == "tutorial_type") type = *text;
+                if (key == "step_name") name = *text;
+            }
+        }
+        if (type == "substep" && name) names.push_back(*name);
+    }
+    return names;
+}
+
+BaseAbilityButton* CardOf(GameDriver& driver, std::string_view id) {
+    for (auto* card : CardsOnScreen(driver))
+        if (card->Ability() && card->Ability()->ID() == id) return card;
+    return nullptr;
+}
+
+/// The ids of the cards that take a drag now.
+std::vector<std::string> LiveCards(GameDriver& driver) {
+    std::vector<std::string> live;
+    for (auto* card : CardsOnScreen(driver))
+        if (card->Ability() && card->IsActiveAndEnabled()) live.push_back(card->Ability()->ID());
+    return live;
+}
+
+/// The hands shown now.
+std::vector<TutorialPointer*> Hands(GameDriver& driver) {
+    std::vector<TutorialPointer*> hands;
+    for (auto* hand : driver.App().FindObjectsOfType<TutorialPointer>())
+        if (hand->Gauntlet().ActiveInHierarchy()) hands.push_back(hand);
+    return hands;
+}
+
+TutorialText* PopupSaying(GameDriver& driver, std::string_view text) {
+    for (auto* popup : driver.App().FindObjectsOfType<TutorialText>())
+        if (popup->Label().GetText() == text) return popup;
+    return nullptr;
+}
+
+glm::vec2 CommanderCell(GameDriver& driver, BattleSceneController& scene) {
+    for (const auto& enemy : *scene.Battle()->CurrentEnemies())
+        if (enemy->TemplateID == Script::FIGHTER_1) return DropPoint(driver, scene, enemy->Position);
+    ADD_FAILURE() << "no dragon commander";
+    return {640, 360};
+}
+
+/// Waits for the hand of a card: shown, and its card the only one that takes a drag.
+bool WaitForTheHandOf(GameDriver& driver, std::string_view id) {
+    return driver.WaitUntil(
+        [&] {
+            return !Hands(driver).empty() && LiveCards(driver) == std::vector<std::string>{std::string(id)};
+        },
+        fmt::format("the hand over {}", id), GameDriver::BATTLE_WAIT);
+}
+
+/// Drags the card onto the point, waiting first for the player's turn with every card at rest.
+void PlayCard(GameDriver& driver, BattleSceneController& scene, std::string_view id, glm::vec2 to) {
+    ASSERT_TRUE(driver.WaitUntil([&] { return WaitsForTheCards(driver, *scene.Battle()); },
+                                 "the player's turn", GameDriver::BATTLE_WAIT));
+    auto* card = CardOf(driver, id);
+    ASSERT_NE(card, nullptr) << id;
+    const auto logged = scene.Battle()->BattleLogger().Logs().size();
+    DragCardOnto(driver, *card, to);
+    EXPECT_TRUE(scene.Battle()->Player().AI().GetChosenAction() ||
+                scene.Battle()->BattleLogger().Logs().size() > logged)
+        << id << " was not played";
+}
+
+TEST_F(TutorialBattleJourney, TheCinematicOpensOnABattleWhoseControlsAreAllOff) {
+    GameDriver driver(Launch());
+    ASSERT_NE(driver.WaitFor("TutorialCinematic/Panel1/Plate/Line", GameDriver::LONG_WAIT), nullptr);
+    auto* scene = WaitForTheBattleScene(driver);
+    ASSERT_NE(scene, nullptr) << "the battle loads behind the cinematic";
+    driver.PassTime(1);  // The first picture fades in; the battle behind it never stands still.
+
+    // Every control of the battle is off while the pictures play.
+    ASSERT_NE(driver.Find("HUD"), nullptr);
+    for (const char* hidden : {"HUD/Back", "HUD/Discard", "HUD/Settings", "HUD/LogToggle"})
+        EXPECT_EQ(driver.Find(hidden), nullptr) << hidden << " is hidden";
+    auto* hud = driver.App().FindObjectOfType<BattleUICanvas>();
+    ASSERT_TRUE(hud && hud->DiscardButton());
+    EXPECT_FALSE(hud->DiscardButton()->Owner().ActiveSelf());
+    for (auto* panel : driver.App().FindObjectsOfType<AllyPanel>())
+        if (auto* button = panel->GetComponent<engine::Button>()) EXPECT_FALSE(button->Enabled());
+    EXPECT_EQ(CardsOnScreen(driver).size(), 3u);
+    EXPECT_TRUE(LiveCards(driver).empty());
+    EXPECT_TRUE(Hands(driver).empty()) << "no hand before the cinematic has ended";
+    const auto& lent = Codex::AllyBook();
+    for (const auto& ally : *scene->Battle()->Player().Allies())
+        EXPECT_FALSE(lent.Contains(ally->AllyID))
+            << ally->AllyID << " was lent only while the battle was built";
+
+    // Escape skips nothing; a tap goes on to the second picture, a double tap's second press is dropped.
+    driver.Press(engine::Key::Escape);
+    driver.PassTime(1);
+    EXPECT_TRUE(driver.Find("TutorialCinematic/Panel1")->ActiveInHierarchy());
+    driver.DoubleClickAt({640, 360});
+    driver.PassTime(1);  // The pictures cross-fade.
+    ASSERT_NE(driver.Find("TutorialCinematic/Panel2"), nullptr);
+    EXPECT_TRUE(driver.Find("TutorialCinematic/Panel2")->ActiveInHierarchy());
+    EXPECT_NE(driver.Find("TutorialCinematic"), nullptr) << "the second press of the double tap is no tap";
+    driver.ClickAt({640, 360});
+    ASSERT_TRUE(driver.WaitForGone("TutorialCinematic", GameDriver::LONG_WAIT));
+    ASSERT_TRUE(WaitForTheHandOf(driver, Script::ABILITY_1)) << "the script starts with the cinematic's end";
+}
+
+TEST_F(TutorialBattleJourney, EachCardIsShownByAHandAndTheRedDragonEndsTheBattle) {
+    GameDriver driver(Launch());
+    ASSERT_NE(driver.WaitFor("TutorialCinematic/Panel1/Plate/Line", GameDriver::LONG_WAIT), nullptr);
+    auto* scene = WaitForTheBattleScene(driver);
+    ASSERT_NE(scene, nullptr);
+    driver.PassTime(1);
+    driver.ClickAt({640, 360});
+    driver.PassTime(1);
+    driver.ClickAt({640, 360});
+    ASSERT_TRUE(driver.WaitForGone("TutorialCinematic", GameDriver::LONG_WAIT));
+
+    // The first card: a hand glides from it to the commander, and only it takes a drag.
+    ASSERT_TRUE(WaitForTheHandOf(driver, Script::ABILITY_1));
+    driver.PassTime(0.6);
+    LookAtEveryWidth(driver, "tutorial-battle-first-card");
+    driver.Press(engine::Key::Escape);
+    driver.PassTime(0.5);
+    EXPECT_EQ(LiveCards(driver), std::vector<std::string>{std::string(Script::ABILITY_1)})
+        << "Escape changes nothing";
+    EXPECT_FALSE(Hands(driver).empty());
+    // A tap anywhere sends the hand away; the card stays the only live one.
+    driver.DoubleClickAt({640, 360});
+    EXPECT_TRUE(driver.WaitUntil([&] { return Hands(driver).empty(); }, "the hand to go"));
+    EXPECT_EQ(LiveCards(driver), std::vector<std::string>{std::string(Script::ABILITY_1)});
+    PlayCard(driver, *scene, Script::ABILITY_1, CommanderCell(driver, *scene));
+
+    // The countdown: a text top right, a hand over the commander's counter, and no card live until a tap.
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] { return PopupSaying(driver, Script::COUNTDOWN_TEXT) && !Hands(driver).empty(); },
+        "the countdown's text", GameDriver::BATTLE_WAIT));
+    EXPECT_TRUE(LiveCards(driver).empty());
+    EXPECT_FALSE(Hands(driver).front()->CanDismiss());
+    driver.WaitUntilIdle("the text to settle");
+    LookAtEveryWidth(driver, "tutorial-battle-countdown");
+    driver.Press(engine::Key::Escape);
+    driver.PassTime(0.5);
+    EXPECT_NE(PopupSaying(driver, Script::COUNTDOWN_TEXT), nullptr) << "Escape is no tap";
+    EXPECT_FALSE(Hands(driver).empty()) << "the countdown's hand stays until the text is tapped";
+    driver.ClickAt({640, 360});
+    ASSERT_TRUE(driver.WaitUntil([&] { return PopupSaying(driver, Script::DEFEND_TEXT) != nullptr; },
+                                 "the defence's text"));
+    EXPECT_EQ(PopupSaying(driver, Script::COUNTDOWN_TEXT), nullptr) << "the same pop-up says the next thing";
+    ASSERT_TRUE(WaitForTheHandOf(driver, Script::ABILITY_2));
+    driver.PassTime(0.6);
+    LookAtEveryWidth(driver, "tutorial-battle-defence");
+    // Every press is a tap to the text and the hand, the second of a double tap too: both go at the first.
+    driver.DoubleClickAt({640, 360});
+    EXPECT_TRUE(
+        driver.WaitUntil([&] { return !PopupSaying(driver, Script::DEFEND_TEXT) && Hands(driver).empty(); },
+                         "the defence's text and hand to go"));
+    EXPECT_EQ(LiveCards(driver), std::vector<std::string>{std::string(Script::ABILITY_2)});
+    PlayCard(driver, *scene, Script::ABILITY_2, CommanderCell(driver, *scene));
+
+    // The third card wipes the wave out.
+    ASSERT_TRUE(WaitForTheHandOf(driver, Script::ABILITY_3));
+    driver.PassTime(0.6);
+    LookAtEveryWidth(driver, "tutorial-battle-third-card");
+    driver.Press(engine::Key::Escape);
+    driver.PassTime(0.5);
+    EXPECT_EQ(LiveCards(driver), std::vector<std::string>{std::string(Script::ABILITY_3)});
+    PlayCard(driver, *scene, Script::ABILITY_3, CommanderCell(driver, *scene));
+
+    // No victory window: the red dragon rises and breathes fire, the HUD fades, the step is reported.
+    engine::Node* dragon = nullptr;
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+            for (auto* figure : driver.App().FindObjectsOfType<engine::SkeletonAnimation>())
+                if (figure->Data() && figure->Data()->HasEvent(CompleteTutorialBattlePhase::FIRE_EVENT))
+                    dragon = &figure->Owner();
+            return dragon != nullptr;
+        },
+        "the red dragon", GameDriver::BATTLE_WAIT));
+    EXPECT_EQ(driver.Find("BattleVictory"), nullptr);
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+            auto* mouth = driver.Find(dragon->Path() + "/redDragonMouth(Clone)");
+            if (!mouth) mouth = driver.Find(dragon->Path() + "/redDragonMouth");
+            return mouth && mouth->ActiveInHierarchy();
+        },
+        "the dragon's breath"));
+    driver.PassTime(1);
+    LookAtEveryWidth(driver, "tutorial-battle-dragon");
+    ASSERT_TRUE(driver.WaitUntil(
+        [] {
+            return TutorialController::Instance()->GuidedTutorial().HighestGuidedTutorial() ==
+                   GuidedTutorialType::Battle;
+        },
+        "the stand-in's record to read Battle", GameDriver::LONG_WAIT));
+    auto* hud = driver.App().FindObjectOfType<BattleUICanvas>();
+    ASSERT_TRUE(hud && hud->Fade());
+    EXPECT_TRUE(hud->Fade()->Owner().ActiveInHierarchy())
+        << "the HUD has faded out: " << hud->Fade()->Owner().Path() << " self "
+        << hud->Fade()->Owner().ActiveSelf() << " alpha " << hud->Fade()->GetColor().a << " hud "
+        << hud->Owner().ActiveInHierarchy();
+    EXPECT_NE(driver.WaitFor("TutorialCinematic/Panel3", GameDriver::LONG_WAIT), nullptr)
+        << "the character step follows at once";
+    EXPECT_EQ(SubSteps(), (std::vector<std::string>{"BattleStart", "Thornstrke", "TooltipShield1",
+                                                    "TooltipShield2", "Shield", "Annihilation"}))
+        << "each moment of the script is told once, in order";
+}
+
+}  // namespace
+}  // namespace corvel::testing
