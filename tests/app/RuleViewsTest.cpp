@@ -88,11 +88,17 @@ TEST_F(RuleViews, AnUnlockedTerritoryIsToastedAndWindowsNotBuiltYetSaySo) {
     Windows::OpenIfOffered(unbuilt);
     EXPECT_TRUE(Logged("The sample window is not available yet."));
     EXPECT_EQ(driver->Find("MessageBox/Frame/Body/Message"), nullptr);
-    Windows::Open(ChatWindows::CHAT);
+    Windows::Open(unbuilt);
     driver->WaitFor("MessageBox/Frame/Body/Message");
     EXPECT_EQ(driver->Find("MessageBox/Frame/Body/Message")->GetComponent<engine::Text>()->GetText(),
-              "The chat window is not available yet.");
-    EXPECT_TRUE(Logged("The chat window is not available yet."));
+              "The sample window is not available yet.");
+    EXPECT_EQ(std::ranges::count_if(driver->LogLines(),
+                                    [](const std::string& line) {
+                                        return line.find("The sample window is not available yet.") !=
+                                               std::string::npos;
+                                    }),
+              2)
+        << "each asking is logged";
 }
 
 TEST_F(RuleViews, ABattleSceneThatMustBeLeftLeadsHome) {
