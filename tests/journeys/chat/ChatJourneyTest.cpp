@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Windows.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "data/character/Character.h"
@@ -23,6 +24,7 @@
 #include "screens/world/settings/AgreementWindow.h"
 #include "screens/world/town/Town.h"
 #include "social/chat/ChatController.h"
+#include "social/chat/ChatViews.h"
 #include "social/guild/GuildCache.h"
 #include "standin/ChatPeer.h"
 #include "standin/GameClient.h"
@@ -55,7 +57,9 @@ std::string Bar(GameDriver& driver, std::string_view part) {
 void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     for (const auto screen : SCREENS) {
         driver.SetScreen(screen);
-        driver.WaitUntilStill("the screen at this width");
+        // The town lays its places out again for the new width, some frames after the screen has changed.
+        driver.WaitUntil([&] { return driver.IsStill() && driver.CoveredPlaces().empty(); },
+                         "the screen at this width");
         driver.Snapshot(name + "-" + std::to_string(screen.x));
     }
     driver.SetScreen({1280, 720});
@@ -217,7 +221,27 @@ TEST(ChatJourney, TheBarOpensTheChatAfterItsAgreementsAndALineIsHeardThenFadesAn
     EXPECT_EQ(line.size(), std::string(" Alda 00:00:00: Well met, Hearthmoor!").size())
         << "the time is HH:mm:ss";
     EXPECT_TRUE(Button(driver, In("SendBox/Send")).Interactable()) << "the line came back";
+    EXPECT_EQ(const_cast<engine::Text&>(driver.App().FindObjectOfType<ChatBar>()->LastChatMessage())
+                  .Parsed()
+                  .PlainText(),
+              " Alda: Well met, Hearthmoor!")
+        << "the bar under the window has the line too";
     LookAtEveryWidth(driver, "chat-window");
+
+    // Brann's line, tapped, asks for his options, which are not built yet; Alda's own line opens nothing.
+    peer.Say("Province", "Hail, Alda");
+    ASSERT_TRUE(WaitHearing(
+        driver, peer, [&] { return LinesOf(driver, "ProvincePage").size() == 2; }, "Brann's line"));
+    auto* lines = driver.Find(In("Pages/ProvincePage/Viewport/Lines"));
+    driver.ClickAt(driver.ScreenPointOf(*lines->Children().back()));
+    EXPECT_EQ(AwaitMessage(driver), Windows::NotOfferedText(ChatWindows::PLAYER_OPTIONS.name));
+    DismissTheBox(driver);
+    DoubleClick(driver, *lines->Children().front());
+    driver.WaitUntilIdle("a tap on Alda's own line");
+    EXPECT_EQ(driver.Find("MessageBox/Frame"), nullptr) << "Alda's own line opened something";
+    driver.Click(In("Settings"));
+    EXPECT_EQ(AwaitMessage(driver), Windows::NotOfferedText(ChatWindows::IGNORE_LIST.name));
+    DismissTheBox(driver);
 
     // Outside, the bar shows the line, and lets it fade after ten seconds.
     driver.Press(engine::Key::Escape);
@@ -225,7 +249,11 @@ TEST(ChatJourney, TheBarOpensTheChatAfterItsAgreementsAndALineIsHeardThenFadesAn
     ASSERT_NE(driver.WaitFor(Bar(driver, "Shown/LastMessage")), nullptr)
         << "the bar is back with the window gone";
     auto* shown = driver.Find(Bar(driver, "Shown/LastMessage"))->GetComponent<engine::Text>();
-    EXPECT_EQ(shown->Parsed().PlainText(), " Alda: Well met, Hearthmoor!");
+    EXPECT_EQ(shown->Parsed().PlainText(), " Brann: Hail, Alda") << "the room's newest line";
+    peer.Say("Province", "Off to the den");
+    ASSERT_TRUE(WaitHearing(
+        driver, peer, [&] { return shown->Parsed().PlainText() == " Brann: Off to the den"; },
+        "the next line on the bar"));
     EXPECT_FLOAT_EQ(shown->GetColor().a, 1.0f);
     driver.PassTime(8.5);
     EXPECT_FLOAT_EQ(shown->GetColor().a, 1.0f) << "nine seconds whole";
