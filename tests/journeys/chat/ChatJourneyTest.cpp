@@ -168,7 +168,7 @@ OtherPlayer ArriveInTown(GameDriver& driver) {
 
 /// Taps the bar and agrees to both agreements; the window opens on the stored room.
 void OpenTheChatTheFirstTime(GameDriver& driver) {
-    auto* bar = driver.WaitFor(Bar(driver, "Shown/Button"));
+    auto* bar = driver.WaitFor(Bar(driver, "Button"));
     ASSERT_NE(bar, nullptr);
     DoubleClick(driver, *bar);
     ASSERT_NE(driver.WaitFor("AgreementWindow/Frame/Buttons/Agree"), nullptr);
@@ -182,7 +182,7 @@ void OpenTheChatTheFirstTime(GameDriver& driver) {
     ASSERT_TRUE(driver.WaitForGone("AgreementWindow/Frame"));
     PauseAfterClosing(driver);
     EXPECT_EQ(driver.Find(WINDOW), nullptr);
-    driver.Click(Bar(driver, "Shown/Button"));
+    driver.Click(Bar(driver, "Button"));
     DoubleClick(driver, *driver.WaitFor("AgreementWindow/Frame/Buttons/Agree"));
     ASSERT_TRUE(driver.WaitUntil(
         [&] { return TextAt(driver, "AgreementWindow/Frame/Heading") == "Chat Terms of Service"; },
@@ -246,22 +246,28 @@ TEST(ChatJourney, TheBarOpensTheChatAfterItsAgreementsAndALineIsHeardThenFadesAn
     // Outside, the bar shows the line, and lets it fade after ten seconds.
     driver.Press(engine::Key::Escape);
     ASSERT_TRUE(driver.WaitForGone(WINDOW));
-    ASSERT_NE(driver.WaitFor(Bar(driver, "Shown/LastMessage")), nullptr)
-        << "the bar is back with the window gone";
-    auto* shown = driver.Find(Bar(driver, "Shown/LastMessage"))->GetComponent<engine::Text>();
+    auto* bar = driver.App().FindObjectOfType<ChatBar>();
+    auto* shown = const_cast<engine::Text*>(&bar->LastChatMessage());
     EXPECT_EQ(shown->Parsed().PlainText(), " Brann: Hail, Alda") << "the room's newest line";
     peer.Say("Province", "Off to the den");
     ASSERT_TRUE(WaitHearing(
-        driver, peer, [&] { return shown->Parsed().PlainText() == " Brann: Off to the den"; },
+        driver, peer,
+        [&] {
+            return Shows(driver, Bar(driver, "Line")) &&
+                   shown->Parsed().PlainText() == " Brann: Off to the den";
+        },
         "the next line on the bar"));
+    LookAtEveryWidth(driver, "chat-bar-town-line");
     EXPECT_FLOAT_EQ(shown->GetColor().a, 1.0f);
     driver.PassTime(8.5);
     EXPECT_FLOAT_EQ(shown->GetColor().a, 1.0f) << "nine seconds whole";
     driver.PassTime(2);
     EXPECT_FLOAT_EQ(shown->GetColor().a, 0.0f);
+    driver.Frame();
+    EXPECT_FALSE(Shows(driver, Bar(driver, "Line"))) << "the faded line goes";
 
     // Four lines within five seconds: the fourth is held, and Send with it for five seconds.
-    driver.Click(Bar(driver, "Shown/Button"));
+    driver.Click(Bar(driver, "Button"));
     ASSERT_NE(driver.WaitFor(In("SendBox/Send"), GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the chat window again");
     EXPECT_TRUE(Shows(driver, In("Pages/ProvincePage"))) << "the stored room";
@@ -292,7 +298,7 @@ TEST(ChatJourney, TheBarOpensTheChatAfterItsAgreementsAndALineIsHeardThenFadesAn
 
 /// Taps the bar; agrees to the agreements when they come first. The window opens on the stored room.
 void OpenTheChat(GameDriver& driver) {
-    driver.Click(Bar(driver, "Shown/Button"));
+    driver.Click(Bar(driver, "Button"));
     driver.WaitUntil([&] { return driver.Find(In("SendBox/Send")) || driver.Find("AgreementWindow/Frame"); },
                      "the chat or its agreements", GameDriver::LONG_WAIT);
     for (int agreement = 0; agreement < 2 && driver.Find("AgreementWindow/Frame"); ++agreement) {
@@ -370,7 +376,7 @@ TEST(ChatJourney, PrivateMessagesTravelBothWaysAndTheBadgeWaitsUntilTheConversat
         << heard.front();
     EXPECT_TRUE(heard.back().starts_with(" Brann ") && heard.back().ends_with(": Hello Alda"))
         << heard.back();
-    EXPECT_FALSE(Shows(driver, Bar(driver, "Shown/Bubble/Badge/Mark")));
+    EXPECT_FALSE(Shows(driver, Bar(driver, "Badge/Mark")));
 
     // With another tab open, Brann's next message waits unread: on the bar's badge, then on his row.
     driver.Click(In("Tabs/World"));
@@ -383,8 +389,7 @@ TEST(ChatJourney, PrivateMessagesTravelBothWaysAndTheBadgeWaitsUntilTheConversat
         },
         "the unread mark"));
     CloseTheChat(driver);
-    ASSERT_TRUE(
-        driver.WaitUntil([&] { return Shows(driver, Bar(driver, "Shown/Bubble/Badge/Mark")); }, "the badge"));
+    ASSERT_TRUE(driver.WaitUntil([&] { return Shows(driver, Bar(driver, "Badge/Mark")); }, "the badge"));
     LookAtEveryWidth(driver, "chat-badge");
     OpenTheChat(driver);
     driver.Click(In("Tabs/Messaging"));
@@ -400,7 +405,7 @@ TEST(ChatJourney, PrivateMessagesTravelBothWaysAndTheBadgeWaitsUntilTheConversat
     EXPECT_TRUE(LinesOf(driver, "MessagingPage/Conversation").back().ends_with(": Are you there?"));
     EXPECT_FALSE(ChatController::Instance().ChatNotifications().IsCharIDInMissedChatMessages(brann.game.id));
     CloseTheChat(driver);
-    EXPECT_FALSE(Shows(driver, Bar(driver, "Shown/Bubble/Badge/Mark")));
+    EXPECT_FALSE(Shows(driver, Bar(driver, "Badge/Mark")));
 }
 
 TEST(ChatJourney, AGuildsAdvertTellsOfTheGuildAndItsJoinTakesThePlayerIntoIt) {
