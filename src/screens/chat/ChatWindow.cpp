@@ -22,6 +22,7 @@
 #include "engine/text/RichText.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Selectable.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/util/Format.h"
 #include "foundation/util/TimeUtil.h"
@@ -509,9 +510,10 @@ void ChatBar::Awake() {
 }
 
 void ChatBar::LateUpdate() {
-    // The screen itself is the last of the stack; anything before it lies over the screen.
+    // The screen itself is the last of the stack; anything before it lies over the screen, and the line.
     const bool covered = UIManager::InstanceExists() && UIManager::Instance()->FlattenedStack().size() > 1;
-    if (shown->ActiveSelf() == covered) shown->SetActive(!covered);
+    const bool shown = showing && !covered;
+    if (line->ActiveSelf() != shown) line->SetActive(shown);
 }
 
 void ChatBar::OnMessage(const std::shared_ptr<AbstractChatData>& record) {
@@ -522,6 +524,7 @@ void ChatBar::OnMessage(const std::shared_ptr<AbstractChatData>& record) {
                         engine::RichText::Escape(ChatMessageFormat::Name(*message)),
                         engine::RichText::Escape(ChatMessageFormat::FilteredMessage(*message))));
     Reset();
+    showing = true;
     fading = engine::Scheduler::Current().Start(*this, Fade());
 }
 
@@ -529,6 +532,7 @@ void ChatBar::Reset() {
     if (fading) fading->Stop();
     fading.reset();
     lastChatMessage->SetAlpha(1);
+    linePlate->SetAlpha(1);
 }
 
 engine::Routine ChatBar::Fade() {
@@ -536,10 +540,13 @@ engine::Routine ChatBar::Fade() {
     float elapsed = 0;
     while (elapsed < 1) {
         lastChatMessage->SetAlpha(1 - elapsed);
+        linePlate->SetAlpha(1 - elapsed);
         co_yield engine::NextFrame{};
         elapsed += engine::Application::Current().Time().deltaTime;
     }
     lastChatMessage->SetAlpha(0);
+    linePlate->SetAlpha(0);
+    showing = false;
     fading.reset();
 }
 

@@ -191,10 +191,12 @@ private:
     void OnMessage(const std::shared_ptr<AbstractChatData>& record);
     engine::Routine Fade();
 
-    /// Everything the bar shows; a window open over the screen covers the bar, so it stands aside.
-    engine::Part<engine::Node> shown{this, "Shown"};
-    engine::Part<engine::Button> chatButton{this, "Shown/Button"};
-    engine::Part<engine::Text> lastChatMessage{this, "Shown/LastMessage"};
+    engine::Part<engine::Button> chatButton{this, "Button"};
+    /// The last line, shown while it is fresh and no window lies over the screen.
+    engine::Part<engine::Node> line{this, "Line"};
+    engine::Part<engine::Image> linePlate{this, "Line"};
+    engine::Part<engine::Text> lastChatMessage{this, "Line/Text"};
+    bool showing = false;
     std::optional<engine::RoutineHandle> fading;
 };
 

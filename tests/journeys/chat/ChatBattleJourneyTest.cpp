@@ -35,8 +35,8 @@ TEST_F(ChatBattleJourney, TheBarShowsTheRoomsLastLineAboveTheBoardAndOpensTheCha
     ChatServer::Instance()->Request().JoinPublicRooms();
     auto* scene = EnterBattleAt("fight_1");
     ASSERT_NE(scene, nullptr);
-    ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *scene->Battle()); }, "the first turn",
-                                  GameDriver::LONG_WAIT));
+    ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *scene->Battle()); },
+                                  "the first turn", GameDriver::LONG_WAIT));
 
     auto brann = LoopbackPlayer(driver->StandInUrl());
     ASSERT_EQ(brann.Login("device-brann").status, 200);
@@ -71,15 +71,17 @@ TEST_F(ChatBattleJourney, TheBarShowsTheRoomsLastLineAboveTheBoardAndOpensTheCha
     }
     driver->SetScreen({1280, 720});
 
-    const auto path = bar->Owner().Path() + "/Shown/Button";
+    const auto path = bar->Owner().Path() + "/Button";
+    const auto line = bar->Owner().Path() + "/Line";
+    EXPECT_NE(driver->Find(line), nullptr);
     driver->DoubleClickAt(driver->ScreenPointOf(*driver->Find(path)));
     ASSERT_NE(driver->WaitFor("ChatWindow/Frame/SendBox/Send", GameDriver::LONG_WAIT), nullptr);
     driver->WaitUntilAtRest("ChatWindow/Frame");
     EXPECT_EQ(driver->App().FindObjectsOfType<ChatWindow>().size(), 1u);
-    EXPECT_EQ(driver->Find(path), nullptr) << "the bar stands aside under the window";
+    EXPECT_EQ(driver->Find(line), nullptr) << "the line stands aside under the window";
     driver->Press(engine::Key::Escape);
     ASSERT_TRUE(driver->WaitForGone("ChatWindow/Frame"));
-    EXPECT_NE(driver->WaitFor(path), nullptr) << "the bar is back, and the battle goes on";
+    EXPECT_NE(driver->Find(path), nullptr);
     EXPECT_EQ(CurrentSceneName(), "Battle");
 }
 

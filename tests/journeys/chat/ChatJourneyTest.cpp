@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Windows.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
 #include "data/character/Character.h"
@@ -23,6 +24,7 @@
 #include "screens/world/settings/AgreementWindow.h"
 #include "screens/world/town/Town.h"
 #include "social/chat/ChatController.h"
+#include "social/chat/ChatViews.h"
 #include "social/guild/GuildCache.h"
 #include "standin/ChatPeer.h"
 #include "standin/GameClient.h"
@@ -55,7 +57,9 @@ std::string Bar(GameDriver& driver, std::string_view part) {
 void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     for (const auto screen : SCREENS) {
         driver.SetScreen(screen);
-        driver.WaitUntilStill("the screen at this width");
+        // The town lays its places out again for the new width, some frames after the screen has changed.
+        driver.WaitUntil([&] { return driver.IsStill() && driver.CoveredPlaces().empty(); },
+                         "the screen at this width");
         driver.Snapshot(name + "-" + std::to_string(screen.x));
     }
     driver.SetScreen({1280, 720});
@@ -164,7 +168,7 @@ OtherPlayer ArriveInTown(GameDriver& driver) {
 
 /// Taps the bar and agrees to both agreements; the window opens on the stored room.
 void OpenTheChatTheFirstTime(GameDriver& driver) {
-    auto* bar = driver.WaitFor(Bar(driver, "Shown/Button"));
+    auto* bar = driver.WaitFor(Bar(driver, "Button"));
     ASSERT_NE(bar, nullptr);
     DoubleClick(driver, *bar);
     ASSERT_NE(driver.WaitFor("AgreementWindow/Frame/Buttons/Agree"), nullptr);
@@ -178,7 +182,7 @@ void OpenTheChatTheFirstTime(GameDriver& driver) {
     ASSERT_TRUE(driver.WaitForGone("AgreementWindow/Frame"));
     PauseAfterClosing(driver);
     EXPECT_EQ(driver.Find(WINDOW), nullptr);
-    driver.Click(Bar(driver, "Shown/Button"));
+    driver.Click(Bar(driver, "Button"));
     DoubleClick(driver, *driver.WaitFor("AgreementWindow/Frame/Buttons/Agree"));
     ASSERT_TRUE(driver.WaitUntil(
         [&] { return TextAt(driver, "AgreementWindow/Frame/Heading") == "Chat Terms of Service"; },
@@ -217,23 +221,53 @@ TEST(ChatJourney, TheBarOpensTheChatAfterItsAgreementsAndALineIsHeardThenFadesAn
     EXPECT_EQ(line.size(), std::string(" Alda 00:00:00: Well met, Hearthmoor!").size())
         << "the time is HH:mm:ss";
     EXPECT_TRUE(Button(driver, In("SendBox/Send")).Interactable()) << "the line came back";
+    EXPECT_EQ(const_cast<engine::Text&>(driver.App().FindObjectOfType<ChatBar>()->LastChatMessage())
+                  .Parsed()
+                  .PlainText(),
+              " Alda: Well met, Hearthmoor!")
+        << "the bar under the window has the line too";
     LookAtEveryWidth(driver, "chat-window");
+
+    // Brann's line, tapped, asks for his options, which are not built yet; Alda's own line opens nothing.
+    peer.Say("Province", "Hail, Alda");
+    ASSERT_TRUE(WaitHearing(
+        driver, peer, [&] { return LinesOf(driver, "ProvincePage").size() == 2; }, "Brann's line"));
+    auto* lines = driver.Find(In("Pages/ProvincePage/Viewport/Lines"));
+    driver.ClickAt(driver.ScreenPointOf(*lines->Children().back()));
+    EXPECT_EQ(AwaitMessage(driver), Windows::NotOfferedText(ChatWindows::PLAYER_OPTIONS.name));
+    DismissTheBox(driver);
+    DoubleClick(driver, *lines->Children().front());
+    driver.WaitUntilIdle("a tap on Alda's own line");
+    EXPECT_EQ(driver.Find("MessageBox/Frame"), nullptr) << "Alda's own line opened something";
+    driver.Click(In("Settings"));
+    EXPECT_EQ(AwaitMessage(driver), Windows::NotOfferedText(ChatWindows::IGNORE_LIST.name));
+    DismissTheBox(driver);
 
     // Outside, the bar shows the line, and lets it fade after ten seconds.
     driver.Press(engine::Key::Escape);
     ASSERT_TRUE(driver.WaitForGone(WINDOW));
-    ASSERT_NE(driver.WaitFor(Bar(driver, "Shown/LastMessage")), nullptr)
-        << "the bar is back with the window gone";
-    auto* shown = driver.Find(Bar(driver, "Shown/LastMessage"))->GetComponent<engine::Text>();
-    EXPECT_EQ(shown->Parsed().PlainText(), " Alda: Well met, Hearthmoor!");
+    auto* bar = driver.App().FindObjectOfType<ChatBar>();
+    auto* shown = const_cast<engine::Text*>(&bar->LastChatMessage());
+    EXPECT_EQ(shown->Parsed().PlainText(), " Brann: Hail, Alda") << "the room's newest line";
+    peer.Say("Province", "Off to the den");
+    ASSERT_TRUE(WaitHearing(
+        driver, peer,
+        [&] {
+            return Shows(driver, Bar(driver, "Line")) &&
+                   shown->Parsed().PlainText() == " Brann: Off to the den";
+        },
+        "the next line on the bar"));
+    LookAtEveryWidth(driver, "chat-bar-town-line");
     EXPECT_FLOAT_EQ(shown->GetColor().a, 1.0f);
     driver.PassTime(8.5);
     EXPECT_FLOAT_EQ(shown->GetColor().a, 1.0f) << "nine seconds whole";
     driver.PassTime(2);
     EXPECT_FLOAT_EQ(shown->GetColor().a, 0.0f);
+    driver.Frame();
+    EXPECT_FALSE(Shows(driver, Bar(driver, "Line"))) << "the faded line goes";
 
     // Four lines within five seconds: the fourth is held, and Send with it for five seconds.
-    driver.Click(Bar(driver, "Shown/Button"));
+    driver.Click(Bar(driver, "Button"));
     ASSERT_NE(driver.WaitFor(In("SendBox/Send"), GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the chat window again");
     EXPECT_TRUE(Shows(driver, In("Pages/ProvincePage"))) << "the stored room";
@@ -264,7 +298,7 @@ TEST(ChatJourney, TheBarOpensTheChatAfterItsAgreementsAndALineIsHeardThenFadesAn
 
 /// Taps the bar; agrees to the agreements when they come first. The window opens on the stored room.
 void OpenTheChat(GameDriver& driver) {
-    driver.Click(Bar(driver, "Shown/Button"));
+    driver.Click(Bar(driver, "Button"));
     driver.WaitUntil([&] { return driver.Find(In("SendBox/Send")) || driver.Find("AgreementWindow/Frame"); },
                      "the chat or its agreements", GameDriver::LONG_WAIT);
     for (int agreement = 0; agreement < 2 && driver.Find("AgreementWindow/Frame"); ++agreement) {
@@ -342,7 +376,7 @@ TEST(ChatJourney, PrivateMessagesTravelBothWaysAndTheBadgeWaitsUntilTheConversat
         << heard.front();
     EXPECT_TRUE(heard.back().starts_with(" Brann ") && heard.back().ends_with(": Hello Alda"))
         << heard.back();
-    EXPECT_FALSE(Shows(driver, Bar(driver, "Shown/Bubble/Badge/Mark")));
+    EXPECT_FALSE(Shows(driver, Bar(driver, "Badge/Mark")));
 
     // With another tab open, Brann's next message waits unread: on the bar's badge, then on his row.
     driver.Click(In("Tabs/World"));
@@ -355,8 +389,7 @@ TEST(ChatJourney, PrivateMessagesTravelBothWaysAndTheBadgeWaitsUntilTheConversat
         },
         "the unread mark"));
     CloseTheChat(driver);
-    ASSERT_TRUE(
-        driver.WaitUntil([&] { return Shows(driver, Bar(driver, "Shown/Bubble/Badge/Mark")); }, "the badge"));
+    ASSERT_TRUE(driver.WaitUntil([&] { return Shows(driver, Bar(driver, "Badge/Mark")); }, "the badge"));
     LookAtEveryWidth(driver, "chat-badge");
     OpenTheChat(driver);
     driver.Click(In("Tabs/Messaging"));
@@ -372,7 +405,7 @@ TEST(ChatJourney, PrivateMessagesTravelBothWaysAndTheBadgeWaitsUntilTheConversat
     EXPECT_TRUE(LinesOf(driver, "MessagingPage/Conversation").back().ends_with(": Are you there?"));
     EXPECT_FALSE(ChatController::Instance().ChatNotifications().IsCharIDInMissedChatMessages(brann.game.id));
     CloseTheChat(driver);
-    EXPECT_FALSE(Shows(driver, Bar(driver, "Shown/Bubble/Badge/Mark")));
+    EXPECT_FALSE(Shows(driver, Bar(driver, "Badge/Mark")));
 }
 
 TEST(ChatJourney, AGuildsAdvertTellsOfTheGuildAndItsJoinTakesThePlayerIntoIt) {
