@@ -463,7 +463,14 @@ TEST(GuildLeaderJourney, AFounderSeesTheGuildsRaidTickAndSetsItsEntryAndMessage)
     ASSERT_TRUE(driver.WaitForGone("GuildActivities/Frame"));
     PauseAfterClosing(driver);
     ExpectNotOffered(driver, "GuildScene/Places/GuildShop", "guild shop");
-    ExpectNotOffered(driver, "GuildScene/Places/Announcement", "guild announcement window");
+    // The founder may change the announcement: the notices open its editor.
+    DoubleClick(driver, *driver.Find("GuildScene/Places/Announcement"));
+    ASSERT_NE(driver.WaitFor("GuildAnnouncementEditorWindow/Frame/MessageInput", GameDriver::LONG_WAIT),
+              nullptr);
+    WaitUntilSettled(driver, "the announcement's editor");
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("GuildAnnouncementEditorWindow/Frame"));
+    PauseAfterClosing(driver);
 
     // The founder's applications: none yet; the entry changes after a question.
     DoubleClick(driver, *driver.Find("GuildScene/Places/Hall"));
