@@ -422,6 +422,16 @@ TEST(GuildOfficersJourney, ARecruitReadsTheAnnouncementWhoseMarkThenGoesOutAndMa
         << "the author's marks are shown as written";
     EXPECT_FALSE(MarkShown(driver));
     SnapshotAtEverySize(driver, "guild-announcement");
+
+    // The leader changes it while the notice is open: the next sync of the guild tells the recruit, shows the
+    // new text, and leaves it read.
+    announce.PutUtfString("msg", "Dawn is off: dusk instead.");
+    ASSERT_FALSE(brannoc.game.Send("guild_st_announce", announce).IsError());
+    driver.PassTime(61);
+    EXPECT_EQ(AwaitMessage(driver), "The guild announcement has been changed");
+    EXPECT_EQ(TitleOf(driver, "MessageBox"), "Update");
+    EXPECT_EQ(TextAt(driver, At(NOTICE, "Message")), "Dawn is off: dusk instead.");
+    DismissTheBox(driver);
     Close(driver, NOTICE);
     EXPECT_FALSE(MarkShown(driver)) << "read stays read";
 
