@@ -384,6 +384,23 @@ TEST(GuildOfficersJourney, TheFounderWritesTheAnnouncementInvitesByNameAndCallsF
     EXPECT_TRUE(driver.WaitForGone(INVITE));
 }
 
+/// Finds the guild by name in the guild list and joins it, which leads to the guild scene.
+void JoinFromTheList(GameDriver& driver, std::string_view name) {
+    driver.Click("Strip/Guild");
+    ASSERT_NE(driver.WaitFor("GuildList/Frame/SearchName", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the guild list");
+    driver.Click("GuildList/Frame/SearchName");
+    driver.Type(name);
+    driver.Click("GuildList/Frame/SearchButton");
+    WaitUntilSettled(driver, "the search");
+    auto rows = RowsOf(driver, "GuildList/Frame/List/Rows");
+    ASSERT_EQ(rows.size(), 1u);
+    driver.ClickAt(driver.ScreenPointOf(*rows.front()->Find("Recruit")));
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "GuildScene" && LoadingCoverGone(); },
+                                 "the guild scene", GameDriver::LONG_WAIT));
+    WaitUntilSettled(driver, "the guild scene");
+}
+
 TEST(GuildOfficersJourney, ARecruitReadsTheAnnouncementWhoseMarkThenGoesOutAndMayOnlyViewTheRanks) {
     GameDriver driver(GameLaunch());
     driver.SetScreen({1280, 720});
@@ -397,19 +414,7 @@ TEST(GuildOfficersJourney, ARecruitReadsTheAnnouncementWhoseMarkThenGoesOutAndMa
     ASSERT_FALSE(brannoc.game.Send("guild_st_announce", announce).IsError());
 
     // The recruit finds the guild in the list and joins it.
-    driver.Click("Strip/Guild");
-    ASSERT_NE(driver.WaitFor("GuildList/Frame/SearchName", GameDriver::LONG_WAIT), nullptr);
-    WaitUntilSettled(driver, "the guild list");
-    driver.Click("GuildList/Frame/SearchName");
-    driver.Type("Brannhold");
-    driver.Click("GuildList/Frame/SearchButton");
-    WaitUntilSettled(driver, "the search");
-    auto rows = RowsOf(driver, "GuildList/Frame/List/Rows");
-    ASSERT_EQ(rows.size(), 1u);
-    driver.ClickAt(driver.ScreenPointOf(*rows.front()->Find("Recruit")));
-    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "GuildScene" && LoadingCoverGone(); },
-                                 "the guild scene", GameDriver::LONG_WAIT));
-    WaitUntilSettled(driver, "the guild scene");
+    JoinFromTheList(driver, "Brannhold");
 
     // Unread: the mark shows; the notice for a recruit is read-only, shows the text as written, and the
     // mark goes out.
@@ -465,6 +470,52 @@ TEST(GuildOfficersJourney, ARecruitReadsTheAnnouncementWhoseMarkThenGoesOutAndMa
     EXPECT_EQ(TitleOf(driver, "MessageBox"), "Sorry");
     DismissTheBox(driver);
     EXPECT_EQ(driver.Find(INVITE), nullptr);
+}
+
+TEST(GuildOfficersJourney, AnEditorHearsOfAnotherAuthorsChangeAndGivesWayToTheNoticeWhenTheRightGoes) {
+    GameDriver driver(GameLaunch());
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    OtherPlayer brannoc(driver, "brannoc");
+    VarnObject found;
+    found.PutUtfString("guildname", "Oilhouse");
+    ASSERT_FALSE(brannoc.game.Send("guild_crt", found).IsError());
+    // In this guild even a recruit may change the announcement.
+    const auto recruitsMayAnnounce = [&](bool may) {
+        VarnObject permissions;
+        permissions.PutUtfString("guildrank", "Recruit");
+        permissions.PutUtfString("guildrankperms",
+                                 std::string(R"({"ChangeAnnouncement":)") + (may ? "true}" : "false}"));
+        return !brannoc.game.Send("guild_st_perms", permissions).IsError();
+    };
+    ASSERT_TRUE(recruitsMayAnnounce(true));
+    JoinFromTheList(driver, "Oilhouse");
+    ASSERT_TRUE(GuildCache::Current()->cachedGuild.IsPermittedMember(GuildPermission::ChangeAnnouncement));
+    OpenTheNotices(driver, At(EDITOR, "MessageInput"));
+    driver.Click(At(EDITOR, "MessageInput"));
+    driver.Type("Oil at the gate.");
+
+    // Another author's change arrives with the next sync: a warning, once, and the typed text stays.
+    VarnObject announce;
+    announce.PutUtfString("msg", "Nothing to report.");
+    ASSERT_FALSE(brannoc.game.Send("guild_st_announce", announce).IsError());
+    driver.PassTime(61);
+    EXPECT_EQ(AwaitMessage(driver), "Someone else has changed the message. Saving will overwrite theirs.");
+    EXPECT_EQ(TitleOf(driver, "MessageBox"), "Warning");
+    SnapshotAtEverySize(driver, "guild-announcement-changed");
+    DismissTheBox(driver);
+    EXPECT_EQ(driver.Find(At(EDITOR, "MessageInput"))->GetComponent<engine::InputField>()->GetText(),
+              "Oil at the gate.");
+
+    // The leader takes the right away: the editor gives way to the notice, with the new text.
+    ASSERT_TRUE(recruitsMayAnnounce(false));
+    driver.PassTime(61);
+    EXPECT_EQ(AwaitMessage(driver),
+              "Your Guild Permisions have changed. You may no longer edit the guild announcement.");
+    EXPECT_EQ(TitleOf(driver, "MessageBox"), "Permision Change");
+    EXPECT_EQ(driver.Find(EDITOR), nullptr) << "closed without asking about the typed text";
+    DismissTheBox(driver);
+    EXPECT_EQ(TextAt(driver, At(NOTICE, "Message")), "Nothing to report.");
 }
 
 }  // namespace
