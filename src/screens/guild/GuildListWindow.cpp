@@ -27,6 +27,7 @@
 #include "screens/ScreenWindows.h"
 #include "screens/guild/ApplicationWindows.h"
 #include "screens/guild/GuildActivitiesWindow.h"
+#include "screens/guild/GuildAnnouncementWindows.h"
 #include "screens/guild/GuildRankWindows.h"
 #include "screens/guild/GuildScene.h"
 #include "social/chat/ChatServer.h"
@@ -356,6 +357,7 @@ void RegisterGuildScreenTypes(engine::Application& app) {
     RegisterApplicationTypes(app);
     RegisterGuildActivitiesTypes(app);
     RegisterGuildRankTypes(app);
+    RegisterGuildAnnouncementTypes(app);
 }
 
 }  // namespace corvel

@@ -484,7 +484,14 @@ TEST(GuildLeaderJourney, AFounderSeesTheGuildsRaidTickAndSetsItsEntryAndMessage)
     driver.Press(engine::Key::Escape);
     ASSERT_TRUE(driver.WaitForGone("GuildShop/Frame"));
     PauseAfterClosing(driver);
-    ExpectNotOffered(driver, "GuildScene/Places/Announcement", "guild announcement window");
+    // The founder may change the announcement: the notices open its editor.
+    DoubleClick(driver, *driver.Find("GuildScene/Places/Announcement"));
+    ASSERT_NE(driver.WaitFor("GuildAnnouncementEditorWindow/Frame/MessageInput", GameDriver::LONG_WAIT),
+              nullptr);
+    WaitUntilSettled(driver, "the announcement's editor");
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("GuildAnnouncementEditorWindow/Frame"));
+    PauseAfterClosing(driver);
 
     // The founder's applications: none yet; the entry changes after a question.
     DoubleClick(driver, *driver.Find("GuildScene/Places/Hall"));

@@ -132,6 +132,34 @@ TEST(PurchaseRestoreJourney, RestoresAnUnconfirmedPurchaseOnceAndRefusesItsRecei
     EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("premium"), starglass + 100);
 }
 
+TEST(PurchaseRestoreJourney, TwoPendingPurchasesGoOneAfterTheOtherAsEachItemsWindowCloses) {
+    GameDriver driver(GameLaunch());
+    ArriveInTown(driver);
+    const auto restores = CountRestores();
+    auto& store = PretendStore::Current();
+    store.InitiatePurchase(PRODUCT);
+    store.InitiatePurchase(PRODUCT);
+    ASSERT_EQ(IAPController::Instance()->IAPProvider->pendingPurchases.size(), 2u);
+    const auto starglass = Corvel2::Instance().inventory().GetCurrency("premium");
+
+    OpenTheRestoreWindow(driver);
+    driver.Click(BUTTON);
+    for (int purchase = 1; purchase <= 2; ++purchase) {
+        SCOPED_TRACE(purchase);
+        ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", GameDriver::LONG_WAIT), nullptr);
+        WaitUntilSettled(driver, "the items restored");
+        EXPECT_EQ(*restores, purchase) << "the next waits for this one's items to close";
+        EXPECT_EQ(Corvel2::Instance().inventory().GetCurrency("premium"), starglass + 100 * purchase);
+        EXPECT_EQ(store.unconfirmed.size(), std::size_t(2 - purchase));
+        EXPECT_TRUE(RestoreTakesPresses(driver)) << "the button greys once the last items window closes";
+        driver.Press(engine::Key::Escape);
+        ASSERT_TRUE(driver.WaitForGone("ItemsReceived/Frame/Continue"));
+        driver.WaitUntilIdle("the next purchase, if any");
+    }
+    EXPECT_EQ(*restores, 2);
+    EXPECT_FALSE(RestoreTakesPresses(driver));
+}
+
 TEST(PurchaseRestoreJourney, AStoreThatNeverBecameReadySaysSoAndLetsThePlayerTryAgain) {
     GameDriver driver(GameLaunch([](BootOptions&, GameDriver& driver) {
         driver.App().Service<PretendStore>().initializeFailure = "NoProductsAvailable";
