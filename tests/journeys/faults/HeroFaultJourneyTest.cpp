@@ -33,6 +33,7 @@
 #include "screens/mail/MailWindows.h"
 #include "screens/quests/LevelUpWindow.h"
 #include "social/guild/mail/MailCache.h"
+#include "support/Cinematic.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
 #include "support/JsonFiles.h"
@@ -175,6 +176,7 @@ void ClaimTheWelcome(GameDriver& driver) {
 }
 
 void NameTheHero(GameDriver& driver) {
+    TapPastTheCinematic(driver);
     ASSERT_NE(driver.WaitFor(std::string(CUSTOMIZE) + "/Continue", GameDriver::LONG_WAIT), nullptr);
     ASSERT_TRUE(driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the cover to go",
                                  GameDriver::LONG_WAIT));

@@ -31,6 +31,7 @@
 #include "screens/world/npcs/NPCWindow.h"
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
+#include "support/Cinematic.h"
 #include "ui/UIManager.h"
 #include "ui/assets/UIAssetRoot.h"
 #include "ui/loading/LoadingScreen.h"
@@ -368,6 +369,7 @@ TEST(NewcomerJourney, EveryControlOfYourHeroAnswersWhereItIsDrawnAndNoFurther) {
     auto options = GameLaunch();
     options.standInStart = "character-step";
     GameDriver driver(std::move(options));
+    TapPastTheCinematic(driver);
     ASSERT_NE(
         driver.WaitFor("CustomizeAppearance/Frame/Choices/PronounRow/Buttons/He", GameDriver::LONG_WAIT),
         nullptr);

@@ -314,15 +314,6 @@ namespace {
 
 using namespace allies;
 
-/// Presses the control and expects the box of a window not offered yet; OK closes it.
-void ExpectNotOffered(GameDriver& driver, std::string_view control, std::string_view window) {
-    SCOPED_TRACE(std::string(control));
-    driver.Click(control);
-    EXPECT_EQ(AwaitMessage(driver), Windows::NotOfferedText(window));
-    EXPECT_EQ(TitleOf(driver, "MessageBox"), "TODO");
-    DismissTheBox(driver);
-}
-
 /// Founds a guild of that name from the guild list, which takes the player to the guild scene.
 void FoundAGuild(GameDriver& driver, std::string_view name) {
     driver.SetScreen({1280, 720});
@@ -444,8 +435,8 @@ TEST(GuildLeaderJourney, AFounderSeesTheGuildsRaidTickAndSetsItsEntryAndMessage)
     FoundAGuild(driver, "Emberwake");
     const auto founder = Corvel2::Instance().character().Name.value_or("");
 
-    // The guild's raid, ticking, its leaderboard, and the raid entered by Go Now; the notices are not offered
-    // yet; the guild shop opens.
+    // The guild's raid, ticking, its leaderboard, and the raid entered by Go Now; the guild shop and the
+    // notices open.
     DoubleClick(driver, *driver.Find("GuildScene/Places/Activities"));
     ASSERT_NE(driver.WaitFor("GuildActivities/Frame/List/Rows", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the guild's raids");
