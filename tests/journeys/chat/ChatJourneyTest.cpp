@@ -228,20 +228,30 @@ TEST(ChatJourney, TheBarOpensTheChatAfterItsAgreementsAndALineIsHeardThenFadesAn
         << "the bar under the window has the line too";
     LookAtEveryWidth(driver, "chat-window");
 
-    // Brann's line, tapped, asks for his options, which are not built yet; Alda's own line opens nothing.
+    // Brann's line, tapped, opens his options; Alda's own line opens nothing; Settings, the ignore list.
     peer.Say("Province", "Hail, Alda");
     ASSERT_TRUE(WaitHearing(
         driver, peer, [&] { return LinesOf(driver, "ProvincePage").size() == 2; }, "Brann's line"));
     auto* lines = driver.Find(In("Pages/ProvincePage/Viewport/Lines"));
     driver.ClickAt(driver.ScreenPointOf(*lines->Children().back()));
-    EXPECT_EQ(AwaitMessage(driver), Windows::NotOfferedText(ChatWindows::PLAYER_OPTIONS.name));
-    DismissTheBox(driver);
+    ASSERT_NE(driver.WaitFor("ChatOptions/Frame/Body/Main/NamePlate/PlayerName"), nullptr);
+    WaitUntilSettled(driver, "Brann's options");
+    EXPECT_EQ(TextOf(driver.Find("ChatOptions/Frame/Body/Main/NamePlate/PlayerName")),
+              "<noparse>Brann</noparse>")
+        << "the name is shown as written";
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("ChatOptions/Frame"));
+    PauseAfterClosing(driver);
     DoubleClick(driver, *lines->Children().front());
     driver.WaitUntilIdle("a tap on Alda's own line");
+    EXPECT_EQ(driver.Find("ChatOptions/Frame"), nullptr) << "Alda's own line opened her options";
     EXPECT_EQ(driver.Find("MessageBox/Frame"), nullptr) << "Alda's own line opened something";
     driver.Click(In("Settings"));
-    EXPECT_EQ(AwaitMessage(driver), Windows::NotOfferedText(ChatWindows::IGNORE_LIST.name));
-    DismissTheBox(driver);
+    ASSERT_NE(driver.WaitFor("ChatIgnore/Frame"), nullptr);
+    WaitUntilSettled(driver, "the ignore list");
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("ChatIgnore/Frame"));
+    PauseAfterClosing(driver);
 
     // Outside, the bar shows the line, and lets it fade after ten seconds.
     driver.Press(engine::Key::Escape);

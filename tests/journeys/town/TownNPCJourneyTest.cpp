@@ -185,6 +185,32 @@ void CollectTheDaysReward(GameDriver& driver) {
     WaitForQuiet(driver);
 }
 
+// Set up again after the screen changed shape (a quest's news shows or hides places), the places landed
+// where the town had stood at first, thousands of pixels off a wide screen.
+TEST(TownNPCJourney, PlacesSetUpAgainOnAScreenOfAnotherShapeStayWhereTheTownShowsThem) {
+    GameDriver driver(GameLaunch());
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    driver.WaitUntilStill("the town");
+    for (const glm::ivec2 screen : {glm::ivec2{2400, 1080}, glm::ivec2{960, 720}}) {
+        SCOPED_TRACE(screen.x);
+        driver.SetScreen(screen);
+        driver.WaitUntilStill("the town at this shape");
+        std::vector<std::pair<TownButton*, glm::vec2>> shown;
+        for (auto* place : driver.App().FindObjectsOfType<TownButton>())
+            if (place->Owner().ActiveInHierarchy())
+                shown.emplace_back(place, driver.ScreenPointOf(place->Owner()));
+        ASSERT_FALSE(shown.empty());
+        for (auto& [place, at] : shown) place->Reset();
+        driver.WaitUntilStill("the places set up again");
+        for (auto& [place, at] : shown) {
+            const glm::vec2 now = driver.ScreenPointOf(place->Owner());
+            EXPECT_NEAR(now.x, at.x, 1) << place->Owner().Path();
+            EXPECT_NEAR(now.y, at.y, 1) << place->Owner().Path();
+        }
+        EXPECT_EQ(driver.CoveredPlaces(), std::vector<std::string>{});
+    }
+}
+
 TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsDialogueIsStarted) {
     GameDriver driver(GameLaunch(nullptr, DailyRewards::On));
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);

@@ -124,7 +124,10 @@ void TownButton::SetUp(const TownButtonInfoData& record) {
         shown = townIcon->Visible();
     }
     Owner().SetActive(shown);
-    Owner().SetWorldPosition({record.x, record.y, -0.5f});
+    // The place lies where the record says in the town's own space, which moves and scales with the screen:
+    // set up again after the screen changed (a quest's news shows or hides places), it must not land where
+    // the town stood at first.
+    Owner().SetLocalPosition({record.x, record.y, -0.5f});
 }
 
 void TownButton::Reset() {
