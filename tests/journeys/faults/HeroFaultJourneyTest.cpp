@@ -175,6 +175,10 @@ void ClaimTheWelcome(GameDriver& driver) {
 }
 
 void NameTheHero(GameDriver& driver) {
+    // The battle's end is told first by the cinematic's last picture, which a tap takes away.
+    ASSERT_NE(driver.WaitFor("TutorialCinematic/Panel3/Plate/Line", GameDriver::LONG_WAIT), nullptr);
+    driver.WaitUntilStill("the cinematic's picture");
+    driver.ClickAt({640, 300});
     ASSERT_NE(driver.WaitFor(std::string(CUSTOMIZE) + "/Continue", GameDriver::LONG_WAIT), nullptr);
     ASSERT_TRUE(driver.WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the cover to go",
                                  GameDriver::LONG_WAIT));

@@ -152,7 +152,7 @@ TEST_P(EscapeAsAWindowOpens, ClosesWhatIsOpenOrNothingAndNeverLeavesAFrameWithou
         WaitUntilSettled(driver, "the NPC window");
         engine::Node* accept = nullptr;
         for (auto* tile : driver.App().FindObjectsOfType<NPCQuestTile>())
-            if (tile->QuestID() == "wolves_in_the_woods") accept = tile->Owner().FindInSubtree("Accept");
+            if (tile->QuestID() == "the_wolfden") accept = tile->Owner().FindInSubtree("Accept");
         ASSERT_NE(accept, nullptr);
         point = driver.ScreenPointOf(*accept);
     }
@@ -368,6 +368,10 @@ TEST(NewcomerJourney, EveryControlOfYourHeroAnswersWhereItIsDrawnAndNoFurther) {
     auto options = GameLaunch();
     options.standInStart = "character-step";
     GameDriver driver(std::move(options));
+    // The battle's end is told first by the cinematic's last picture, which a tap takes away.
+    ASSERT_NE(driver.WaitFor("TutorialCinematic/Panel3/Plate/Line", GameDriver::LONG_WAIT), nullptr);
+    driver.WaitUntilStill("the cinematic's picture");
+    driver.ClickAt({640, 300});
     ASSERT_NE(
         driver.WaitFor("CustomizeAppearance/Frame/Choices/PronounRow/Buttons/He", GameDriver::LONG_WAIT),
         nullptr);
