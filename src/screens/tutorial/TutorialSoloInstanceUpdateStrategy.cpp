@@ -84,6 +84,8 @@ void TutorialSoloInstanceUpdateStrategy::CreateTutorialText(std::string text, bo
 
 void TutorialSoloInstanceUpdateStrategy::ExitInstance(const std::shared_ptr<SoloInstance>& instance) {
     subscriptions.Renew();
+    // A map taken down with the whole game is not one that the player left.
+    if (!engine::Application::HasCurrent() || !engine::Application::Current().IsPlaying()) return;
     if (auto* bar = CurrencyBar::Instance()) bar->EnableButtons(true);
     if (auto* navigation = MainNavigation::Instance()) navigation->EnableNavigation(true);
     if (!instance || !instance->IsNodeCompleted(instance->BossNodeID())) return;
