@@ -156,11 +156,7 @@ TEST(TutorialTownJourney, EveryPlaceButAntonIsGreyAHandShowsHimAndTakingHisQuest
     driver.WaitUntilIdle("the window to settle");
     LookAtEveryWidth(driver, "tutorial-town-anton");
     driver.ClickAt(driver.ScreenPointOf(*tile->Owner().FindInSubtree("Accept")));
-    auto* start = OpenDialogue(driver);
-    ASSERT_NE(start, nullptr);
-    Answer(driver, "I will.");
-    WaitForDialogueToClose(driver);
-
+    // Accepting starts the quest, which ends the town step: the tutorial goes on to Hollowfen at once.
     EXPECT_TRUE(driver.WaitUntil(
         [] {
             return TutorialController::Instance()->GetData().highestGuidedTutorial ==
@@ -170,6 +166,9 @@ TEST(TutorialTownJourney, EveryPlaceButAntonIsGreyAHandShowsHimAndTakingHisQuest
     const auto quest = QuestController::Current()->questStorage().ByID("wolves_in_the_woods");
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(quest->Phase, QuestProgressionPhase::Started);
+    EXPECT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr)
+        << "the instance step opens the tutorial's instance";
+    EXPECT_EQ(CurrentSceneName(), "Territory");
 }
 
 TEST(TutorialTownJourney, APlayerWhoQuitsInTheTutorialTownComesBackToIt) {
