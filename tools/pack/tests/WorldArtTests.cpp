@@ -440,6 +440,10 @@ TEST_F(PackedWorld, EveryDataAssetLoadsThroughTheGamesOwnReader) {
         AssetBundle bundle(engine::Archive::FromBytes(archive, bytes));
         for (const auto& [file, text] : entries) {
             if (!file.ends_with(".asset")) continue;
+            // The tutorials' assets build templates of the game's own widgets in its theme as they load; the
+            // game's package tests load them (tests/ui: the screen tutorials' and the first battle's
+            // archives).
+            if (text.starts_with("<TutorialAsset") || text.starts_with("<FTUETutorialAsset")) continue;
             const std::string asset = fs::path(file).stem().string();
             std::shared_ptr<engine::Object> object;
             EXPECT_NO_THROW(object = bundle.LoadAsset(asset)) << archive << "/" << asset;
