@@ -77,6 +77,12 @@ TEST(TutorialInstanceJourney, TheTutorialsInstanceOpensWithoutAWayOutAndAHandSho
         ASSERT_NE(WaitForInstanceMap(driver), nullptr);
         auto* hand = driver.App().FindObjectOfType<TutorialPointer>();
         ASSERT_NE(hand, nullptr) << "the run is shown without the tutorial's hand";
+        // A tap on the node takes the hand away as the party sets out.
+        ASSERT_TRUE(
+            driver.WaitUntil([&] { return hand->Gauntlet().ActiveInHierarchy(); }, "the hand to show"));
+        driver.Click("Nodes/Node_1");
+        EXPECT_TRUE(driver.WaitUntil(
+            [&] { return driver.App().FindObjectOfType<TutorialPointer>() == nullptr; }, "the hand to go"));
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
