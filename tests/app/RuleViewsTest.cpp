@@ -13,7 +13,9 @@
 #include "engine/ui/text/Text.h"
 #include "quests/QuestViews.h"
 #include "quests/daily/DailyLogin.h"
+#include "quests/tutorial/TutorialController.h"
 #include "screens/quests/LevelUpWindow.h"
+#include "screens/world/scenes/MapScenes.h"
 #include "social/chat/ChatViews.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
@@ -22,6 +24,7 @@
 #include "ui/loading/LoadingScreen.h"
 #include "ui/toasts/ToastController.h"
 #include "ui/toasts/ToastData.h"
+#include "ui/tutorial/TutorialCinematic.h"
 
 namespace corvel::testing {
 namespace {
@@ -152,6 +155,22 @@ TEST_F(RuleViews, EnteringTheGameStartsTheDailyLoginTimerForTheNextServerMidnigh
     driver->WaitUntilIdle("the day's reward to be asked for");
     EXPECT_EQ(DailyLoginTimer::Instance()->NextDailyLoginRefresh.Date(),
               DailyLoginTimer::NextMidnight().Date());
+}
+
+// A guided step whose asset start-up has not loaded cannot wait for it on the main thread: it ends there,
+// logged, with no loading screen left up and nothing half built, and the next log-in starts it again.
+TEST_F(RuleViews, AGuidedStepWhoseAssetIsNotInYetEndsCleanlyWhereItIs) {
+    // A player past the tutorial: start-up loaded neither archive, and this first ask starts the load.
+    driver->ExpectError("Temporary Game Freeze waiting on Task");
+    driver->ExpectError("The guided tutorial's CharacterCreate step cannot start");
+    ClientViews::Current().ShowLoadingScreen();
+    TutorialViews::Current().StartGuidedStep(GuidedTutorialType::CharacterCreate);
+    driver->PassTime(1);
+    EXPECT_FALSE(LoadingScreen::IsShowing());
+    EXPECT_EQ(driver->App().FindObjectOfType<TutorialCinematic>(), nullptr) << "a cinematic was half begun";
+    const auto* town = dynamic_cast<const TownScene*>(UIManager::Instance()->CurrentScene().get());
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->TownID, "burdens_rest") << "the step left the player where they were";
 }
 
 }  // namespace

@@ -84,22 +84,23 @@ TEST_F(QuestServer, AQuestMovesThroughItsPhasesAndIsLootedOnce) {
     EXPECT_EQ(gold->at("quantity").to_number<std::int64_t>(), 1600);
     EXPECT_EQ(client.Send("loot_quest", Quest("first_blood")).ErrorCode(), 4) << "a quest is looted once";
 
+    // Beside the tutorial's quest, which a player past the tutorial has looted.
     const auto states = client.Send("get_quests").Json("queststates");
-    EXPECT_EQ(states.as_array().size(), 1u);
+    EXPECT_EQ(states.as_array().size(), 2u);
 }
 
 TEST_F(QuestServer, NPCConditionsNeedTheirNPCAndQuestAndCountsNeedTheirTotal) {
-    Update("wolves_in_the_woods", {Action("StartupQuestActionData")});
+    Update("the_wolfden", {Action("StartupQuestActionData")});
     auto answer =
-        Update("wolves_in_the_woods",
+        Update("the_wolfden",
                {Action("AcceptQuestFromNPCQuestActionData", R"("npcID":"warden_holt","questID":"other")"),
                 Action("AcceptQuestFromNPCQuestActionData",
-                       R"("npcID":"mother_brisk","questID":"wolves_in_the_woods")")});
-    EXPECT_FALSE(Phases(answer).contains("wolves_in_the_woods"));
+                       R"("npcID":"mother_brisk","questID":"the_wolfden")")});
+    EXPECT_FALSE(Phases(answer).contains("the_wolfden"));
     answer =
-        Update("wolves_in_the_woods", {Action("AcceptQuestFromNPCQuestActionData",
-                                              R"("npcID":"warden_holt","questID":"wolves_in_the_woods")")});
-    EXPECT_EQ(Phases(answer)["wolves_in_the_woods"], 2);
+        Update("the_wolfden", {Action("AcceptQuestFromNPCQuestActionData",
+                                              R"("npcID":"warden_holt","questID":"the_wolfden")")});
+    EXPECT_EQ(Phases(answer)["the_wolfden"], 2);
 
     // Each wolf of a battle won is one kill of the six asked for; other enemies and unknown battles are none.
     const auto won = [](std::string_view battle) {
@@ -108,29 +109,29 @@ TEST_F(QuestServer, NPCConditionsNeedTheirNPCAndQuestAndCountsNeedTheirTotal) {
     const auto count = [](const GameAnswer& answer) {
         return answer.Json("queststates").at(0).at("completionCriteriaProgress").at("count");
     };
-    answer = Update("wolves_in_the_woods", {won("wolfden_1")});
+    answer = Update("the_wolfden", {won("wolfden_1")});
     EXPECT_EQ(count(answer), 1) << "one ash wolf";
-    answer = Update("wolves_in_the_woods", {won("old_mill_1"), won("no_such_battle")});
-    EXPECT_FALSE(Phases(answer).contains("wolves_in_the_woods")) << "a boar is no wolf";
-    answer = Update("wolves_in_the_woods", {won("wolfden_2")});
-    EXPECT_EQ(Phases(answer)["wolves_in_the_woods"], 2);
+    answer = Update("the_wolfden", {won("old_mill_1"), won("no_such_battle")});
+    EXPECT_FALSE(Phases(answer).contains("the_wolfden")) << "a boar is no wolf";
+    answer = Update("the_wolfden", {won("wolfden_2")});
+    EXPECT_EQ(Phases(answer)["the_wolfden"], 2);
     EXPECT_EQ(count(answer), 4) << "three ash wolves over two waves";
-    answer = Update("wolves_in_the_woods", {won("wolfden_boss")});
-    EXPECT_EQ(Phases(answer)["wolves_in_the_woods"], 3) << "two ash wolves and their alpha";
+    answer = Update("the_wolfden", {won("wolfden_boss")});
+    EXPECT_EQ(Phases(answer)["the_wolfden"], 3) << "two ash wolves and their alpha";
     EXPECT_EQ(count(answer), 6) << "the count stops at the target";
     EXPECT_FALSE(answer.payload->ContainsKey("ter01"));
 
     answer =
-        Update("wolves_in_the_woods", {Action("EndQuestWithNPCQuestActionData",
-                                              R"("npcID":"warden_holt","questID":"wolves_in_the_woods")")});
-    EXPECT_EQ(Phases(answer)["wolves_in_the_woods"], 4);
+        Update("the_wolfden", {Action("EndQuestWithNPCQuestActionData",
+                                              R"("npcID":"warden_holt","questID":"the_wolfden")")});
+    EXPECT_EQ(Phases(answer)["the_wolfden"], 4);
     EXPECT_EQ(answer.payload->GetUtfString("ter01"), "greywater") << "the quest opens its territory";
     EXPECT_EQ(answer.payload->GetUtfStringArray("ter02"),
               (std::vector<std::string>{"hollowfen", "greywater"}));
     EXPECT_FALSE(answer.payload->ContainsKey("pro01")) << "its province was open already";
 
     answer =
-        Update("the_old_mill", {Action("UnlockOnQuestActionData", R"("questID":"wolves_in_the_woods")")});
+        Update("the_old_mill", {Action("UnlockOnQuestActionData", R"("questID":"the_wolfden")")});
     EXPECT_EQ(Phases(answer)["the_old_mill"], 1) << "unlocked by the ended quest";
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <map>
 
 #include <boost/json.hpp>
 #include <fstream>
@@ -112,10 +113,11 @@ TEST_F(SampleWorld, HasTheIdsThatTheClientNamesItself) {
     for (const auto& [id, tag] : rules) EXPECT_EQ(Text(*world.Record("Rules", id), "__serializedType"), tag);
     EXPECT_TRUE(Has("Towns", "burdens_rest"));
     EXPECT_TRUE(Has("Quests", "wolves_in_the_woods"));
+    EXPECT_TRUE(Has("SoloInstances", "p1_t1_a2"));
     EXPECT_EQ(Book("Provinces").size(), 2u);
     EXPECT_EQ(Book("Territories").size(), 3u);
     EXPECT_EQ(Book("Towns").size(), 2u);
-    EXPECT_EQ(Book("SoloInstances").size(), 4u);
+    EXPECT_EQ(Book("SoloInstances").size(), 5u);
     EXPECT_GE(Book("Allies").size(), 12u);
     EXPECT_GE(Book("FighterTemplates").size(), 12u);
 }
@@ -400,6 +402,60 @@ TEST_F(SampleWorld, TheCharacterStepStartKeepsTheNewPlayerButLeavesTheHeroToBeSh
     EXPECT_EQ(player.at("character").at("equipmentSlots"),
               world.NewPlayer().at("character").at("equipmentSlots"));
     EXPECT_EQ(player.at("character").at("level"), world.NewPlayer().at("character").at("level"));
+}
+
+// The guided tutorial names its quest and its instance; Anton offers the one, the other is a short path.
+TEST_F(SampleWorld, TheTutorialsQuestIsAntonsAndLeadsThroughItsInstanceToItsBoss) {
+    const auto* quest = world.Record("Quests", "wolves_in_the_woods");
+    ASSERT_NE(quest, nullptr);
+    const auto& first = quest->at("unlockCriterias").as_array().at(0).as_object();
+    EXPECT_EQ(Text(first, "__serializedType"), "AutoQuestCriteriaData");
+    EXPECT_TRUE(first.at("isTutorial").as_bool())
+        << "the first automatic condition marks the tutorial's quest";
+    EXPECT_EQ(Text(quest->at("startCriteria").as_object(), "npcID"), "anton");
+    EXPECT_EQ(Text(quest->at("endCriteria").as_object(), "npcID"), "anton");
+    EXPECT_EQ(Text(*quest, "questInstanceID"), "p1_t1_a2");
+    ASSERT_NE(world.Record("NPCs", "anton"), nullptr);
+    EXPECT_TRUE(world.Record("NPCs", "anton")->at("quests").as_object().contains("wolves_in_the_woods"));
+
+    const auto* instance = world.Record("SoloInstances", "p1_t1_a2");
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(Text(*instance, "territoryID"), "hollowfen");
+    const auto& map = instance->at("instanceMap").as_object();
+    std::map<std::string, const object*> nodes;
+    for (const auto& node : map.at("nodes").as_array())
+        nodes[Text(node.as_object(), "nodeID")] = &node.as_object();
+    for (const auto* id : {"start", "1", "2", "boss"}) ASSERT_TRUE(nodes.contains(id)) << id;
+    EXPECT_EQ(Text(map, "bossNode"), "boss");
+    EXPECT_FALSE(nodes["2"]->at("earnedLoot").as_array().empty())
+        << "the loot that the chest is explained by";
+    EXPECT_EQ(Text(quest->at("completionCriteria").as_object(), "battleID"),
+              Text(*nodes["boss"], "battleID"));
+    for (const auto* id : {"1", "boss"}) EXPECT_NE(world.Battle(Text(*nodes[id], "battleID")), nullptr) << id;
+
+    // Anton's "A Full Purse" waits for 2,000 gold and a new player holds 1,500: the tutorial gives less
+    // than the 500 between, so that it does not finish that quest by itself.
+    std::int64_t gold = 0;
+    for (const auto& rewards : {quest->at("rewards"), instance->at("firstTimeRewards")})
+        for (const auto& reward : rewards.as_array())
+            if (Text(reward.at("item").as_object(), "itemID") == "gold")
+                gold += reward.at("quantity").to_number<std::int64_t>();
+    for (const auto& [id, node] : nodes)
+        for (const auto& loot : node->at("earnedLoot").as_array())
+            if (Text(loot.at("item").as_object(), "itemID") == "gold")
+                gold += loot.at("quantity").to_number<std::int64_t>();
+    EXPECT_GT(gold, 0);
+    EXPECT_LT(gold, 500);
+
+    // The player past the tutorial has its quest looted, so that Anton offers it only in the tutorial.
+    bool looted = false;
+    for (const auto& state : world.NewPlayer().at("quests").as_array())
+        looted |=
+            Text(state.as_object(), "questID") == "wolves_in_the_woods" && state.at("phase").as_int64() == 5;
+    EXPECT_TRUE(looted);
+    const World launch(testing::SampleWorld(), "first-launch");
+    EXPECT_EQ(launch.NewPlayer().at("tutorial").at("highestGuidedTutorial").as_string(), "None");
+    EXPECT_TRUE(launch.NewPlayer().at("quests").as_array().empty());
 }
 
 TEST_F(SampleWorld, RefusesAStartThatIsMissingOrWhoseNameCouldLeaveTheStartsFolder) {

@@ -5,14 +5,23 @@
 #include "assets/content/TutorialAssets.h"
 #include "battle_view/scene/BattleScene.h"
 #include "client/ClientViews.h"
+#include "client/root/Corvel2.h"
+#include "engine/async/Scheduler.h"
 #include "engine/core/Application.h"
 #include "engine/core/Enum.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "screens/character/customize/CustomizeAppearanceWindow.h"
+#include "screens/shop/currency/CurrencyBar.h"
+#include "screens/world/instance/InstanceScenes.h"
+#include "screens/world/preinstance/PreInstanceSelectDisplay.h"
+#include "screens/world/scenes/MapScenes.h"
 #include "ui/UIManager.h"
 #include "ui/tutorial/TutorialCinematic.h"
 #include "ui/tutorial/TutorialText.h"
+#include "ui/widgets/SmallControls.h"
+#include "world/flows/InstanceUtil.h"
 #include "world/maps/MapUtil.h"
 
 namespace corvel {
@@ -81,6 +90,66 @@ void DoCharacterCreateStep() {
     });
 }
 
+/// The town step: the tutorial town, where Anton waits with the tutorial's quest.
+void DoTownStep() {
+    const auto ftue = PreloadedOrNone(TutorialAssets::FTUETutorialAssetAsync(), GuidedTutorialType::Town);
+    const auto tutorial =
+        ftue ? PreloadedOrNone(TutorialAssets::TutorialAssetAsync(), GuidedTutorialType::Town) : nullptr;
+    if (!tutorial) return;
+    TownContentData town;
+    try {
+        town = ftue->GetTownContent();
+    } catch (const std::exception& error) {
+        engine::Log::Error("The guided tutorial's town cannot be read: {}", error.what());
+        ClientViews::Current().LiftLoadingScreen();
+        return;
+    }
+    TownScene::LoadTutorial(town, tutorial);
+}
+
+/// Hides the pre-instance window's close button once its view is there: the tutorial's instance is left
+/// only by entering it.
+engine::Routine HideThePreInstanceClose() {
+    PreInstanceSelectDisplay* display = nullptr;
+    co_yield engine::WaitUntil([&display] {
+        display = engine::Application::Current().FindObjectOfType<PreInstanceSelectDisplay>();
+        return display != nullptr;
+    });
+    if (auto* close = display->Owner().GetComponentInChildren<CloseButton>()) close->Owner().SetActive(false);
+}
+
+engine::Routine ShowTheCurrencyBarAtTheEndOfTheFrame() {
+    co_yield engine::WaitForEndOfFrame{};
+    if (auto* bar = CurrencyBar::Instance(); bar && UIManager::InstanceExists())
+        bar->Show(UIManager::Instance()->CurrentScene());
+}
+
+/// The instance step: the highest territory, and from there the tutorial's instance, opened again at each
+/// return to a territory until its map is up.
+void DoInstanceStep() {
+    auto* ui = UIManager::Instance();
+    auto handlers = std::make_shared<engine::Lifetime>();
+    ui->OnSceneChanged.Add(
+        *handlers, [handlers](const std::shared_ptr<GameScene>&, const std::shared_ptr<GameScene>& current) {
+            if (std::dynamic_pointer_cast<TerritoryScene>(current)) {
+                InstanceUtil::OpenSoloInstanceWithContent(
+                    std::string(GuidedTutorialController::TUTORIAL_INSTANCE_ID));
+            } else if (std::dynamic_pointer_cast<SoloInstanceScene>(current)) {
+                handlers->Renew();
+                if (auto* tutorial = TutorialController::Instance())
+                    engine::Scheduler::Of(engine::Application::Current())
+                        .Start(*tutorial, ShowTheCurrencyBarAtTheEndOfTheFrame());
+            }
+        });
+    ui->OnChanged.Add(*handlers, [] {
+        const auto stack = UIManager::Instance()->FlattenedStack();
+        if (stack.empty() || !std::dynamic_pointer_cast<PreInstanceSelectDisplayAsset>(stack.front())) return;
+        if (auto* tutorial = TutorialController::Instance())
+            engine::Scheduler::Of(engine::Application::Current()).Start(*tutorial, HideThePreInstanceClose());
+    });
+    TerritoryUtil::OpenTerritory(Corvel2::Instance().highestUnlockedTerritory());
+}
+
 }  // namespace
 
 void AppTutorialViews::StartGuidedStep(GuidedTutorialType step) {
@@ -90,6 +159,14 @@ void AppTutorialViews::StartGuidedStep(GuidedTutorialType step) {
     }
     if (step == GuidedTutorialType::CharacterCreate) {
         DoCharacterCreateStep();
+        return;
+    }
+    if (step == GuidedTutorialType::Town) {
+        DoTownStep();
+        return;
+    }
+    if (step == GuidedTutorialType::Instance) {
+        DoInstanceStep();
         return;
     }
     engine::Log::Info("The guided tutorial's {} step is not available yet.", engine::EnumName(step));

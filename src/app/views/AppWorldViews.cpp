@@ -2,7 +2,9 @@
 
 #include "app/startup/ControlScheme.h"
 #include "app/startup/StartupServices.h"
+#include "assets/content/TutorialAssets.h"
 #include "battle_view/scene/BattleScene.h"
+#include "client/ClientViews.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/text/RichText.h"
@@ -35,9 +37,25 @@ void AppWorldViews::LoadGuildSceneIfInGuild(std::function<void()> elseCallback) 
 }
 
 void AppWorldViews::LoadSoloInstanceScene(std::shared_ptr<const SoloInstanceContentData> content,
-                                          std::shared_ptr<const SoloInstanceStateData> state, bool) {
-    // The guided tutorial's way through an instance is not part of the game yet: every run is ordinary.
-    if (content && state) SoloInstanceScene::Load(std::move(content), *state);
+                                          std::shared_ptr<const SoloInstanceStateData> state, bool tutorial) {
+    if (!content || !state) return;
+    if (!tutorial) {
+        SoloInstanceScene::Load(std::move(content), *state);
+        return;
+    }
+    // Start-up has loaded the tutorial's asset; should it not be in, the run is not shown at all, and the
+    // tutorial's instance is opened again at the next log-in.
+    std::shared_ptr<TutorialAsset> asset;
+    try {
+        asset = TutorialAssets::TutorialAssetAsync().WaitForValue("Should have been preloaded at AutoStart");
+    } catch (const std::exception& error) {
+        engine::Log::Error("The tutorial's instance cannot be shown: {}", error.what());
+    }
+    if (!asset) {
+        ClientViews::Current().LiftLoadingScreen();
+        return;
+    }
+    SoloInstanceScene::LoadTutorial(std::move(content), *state, std::move(asset));
 }
 
 void AppWorldViews::LoadGroupInstanceScene(std::shared_ptr<const BaseGroupInstanceContentData> content,

@@ -153,7 +153,7 @@ TEST_P(EscapeAsAWindowOpens, ClosesWhatIsOpenOrNothingAndNeverLeavesAFrameWithou
         WaitUntilSettled(driver, "the NPC window");
         engine::Node* accept = nullptr;
         for (auto* tile : driver.App().FindObjectsOfType<NPCQuestTile>())
-            if (tile->QuestID() == "wolves_in_the_woods") accept = tile->Owner().FindInSubtree("Accept");
+            if (tile->QuestID() == "the_wolfden") accept = tile->Owner().FindInSubtree("Accept");
         ASSERT_NE(accept, nullptr);
         point = driver.ScreenPointOf(*accept);
     }

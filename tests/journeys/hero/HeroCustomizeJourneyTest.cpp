@@ -25,14 +25,16 @@
 #include "quests/tutorial/TutorialController.h"
 #include "screens/character/customize/ColorSelectItem.h"
 #include "screens/character/customize/CustomizeAppearanceWindow.h"
+#include "screens/world/scenes/MapScenes.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
 #include "support/JsonFiles.h"
 #include "support/Reading.h"
 #include "support/StandInServer.h"
+#include "ui/UIManager.h"
 #include "ui/loading/LoadingScreen.h"
-#include "ui/widgets/StandardCorvelButton.h"
 #include "ui/tutorial/TutorialCinematic.h"
+#include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
 
 namespace corvel::testing {
@@ -240,7 +242,7 @@ TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerR
     const auto steps = SubSteps();
     EXPECT_EQ(CountOf(steps, "TapEnterName"), 1);
     EXPECT_EQ(CountOf(steps, "NameEntered"), 1);
-    EXPECT_EQ(steps.back(), "CharacterCreateEnd");
+    ASSERT_NE(std::ranges::find(steps, "CharacterCreateEnd"), steps.end());
     EXPECT_TRUE(driver.WaitUntil(
         [] {
             return TutorialController::Instance()->GetData().highestGuidedTutorial ==
@@ -248,19 +250,17 @@ TEST(HeroCustomizeJourney, ShapesTheHeroOnArrivalInTownAndNamesItWhileTheServerR
         },
         "the character step to be stored"));
 
-    // The hero's profile, from the currency bar's portrait, bears the new name.
-    driver.Click("CurrencyBar/Portrait");
-    auto* profile = driver.WaitFor("PlayerProfile/Frame");
-    ASSERT_NE(profile, nullptr);
-    driver.WaitUntilIdle("the profile's way in");
-    auto* frame = profile->GetComponent<WindowFrameSpawner>();
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->Title().value_or("<no title>"), engine::RichText::Escape("Aberwyn"))
-        << "shown as written";
-    LookAtEveryWidth(driver, "customized-hero-profile");
-    driver.Click("PlayerProfile/Frame/CloseButton");
-    ASSERT_TRUE(driver.WaitUntil([&] { return driver.Find("PlayerProfile/Frame") == nullptr; },
-                                 "the profile to close"));
+    // The shaped hero goes on to the tutorial town, where Anton waits.
+    ASSERT_TRUE(driver.WaitUntil(
+        [] {
+            const auto* town = dynamic_cast<const TownScene*>(UIManager::Instance()->CurrentScene().get());
+            return town && town->TownID == "tutorial" && LoadingCoverGone();
+        },
+        "the tutorial town", GameDriver::LONG_WAIT));
+    ASSERT_TRUE(driver.WaitUntil([] { return SubSteps().back() == "Town"; }, "the town's sub-step"));
+    EXPECT_EQ(CountOf(SubSteps(), "CharacterCreateEnd"), 1);
+    driver.WaitUntilIdle("the tutorial town");
+    LookAtEveryWidth(driver, "tutorial-town-after-the-hero");
 
     // The server checks the name rules itself.
     std::optional<std::int16_t> refused;

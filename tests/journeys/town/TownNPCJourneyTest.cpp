@@ -237,9 +237,9 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
                      "the dialogue to close");
     WaitForQuiet(driver);
     ASSERT_NE(driver.Find("NPCWindow/Frame/Portrait/Figure"), nullptr) << "the NPC window shows no figure";
-    auto* wolves = TileOf(*npcWindow, "wolves_in_the_woods");
+    auto* wolves = TileOf(*npcWindow, "the_wolfden");
     ASSERT_NE(wolves, nullptr);
-    EXPECT_EQ(TextOf(wolves->Owner().FindInSubtree("QuestName")), "Wolves in the Woods");
+    EXPECT_EQ(TextOf(wolves->Owner().FindInSubtree("QuestName")), "The Wolfden");
     EXPECT_TRUE(ButtonShown(*wolves, "Accept"));
     ExpectEveryRewardShownWhole(*npcWindow);
     LookAtEveryShape(driver, "npc-window");
@@ -256,7 +256,7 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
                      "the start dialogue to close", GameDriver::LONG_WAIT);
     WaitForQuiet(driver);
 
-    const auto quest = QuestController::Current()->questStorage().ByID("wolves_in_the_woods");
+    const auto quest = QuestController::Current()->questStorage().ByID("the_wolfden");
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(quest->Phase, QuestProgressionPhase::Started);
     ASSERT_NE(driver.App().FindObjectOfType<NPCWindow>(), nullptr);

@@ -34,7 +34,7 @@ namespace {
 
 using namespace road;
 
-constexpr const char* WOLVES = "wolves_in_the_woods";
+constexpr const char* WOLVES = "the_wolfden";
 
 /// What the standard button placed at the path reads.
 std::string ButtonText(GameDriver& driver, std::string_view path) {
@@ -221,7 +221,7 @@ void OpenTheLogAt(GameDriver& driver, std::string_view questName) {
 /// stands on the node it reached.
 SoloInstanceUIAssetRoot* GoNowBackIntoTheRun(GameDriver& driver, std::string_view standingOn) {
     if (!WaitForScreen<Town>(driver, "Town")) return nullptr;
-    OpenTheLogAt(driver, "Wolves in the Woods");
+    OpenTheLogAt(driver, "The Wolfden");
     if (::testing::Test::HasFatalFailure()) return nullptr;
     driver.Click("QuestTracker/Frame/GoNow");
     auto* run = WaitForInstanceMap(driver);
@@ -270,11 +270,11 @@ TEST(TownQuestRoadJourney, TheWardensQuestIsTakenOnArrivalFoundInTheLogWithItsRe
         driver.WaitUntil([&] { return driver.Find("QuestLoot/Frame") == nullptr; }, "the log's reward to go");
     }
     WaitUntilSettled(driver, "the quest log");
-    auto* tile = LogTileOf(driver, "Wolves in the Woods");
+    auto* tile = LogTileOf(driver, "The Wolfden");
     ASSERT_NE(tile, nullptr) << "the log does not list the accepted quest";
     driver.ClickAt(driver.ScreenPointOf(*tile));
     driver.WaitUntilIdle("the quest's details");
-    EXPECT_EQ(TextOf(driver, "Details/QuestName"), "Wolves in the Woods");
+    EXPECT_EQ(TextOf(driver, "Details/QuestName"), "The Wolfden");
     EXPECT_EQ(TextOf(driver, "Details/NPCName"), "Warden Holt");
     const auto wolves = Codex::QuestBook().Lookup(WOLVES);
     ASSERT_NE(wolves, nullptr);
@@ -334,7 +334,7 @@ TEST(TownQuestRoadJourney, TheQuestDoneIsTurnedInFromTheLogForTheWardensThanksAn
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
 
     // Back in town the log shows the quest done, and Complete turns it in at the warden.
-    OpenTheLogAt(driver, "Wolves in the Woods");
+    OpenTheLogAt(driver, "The Wolfden");
     if (HasFatalFailure()) return;
     EXPECT_EQ(TextOf(driver, "Details/Progress"), "Progress: 6 / 6");
     EXPECT_EQ(ButtonText(driver, "QuestTracker/Frame/GoNow"), "Complete");

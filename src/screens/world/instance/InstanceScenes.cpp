@@ -1,5 +1,6 @@
 #include "screens/world/instance/InstanceScenes.h"
 
+#include "screens/tutorial/TutorialSoloInstanceUpdateStrategy.h"
 #include "screens/world/scenes/MapScenes.h"
 #include "world/WorldViews.h"
 #include "world/maps/MapUtil.h"
@@ -18,6 +19,14 @@ void SoloInstanceScene::Load(std::shared_ptr<const SoloInstanceContentData> cont
                              const SoloInstanceStateData& stateData) {
     LoadGameScene(std::make_shared<SoloInstanceScene>(std::move(contentData), stateData,
                                                       std::make_shared<NormalSoloInstanceUpdateStrategy>()));
+}
+
+void SoloInstanceScene::LoadTutorial(std::shared_ptr<const SoloInstanceContentData> contentData,
+                                     const SoloInstanceStateData& stateData,
+                                     std::shared_ptr<const TutorialAsset> tutorialAsset) {
+    LoadGameScene(std::make_shared<SoloInstanceScene>(
+        std::move(contentData), stateData,
+        std::make_shared<TutorialSoloInstanceUpdateStrategy>(std::move(tutorialAsset))));
 }
 
 void SoloInstanceScene::Back() {

@@ -17,6 +17,7 @@ class PlayerAvatarViewController;
 class SoloInstance;
 class SoloInstanceContentData;
 class SoloInstanceStateData;
+class TutorialAsset;
 
 /// What a solo instance's map does beyond the ordinary when it opens and when it is left: the guided
 /// tutorial greys parts of the HUD and points at a node through it.
@@ -59,6 +60,10 @@ public:
                       std::shared_ptr<ISoloInstanceUpdateStrategy> updateStrategy);
     static void Load(std::shared_ptr<const SoloInstanceContentData> contentData,
                      const SoloInstanceStateData& stateData);
+    /// The guided tutorial's instance, shown with the tutorial's strategy.
+    static void LoadTutorial(std::shared_ptr<const SoloInstanceContentData> contentData,
+                             const SoloInstanceStateData& stateData,
+                             std::shared_ptr<const TutorialAsset> tutorialAsset);
     void Back() override;
 
     const std::shared_ptr<ISoloInstanceUpdateStrategy> UpdateStrategy;

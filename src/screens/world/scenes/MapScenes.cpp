@@ -1,8 +1,11 @@
 #include "screens/world/scenes/MapScenes.h"
 
+#include "data/caches/ContentCaches.h"
 #include "data/codex/Codex.h"
+#include "data/world/MapRecords.h"
 #include "engine/core/Log.h"
 #include "screens/shop/currency/CurrencyBar.h"
+#include "screens/tutorial/TutorialTownCreateStrategy.h"
 #include "ui/UIManager.h"
 #include "world/maps/MapUtil.h"
 
@@ -48,6 +51,13 @@ void TerritoryScene::Back() {
 
 void TownScene::Load(const std::string& townID) {
     LoadGameScene(std::make_shared<TownScene>(townID, std::make_shared<NormalTownCreateStrategy>()));
+}
+
+void TownScene::LoadTutorial(const TownContentData& town,
+                             std::shared_ptr<const TutorialAsset> tutorialAsset) {
+    ContentCaches::Instance().TownCache.StoreData(std::make_shared<TownContentData>(town));
+    LoadGameScene(std::make_shared<TownScene>(
+        town.townID, std::make_shared<TutorialTownCreateStrategy>(std::move(tutorialAsset))));
 }
 
 void TownScene::Back() {

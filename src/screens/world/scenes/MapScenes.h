@@ -13,6 +13,8 @@ class Node;
 namespace corvel {
 
 class TownButton;
+class TutorialAsset;
+struct TownContentData;
 
 /// A step that the town's owner adds once the town's background is in place: the guided tutorial greys
 /// all buttons but one through it.
@@ -67,6 +69,9 @@ public:
         : GameScene("Town"), TownID(std::move(townID)), CreateStrategy(std::move(createStrategy)) {}
     /// Loads the town whose record is in the current-town cache.
     static void Load(const std::string& townID);
+    /// The guided tutorial's town: its record goes into the current-town cache, and the town is shown with
+    /// the tutorial's strategy.
+    static void LoadTutorial(const TownContentData& town, std::shared_ptr<const TutorialAsset> tutorialAsset);
     /// Back to the town's territory.
     void Back() override;
 

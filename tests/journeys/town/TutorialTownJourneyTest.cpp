@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "client/root/Corvel2.h"
+#include "data/character/Character.h"
+#include "engine/input/BoxCollider2D.h"
+#include "engine/scene/Node.h"
+#include "engine/text/RichText.h"
+#include "journeys/RoadSteps.h"
+#include "quests/Quest.h"
+#include "quests/QuestController.h"
+#include "quests/QuestStorage.h"
+#include "quests/tutorial/TutorialController.h"
+#include "screens/world/navigation/MainNavigation.h"
+#include "screens/world/npcs/DialogueWindow.h"
+#include "screens/world/npcs/NPCWindow.h"
+#include "screens/world/scenes/MapScenes.h"
+#include "screens/world/town/Town.h"
+#include "screens/world/town/TownButton.h"
+#include "support/Reading.h"
+#include "ui/UIManager.h"
+#include "ui/tutorial/TutorialPointer.h"
+#include "ui/widgets/WindowFrame.h"
+
+namespace corvel::testing {
+namespace {
+
+using road::WaitForScreen;
+
+/// A new player who has shaped the hero and is to meet Anton in the tutorial town.
+GameDriver::Options Launch() {
+    auto options = GameLaunch();
+    options.standInStart = "tutorial-town";
+    return options;
+}
+
+void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
+        driver.SetScreen({width, height});
+        driver.PassTime(0.3);
+        EXPECT_EQ(driver.Snapshot(name), std::vector<std::string>{}) << name;
+    }
+    driver.SetScreen({1280, 720});
+}
+
+std::string TitleOf(GameDriver& driver, std::string_view window) {
+    const auto* root = driver.Find(window);
+    const auto* frame = root ? root->GetComponentInChildren<WindowFrameTemplate>() : nullptr;
+    return frame ? TextOf(frame->Owner().FindInSubtree("Title")) : std::string();
+}
+
+DialogueWindow* OpenDialogue(GameDriver& driver) {
+    DialogueWindow* dialogue = nullptr;
+    driver.WaitUntil(
+        [&] {
+            dialogue = driver.App().FindObjectOfType<DialogueWindow>();
+            return dialogue && LoadingCoverGone();
+        },
+        "the dialogue", GameDriver::LONG_WAIT);
+    return dialogue;
+}
+
+/// Presses the answer that reads the text, once the dialogue shows it.
+void Answer(GameDriver& driver, std::string_view text) {
+    engine::Node* label = nullptr;
+    driver.WaitUntil(
+        [&] {
+            label = nullptr;
+            auto* dialogue = driver.App().FindObjectOfType<DialogueWindow>();
+            if (!dialogue) return false;
+            for (const auto& button : dialogue->Buttons()) {
+                auto* found = button ? button->Owner().FindInSubtree("Label") : nullptr;
+                if (found && found->ActiveInHierarchy() && TextOf(found) == text) label = found;
+            }
+            return label != nullptr;
+        },
+        std::string("the answer ") + std::string(text));
+    if (!label) return;
+    // A player's pause after the press before, which the game would take for a double click.
+    driver.PassTime(0.5);
+    driver.ClickAt(driver.ScreenPointOf(*label));
+}
+
+void WaitForDialogueToClose(GameDriver& driver) {
+    driver.WaitUntil([&] { return driver.App().FindObjectOfType<DialogueWindow>() == nullptr; },
+                     "the dialogue to close", GameDriver::LONG_WAIT);
+    driver.WaitUntil([] { return LoadingCoverGone(); }, "the loading screen to go", GameDriver::LONG_WAIT);
+}
+
+bool Enabled(const TownButton& button) {
+    const auto* collider = button.Owner().GetComponent<engine::BoxCollider2D>();
+    return collider && collider->Enabled();
+}
+
+TEST(TutorialTownJourney, EveryPlaceButAntonIsGreyAHandShowsHimAndTakingHisQuestEndsTheTownStep) {
+    GameDriver driver(Launch());
+    auto* town = WaitForScreen<Town>(driver, "Town");
+    ASSERT_NE(town, nullptr);
+    auto* scene = dynamic_cast<TownScene*>(UIManager::Instance()->CurrentScene().get());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->TownID, "tutorial");
+    ASSERT_NE(MainNavigation::Instance(), nullptr);
+    EXPECT_FALSE(MainNavigation::Instance()->SlideOut()) << "the navigation bar slid away";
+
+    // Anton comes out once the quests that name him are in.
+    TownButton* anton = nullptr;
+    driver.WaitUntil(
+        [&] {
+            for (auto* button : driver.App().FindObjectsOfType<TownButton>())
+                if (button->Data() && button->Data()->displayName == "Anton") anton = button;
+            return anton != nullptr;
+        },
+        "Anton", GameDriver::LONG_WAIT);
+    for (auto* button : driver.App().FindObjectsOfType<TownButton>())
+        if (button != anton && button->Data())
+            EXPECT_FALSE(Enabled(*button)) << button->Data()->displayName << " is not greyed";
+    ASSERT_NE(anton, nullptr) << "Anton is not in the town";
+    EXPECT_TRUE(Enabled(*anton));
+    auto* hand = driver.App().FindObjectOfType<TutorialPointer>();
+    ASSERT_NE(hand, nullptr) << "no hand";
+    ASSERT_TRUE(driver.WaitUntil([&] { return hand->Gauntlet().ActiveInHierarchy(); }, "the hand to show"));
+    LookAtEveryWidth(driver, "tutorial-town");
+
+    // A double tap on a greyed place opens nothing.
+    for (auto* button : driver.App().FindObjectsOfType<TownButton>())
+        if (button != anton && button->Data()) {
+            driver.DoubleClickAt(driver.ScreenPointOf(button->Owner()));
+            break;
+        }
+    driver.PassTime(1);
+    EXPECT_EQ(driver.App().FindObjectOfType<NPCWindow>(), nullptr) << "a greyed place opened";
+    EXPECT_EQ(driver.App().FindObjectOfType<DialogueWindow>(), nullptr);
+
+    driver.ClickAt(driver.ScreenPointOf(anton->Owner()));
+    auto* first = OpenDialogue(driver);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(TitleOf(driver, "NPCWindow"), "Anton Quests");
+    const std::string name = Corvel2::Instance().character().GetName();
+    EXPECT_EQ(TextOf(driver.Find("Dialogue/Row/Text/Frame/Line")),
+              "Welcome, " + engine::RichText::Escape(name) + "! I'm Anton. I keep an eye on new faces.");
+    Answer(driver, "Any advice?");
+    Answer(driver, "Farewell.");
+    WaitForDialogueToClose(driver);
+
+    auto* npcWindow = driver.App().FindObjectOfType<NPCWindow>();
+    ASSERT_NE(npcWindow, nullptr);
+    const auto found = npcWindow->QuestTiles().find("wolves_in_the_woods");
+    ASSERT_NE(found, npcWindow->QuestTiles().end()) << "Anton does not offer the tutorial's quest";
+    auto* tile = found->second.Get();
+    EXPECT_EQ(TextOf(tile->Owner().FindInSubtree("QuestName")), "Wolves in the Woods");
+    driver.WaitUntilIdle("the window to settle");
+    LookAtEveryWidth(driver, "tutorial-town-anton");
+    driver.ClickAt(driver.ScreenPointOf(*tile->Owner().FindInSubtree("Accept")));
+    // Accepting starts the quest, which ends the town step: the tutorial goes on to Hollowfen at once.
+    EXPECT_TRUE(driver.WaitUntil(
+        [] {
+            return TutorialController::Instance()->GetData().highestGuidedTutorial ==
+                   GuidedTutorialType::Town;
+        },
+        "the server's record of the town step", GameDriver::LONG_WAIT));
+    const auto quest = QuestController::Current()->questStorage().ByID("wolves_in_the_woods");
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->Phase, QuestProgressionPhase::Started);
+    EXPECT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr)
+        << "the instance step opens the tutorial's instance";
+    EXPECT_EQ(CurrentSceneName(), "Territory");
+}
+
+TEST(TutorialTownJourney, APlayerWhoQuitsInTheTutorialTownComesBackToIt) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("corvel-tutorial-town-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    for (int launch = 1; launch <= 2; ++launch) {
+        auto options = Launch();
+        options.scratch = folder;
+        GameDriver driver(options);
+        ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr) << "launch " << launch;
+        auto* scene = dynamic_cast<TownScene*>(UIManager::Instance()->CurrentScene().get());
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->TownID, "tutorial") << "launch " << launch;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace
+}  // namespace corvel::testing
