@@ -180,7 +180,8 @@ void NewGuildAnnouncementIndicator::Update() {
 
 void NewGuildAnnouncementIndicator::Refresh() {
     const auto cache = GuildCache::Current();
-    const bool unread = cache && !cache->HasViewedLatestGuildAnnouncement();
+    // Outside a guild there is no announcement to mark, and nothing stored is read.
+    const bool unread = cache && cache->IsInGuild() && !cache->HasViewedLatestGuildAnnouncement();
     if (icon->ActiveSelf() != unread) icon->SetActive(unread);
 }
 
