@@ -148,7 +148,7 @@ void OpenTheChat(GameDriver& driver) {
     driver.WaitUntil([&] { return driver.App().FindObjectOfType<ChatBar>() != nullptr; }, "the chat bar");
     auto* bar = driver.App().FindObjectOfType<ChatBar>();
     ASSERT_NE(bar, nullptr);
-    driver.Click(bar->Owner().Path() + "/Shown/Button");
+    driver.Click(bar->Owner().Path() + "/Button");
     for (int agreement = 0; agreement < 2; ++agreement) {
         ASSERT_NE(driver.WaitFor("AgreementWindow/Frame/Buttons/Agree", GameDriver::LONG_WAIT), nullptr);
         driver.WaitUntilIdle("the agreement");

@@ -86,7 +86,7 @@ TEST(SettingsWindowsJourney, ShowsTheChatAgreementWithItsTextAndClosesItWithDecl
     window->OnAgreed.Add([&agreed] { agreed = true; });
     ASSERT_NE(driver.WaitFor("AgreementWindow/Frame/Buttons/Decline"), nullptr);
     driver.WaitUntilIdle("the window's way in");
-    auto* text = driver.Find("AgreementWindow/Frame/Panel/Agreement")->GetComponent<engine::Text>();
+    auto* text = driver.Find("AgreementWindow/Frame/Panel/Viewport/Agreement")->GetComponent<engine::Text>();
     ASSERT_NE(text, nullptr);
     EXPECT_NE(text->GetText().find("13 years old"), std::string::npos) << text->GetText();
     LookAtEveryWidth(driver, "agreement");
