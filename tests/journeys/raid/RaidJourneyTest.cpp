@@ -115,10 +115,11 @@ TEST(RaidJourney, TheRaidsButtonListsTheRunningRaidItsLeaderboardAndItsPersonalA
     EXPECT_NE(Read(*listing, "Started"), started);
     SnapshotAtEverySize(driver, "raid-list");
 
-    // The leaderboard is another window, not offered yet.
+    // The raid's leaderboard, and back to the list.
     driver.Click(Under(listing->Path(), "Leaderboard"));
-    EXPECT_EQ(AwaitMessage(driver), Windows::NotOfferedText("raid leaderboard"));
-    DismissTheBox(driver);
+    ASSERT_NE(driver.WaitFor("Leaderboard/Frame", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the raid's leaderboard");
+    CloseWithEscape(driver, "Leaderboard/Frame");
 
     // Loot tiers, pressed twice quickly: one question for the totals, one window, on the player's tiers.
     DoubleClick(driver, *listing->Find("LootTiers"));
@@ -232,10 +233,11 @@ TEST(RaidJourney, JoiningStrikesTheBossCollectsTheFirstTierRefillsHonorAndLeaves
     EXPECT_EQ(TextOf(driver, Under(TIERS, "Total")), log[0].substr(6, log[0].size() - 13));
     CloseWithEscape(driver, TIERS);
 
-    // The leaderboard is not offered yet; refill opens the consumables of honor, once for a double press.
+    // The leaderboard opens over the raid; refill opens the consumables of honor, once for a double press.
     driver.Click("HUD/Leaderboard");
-    EXPECT_EQ(AwaitMessage(driver), Windows::NotOfferedText("raid leaderboard"));
-    DismissTheBox(driver);
+    ASSERT_NE(driver.WaitFor("Leaderboard/Frame", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the raid's leaderboard");
+    CloseWithEscape(driver, "Leaderboard/Frame");
     DoubleClick(driver, *driver.Find("HUD/Resource/Refill"));
     ASSERT_NE(driver.WaitFor("PlayerConsumableWindow/Frame", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the consumables");
