@@ -91,15 +91,13 @@ TEST_F(QuestServer, AQuestMovesThroughItsPhasesAndIsLootedOnce) {
 
 TEST_F(QuestServer, NPCConditionsNeedTheirNPCAndQuestAndCountsNeedTheirTotal) {
     Update("the_wolfden", {Action("StartupQuestActionData")});
-    auto answer =
-        Update("the_wolfden",
-               {Action("AcceptQuestFromNPCQuestActionData", R"("npcID":"warden_holt","questID":"other")"),
-                Action("AcceptQuestFromNPCQuestActionData",
-                       R"("npcID":"mother_brisk","questID":"the_wolfden")")});
+    auto answer = Update(
+        "the_wolfden",
+        {Action("AcceptQuestFromNPCQuestActionData", R"("npcID":"warden_holt","questID":"other")"),
+         Action("AcceptQuestFromNPCQuestActionData", R"("npcID":"mother_brisk","questID":"the_wolfden")")});
     EXPECT_FALSE(Phases(answer).contains("the_wolfden"));
-    answer =
-        Update("the_wolfden", {Action("AcceptQuestFromNPCQuestActionData",
-                                              R"("npcID":"warden_holt","questID":"the_wolfden")")});
+    answer = Update("the_wolfden", {Action("AcceptQuestFromNPCQuestActionData",
+                                           R"("npcID":"warden_holt","questID":"the_wolfden")")});
     EXPECT_EQ(Phases(answer)["the_wolfden"], 2);
 
     // Each wolf of a battle won is one kill of the six asked for; other enemies and unknown battles are none.
@@ -121,17 +119,15 @@ TEST_F(QuestServer, NPCConditionsNeedTheirNPCAndQuestAndCountsNeedTheirTotal) {
     EXPECT_EQ(count(answer), 6) << "the count stops at the target";
     EXPECT_FALSE(answer.payload->ContainsKey("ter01"));
 
-    answer =
-        Update("the_wolfden", {Action("EndQuestWithNPCQuestActionData",
-                                              R"("npcID":"warden_holt","questID":"the_wolfden")")});
+    answer = Update("the_wolfden", {Action("EndQuestWithNPCQuestActionData",
+                                           R"("npcID":"warden_holt","questID":"the_wolfden")")});
     EXPECT_EQ(Phases(answer)["the_wolfden"], 4);
     EXPECT_EQ(answer.payload->GetUtfString("ter01"), "greywater") << "the quest opens its territory";
     EXPECT_EQ(answer.payload->GetUtfStringArray("ter02"),
               (std::vector<std::string>{"hollowfen", "greywater"}));
     EXPECT_FALSE(answer.payload->ContainsKey("pro01")) << "its province was open already";
 
-    answer =
-        Update("the_old_mill", {Action("UnlockOnQuestActionData", R"("questID":"the_wolfden")")});
+    answer = Update("the_old_mill", {Action("UnlockOnQuestActionData", R"("questID":"the_wolfden")")});
     EXPECT_EQ(Phases(answer)["the_old_mill"], 1) << "unlocked by the ended quest";
 }
 

@@ -167,8 +167,8 @@ TEST_F(ChatReplies, AHistoryErrorLetsEveryWaiterGoSoThatTheNextRequestAsksAgain)
     EXPECT_EQ(abandoned, 1);
     EXPECT_EQ(views->boxes, std::vector<std::string>{"Error: Too many requests"});
 
-    conversations.GetMessages("friend",
-                              [&](const ChatPrivateMessageHistory& messages) { called += int(messages.size()); });
+    conversations.GetMessages(
+        "friend", [&](const ChatPrivateMessageHistory& messages) { called += int(messages.size()); });
     Response().HandleRequest(
         "private_message_history",
         Reply(
