@@ -1,6 +1,8 @@
 #include "BuildPaths.h"
 #include "PackageSupport.h"
 
+#include <algorithm>
+
 #include <boost/json.hpp>
 #include <fstream>
 #include <set>
@@ -164,7 +166,16 @@ TEST_F(FirstBattleArchive, ItsDragonBreathesAtFireFxWithAMouthAFireAndARoar) {
         auto copy = engine::Instantiate(*effect, dragon.get());
         EXPECT_FALSE(copy->GetComponentsInChildren<engine::ParticleEmitter>().empty()) << copy->Name();
     }
-    Frames(3);
+    // The copies wake, start and run until each of their emitters has sent out its first particles.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const auto emitters = dragon->GetComponentsInChildren<engine::ParticleEmitter>();
+            return !emitters.empty() &&
+                   std::ranges::all_of(emitters, [](const engine::ParticleEmitter* emitter) {
+                       return emitter->ParticleCount() > 0;
+                   });
+        },
+        "the dragon's fire to burn"));
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 

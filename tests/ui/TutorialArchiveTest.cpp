@@ -63,7 +63,7 @@ TEST_F(ScreenTutorialArchive, ItsHandAndBothPopUpsAreWholeTemplatesThatTheGameCa
         popup->Set("A line of tutorial.", true);
         EXPECT_EQ(popup->Label().GetText(), "A line of tutorial.");
     }
-    Frames(3);
+    EXPECT_TRUE(WaitUntilStill("the pop-ups laid out"));
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 

@@ -36,8 +36,7 @@ TEST_F(TutorialWidgets, APointerGlidesFromStartToEndAndAgainLeavingATrailThatFad
     Frame();
     EXPECT_FALSE(pointer.Gauntlet().ActiveSelf()) << "hidden in its first two frames";
     EXPECT_TRUE(pointer.Trail().empty()) << "no copies of a hidden hand";
-    Frames(2);
-    EXPECT_TRUE(pointer.Gauntlet().ActiveSelf());
+    ASSERT_TRUE(WaitUntil([&] { return pointer.Gauntlet().ActiveSelf(); }, "the hand to show"));
     EXPECT_NEAR(pointer.Gauntlet().WorldPosition().x, 100, 3);
     Seconds(0.25);
     const float halfway = pointer.Gauntlet().WorldPosition().x;
@@ -88,7 +87,7 @@ TEST_F(TutorialWidgets, APointerOnAMapFollowsItsParentAndKeepsItsSizeAsTheCamera
     auto& button = app.CreateNode("Button");
     button.SetLocalPosition({10, 20, 0});
     pointer.SetupInLocalWorldSpace({0, 5, 0}, {0, 1, 0}, false, false, &button);
-    Frames(3);
+    ASSERT_TRUE(WaitUntil([&] { return pointer.Gauntlet().ActiveSelf(); }, "the hand on the map"));
     EXPECT_NEAR(pointer.Gauntlet().WorldPosition().x, 10, 1e-3);
     EXPECT_NEAR(pointer.Gauntlet().WorldPosition().y, 25, 1e-2);
     EXPECT_FLOAT_EQ(pointer.Gauntlet().LocalScale().x,

@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Button;
@@ -37,7 +37,7 @@ public:
     engine::Event<const std::string&> OnClick;
 
 private:
-    engine::Part<engine::Text> animationName{this, "Name"};
+    engine::Widget<engine::Text> animationName{this, "Name"};
 };
 
 /// The developers' effect viewer: lists the battle effects found as template files in the content project's
@@ -64,9 +64,9 @@ protected:
     void Start() override;
 
 private:
-    engine::Part<engine::Node> effectNameScrollList{this, "Names/Content"};
+    engine::Widget<engine::Node> effectNameScrollList{this, "Names/Content"};
     engine::Ref<AnimationNameLineItem> effectNameListItemTemplate;
-    engine::Part<engine::Node> effectContainer{this, "Stage"};
+    engine::Widget<engine::Node> effectContainer{this, "Stage"};
     std::vector<std::string> effectNames;
     std::string nameOfEffectCurrentlyPlaying;
 };
@@ -125,7 +125,7 @@ private:
     bool dirty = false;
     engine::Ref<FighterRenderer> currentFighter;
     std::shared_ptr<const FighterTemplateData> fighterData;
-    engine::Part<engine::Button> saveButton{this, "Save"};
+    engine::Widget<engine::Button> saveButton{this, "Save"};
     SliderInput statusBarElevationSliderInput;
     SliderInput scaleSliderInput;
     SliderInput xOffsetSliderInput;

@@ -4,8 +4,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 
@@ -33,19 +33,19 @@ bool Component::IsActiveAndEnabled() const {
 
 void Component::Describe(Fields& fields) {
     fields.Optional("enabled", enabled);
-    for (PartBase* part = firstPart; part; part = part->next) part->visit(*part, fields);
+    for (WidgetBase* part = firstWidget; part; part = part->next) part->visit(*part, fields);
 }
 
-std::size_t Component::PartCount() const {
+std::size_t Component::WidgetCount() const {
     std::size_t count = 0;
-    for (const PartBase* part = firstPart; part; part = part->next) ++count;
+    for (const WidgetBase* part = firstWidget; part; part = part->next) ++count;
     return count;
 }
 
-PartBase::PartBase(Component* owner, std::string_view path, bool optional, Visit visit, Check check)
+WidgetBase::WidgetBase(Component* owner, std::string_view path, bool optional, Visit visit, Check check)
     : path(path), optional(optional), visit(visit), check(check) {
     // Kept in the order declared, so that the load names the first part that is missing.
-    PartBase** last = &owner->firstPart;
+    WidgetBase** last = &owner->firstWidget;
     while (*last) last = &(*last)->next;
     *last = this;
 }

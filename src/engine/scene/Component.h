@@ -13,7 +13,7 @@
 namespace corvel::engine {
 
 class Fields;
-class PartBase;
+class WidgetBase;
 
 /// Behaviour attached to a node. The engine calls the hooks below in the frame's order:
 /// Awake once, when the component is first active (inside the call that made it so); OnEnable and
@@ -36,12 +36,12 @@ public:
     bool HasAwoken() const { return awoken; }
     bool HasStarted() const { return started; }
 
-    /// Lists the component's data for loading, cloning and checking, its parts (Part<T>) first. Override and
-    /// call the base first.
+    /// Lists the component's data for loading, cloning and checking, its widgets (Widget<T>) first. Override
+    /// and call the base first.
     virtual void Describe(Fields& fields);
 
-    /// How many parts (Part<T>) the component has, for the load to check that its Describe lists them.
-    std::size_t PartCount() const;
+    /// How many widgets (Widget<T>) the component has, for the load to check that its Describe lists them.
+    std::size_t WidgetCount() const;
 
     /// The registered type name ("Button"), for messages and scene files.
     std::string TypeName() const;
@@ -92,7 +92,7 @@ private:
     friend class Application;
     friend class Cloner;
     friend class RectTransform;
-    friend class PartBase;
+    friend class WidgetBase;
     // Whether T takes the hook as this class declares it. A type that declares its own, or inherits
     // another's, is taken to do something in it.
     template <class T>
@@ -110,7 +110,7 @@ private:
 
     Node* node = nullptr;
     std::vector<std::shared_ptr<const Object>> resources;
-    PartBase* firstPart = nullptr;
+    WidgetBase* firstWidget = nullptr;
     bool enabled = true;
     bool awoken = false;
     bool started = false;

@@ -42,14 +42,14 @@ struct ActionName {
     bool operator==(const ActionName&) const = default;
 };
 
-class PartBase;
+class WidgetBase;
 
 struct FieldInfo {
     std::string_view name;
     bool optional = false;
-    /// Set for a component's part (Part<T>): the name is then a path below the component's node, which the
-    /// scene file does not write as an attribute.
-    const PartBase* part = nullptr;
+    /// Set for a component's widget (Widget<T>): the name is then a path below the component's node, which
+    /// the scene file does not write as an attribute.
+    const WidgetBase* part = nullptr;
 };
 
 /// A number of any width, read and written as 64 bits. Set saturates to the field's range.

@@ -18,11 +18,11 @@
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/Slot.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 
@@ -104,7 +104,7 @@ struct FileContext {
     /// Every node that an element of the file makes, template copies by their root only.
     std::vector<Node*> written;
     /// The parts bound, with the element of their component, to be checked once every reference is.
-    std::vector<std::pair<const PartBase*, pugi::xml_node>> boundParts;
+    std::vector<std::pair<const WidgetBase*, pugi::xml_node>> boundWidgets;
 
     int LineOf(const pugi::xml_node& node) const {
         const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug()));
@@ -242,7 +242,7 @@ public:
     }
     void Reference(const FieldInfo& info, const ReferenceField& value) override {
         if (info.part) {
-            BindPart(info, value);
+            BindWidget(info, value);
             return;
         }
         if (pass != Pass::References) {
@@ -368,7 +368,7 @@ public:
 
 private:
     /// A part names a node below the component's own; the file writes no attribute for it.
-    void BindPart(const FieldInfo& info, const ReferenceField& value) {
+    void BindWidget(const FieldInfo& info, const ReferenceField& value) {
         ++partsSeen;
         if (pass != Pass::References || !node) return;
         Node* target = file.FindBelow(*node, info.name);
@@ -382,7 +382,7 @@ private:
             file.Fail(element, fmt::format("\"{}\" below {} has nothing that fits its part", info.name,
                                            element.name()));
         }
-        file.boundParts.emplace_back(info.part, element);
+        file.boundWidgets.emplace_back(info.part, element);
     }
 
     static Source ItemSource(pugi::xml_node child) {
@@ -508,7 +508,7 @@ public:
             pending.component->Describe(reader);
         }
         // A part may need what other references point at (a list's row template), so it is checked last.
-        for (const auto& [part, element] : file.boundParts)
+        for (const auto& [part, element] : file.boundWidgets)
             if (auto problem = part->Problem(); !problem.empty())
                 file.Fail(element, fmt::format("{}: {}", part->Path(), problem));
     }
@@ -604,9 +604,9 @@ private:
         XmlFieldReader reader(file, XmlFieldReader::Pass::Values, element);
         component->Describe(reader);
         reader.CheckAllUsed(type);
-        if (reader.partsSeen != component->PartCount())
+        if (reader.partsSeen != component->WidgetCount())
             file.Fail(element, fmt::format("{} lists only {} of its {} parts: its Describe calls no base's",
-                                           type, reader.partsSeen, component->PartCount()));
+                                           type, reader.partsSeen, component->WidgetCount()));
         pendingReferences.push_back({component, element});
     }
 

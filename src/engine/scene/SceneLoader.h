@@ -37,8 +37,8 @@ private:
 /// A child element names a registered component type and sets its described fields from attributes;
 /// nested records, lists and maps are child elements named after the field. "#Name" refers to the first
 /// node of that name in the file (a component reference takes the node's component of the right type),
-/// "#Name/Child" to a path below it; a reference without '#' is a resource path. A component's parts
-/// (Part<T>) are no attributes: they bind to the nodes of their names below it. "use" clones a template
+/// "#Name/Child" to a path below it; a reference without '#' is a resource path. A component's widgets
+/// (Widget<T>) are no attributes: they bind to the nodes of their names below it. "use" clones a template
 /// and applies the element on top of it; a child node named as one of the template's slots fills that slot.
 /// Node attributes other than name, use, active, tag, layer, position, rotation and scale belong to the
 /// node's UI rectangle.

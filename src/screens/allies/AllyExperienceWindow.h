@@ -6,7 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -65,12 +65,12 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Part<engine::Image> icon{this, "IconBacking/Icon"};
-    engine::Part<engine::Text> expText{this, "Experience"};
+    engine::Widget<engine::Image> icon{this, "IconBacking/Icon"};
+    engine::Widget<engine::Text> expText{this, "Experience"};
     std::string expTextFormat;
-    engine::Part<engine::Text> ownedText{this, "Owned"};
+    engine::Widget<engine::Text> ownedText{this, "Owned"};
     std::string ownedTextFormat;
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> useButton{this, "Use"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> useButton{this, "Use"};
     std::shared_ptr<const corvel::AllyExperienceContentData> record;
 };
 
@@ -84,9 +84,9 @@ protected:
 
 private:
     /// The tiles, copies of their template, under the scroll view's content.
-    engine::Part<engine::RowList> scrollRect{this, "Rows"};
-    engine::Part<engine::Text> levelText{this, "Level/Value"};
-    engine::Part<engine::Image> expBar{this, "Level/Fill"};
+    engine::Widget<engine::RowList> scrollRect{this, "Rows"};
+    engine::Widget<engine::Text> levelText{this, "Level/Value"};
+    engine::Widget<engine::Image> expBar{this, "Level/Fill"};
 };
 
 }  // namespace corvel

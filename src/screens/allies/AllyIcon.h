@@ -9,7 +9,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Button;
@@ -58,19 +58,19 @@ protected:
     void Awake() override;
     void OnDestroy() override;
 
-    engine::Part<engine::Text> nameText{this, "Name"};
-    engine::Part<engine::Text> powerLevelText{this, "PowerLevel"};
+    engine::Widget<engine::Text> nameText{this, "Name"};
+    engine::Widget<engine::Text> powerLevelText{this, "PowerLevel"};
 
 private:
     void Pressed();
     void ShowPowerLevel(std::int64_t powerLevel);
 
-    engine::Part<engine::Button> button{this, "."};
-    engine::Part<engine::Image> allyPortrait{this, "Well/Portrait"};
-    engine::Part<engine::Image> raceImage{this, "Traits/Race"};
-    engine::Part<engine::Image> classImage{this, "Traits/Class"};
-    engine::Part<engine::Image> roleImage{this, "Traits/Role"};
-    engine::Part<engine::Image> sourceImage{this, "Traits/Source"};
+    engine::Widget<engine::Button> button{this, "."};
+    engine::Widget<engine::Image> allyPortrait{this, "Well/Portrait"};
+    engine::Widget<engine::Image> raceImage{this, "Traits/Race"};
+    engine::Widget<engine::Image> classImage{this, "Traits/Class"};
+    engine::Widget<engine::Image> roleImage{this, "Traits/Role"};
+    engine::Widget<engine::Image> sourceImage{this, "Traits/Source"};
     std::shared_ptr<AllyItem> allyItem;
     std::shared_ptr<engine::Material> materialCopy;
     bool greyscale = false;
@@ -93,7 +93,7 @@ public:
     std::function<void(const std::shared_ptr<const AllyContentData>&)> OnClickTile;
 
 private:
-    engine::Part<AllyIcon> allyIcon{this, "Icon"};
+    engine::Widget<AllyIcon> allyIcon{this, "Icon"};
     std::shared_ptr<const AllyContentData> allyContentData;
 };
 
@@ -118,13 +118,13 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Part<AllyIcon> allyIcon{this, "Icon"};
-    engine::Part<engine::Node> progressSection{this, "Progress"};
-    engine::Part<engine::Text> progressTxt{this, "Progress/Count"};
-    engine::Part<engine::Image> filled{this, "Progress/Fill"};
-    engine::Part<engine::Image> shardIcon{this, "ShardIcon"};
-    engine::Part<engine::Node> summonSection{this, "Summon"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> summonButton{this, "Summon/Button"};
+    engine::Widget<AllyIcon> allyIcon{this, "Icon"};
+    engine::Widget<engine::Node> progressSection{this, "Progress"};
+    engine::Widget<engine::Text> progressTxt{this, "Progress/Count"};
+    engine::Widget<engine::Image> filled{this, "Progress/Fill"};
+    engine::Widget<engine::Image> shardIcon{this, "ShardIcon"};
+    engine::Widget<engine::Node> summonSection{this, "Summon"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> summonButton{this, "Summon/Button"};
     std::shared_ptr<const AllyContentData> allyContent;
     engine::Lifetime summoning;
 };
@@ -142,7 +142,7 @@ public:
     std::shared_ptr<const AllyContentData> allyContent;
 
 private:
-    engine::Part<engine::RawImage> portraitImage{this, "."};
+    engine::Widget<engine::RawImage> portraitImage{this, "."};
     bool isFullLength = false;
 };
 

@@ -8,7 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -62,15 +62,15 @@ public:
     void OnClickStoryButton();
 
 private:
-    engine::Part<engine::Text> powerLevelText{this, "PowerLevel"};
-    engine::Part<engine::Text> raceText{this, "Race/Text"};
-    engine::Part<engine::Text> classText{this, "Class/Text"};
-    engine::Part<engine::Text> roleText{this, "Role/Text"};
-    engine::Part<engine::Text> sourceText{this, "Source/Text"};
-    engine::Part<FighterRaceIcon> raceIcon{this, "Race/Icon"};
-    engine::Part<FighterClassIcon> classIcon{this, "Class/Icon"};
-    engine::Part<FighterRoleIcon> roleIcon{this, "Role/Icon"};
-    engine::Part<FighterSourceIcon> sourceIcon{this, "Source/Icon"};
+    engine::Widget<engine::Text> powerLevelText{this, "PowerLevel"};
+    engine::Widget<engine::Text> raceText{this, "Race/Text"};
+    engine::Widget<engine::Text> classText{this, "Class/Text"};
+    engine::Widget<engine::Text> roleText{this, "Role/Text"};
+    engine::Widget<engine::Text> sourceText{this, "Source/Text"};
+    engine::Widget<FighterRaceIcon> raceIcon{this, "Race/Icon"};
+    engine::Widget<FighterClassIcon> classIcon{this, "Class/Icon"};
+    engine::Widget<FighterRoleIcon> roleIcon{this, "Role/Icon"};
+    engine::Widget<FighterSourceIcon> sourceIcon{this, "Source/Icon"};
     /// The ally whose story the Story button opens; none opens nothing.
     std::shared_ptr<const AllyContentData> allyContent;
 };
@@ -88,9 +88,9 @@ protected:
     void Awake() override;
 
 private:
-    engine::Part<AllyItemInfoGrid> allyItemInfoGrid{this, "Traits"};
+    engine::Widget<AllyItemInfoGrid> allyItemInfoGrid{this, "Traits"};
     /// The ability tiles, copies of their template.
-    engine::Part<engine::RowList> abilityTileGroup{this, "Abilities"};
+    engine::Widget<engine::RowList> abilityTileGroup{this, "Abilities"};
     std::shared_ptr<const AllyContentData> allyContent;
     bool isReadyToShow = false;
 };
@@ -107,12 +107,12 @@ protected:
 
 private:
     std::shared_ptr<const AllyContentData> allyContent;
-    engine::Part<AllyItemInfoContent> infoContent{this, "Info"};
-    engine::Part<AllyPortrait> portrait{this, "PortraitWell/Portrait"};
-    engine::Part<engine::Image> allyShardIcon{this, "Shards/Icon"};
-    engine::Part<engine::Text> progressText{this, "Shards/Count"};
+    engine::Widget<AllyItemInfoContent> infoContent{this, "Info"};
+    engine::Widget<AllyPortrait> portrait{this, "PortraitWell/Portrait"};
+    engine::Widget<engine::Image> allyShardIcon{this, "Shards/Icon"};
+    engine::Widget<engine::Text> progressText{this, "Shards/Count"};
     std::vector<engine::Ref<ProfileStat>> stats;
-    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Widget<WindowFrameSpawner> windowFrame{this, "Frame"};
 };
 
 /// Every stat of one ally: a held ally's own values with its gear's bonus, else its content's base values.
@@ -146,7 +146,7 @@ private:
     std::shared_ptr<const AllyContentData> allyContent;
     std::shared_ptr<AllyItem> allyItem;
     std::vector<engine::Ref<ProfileStat>> stats;
-    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Widget<WindowFrameSpawner> windowFrame{this, "Frame"};
 };
 
 /// An ally's story under its name, with OK to close.
@@ -178,8 +178,8 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
-    engine::Part<engine::Text> description{this, "Story/Viewport/Text"};
+    engine::Widget<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Widget<engine::Text> description{this, "Story/Viewport/Text"};
 };
 
 }  // namespace corvel

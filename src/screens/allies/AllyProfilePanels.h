@@ -12,7 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Image;
@@ -59,14 +59,14 @@ protected:
 private:
     void PressLevelButton();
 
-    engine::Part<AllyItemInfoGrid> allyItemInfoGrid{this, "Traits"};
-    engine::Part<engine::RowList> abilityTileGroup{this, "Abilities"};
-    engine::Part<engine::Text> levelText{this, "Level/Value"};
-    engine::Part<engine::Image> expBar{this, "Experience/Fill"};
-    engine::Part<engine::Node> expButtonFrame{this, "LevelButton"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> expButton{this, "LevelButton/Button"};
-    engine::Part<engine::Node> expCurrencyIcon{this, "LevelButton/Gold"};
-    engine::Part<engine::Text> expText{this, "Experience/Text"};
+    engine::Widget<AllyItemInfoGrid> allyItemInfoGrid{this, "Traits"};
+    engine::Widget<engine::RowList> abilityTileGroup{this, "Abilities"};
+    engine::Widget<engine::Text> levelText{this, "Level/Value"};
+    engine::Widget<engine::Image> expBar{this, "Experience/Fill"};
+    engine::Widget<engine::Node> expButtonFrame{this, "LevelButton"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> expButton{this, "LevelButton/Button"};
+    engine::Widget<engine::Node> expCurrencyIcon{this, "LevelButton/Gold"};
+    engine::Widget<engine::Text> expText{this, "Experience/Text"};
     std::shared_ptr<AllyItem> ally;
     bool isReadyToShow = false;
 };
@@ -97,15 +97,15 @@ protected:
 private:
     void ShowAbility(ProfileAbilityTile& tile, const std::string& abilityID) const;
 
-    engine::Part<engine::Node> newAbilityDisplay{this, "NewAbility"};
-    engine::Part<ProfileAbilityTile> newAbilityTile{this, "NewAbility/Tile"};
-    engine::Part<engine::Node> upgradeAbilityDisplay{this, "Upgrade"};
-    engine::Part<ProfileAbilityTile> upgradeAbilityCurrentTile{this, "Upgrade/Current"};
-    engine::Part<ProfileAbilityTile> upgradeAbilityUpgradeTile{this, "Upgrade/Next"};
-    engine::Part<engine::Node> multiAbilitiesDisplay{this, "Several"};
-    engine::Part<engine::RowList> abilitiesTileParent{this, "Several"};
-    engine::Part<engine::Node> statsDisplay{this, "Stats"};
-    engine::Part<APEStatsTile> statsTile{this, "Stats"};
+    engine::Widget<engine::Node> newAbilityDisplay{this, "NewAbility"};
+    engine::Widget<ProfileAbilityTile> newAbilityTile{this, "NewAbility/Tile"};
+    engine::Widget<engine::Node> upgradeAbilityDisplay{this, "Upgrade"};
+    engine::Widget<ProfileAbilityTile> upgradeAbilityCurrentTile{this, "Upgrade/Current"};
+    engine::Widget<ProfileAbilityTile> upgradeAbilityUpgradeTile{this, "Upgrade/Next"};
+    engine::Widget<engine::Node> multiAbilitiesDisplay{this, "Several"};
+    engine::Widget<engine::RowList> abilitiesTileParent{this, "Several"};
+    engine::Widget<engine::Node> statsDisplay{this, "Stats"};
+    engine::Widget<APEStatsTile> statsTile{this, "Stats"};
     std::shared_ptr<AllyItem> ally;
 };
 
@@ -125,14 +125,14 @@ private:
     void ShowCurrentRank(std::int32_t rank, std::int64_t held, std::int64_t needed, std::int64_t gold);
     void ShowPurchaseError(std::int16_t code, const std::optional<std::string>& reason);
 
-    engine::Part<engine::Image> allyShardIcon{this, "Icon"};
-    engine::Part<engine::Text> currentRankText{this, "Current"};
-    engine::Part<engine::Image> progressBar{this, "Fill"};
-    engine::Part<engine::Text> progressText{this, "Count"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> purchaseNextRankButton{this, "Purchase/Button"};
-    engine::Part<engine::Text> nextRankText{this, "Next"};
-    engine::Part<engine::Text> upgradeTypeText{this, "Kind"};
-    engine::Part<RankAbilityUpgradeContent> rankAbilitySection{this, "Preview"};
+    engine::Widget<engine::Image> allyShardIcon{this, "Icon"};
+    engine::Widget<engine::Text> currentRankText{this, "Current"};
+    engine::Widget<engine::Image> progressBar{this, "Fill"};
+    engine::Widget<engine::Text> progressText{this, "Count"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> purchaseNextRankButton{this, "Purchase/Button"};
+    engine::Widget<engine::Text> nextRankText{this, "Next"};
+    engine::Widget<engine::Text> upgradeTypeText{this, "Kind"};
+    engine::Widget<RankAbilityUpgradeContent> rankAbilitySection{this, "Preview"};
     std::string currentRankTextFormat = "Current Shard Rank : {0}";
     std::string progressTextFormat = "{0}/{1}";
     std::string nextRankTextFormat = "Shard Rank : {0}";
@@ -159,14 +159,14 @@ public:
 private:
     void ShowSeals(const std::vector<std::string>& sealIDs, const std::vector<std::int64_t>& costs);
 
-    engine::Part<ItemTile> classSealTile{this, "Seals/Class"};
-    engine::Part<ItemTile> lesserSealTile{this, "Seals/Lesser"};
-    engine::Part<ItemTile> greaterSealTile{this, "Seals/Greater"};
-    engine::Part<engine::Text> currentRankText{this, "Current"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> purchaseNextRankButton{this, "Purchase/Button"};
-    engine::Part<engine::Text> nextRankText{this, "Next"};
-    engine::Part<engine::Text> upgradeTypeText{this, "Kind"};
-    engine::Part<RankAbilityUpgradeContent> rankAbilitySection{this, "Preview"};
+    engine::Widget<ItemTile> classSealTile{this, "Seals/Class"};
+    engine::Widget<ItemTile> lesserSealTile{this, "Seals/Lesser"};
+    engine::Widget<ItemTile> greaterSealTile{this, "Seals/Greater"};
+    engine::Widget<engine::Text> currentRankText{this, "Current"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> purchaseNextRankButton{this, "Purchase/Button"};
+    engine::Widget<engine::Text> nextRankText{this, "Next"};
+    engine::Widget<engine::Text> upgradeTypeText{this, "Kind"};
+    engine::Widget<RankAbilityUpgradeContent> rankAbilitySection{this, "Preview"};
     std::string currentRankTextFormat = "Current Rank : {0}";
     std::string nextRankTextFormat = "Training Rank : {0}";
     std::shared_ptr<AllyItem> ally;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -57,12 +57,12 @@ private:
 
     std::shared_ptr<const AllyContentData> allyContent;
     std::shared_ptr<AllyItem> allyItem;
-    engine::Part<ProfileInfoContent> infoContent{this, "LevelTab"};
-    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
-    engine::Part<ProfileEquipmentContent> equipContent{this, "EquipmentTab"};
-    engine::Part<ProfileShardRankContent> shardRankContent{this, "ShardsTab"};
-    engine::Part<ProfileTrainingRankContent> trainingRankContent{this, "TrainingTab"};
-    engine::Part<AllyPortrait> portrait{this, "PortraitWell/Portrait"};
+    engine::Widget<ProfileInfoContent> infoContent{this, "LevelTab"};
+    engine::Widget<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Widget<ProfileEquipmentContent> equipContent{this, "EquipmentTab"};
+    engine::Widget<ProfileShardRankContent> shardRankContent{this, "ShardsTab"};
+    engine::Widget<ProfileTrainingRankContent> trainingRankContent{this, "TrainingTab"};
+    engine::Widget<AllyPortrait> portrait{this, "PortraitWell/Portrait"};
     std::vector<engine::Ref<ProfileStat>> stats;
 };
 

@@ -15,7 +15,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "screens/allies/AllySorts.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/TrackedPageUIAssetRoot.h"
@@ -114,8 +114,8 @@ public:
         engine::Event<T> OnValueChanged;
 
     private:
-        engine::Part<engine::Text> text;
-        engine::Part<engine::Dropdown> dropdown;
+        engine::Widget<engine::Text> text;
+        engine::Widget<engine::Dropdown> dropdown;
         std::optional<OptionValues> dropdownOptions;
     };
     using AllySortDropdown = Dropdown<AllySort>;
@@ -184,11 +184,11 @@ private:
     FighterClassDropdown classFilterDropdown{this, "Filters/Class", "Filters/Class/Caption"};
     FighterRoleDropdown roleFilterDropdown{this, "Filters/Role", "Filters/Role/Caption"};
     FighterSourceDropdown sourceFilterDropdown{this, "Filters/Source", "Filters/Source/Caption"};
-    engine::Part<engine::RectTransform> content{this, "Roster"};
+    engine::Widget<engine::RectTransform> content{this, "Roster"};
     /// Rows of owned tiles and rows of unowned tiles, each row a list of its own tiles.
-    engine::Part<engine::RowList> ownedAllyRows{this, "OwnedRows"};
-    engine::Part<engine::RowList> unownedAllyRows{this, "UnownedRows"};
-    engine::Part<engine::Node> allyDivider{this, "Roster/Divider"};
+    engine::Widget<engine::RowList> ownedAllyRows{this, "OwnedRows"};
+    engine::Widget<engine::RowList> unownedAllyRows{this, "UnownedRows"};
+    engine::Widget<engine::Node> allyDivider{this, "Roster/Divider"};
 
     AllySort allySort = AllySort::Newest;
     bool dirty = false;

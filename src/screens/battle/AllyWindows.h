@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "screens/world/instance/InstanceResultsWindow.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -67,12 +67,12 @@ private:
     void FillFromContent(const AllyContentData& content);
     void ShowIdentity(const AllyContentData& content);
 
-    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
-    engine::Part<engine::Image> allyPortrait{this, "Portrait"};
-    engine::Part<HealthBar> healthBar{this, "Health"};
-    engine::Part<BuffIconsPanel> buffIconsPanel{this, "Buffs"};
-    engine::Part<ProfileAbilityTile> abilityTileTemplate{this, "AbilityTile"};
-    engine::Part<engine::Node> statsArea{this, "Stats"};
+    engine::Widget<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Widget<engine::Image> allyPortrait{this, "Portrait"};
+    engine::Widget<HealthBar> healthBar{this, "Health"};
+    engine::Widget<BuffIconsPanel> buffIconsPanel{this, "Buffs"};
+    engine::Widget<ProfileAbilityTile> abilityTileTemplate{this, "AbilityTile"};
+    engine::Widget<engine::Node> statsArea{this, "Stats"};
     std::vector<engine::Ref<ProfileStat>> profileStats;
 };
 
@@ -107,10 +107,10 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> leaveButton{this, "Leave"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> reviveButton{this, "Revive"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> quitButton{this, "Map"};
-    engine::Part<engine::Text> tipsText{this, "Tip", engine::OPTIONAL};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> leaveButton{this, "Leave"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> reviveButton{this, "Revive"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> quitButton{this, "Map"};
+    engine::Widget<engine::Text> tipsText{this, "Tip", engine::OPTIONAL};
 };
 
 /// The rewards of a completed run and, for a solo instance, how much of it is now complete. Callers hear

@@ -5,7 +5,7 @@
 
 #include "data/items/ItemQtyRef.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -68,13 +68,13 @@ protected:
 private:
     void Cleanup();
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> continueButton{this, "Continue"};
-    engine::Part<engine::Node> rewardGroup{this, "Rewards"};
-    engine::Part<engine::Node> lootGroup{this, "Loot"};
-    engine::Part<RewardTile> rewardTemplate{this, "Rewards/Tiles/RewardTile"};
-    engine::Part<RewardTile> lootTemplate{this, "Loot/Tiles/RewardTile"};
-    engine::Part<engine::RowList> rewardTiles{this, "Rewards/Tiles"};
-    engine::Part<engine::RowList> lootTiles{this, "Loot/Tiles"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> continueButton{this, "Continue"};
+    engine::Widget<engine::Node> rewardGroup{this, "Rewards"};
+    engine::Widget<engine::Node> lootGroup{this, "Loot"};
+    engine::Widget<RewardTile> rewardTemplate{this, "Rewards/Tiles/RewardTile"};
+    engine::Widget<RewardTile> lootTemplate{this, "Loot/Tiles/RewardTile"};
+    engine::Widget<engine::RowList> rewardTiles{this, "Rewards/Tiles"};
+    engine::Widget<engine::RowList> lootTiles{this, "Loot/Tiles"};
     std::vector<engine::Ref<CloseButton>> closeButtons;
     bool left = false;
 };
@@ -89,8 +89,8 @@ protected:
     void Update() override;
 
 private:
-    engine::Part<engine::RawImage> layerA{this, "RaysA"};
-    engine::Part<engine::RawImage> layerB{this, "RaysB"};
+    engine::Widget<engine::RawImage> layerA{this, "RaysA"};
+    engine::Widget<engine::RawImage> layerB{this, "RaysB"};
 };
 
 void RegisterBattleScreenTypes(engine::Application& app);

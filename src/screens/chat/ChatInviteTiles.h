@@ -5,7 +5,7 @@
 
 #include "data/social/ChatRecords.h"
 #include "engine/core/Event.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "screens/chat/ChatListItems.h"
 
 namespace corvel {
@@ -34,9 +34,9 @@ protected:
     void Awake() override;
 
 private:
-    engine::Part<engine::Text> guildNameLabel{this, "Name"};
-    engine::Part<engine::Text> guildLevelLabel{this, "Level"};
-    engine::Part<engine::Text> guildMembersLabel{this, "Members"};
+    engine::Widget<engine::Text> guildNameLabel{this, "Name"};
+    engine::Widget<engine::Text> guildLevelLabel{this, "Level"};
+    engine::Widget<engine::Text> guildMembersLabel{this, "Members"};
     std::string guildLevelLabelFormat;
     std::string guildMembersLabelFormat;
     std::shared_ptr<ChatGuildInviteData> chatMessageData;
@@ -55,9 +55,9 @@ public:
     engine::Event<const std::shared_ptr<ChatGroupInstanceInviteData>&> OnClick;
 
 private:
-    engine::Part<engine::Image> bossImage{this, "Boss"};
-    engine::Part<engine::Text> instanceInfo{this, "Info"};
-    engine::Part<engine::Text> powerLevel{this, "Power"};
+    engine::Widget<engine::Image> bossImage{this, "Boss"};
+    engine::Widget<engine::Text> instanceInfo{this, "Info"};
+    engine::Widget<engine::Text> powerLevel{this, "Power"};
     std::shared_ptr<ChatGroupInstanceInviteData> chatMessageData;
     /// Join answers only an invitation whose instance is known.
     bool joinWired = false;

@@ -14,7 +14,7 @@
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel {
 
@@ -64,7 +64,7 @@ protected:
     void Awake() override;
 
 private:
-    engine::Part<engine::Text> message{this, "."};
+    engine::Widget<engine::Text> message{this, "."};
     std::shared_ptr<AbstractChatMessageData> chatMessageData;
 };
 

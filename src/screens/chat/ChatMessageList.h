@@ -11,7 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "screens/chat/ChatListItems.h"
 
 namespace corvel {
@@ -127,8 +127,8 @@ protected:
 private:
     engine::Routine LockSendButton();
 
-    engine::Part<engine::InputField> inputText{this, "Input"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> sendButton{this, "Send"};
+    engine::Widget<engine::InputField> inputText{this, "Input"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> sendButton{this, "Send"};
     std::weak_ptr<IUIAsset> parent;
     engine::Ref<ChatMessageList> chatMessageList;
     ChatRooms currentChatRoom = ChatRooms::None;
@@ -146,7 +146,7 @@ public:
     bool ShowsOnline() const { return online; }
 
 private:
-    engine::Part<engine::Image> statusFill{this, "."};
+    engine::Widget<engine::Image> statusFill{this, "."};
     engine::Ref<engine::Sprite> onlineMaterial;
     engine::Ref<engine::Sprite> offlineMaterial;
     std::string charID;

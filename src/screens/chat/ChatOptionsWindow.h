@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/social/ChatRecords.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -62,14 +62,14 @@ private:
     void InviteToGuild();
     std::string CharID() const;
 
-    engine::Part<engine::Text> nameText{this, "PlayerName"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> friendButton{this, "Friend"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> guildInviteButton{this, "GuildInvite"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> instanceInviteButton{this, "InstanceInvite"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> ignoreButton{this, "Ignore"};
-    engine::Part<engine::Node> adminSection{this, "Moderation"};
-    engine::Part<engine::Dropdown> durationDropdown{this, "Moderation/Duration"};
-    engine::Part<engine::Dropdown> reasonDropdown{this, "Moderation/Reason"};
+    engine::Widget<engine::Text> nameText{this, "PlayerName"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> friendButton{this, "Friend"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> guildInviteButton{this, "GuildInvite"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> instanceInviteButton{this, "InstanceInvite"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> ignoreButton{this, "Ignore"};
+    engine::Widget<engine::Node> adminSection{this, "Moderation"};
+    engine::Widget<engine::Dropdown> durationDropdown{this, "Moderation/Duration"};
+    engine::Widget<engine::Dropdown> reasonDropdown{this, "Moderation/Reason"};
 };
 
 }  // namespace corvel

@@ -9,7 +9,7 @@
 
 #include "data/social/ChatRecords.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 #include "ui/widgets/Rows.h"
@@ -41,9 +41,9 @@ public:
     std::function<void(const ChatFriendData&)> OnDecline;
 
 private:
-    engine::Part<engine::Text> playersName{this, "Name"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> acceptButton{this, "Accept"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> declineButton{this, "Decline"};
+    engine::Widget<engine::Text> playersName{this, "Name"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> acceptButton{this, "Accept"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> declineButton{this, "Decline"};
     ChatFriendData friendData;
 };
 
@@ -63,7 +63,7 @@ private:
     void Decline(const ChatFriendData& request);
     void RemoveLine(const std::string& charID);
 
-    engine::Part<engine::RowList> friendsScrollList{this, "Rows"};
+    engine::Widget<engine::RowList> friendsScrollList{this, "Rows"};
     std::vector<ChatFriendData> lines;
     /// The requests whose answer has been sent: their lines' buttons stay disabled.
     std::vector<std::string> answered;
@@ -89,7 +89,7 @@ private:
     void Unignore(const ChatIgnoreData& ignored);
 
     Rows<ChatIgnoreData> ignoreContent{this, "Rows"};
-    engine::Part<engine::Node> adminSection{this, "Buttons/MuteList"};
+    engine::Widget<engine::Node> adminSection{this, "Buttons/MuteList"};
 };
 
 /// The players that moderators have muted, each with its reason, the time left and its x.

@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "screens/chat/ChatMessageList.h"
 #include "social/chat/ChatStores.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
@@ -70,9 +70,9 @@ protected:
     void OnDestroy() override { OnClick.Clear(); }
 
 private:
-    engine::Part<ChatStatusIcon> chatStatusIcon{this, "Status"};
-    engine::Part<engine::Text> playerName{this, "Name"};
-    engine::Part<engine::Node> alert{this, "Alert"};
+    engine::Widget<ChatStatusIcon> chatStatusIcon{this, "Status"};
+    engine::Widget<engine::Text> playerName{this, "Name"};
+    engine::Widget<engine::Node> alert{this, "Alert"};
     std::string charID;
     std::string name;
 };
@@ -158,9 +158,9 @@ private:
 
     std::vector<std::shared_ptr<ChatChannelTab>> tabs;
     std::unique_ptr<TabGroup> channelTabGroup;
-    engine::Part<ChatMessageSendButton> sendButton{this, "Frame/SendBox"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> settingsButton{this, "Frame/Settings"};
-    engine::Part<engine::Text> statusText{this, "Frame/Status"};
+    engine::Widget<ChatMessageSendButton> sendButton{this, "Frame/SendBox"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> settingsButton{this, "Frame/Settings"};
+    engine::Widget<engine::Text> statusText{this, "Frame/Status"};
     engine::Ref<ChatMessageListItem> messageTemplate;
     engine::Ref<GroupInstanceInviteListItem> groupInviteTemplate;
     engine::Ref<GuildInviteListItem> guildInviteTemplate;
@@ -191,11 +191,11 @@ private:
     void OnMessage(const std::shared_ptr<AbstractChatData>& record);
     engine::Routine Fade();
 
-    engine::Part<engine::Button> chatButton{this, "Button"};
+    engine::Widget<engine::Button> chatButton{this, "Button"};
     /// The last line, shown while it is fresh and no window lies over the screen.
-    engine::Part<engine::Node> line{this, "Line"};
-    engine::Part<engine::Image> linePlate{this, "Line"};
-    engine::Part<engine::Text> lastChatMessage{this, "Line/Text"};
+    engine::Widget<engine::Node> line{this, "Line"};
+    engine::Widget<engine::Image> linePlate{this, "Line"};
+    engine::Widget<engine::Text> lastChatMessage{this, "Line/Text"};
     bool showing = false;
     std::optional<engine::RoutineHandle> fading;
 };
@@ -213,7 +213,7 @@ protected:
     void LateUpdate() override;
 
 private:
-    engine::Part<engine::Node> rootOfVisuals{this, "Mark"};
+    engine::Widget<engine::Node> rootOfVisuals{this, "Mark"};
 };
 
 /// Registers the chat window with its opener, and the chat bar.

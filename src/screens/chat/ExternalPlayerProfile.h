@@ -7,7 +7,7 @@
 #include "data/character/CharacterData.h"
 #include "data/world/RaidRecords.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "foundation/util/DateTime.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -51,13 +51,13 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<WindowFrameSpawner> frame{this, "Frame"};
-    engine::Part<engine::Text> playerName{this, "Facts/Name/Value"};
-    engine::Part<engine::Text> powerLevel{this, "Facts/Power/Value"};
-    engine::Part<engine::Text> guildName{this, "Facts/Guild/Value"};
-    engine::Part<PlayerProfileDisplay> avatarAnchor{this, "FigureWell"};
+    engine::Widget<WindowFrameSpawner> frame{this, "Frame"};
+    engine::Widget<engine::Text> playerName{this, "Facts/Name/Value"};
+    engine::Widget<engine::Text> powerLevel{this, "Facts/Power/Value"};
+    engine::Widget<engine::Text> guildName{this, "Facts/Guild/Value"};
+    engine::Widget<PlayerProfileDisplay> avatarAnchor{this, "FigureWell"};
     /// The parts of the layout that belong to the guild block.
-    engine::Part<engine::Node> guildElements{this, "Facts/Guild"};
+    engine::Widget<engine::Node> guildElements{this, "Facts/Guild"};
     std::string powerLevelFormat;
 };
 
@@ -96,7 +96,7 @@ private:
 
     Rows<LeaderboardEntryData> content{this, "Rows"};
     Rows<LeaderboardEntryData> personalEntry{this, "Own/Entry"};
-    engine::Part<engine::Node> personalBlock{this, "Own"};
+    engine::Widget<engine::Node> personalBlock{this, "Own"};
 };
 
 }  // namespace corvel

@@ -12,7 +12,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "screens/shop/CostButton.h"
@@ -86,12 +86,12 @@ protected:
 
     std::string titleTextFormat = "{0}";
     std::string quantityTextFormat = "Owned: {0}";
-    engine::Part<engine::Image> largeIcon{this, "IconBacking/Icon"};
-    engine::Part<engine::Text> titleText{this, "Title"};
-    engine::Part<engine::Text> descriptionText{this, "Description"};
-    engine::Part<engine::Text> quantityText{this, "Quantity"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> useItemButton{this, "Use"};
-    engine::Part<CostButton> buyItemButton{this, "Buy"};
+    engine::Widget<engine::Image> largeIcon{this, "IconBacking/Icon"};
+    engine::Widget<engine::Text> titleText{this, "Title"};
+    engine::Widget<engine::Text> descriptionText{this, "Description"};
+    engine::Widget<engine::Text> quantityText{this, "Quantity"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> useItemButton{this, "Use"};
+    engine::Widget<CostButton> buyItemButton{this, "Buy"};
     std::shared_ptr<ShopPackageContentData> shopData;
     std::shared_ptr<const CONTENT_TYPE> contentData;
     std::int64_t quantity = 0;

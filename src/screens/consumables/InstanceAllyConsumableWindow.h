@@ -8,7 +8,7 @@
 
 #include "data/items/ItemContentRecords.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "screens/consumables/AbstractConsumableTile.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -93,8 +93,8 @@ private:
     /// A refused use: the error box, which closes the window with it; meanwhile the window shows the state.
     void HandleServerFailure(std::int16_t code, const std::optional<std::string>& reason);
 
-    engine::Part<InstanceAlliesDisplay> alliesDisplay{this, "Allies/Viewport/Panels"};
-    engine::Part<InstanceAllyConsumableTile> consumableTileTemplate{this, "Tiles/TileTemplate"};
+    engine::Widget<InstanceAlliesDisplay> alliesDisplay{this, "Allies/Viewport/Panels"};
+    engine::Widget<InstanceAllyConsumableTile> consumableTileTemplate{this, "Tiles/TileTemplate"};
     std::vector<engine::Ref<InstanceAllyConsumableTile>> consumableTiles;
 };
 

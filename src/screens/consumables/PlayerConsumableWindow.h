@@ -6,7 +6,7 @@
 
 #include "data/items/ItemContentRecords.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "screens/consumables/AbstractConsumableTile.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -73,7 +73,7 @@ private:
     void UseConsumable(Tile& tile);
     void BuyConsumable(Tile& tile);
 
-    engine::Part<PlayerConsumableTile> tileTemplate{this, "Tiles/TileTemplate"};
+    engine::Widget<PlayerConsumableTile> tileTemplate{this, "Tiles/TileTemplate"};
     std::vector<engine::Ref<PlayerConsumableTile>> consumableTiles;
 };
 

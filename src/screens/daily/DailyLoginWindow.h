@@ -6,7 +6,7 @@
 #include "data/items/ItemQtyRef.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -76,13 +76,13 @@ public:
 private:
     void ShowItemInfo();
 
-    engine::Part<engine::Image> image{this, "Icon"};
-    engine::Part<engine::Text> displayName{this, "Name"};
-    engine::Part<engine::Text> quantity{this, "Quantity/Label"};
-    engine::Part<engine::Text> dayText{this, "Day", engine::OPTIONAL};
-    engine::Part<engine::Button> button{this, "."};
+    engine::Widget<engine::Image> image{this, "Icon"};
+    engine::Widget<engine::Text> displayName{this, "Name"};
+    engine::Widget<engine::Text> quantity{this, "Quantity/Label"};
+    engine::Widget<engine::Text> dayText{this, "Day", engine::OPTIONAL};
+    engine::Widget<engine::Button> button{this, "."};
     /// The plate behind the count, shown with it.
-    engine::Part<engine::Node> quantityPlate{this, "Quantity", engine::OPTIONAL};
+    engine::Widget<engine::Node> quantityPlate{this, "Quantity", engine::OPTIONAL};
     std::shared_ptr<const corvel::DailyLoginRewards> dailyLoginRewards;
     std::shared_ptr<const IItemDisplay> itemDisplay;
 };
@@ -98,10 +98,10 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Widget<WindowFrameSpawner> windowFrame{this, "Frame"};
     /// Placed in the scene in calendar order.
     std::vector<engine::Ref<DailyLoginItemTile>> dailyLoginTiles;
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> continueButton{this, "Continue"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> continueButton{this, "Continue"};
 };
 
 /// Registers the window's types and its opener.

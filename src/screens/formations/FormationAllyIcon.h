@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "screens/allies/AllyIcon.h"
 
 namespace corvel::engine {
@@ -37,8 +37,8 @@ protected:
     void Awake() override;
 
 private:
-    engine::Part<engine::Node> unassignedImage{this, "Well/Empty"};
-    engine::Part<engine::Button> infoButton{this, "Info"};
+    engine::Widget<engine::Node> unassignedImage{this, "Well/Empty"};
+    engine::Widget<engine::Button> infoButton{this, "Info"};
     FormationRestriction restriction;
     std::shared_ptr<const AllyContentData> ally;
 };
@@ -68,8 +68,8 @@ protected:
 private:
     void ClearPressed();
 
-    engine::Part<FormationAllyIcon> allyInfoTile{this, "Icon"};
-    engine::Part<engine::Button> clearButton{this, "Clear"};
+    engine::Widget<FormationAllyIcon> allyInfoTile{this, "Icon"};
+    engine::Widget<engine::Button> clearButton{this, "Clear"};
     FormationRestriction restriction;
     std::size_t slot = 0;
 };

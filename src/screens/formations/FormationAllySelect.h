@@ -6,7 +6,7 @@
 
 #include "data/items/ItemContentRecords.h"
 #include "engine/core/Event.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -50,7 +50,7 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<engine::RowList> allyScroll{this, "Allies"};
+    engine::Widget<engine::RowList> allyScroll{this, "Allies"};
     std::vector<std::string> shown;
 };
 

@@ -8,7 +8,7 @@
 #include "data/items/FighterTraits.h"
 #include "data/items/ItemContentRecords.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -61,13 +61,13 @@ public:
     static std::string SpriteNameOf(FighterSource value);
 
 private:
-    engine::Part<engine::Node> allyIconHolder{this, "Ally"};
-    engine::Part<engine::Image> allyPortrait{this, "Ally/Portrait"};
-    engine::Part<engine::Node> restrictionsHolder{this, "Traits"};
-    engine::Part<engine::Image> raceImage{this, "Traits/Race"};
-    engine::Part<engine::Image> classImage{this, "Traits/Class"};
-    engine::Part<engine::Image> roleImage{this, "Traits/Role"};
-    engine::Part<engine::Image> sourceImage{this, "Traits/Source"};
+    engine::Widget<engine::Node> allyIconHolder{this, "Ally"};
+    engine::Widget<engine::Image> allyPortrait{this, "Ally/Portrait"};
+    engine::Widget<engine::Node> restrictionsHolder{this, "Traits"};
+    engine::Widget<engine::Image> raceImage{this, "Traits/Race"};
+    engine::Widget<engine::Image> classImage{this, "Traits/Class"};
+    engine::Widget<engine::Image> roleImage{this, "Traits/Role"};
+    engine::Widget<engine::Image> sourceImage{this, "Traits/Source"};
 };
 
 class FormationItemInfoWindow final : public UIAssetRoot<FormationItemInfoWindowAsset> {
@@ -78,9 +78,9 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<WindowFrameSpawner> formationName{this, "Frame"};
-    engine::Part<engine::Text> formationDescription{this, "Description"};
-    engine::Part<engine::RowList> restrictionTileParent{this, "Places"};
+    engine::Widget<WindowFrameSpawner> formationName{this, "Frame"};
+    engine::Widget<engine::Text> formationDescription{this, "Description"};
+    engine::Widget<engine::RowList> restrictionTileParent{this, "Places"};
 };
 
 /// The items that a set of rewards can give, under the set's name.
@@ -108,8 +108,8 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<WindowFrameSpawner> setTitle{this, "Frame"};
-    engine::Part<VerticalItemsList> verticalItemsList{this, "Items"};
+    engine::Widget<WindowFrameSpawner> setTitle{this, "Frame"};
+    engine::Widget<VerticalItemsList> verticalItemsList{this, "Items"};
 };
 
 }  // namespace corvel

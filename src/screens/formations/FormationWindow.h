@@ -15,7 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/TrackedPageUIAssetRoot.h"
 
@@ -81,10 +81,10 @@ private:
     void Selected();
     void FavoriteChanged(bool isOn);
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> formationButton{this, "Button"};
-    engine::Part<engine::Text> lockedText{this, "Locked"};
-    engine::Part<engine::RectTransform> lockedTextRect{this, "LockedLabel"};
-    engine::Part<engine::Toggle> favoriteToggle{this, "Favorite"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> formationButton{this, "Button"};
+    engine::Widget<engine::Text> lockedText{this, "Locked"};
+    engine::Widget<engine::RectTransform> lockedTextRect{this, "LockedLabel"};
+    engine::Widget<engine::Toggle> favoriteToggle{this, "Favorite"};
     std::shared_ptr<const FormationContentData> content;
 };
 
@@ -150,18 +150,18 @@ private:
     void PromptSaveFormation(std::function<void()> okCallback, std::function<void()> cancelCallback);
     void PlaySaveEffect();
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> allFormationsButton{this, "Tabs/All"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> favoriteFormationsButton{this, "Tabs/Favorites"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> saveButton{this, "Frame/Save"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> clearButton{this, "Frame/Clear"};
-    engine::Part<CloseButton> closeButton{this, "CloseButton"};
-    engine::Part<engine::Node> saveEffect{this, "SaveSparkle"};
-    engine::Part<engine::Text> nameText{this, "Details/Name"};
-    engine::Part<engine::Text> descriptionText{this, "Details/Description"};
-    engine::Part<engine::Node> powerLevelHolder{this, "Details/Power"};
-    engine::Part<engine::Text> powerLevelText{this, "Details/Power/Value"};
-    engine::Part<engine::RowList> formationList{this, "List/Viewport/Rows"};
-    engine::Part<engine::RowList> allyList{this, "Slots"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> allFormationsButton{this, "Tabs/All"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> favoriteFormationsButton{this, "Tabs/Favorites"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> saveButton{this, "Frame/Save"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> clearButton{this, "Frame/Clear"};
+    engine::Widget<CloseButton> closeButton{this, "CloseButton"};
+    engine::Widget<engine::Node> saveEffect{this, "SaveSparkle"};
+    engine::Widget<engine::Text> nameText{this, "Details/Name"};
+    engine::Widget<engine::Text> descriptionText{this, "Details/Description"};
+    engine::Widget<engine::Node> powerLevelHolder{this, "Details/Power"};
+    engine::Widget<engine::Text> powerLevelText{this, "Details/Power/Value"};
+    engine::Widget<engine::RowList> formationList{this, "List/Viewport/Rows"};
+    engine::Widget<engine::RowList> allyList{this, "Slots"};
 
     FormationFilter currentFilter = FormationFilter::None;
     engine::Ref<FormationListItem> currentFormationListItem;

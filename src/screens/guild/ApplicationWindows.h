@@ -6,7 +6,7 @@
 
 #include "data/social/GuildRecords.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 #include "ui/widgets/Rows.h"
@@ -46,8 +46,8 @@ protected:
 
 private:
     Rows<GuildApplicationData> applications{this, "Rows"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> openEntryButton{this, "OpenEntry"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> inviteOnlyEntryButton{this, "InviteOnly"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> openEntryButton{this, "OpenEntry"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> inviteOnlyEntryButton{this, "InviteOnly"};
 };
 
 /// One application: its message, and Accept or Reject.
@@ -77,8 +77,8 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<engine::Text> heading{this, "Applicant"};
-    engine::Part<engine::Text> message{this, "Message"};
+    engine::Widget<engine::Text> heading{this, "Applicant"};
+    engine::Widget<engine::Text> message{this, "Message"};
 };
 
 /// The application to a guild that takes members by application: a message, and Submit.
@@ -105,8 +105,8 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<engine::Text> guildName{this, "GuildName"};
-    engine::Part<engine::InputField> messageInput{this, "MessageInput"};
+    engine::Widget<engine::Text> guildName{this, "GuildName"};
+    engine::Widget<engine::InputField> messageInput{this, "MessageInput"};
 };
 
 /// The guild's recruitment message, which the guild list shows under Info.
@@ -127,7 +127,7 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<engine::InputField> messageInput{this, "MessageInput"};
+    engine::Widget<engine::InputField> messageInput{this, "MessageInput"};
     std::string lastMessage;
 };
 

@@ -6,7 +6,7 @@
 #include "data/rules/RaidCalendar.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "foundation/util/DateTime.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -40,7 +40,7 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<engine::RowList> guildRaidsList{this, "Rows"};
+    engine::Widget<engine::RowList> guildRaidsList{this, "Rows"};
 };
 
 /// One running guild raid: its boss, its name, how long since it started and until it ends, ticking each
@@ -65,12 +65,12 @@ protected:
 private:
     void GoNow();
 
-    engine::Part<engine::Image> raidPic{this, "Portrait"};
-    engine::Part<engine::Text> currentRaidText{this, "RaidName"};
-    engine::Part<engine::Text> raidStartText{this, "Started"};
-    engine::Part<engine::Text> raidEndText{this, "Ends"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> leaderboardButton{this, "Leaderboard"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> goNowButton{this, "GoNow"};
+    engine::Widget<engine::Image> raidPic{this, "Portrait"};
+    engine::Widget<engine::Text> currentRaidText{this, "RaidName"};
+    engine::Widget<engine::Text> raidStartText{this, "Started"};
+    engine::Widget<engine::Text> raidEndText{this, "Ends"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> leaderboardButton{this, "Leaderboard"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> goNowButton{this, "GoNow"};
     std::string currentRaidTextFormat;
     DateTime serverTime;
     float elapsedTime = 0;

@@ -7,7 +7,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -62,7 +62,7 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<engine::InputField> messageInput{this, "MessageInput"};
+    engine::Widget<engine::InputField> messageInput{this, "MessageInput"};
 };
 
 /// The guild's announcement to read. Opening it marks it read; a change that arrives while it is open is
@@ -98,7 +98,7 @@ protected:
 private:
     void ShowCurrent();
 
-    engine::Part<engine::Text> messageText{this, "Message"};
+    engine::Widget<engine::Text> messageText{this, "Message"};
 };
 
 /// Lights its mark while the guild's newest announcement is unread on this device.
@@ -113,7 +113,7 @@ protected:
 private:
     void Refresh();
 
-    engine::Part<engine::Node> icon{this, "Mark"};
+    engine::Widget<engine::Node> icon{this, "Mark"};
 };
 
 /// Invites a player to the guild by name, or posts the guild's advert to the World or province room.
@@ -144,7 +144,7 @@ public:
 private:
     void Send();
 
-    engine::Part<engine::InputField> nameInputField{this, "Name"};
+    engine::Widget<engine::InputField> nameInputField{this, "Name"};
 };
 
 /// Registers the announcement windows, the mark and the invitation window under their keys.

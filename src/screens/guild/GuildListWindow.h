@@ -10,7 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "foundation/util/SortOrder.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/TrackedPageUIAssetRoot.h"
@@ -55,9 +55,9 @@ private:
     void Click(GuildSort key);
     void ShowIndicators();
 
-    engine::Part<ColumnHeader> nameHeader{this, "Name"};
-    engine::Part<ColumnHeader> levelHeader{this, "Level"};
-    engine::Part<ColumnHeader> memberCountHeader{this, "Members"};
+    engine::Widget<ColumnHeader> nameHeader{this, "Name"};
+    engine::Widget<ColumnHeader> levelHeader{this, "Level"};
+    engine::Widget<ColumnHeader> memberCountHeader{this, "Members"};
     Sorting sorting{GuildSort::Name, SortOrder::Ascending};
 };
 
@@ -79,9 +79,9 @@ protected:
 private:
     void ShowSelection();
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> openButton{this, "Open"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> applicationButton{this, "Application"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> anyButton{this, "Any"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> openButton{this, "Open"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> applicationButton{this, "Application"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> anyButton{this, "Any"};
     Selected selection = Selected::Any;
 };
 
@@ -98,8 +98,8 @@ public:
     engine::Event<> OnSearchModeChanged;
 
 private:
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> basicViewButton{this, "Basic"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> advancedViewButton{this, "Advanced"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> basicViewButton{this, "Basic"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> advancedViewButton{this, "Advanced"};
     engine::Ref<engine::Node> showOnlyIfAdvancedMode;
     SearchMode mode = SearchMode::Basic;
 };
@@ -115,10 +115,10 @@ public:
     static std::string MemberCountText(const GuildDisplayData& guild);
 
 private:
-    engine::Part<engine::Text> guildNameText{this, "Name"};
-    engine::Part<engine::Text> guildLevelText{this, "Level"};
-    engine::Part<engine::Text> guildMemberCountText{this, "Members"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> recruitmentButton{this, "Recruit"};
+    engine::Widget<engine::Text> guildNameText{this, "Name"};
+    engine::Widget<engine::Text> guildLevelText{this, "Level"};
+    engine::Widget<engine::Text> guildMemberCountText{this, "Members"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> recruitmentButton{this, "Recruit"};
     GuildDisplayData guild;
     std::function<void()> onGuildJoin;
 };
@@ -147,15 +147,15 @@ private:
     int page = 0;
     int guildsPerPage = 0;
     std::int64_t totalGuilds = 0;
-    engine::Part<HorizontalIncrementalNumberInput> minGuildMemberFilterValue{this, "Filters/MinMembers"};
-    engine::Part<HorizontalIncrementalNumberInput> maxGuildMemberFilterValue{this, "Filters/MaxMembers"};
-    engine::Part<HorizontalIncrementalNumberInput> minGuildLevelFilterValue{this, "Filters/MinLevel"};
-    engine::Part<HorizontalIncrementalNumberInput> pageNumberInput{this, "Pages"};
-    engine::Part<GuildListRecruitmentFilters> recruitmentFilters{this, "Filters/Recruitment"};
-    engine::Part<GuildListHeaders> guildListHeaders{this, "Headers"};
-    engine::Part<GuildListSearchTypeMenu> guildListSearchTypeMenu{this, "SearchType"};
-    engine::Part<engine::InputField> nameInputField{this, "SearchName"};
-    engine::Part<engine::RowList> guildListings{this, "Rows"};
+    engine::Widget<HorizontalIncrementalNumberInput> minGuildMemberFilterValue{this, "Filters/MinMembers"};
+    engine::Widget<HorizontalIncrementalNumberInput> maxGuildMemberFilterValue{this, "Filters/MaxMembers"};
+    engine::Widget<HorizontalIncrementalNumberInput> minGuildLevelFilterValue{this, "Filters/MinLevel"};
+    engine::Widget<HorizontalIncrementalNumberInput> pageNumberInput{this, "Pages"};
+    engine::Widget<GuildListRecruitmentFilters> recruitmentFilters{this, "Filters/Recruitment"};
+    engine::Widget<GuildListHeaders> guildListHeaders{this, "Headers"};
+    engine::Widget<GuildListSearchTypeMenu> guildListSearchTypeMenu{this, "SearchType"};
+    engine::Widget<engine::InputField> nameInputField{this, "SearchName"};
+    engine::Widget<engine::RowList> guildListings{this, "Rows"};
 };
 
 /// The form that founds a guild, opened only for a player in no guild who can pay the fee.
@@ -183,8 +183,8 @@ protected:
 private:
     void OnSubmit();
 
-    engine::Part<engine::InputField> guildNameField{this, "Name"};
-    engine::Part<engine::Text> costDescription{this, "Cost"};
+    engine::Widget<engine::InputField> guildNameField{this, "Name"};
+    engine::Widget<engine::Text> costDescription{this, "Cost"};
     std::string costFormat;
 };
 

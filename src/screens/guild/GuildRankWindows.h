@@ -9,7 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "foundation/util/OrderedMap.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -85,10 +85,10 @@ private:
     void Click(GuildRank clicked);
     StandardCorvelButtonSpawnerBehaviour* Button(GuildRank value) const;
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> officerButton{this, "Officer"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> veteranButton{this, "Veteran"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> memberButton{this, "Member"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> recruitButton{this, "Recruit"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> officerButton{this, "Officer"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> veteranButton{this, "Veteran"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> memberButton{this, "Member"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> recruitButton{this, "Recruit"};
     std::weak_ptr<GuildEditPermissionsWindowUIAsset> parent;
     GuildRank rank = GuildRank::None;
 };
@@ -105,8 +105,8 @@ public:
 private:
     void Changed(bool value);
 
-    engine::Part<engine::Text> permissionNameLabel{this, "Name"};
-    engine::Part<engine::Toggle> permissionCheckbox{this, "Check"};
+    engine::Widget<engine::Text> permissionNameLabel{this, "Name"};
+    engine::Widget<engine::Toggle> permissionCheckbox{this, "Check"};
     std::weak_ptr<GuildEditPermissionsWindowUIAsset> parent;
     GuildPermission permission = GuildPermission::None;
 };
@@ -137,11 +137,11 @@ private:
     void Apply();
     void EditRanks();
 
-    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
-    engine::Part<GuildEditPermissionsRankToggleGroup> toggleGroup{this, "Ranks"};
-    engine::Part<engine::RowList> permissionsFields{this, "Permissions"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> editRanksButton{this, "EditRanks"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> applyButton{this, "Apply"};
+    engine::Widget<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Widget<GuildEditPermissionsRankToggleGroup> toggleGroup{this, "Ranks"};
+    engine::Widget<engine::RowList> permissionsFields{this, "Permissions"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> editRanksButton{this, "EditRanks"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> applyButton{this, "Apply"};
 };
 
 /// The five rank names, which a member allowed to edit ranks renames and sends whole; others read them.
@@ -178,9 +178,9 @@ public:
     void Setup(std::shared_ptr<GuildEditRankNamesWindowUIAsset> window, GuildRank value, int position);
 
 private:
-    engine::Part<engine::InputField> rankNameInputField{this, "Name"};
-    engine::Part<engine::Text> rankNameLabel{this, "Label"};
-    engine::Part<engine::Image> rankEditPencil{this, "Pencil", engine::OPTIONAL};
+    engine::Widget<engine::InputField> rankNameInputField{this, "Name"};
+    engine::Widget<engine::Text> rankNameLabel{this, "Label"};
+    engine::Widget<engine::Image> rankEditPencil{this, "Pencil", engine::OPTIONAL};
     std::weak_ptr<GuildEditRankNamesWindowUIAsset> parent;
     GuildRank rank = GuildRank::None;
 };
@@ -199,9 +199,9 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
-    engine::Part<engine::RowList> rankNamesFields{this, "Names"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> applyButton{this, "Apply"};
+    engine::Widget<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Widget<engine::RowList> rankNamesFields{this, "Names"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> applyButton{this, "Apply"};
 };
 
 /// Registers the permission and rank-name editors; the hall's Permissions opens the first.

@@ -12,7 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "foundation/util/SortOrder.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/GameScene.h"
@@ -86,10 +86,10 @@ private:
     void Click(GuildMemberSorts key);
     void ShowIndicators();
 
-    engine::Part<ColumnHeader> nameHeader{this, "Name"};
-    engine::Part<ColumnHeader> levelHeader{this, "Level"};
-    engine::Part<ColumnHeader> loginHeader{this, "Login"};
-    engine::Part<ColumnHeader> rankHeader{this, "Rank"};
+    engine::Widget<ColumnHeader> nameHeader{this, "Name"};
+    engine::Widget<ColumnHeader> levelHeader{this, "Level"};
+    engine::Widget<ColumnHeader> loginHeader{this, "Login"};
+    engine::Widget<ColumnHeader> rankHeader{this, "Rank"};
     Sorting sorting{GuildMemberSorts::Name, SortOrder::Ascending};
 };
 
@@ -114,11 +114,11 @@ private:
     void Kick();
     void SetRank(GuildRank rank);
 
-    engine::Part<engine::Text> charName{this, "Name"};
-    engine::Part<engine::Text> level{this, "Level"};
-    engine::Part<engine::Text> loginDate{this, "Login"};
-    engine::Part<engine::Text> rank{this, "Rank"};
-    engine::Part<engine::Dropdown> rankDropdown{this, "RankChoice"};
+    engine::Widget<engine::Text> charName{this, "Name"};
+    engine::Widget<engine::Text> level{this, "Level"};
+    engine::Widget<engine::Text> loginDate{this, "Login"};
+    engine::Widget<engine::Text> rank{this, "Rank"};
+    engine::Widget<engine::Dropdown> rankDropdown{this, "RankChoice"};
     std::string charID;
     std::string shownName;
     int oldValue = 0;
@@ -146,12 +146,12 @@ private:
     bool CloseIfNotInGuild();
     void Leave();
 
-    engine::Part<engine::Text> guildName{this, "GuildName"};
-    engine::Part<engine::Text> guildLevel{this, "GuildLevel"};
-    engine::Part<engine::Text> guildExp{this, "GuildExp"};
-    engine::Part<engine::Text> memberCount{this, "MemberCount"};
-    engine::Part<GuildMemberListHeaders> guildMemberListHeaders{this, "Headers"};
-    engine::Part<engine::RowList> guildMembers{this, "Rows"};
+    engine::Widget<engine::Text> guildName{this, "GuildName"};
+    engine::Widget<engine::Text> guildLevel{this, "GuildLevel"};
+    engine::Widget<engine::Text> guildExp{this, "GuildExp"};
+    engine::Widget<engine::Text> memberCount{this, "MemberCount"};
+    engine::Widget<GuildMemberListHeaders> guildMemberListHeaders{this, "Headers"};
+    engine::Widget<engine::RowList> guildMembers{this, "Rows"};
     bool closing = false;
 };
 

@@ -9,7 +9,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "screens/chat/ChatListItems.h"
 
 namespace corvel {
@@ -55,11 +55,11 @@ private:
     void DisableChat();
     void JoinGroupInstanceRoomCleanup();
 
-    engine::Part<ChatMessageListItem> messageTileTemplate{this, "Pool/MessageTile"};
-    engine::Part<engine::InputField> chatMessageText{this, "SendBox/Input"};
-    engine::Part<engine::Text> statusText{this, "Status"};
-    engine::Part<ChatMessageSendButton> sendButton{this, "SendBox"};
-    engine::Part<ChatPublicMessages> publicMessages{this, "Messages"};
+    engine::Widget<ChatMessageListItem> messageTileTemplate{this, "Pool/MessageTile"};
+    engine::Widget<engine::InputField> chatMessageText{this, "SendBox/Input"};
+    engine::Widget<engine::Text> statusText{this, "Status"};
+    engine::Widget<ChatMessageSendButton> sendButton{this, "SendBox"};
+    engine::Widget<ChatPublicMessages> publicMessages{this, "Messages"};
     std::string mongoID;
     InstanceType instanceType = InstanceType::None;
     std::shared_ptr<ChatListItemPool<ChatMessageListItem>> chatMessageObjectPool;

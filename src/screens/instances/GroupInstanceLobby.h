@@ -12,7 +12,7 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 #include "ui/loading/LoadingScreen.h"
@@ -122,10 +122,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Part<engine::Image> highlightOverlay{this, "Highlight"};
-    engine::Part<engine::Image> playerPortrait{this, "Portrait/Headshot"};
-    engine::Part<engine::Text> playerNameText{this, "PlayerName"};
-    engine::Part<engine::Text> powerLevelText{this, "PowerLevel"};
+    engine::Widget<engine::Image> highlightOverlay{this, "Highlight"};
+    engine::Widget<engine::Image> playerPortrait{this, "Portrait/Headshot"};
+    engine::Widget<engine::Text> playerNameText{this, "PlayerName"};
+    engine::Widget<engine::Text> powerLevelText{this, "PowerLevel"};
     std::shared_ptr<engine::Sprite> emptyPortraitSprite;
     std::optional<GroupInstancePlayerData> playerData;
     bool highlighted = false;
@@ -168,19 +168,19 @@ private:
     void PostTo(ChatRooms room);
     void ClosePublicPost();
 
-    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
-    engine::Part<engine::RowList> playerScrollList{this, "Players"};
-    engine::Part<engine::Text> groupMemberCountText{this, "MemberCount"};
-    engine::Part<engine::Text> recommendedpowerLvlText{this, "PowerLevel/Value"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> inviteFriendsButton{this, "InviteFriends"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> provincePostButton{this, "ProvincePost"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> guildPostButton{this, "GuildPost"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> worldPostButton{this, "WorldPost"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> startButton{this, "Start"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> disbandButton{this, "Disband"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> abandonButton{this, "Leave"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> dismissButton{this, "Dismiss"};
-    engine::Part<GroupInstanceChatWindow> chatPanel{this, "Chat"};
+    engine::Widget<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Widget<engine::RowList> playerScrollList{this, "Players"};
+    engine::Widget<engine::Text> groupMemberCountText{this, "MemberCount"};
+    engine::Widget<engine::Text> recommendedpowerLvlText{this, "PowerLevel/Value"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> inviteFriendsButton{this, "InviteFriends"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> provincePostButton{this, "ProvincePost"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> guildPostButton{this, "GuildPost"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> worldPostButton{this, "WorldPost"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> startButton{this, "Start"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> disbandButton{this, "Disband"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> abandonButton{this, "Leave"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> dismissButton{this, "Dismiss"};
+    engine::Widget<GroupInstanceChatWindow> chatPanel{this, "Chat"};
     std::vector<std::string> highlightedPlayerTiles;
     /// The public post waiting for the chat server's reply.
     engine::Lifetime publicPost;

@@ -11,7 +11,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "foundation/util/DateTime.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/TrackedPageUIAssetRoot.h"
@@ -91,8 +91,8 @@ private:
     void OnTileDatasChanged();
     void SpawnTiles();
 
-    engine::Part<WindowFrameSpawner> window{this, "Frame"};
-    engine::Part<engine::RowList> listTileParent{this, "Rows"};
+    engine::Widget<WindowFrameSpawner> window{this, "Frame"};
+    engine::Widget<engine::RowList> listTileParent{this, "Rows"};
 };
 
 /// The end time of a live group ("Ends in ...", counting down) or the length of one to summon.
@@ -110,8 +110,8 @@ protected:
 private:
     void FillTimeRemaining();
 
-    engine::Part<engine::Text> durationText{this, "Duration"};
-    engine::Part<engine::Text> timeRemainingText{this, "Remaining"};
+    engine::Widget<engine::Text> durationText{this, "Duration"};
+    engine::Widget<engine::Text> timeRemainingText{this, "Remaining"};
     std::string durationFormat;
     std::string timeRemainingFormat;
     DateTime expiration;
@@ -129,8 +129,8 @@ protected:
     void Awake() override;
 
 private:
-    engine::Part<engine::Text> slotsFilledText{this, "SlotsFilled"};
-    engine::Part<engine::Text> maxPlayersText{this, "MaxPlayers"};
+    engine::Widget<engine::Text> slotsFilledText{this, "SlotsFilled"};
+    engine::Widget<engine::Text> maxPlayersText{this, "MaxPlayers"};
     std::string slotsFilledTextFormat;
     std::string maxPlayersTextFormat;
 };
@@ -142,7 +142,7 @@ public:
     void Setup(const std::string& allyId);
 
 private:
-    engine::Part<engine::Image> allyPortrait{this, "Portrait"};
+    engine::Widget<engine::Image> allyPortrait{this, "Portrait"};
 };
 
 /// One instance: its name, boss, a few lines about it, its time, its players, the allies of the player's
@@ -186,14 +186,14 @@ private:
     void AddAllyTiles(const BaseInstanceTileData& record);
     void SetButton(int color, const std::string& text, std::function<void()> action);
 
-    engine::Part<engine::Image> bossImage{this, "Portrait/Boss"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> lootButton{this, "Loot"};
-    engine::Part<engine::RowList> allyTiles{this, "Allies"};
-    engine::Part<InstanceTileTime> time{this, "Time"};
-    engine::Part<InstanceTilePlayerCount> playerCount{this, "Players"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> button{this, "Action"};
-    engine::Part<engine::Text> descriptionText{this, "Description"};
-    engine::Part<engine::Text> instanceNameText{this, "InstanceName"};
+    engine::Widget<engine::Image> bossImage{this, "Portrait/Boss"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> lootButton{this, "Loot"};
+    engine::Widget<engine::RowList> allyTiles{this, "Allies"};
+    engine::Widget<InstanceTileTime> time{this, "Time"};
+    engine::Widget<InstanceTilePlayerCount> playerCount{this, "Players"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> button{this, "Action"};
+    engine::Widget<engine::Text> descriptionText{this, "Description"};
+    engine::Widget<engine::Text> instanceNameText{this, "InstanceName"};
     std::weak_ptr<InstancesWindowUIAsset> asset;
     std::shared_ptr<BaseInstanceContentData> instanceContentData;
     std::function<void()> OnButtonClick = [] {};

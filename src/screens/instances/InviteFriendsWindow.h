@@ -12,7 +12,7 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 #include "world/records/InstanceTileData.h"
@@ -80,10 +80,10 @@ public:
     static std::int32_t RemainingSeconds(const GroupInstanceFriendInviteData& invite);
 
 private:
-    engine::Part<engine::Image> highlightOverlay{this, "Highlight"};
-    engine::Part<engine::Text> playerName{this, "PlayerName"};
-    engine::Part<engine::Image> checkmark{this, "Checkmark"};
-    engine::Part<ChatStatusIcon> chatStatusIcon{this, "Online"};
+    engine::Widget<engine::Image> highlightOverlay{this, "Highlight"};
+    engine::Widget<engine::Text> playerName{this, "PlayerName"};
+    engine::Widget<engine::Image> checkmark{this, "Checkmark"};
+    engine::Widget<ChatStatusIcon> chatStatusIcon{this, "Online"};
     std::optional<ChatFriendData> chatFriendData;
     std::optional<GroupInstanceFriendInviteData> friendInviteData;
     bool highlighted = false;
@@ -104,7 +104,7 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<engine::RowList> inviteFriendTileScrollList{this, "Rows"};
+    engine::Widget<engine::RowList> inviteFriendTileScrollList{this, "Rows"};
     std::vector<std::string> highlightedinviteFriendTiles;
     /// The invitation waiting for the chat server's reply.
     engine::Lifetime sending;

@@ -8,7 +8,7 @@
 #include "data/battle/Stats.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
@@ -44,13 +44,13 @@ private:
     void ShowStats(const std::string& lines);
 
     engine::Ref<StatInfoAsset> statInfo;
-    engine::Part<engine::Image> icon{this, "Icon"};
-    engine::Part<engine::Text> nameText{this, "Name"};
-    engine::Part<engine::Text> powerLvlText{this, "PowerLevel"};
-    engine::Part<engine::Text> statsText{this, "Stats"};
-    engine::Part<engine::Text> setBonusText{this, "SetBonus"};
+    engine::Widget<engine::Image> icon{this, "Icon"};
+    engine::Widget<engine::Text> nameText{this, "Name"};
+    engine::Widget<engine::Text> powerLvlText{this, "PowerLevel"};
+    engine::Widget<engine::Text> statsText{this, "Stats"};
+    engine::Widget<engine::Text> setBonusText{this, "SetBonus"};
     /// Where a wide panel lays the stats in two columns: the second half of the lines.
-    engine::Part<engine::Text> moreStatsText{this, "MoreStats", engine::OPTIONAL};
+    engine::Widget<engine::Text> moreStatsText{this, "MoreStats", engine::OPTIONAL};
 };
 
 class EquipmentItemInfoWindowAsset final : public WindowUIAsset<EquipmentItemInfoWindowAsset> {
@@ -75,7 +75,7 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<EquipmentDetails> equipmentDetails{this, "Details"};
+    engine::Widget<EquipmentDetails> equipmentDetails{this, "Details"};
 };
 
 }  // namespace corvel

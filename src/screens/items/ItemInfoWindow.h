@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
@@ -35,8 +35,8 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<engine::Image> icon{this, "Icon"};
-    engine::Part<engine::Text> nameText{this, "Name"};
+    engine::Widget<engine::Image> icon{this, "Icon"};
+    engine::Widget<engine::Text> nameText{this, "Name"};
 };
 
 }  // namespace corvel

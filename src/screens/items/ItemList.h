@@ -8,7 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class RowList;
@@ -30,7 +30,7 @@ public:
     void Setup(const std::vector<std::shared_ptr<Item>>& items);
 
 private:
-    engine::Part<engine::RowList> tiles{this, "."};
+    engine::Widget<engine::RowList> tiles{this, "."};
 };
 
 /// A row of item tiles in a horizontal scroll view: each tile is 160 square and starts 170 to the right of
@@ -46,8 +46,8 @@ public:
     void SetUp(const std::vector<ItemQtyRef>& items);
 
 private:
-    engine::Part<engine::ScrollRect> itemsList{this, "."};
-    engine::Part<engine::RowList> tiles{this, "Content"};
+    engine::Widget<engine::ScrollRect> itemsList{this, "."};
+    engine::Widget<engine::RowList> tiles{this, "Content"};
     /// The content's and the template's sizes and place in the scene file, that the tiles are laid from.
     std::optional<glm::vec2> contentSize;
     glm::vec2 tilePosition{0, 0};

@@ -5,7 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "foundation/util/DateTime.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -47,9 +47,9 @@ public:
 private:
     void Countdown();
 
-    engine::Part<engine::Text> itemNameText{this, "Name"};
-    engine::Part<engine::Text> expirationText{this, "Expires"};
-    engine::Part<engine::Image> itemIcon{this, "Card/Icon"};
+    engine::Widget<engine::Text> itemNameText{this, "Name"};
+    engine::Widget<engine::Text> expirationText{this, "Expires"};
+    engine::Widget<engine::Image> itemIcon{this, "Card/Icon"};
     std::shared_ptr<InstanceConsumableItem> item;
     DateTime expiration;
 };
@@ -71,7 +71,7 @@ private:
     void BuildList();
     void RebuildRows();
 
-    engine::Part<engine::RowList> rows{this, "Rows"};
+    engine::Widget<engine::RowList> rows{this, "Rows"};
     std::vector<std::shared_ptr<InstanceConsumableItem>> overflowItems;
     std::vector<ItemExpirationPair> itemsWithExpiration;
 };

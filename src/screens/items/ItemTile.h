@@ -7,7 +7,7 @@
 #include "data/items/ItemQtyRef.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Button;
@@ -48,10 +48,10 @@ private:
     void Show(const corvel::ItemQtyRef& shown, const std::string& quantityText);
     void Press();
 
-    engine::Part<engine::Image> image{this, "Icon"};
-    engine::Part<engine::Text> displayName{this, "Name"};
-    engine::Part<engine::Text> quantity{this, "Quantity/Label"};
-    engine::Part<engine::Button> button{this, "."};
+    engine::Widget<engine::Image> image{this, "Icon"};
+    engine::Widget<engine::Text> displayName{this, "Name"};
+    engine::Widget<engine::Text> quantity{this, "Quantity/Label"};
+    engine::Widget<engine::Button> button{this, "."};
     corvel::ItemQtyRef itemQtyRef;
 };
 
@@ -67,10 +67,10 @@ public:
     const ItemQtyRef& Shown() const { return itemQtyRef; }
 
 private:
-    engine::Part<engine::Text> displayName{this, "Name"};
-    engine::Part<engine::Text> quantity{this, "Label"};
-    engine::Part<engine::Image> icon{this, "Icon"};
-    engine::Part<engine::Button> button{this, "."};
+    engine::Widget<engine::Text> displayName{this, "Name"};
+    engine::Widget<engine::Text> quantity{this, "Label"};
+    engine::Widget<engine::Image> icon{this, "Icon"};
+    engine::Widget<engine::Button> button{this, "."};
     ItemQtyRef itemQtyRef;
 };
 

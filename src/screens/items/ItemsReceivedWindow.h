@@ -5,7 +5,7 @@
 
 #include "data/items/ItemQtyRef.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -48,14 +48,14 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<engine::Node> singleItemContent{this, "Single"};
-    engine::Part<engine::Image> itemImage{this, "Single/IconBacking/Icon"};
-    engine::Part<engine::Text> itemNameText{this, "Single/Name"};
-    engine::Part<engine::Text> itemQuantityText{this, "Single/Quantity"};
-    engine::Part<engine::Node> multipleItemsContent{this, "Multiple"};
-    engine::Part<VerticalItemsList> verticalItemsList{this, "Multiple/List"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> continueButton{this, "Continue"};
-    engine::Part<CloseButton> closeButton{this, "CloseButton"};
+    engine::Widget<engine::Node> singleItemContent{this, "Single"};
+    engine::Widget<engine::Image> itemImage{this, "Single/IconBacking/Icon"};
+    engine::Widget<engine::Text> itemNameText{this, "Single/Name"};
+    engine::Widget<engine::Text> itemQuantityText{this, "Single/Quantity"};
+    engine::Widget<engine::Node> multipleItemsContent{this, "Multiple"};
+    engine::Widget<VerticalItemsList> verticalItemsList{this, "Multiple/List"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> continueButton{this, "Continue"};
+    engine::Widget<CloseButton> closeButton{this, "CloseButton"};
 };
 
 }  // namespace corvel

@@ -7,8 +7,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
 #include "engine/scene/RectTransform.h"  // Dropdown.h needs it whole.
+#include "engine/scene/Widget.h"
 #include "engine/ui/controls/Dropdown.h"
 
 namespace corvel::engine {
@@ -61,13 +61,13 @@ private:
     void BackToFirstPage();
     void PageChosen();
 
-    engine::Part<engine::Dropdown> filterDropdown{this, "Filter"};
-    engine::Part<engine::Dropdown> sortDropdown{this, "Sort"};
-    engine::Part<HorizontalIncrementalNumberInput> pageNumberInput{this, "Pages"};
-    engine::Part<engine::InputField> searchBox{this, "Search"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> overflowButton{this, "Overflow"};
-    engine::Part<engine::Image> overflowIcon{this, "Overflow/Hourglass"};
-    engine::Part<ItemList> itemList{this, "Grid"};
+    engine::Widget<engine::Dropdown> filterDropdown{this, "Filter"};
+    engine::Widget<engine::Dropdown> sortDropdown{this, "Sort"};
+    engine::Widget<HorizontalIncrementalNumberInput> pageNumberInput{this, "Pages"};
+    engine::Widget<engine::InputField> searchBox{this, "Search"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> overflowButton{this, "Overflow"};
+    engine::Widget<engine::Image> overflowIcon{this, "Overflow/Hourglass"};
+    engine::Widget<ItemList> itemList{this, "Grid"};
     int page = 0;
     Items items;
     Options filterOptions;

@@ -5,7 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
@@ -27,10 +27,10 @@ public:
     const std::shared_ptr<const IItemDisplay>& Item() const { return item; }
 
 private:
-    engine::Part<engine::Image> itemImage{this, "Icon"};
-    engine::Part<engine::Text> quantityText{this, "Quantity/Label"};
-    engine::Part<engine::Text> itemNameText{this, "Name"};
-    engine::Part<engine::Button> button{this, "."};
+    engine::Widget<engine::Image> itemImage{this, "Icon"};
+    engine::Widget<engine::Text> quantityText{this, "Quantity/Label"};
+    engine::Widget<engine::Text> itemNameText{this, "Name"};
+    engine::Widget<engine::Button> button{this, "."};
     std::shared_ptr<const IItemDisplay> item;
 };
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Button;
@@ -35,10 +35,10 @@ public:
     const std::shared_ptr<const IItemDisplay>& ItemDisplay() const { return itemDisplay; }
 
 private:
-    engine::Part<engine::Image> itemImage{this, "Card/Icon"};
-    engine::Part<engine::Text> quantityText{this, "Quantity"};
-    engine::Part<engine::Text> itemText{this, "Name"};
-    engine::Part<engine::Button> button{this, "."};
+    engine::Widget<engine::Image> itemImage{this, "Card/Icon"};
+    engine::Widget<engine::Text> quantityText{this, "Quantity"};
+    engine::Widget<engine::Text> itemText{this, "Name"};
+    engine::Widget<engine::Button> button{this, "."};
     std::shared_ptr<const IItemDisplay> itemDisplay;
 };
 
@@ -67,8 +67,8 @@ public:
     engine::RowList& Rows() const { return *rows; }
 
 private:
-    engine::Part<engine::ScrollRect> itemsScroll{this, "."};
-    engine::Part<engine::RowList> rows{this, "Content"};
+    engine::Widget<engine::ScrollRect> itemsScroll{this, "."};
+    engine::Widget<engine::RowList> rows{this, "Content"};
     /// The content's and the row template's sizes and place in the scene file, that the rows are laid from.
     std::optional<glm::vec2> contentSize;
     glm::vec2 rowPosition{0, 0};

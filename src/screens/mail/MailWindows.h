@@ -14,7 +14,7 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 #include "ui/widgets/Rows.h"
@@ -93,7 +93,7 @@ public:
     void OnPointerClick(engine::PointerEventData& event) override;
 
 private:
-    engine::Part<engine::Text> text{this, "."};
+    engine::Widget<engine::Text> text{this, "."};
 };
 
 /// A picture section: the named picture of the content server, invisible until it has arrived and for
@@ -119,9 +119,9 @@ protected:
 private:
     engine::Routine Download(std::string url);
 
-    engine::Part<engine::RawImage> image{this, "Picture"};
+    engine::Widget<engine::RawImage> image{this, "Picture"};
     /// Keeps the picture's own proportions, when the section has one.
-    engine::Part<engine::AspectRatioFitter> fitter{this, "Picture", engine::OPTIONAL};
+    engine::Widget<engine::AspectRatioFitter> fitter{this, "Picture", engine::OPTIONAL};
 };
 
 /// The root of "MailMessage".
@@ -143,13 +143,13 @@ private:
     void Delete();
     void ShowMissingMessage();
 
-    engine::Part<engine::Text> title{this, "Heading"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> claimButton{this, "Claim"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> deleteButton{this, "Delete"};
-    engine::Part<engine::Node> sectionContainer{this, "Body/Viewport/Content/Sections"};
-    engine::Part<MailText> textTemplate{this, "Templates/TextSection"};
-    engine::Part<MailImage> imageTemplate{this, "Templates/ImageSection"};
-    engine::Part<engine::RowList> itemTiles{this, "Body/Viewport/Content/Items"};
+    engine::Widget<engine::Text> title{this, "Heading"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> claimButton{this, "Claim"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> deleteButton{this, "Delete"};
+    engine::Widget<engine::Node> sectionContainer{this, "Body/Viewport/Content/Sections"};
+    engine::Widget<MailText> textTemplate{this, "Templates/TextSection"};
+    engine::Widget<MailImage> imageTemplate{this, "Templates/ImageSection"};
+    engine::Widget<engine::RowList> itemTiles{this, "Body/Viewport/Content/Items"};
     std::vector<engine::Ref<engine::Node>> sections;
     bool missing = false;
     bool deleting = false;
@@ -167,7 +167,7 @@ protected:
 private:
     void Refresh();
 
-    engine::Part<engine::Node> rootOfVisuals{this, "Mark"};
+    engine::Widget<engine::Node> rootOfVisuals{this, "Mark"};
 };
 
 /// Registers the mail windows' types and the mailbox's opener.

@@ -8,7 +8,7 @@
 
 #include "data/items/ItemDisplay.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -84,11 +84,11 @@ private:
     static std::string Formatted(engine::Text& text, std::optional<std::string>& format, std::int64_t value);
     static void TrackLevelsGained(std::int32_t levelsGained, std::int32_t level);
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> continueButton{this, "Continue"};
-    engine::Part<engine::Text> playerLvlText{this, "Level"};
-    engine::Part<engine::Text> powerLvlText{this, "PowerLevel"};
-    engine::Part<RewardTile> rewardTemplate{this, "Rewards/RewardTemplate"};
-    engine::Part<engine::RowList> rewardGroup{this, "Rewards"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> continueButton{this, "Continue"};
+    engine::Widget<engine::Text> playerLvlText{this, "Level"};
+    engine::Widget<engine::Text> powerLvlText{this, "PowerLevel"};
+    engine::Widget<RewardTile> rewardTemplate{this, "Rewards/RewardTemplate"};
+    engine::Widget<engine::RowList> rewardGroup{this, "Rewards"};
     /// The texts as placed, each with its {0}; kept so that a second set-up formats them again.
     std::optional<std::string> playerLvlFormat, powerLvlFormat;
 };

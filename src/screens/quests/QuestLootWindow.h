@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -42,8 +42,8 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<VerticalItemsList> rewardList{this, "Rewards"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> acceptButton{this, "Accept"};
+    engine::Widget<VerticalItemsList> rewardList{this, "Rewards"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> acceptButton{this, "Accept"};
 };
 
 }  // namespace corvel

@@ -12,7 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "quests/Quest.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/TrackedPageUIAssetRoot.h"
@@ -97,28 +97,28 @@ private:
     void ScrollRewards();
     engine::Routine MoveRewardStrip();
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> filterButton{this, "Filter"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> filterButton{this, "Filter"};
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> sortButton{this, "Sort"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> sortButton{this, "Sort"};
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> goNowButton{this, "GoNow"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> goNowButton{this, "GoNow"};
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> rewardsScrollButton{this, "Details/ScrollRewards"};
-    engine::Part<engine::Dropdown> sortDropdown{this, "SortDropdown"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> rewardsScrollButton{this, "Details/ScrollRewards"};
+    engine::Widget<engine::Dropdown> sortDropdown{this, "SortDropdown"};
     Rows<std::shared_ptr<QuestContentData>> questList{this, "Quests/Tiles"};
-    engine::Part<engine::Image> npcImage{this, "Details/Headshot/Picture"};
-    engine::Part<engine::Text> questNameText{this, "Details/QuestName"};
-    engine::Part<engine::Text> NPCNameText{this, "Details/NPCName"};
-    engine::Part<engine::Text> questLocationText{this, "Details/Location"};
-    engine::Part<engine::Text> questPowerLevelText{this, "Details/PowerLevel"};
-    engine::Part<engine::Text> questProgressText{this, "Details/Progress"};
-    engine::Part<engine::Text> shortDescriptionText{this, "Details/ShortDescription"};
-    engine::Part<engine::Text> fullDescriptionText{this, "Details/Description"};
-    engine::Part<engine::ScrollRect> rewardsScrollRect{this, "Details/Rewards"};
-    engine::Part<engine::RowList> rewardsScrollContent{this, "Details/Rewards/Tiles"};
-    engine::Part<ItemQtyRefTile> itemTileSource{this, "Details/Rewards/Tiles/RewardTemplate"};
-    engine::Part<engine::Node> questDetails{this, "Details"};
-    engine::Part<engine::Node> noQuestsMessage{this, "NoQuests"};
+    engine::Widget<engine::Image> npcImage{this, "Details/Headshot/Picture"};
+    engine::Widget<engine::Text> questNameText{this, "Details/QuestName"};
+    engine::Widget<engine::Text> NPCNameText{this, "Details/NPCName"};
+    engine::Widget<engine::Text> questLocationText{this, "Details/Location"};
+    engine::Widget<engine::Text> questPowerLevelText{this, "Details/PowerLevel"};
+    engine::Widget<engine::Text> questProgressText{this, "Details/Progress"};
+    engine::Widget<engine::Text> shortDescriptionText{this, "Details/ShortDescription"};
+    engine::Widget<engine::Text> fullDescriptionText{this, "Details/Description"};
+    engine::Widget<engine::ScrollRect> rewardsScrollRect{this, "Details/Rewards"};
+    engine::Widget<engine::RowList> rewardsScrollContent{this, "Details/Rewards/Tiles"};
+    engine::Widget<ItemQtyRefTile> itemTileSource{this, "Details/Rewards/Tiles/RewardTemplate"};
+    engine::Widget<engine::Node> questDetails{this, "Details"};
+    engine::Widget<engine::Node> noQuestsMessage{this, "NoQuests"};
 
     std::map<int, QuestSortOption> orderOptions;
     float scrollPosition = 0;

@@ -11,7 +11,7 @@
 #include "data/world/RaidRecords.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "foundation/util/DateTime.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/TrackedPageUIAssetRoot.h"
@@ -64,7 +64,7 @@ private:
     void Clear();
     void Populate();
 
-    engine::Part<engine::RowList> listingHolder{this, "Rows"};
+    engine::Widget<engine::RowList> listingHolder{this, "Rows"};
     std::vector<RaidCalendarEntry> raidCalendarEntries;
 };
 
@@ -95,10 +95,10 @@ private:
     void OnLeaderboardClick();
     void OnRaidLootTiers();
 
-    engine::Part<engine::Image> raidPic{this, "Portrait"};
-    engine::Part<engine::Text> raidName{this, "RaidName"};
-    engine::Part<engine::Text> startText{this, "Started"};
-    engine::Part<engine::Text> endText{this, "Ends"};
+    engine::Widget<engine::Image> raidPic{this, "Portrait"};
+    engine::Widget<engine::Text> raidName{this, "RaidName"};
+    engine::Widget<engine::Text> startText{this, "Started"};
+    engine::Widget<engine::Text> endText{this, "Ends"};
     std::optional<RaidCalendarEntry> raidCalendarEntry;
     std::shared_ptr<const RaidContentData> raidContentData;
     float elapsedTime = 0;

@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "foundation/util/DateTime.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -73,11 +73,11 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> personalButton{this, "Personal"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> communityButton{this, "Community"};
-    engine::Part<engine::Text> totalDamageLabel{this, "TotalLabel"};
-    engine::Part<engine::Text> totalDamageText{this, "Total"};
-    engine::Part<engine::RectTransform> tileContent{this, "Tiers/Content"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> personalButton{this, "Personal"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> communityButton{this, "Community"};
+    engine::Widget<engine::Text> totalDamageLabel{this, "TotalLabel"};
+    engine::Widget<engine::Text> totalDamageText{this, "Total"};
+    engine::Widget<engine::RectTransform> tileContent{this, "Tiers/Content"};
     engine::Ref<LootTierTile> unlockedTileTemplate;
     engine::Ref<LootTierTile> lockedTileTemplate;
     LootType currentLootType = LootType::None;
@@ -96,9 +96,9 @@ public:
     static std::vector<std::shared_ptr<const IItemDisplay>> Rewards(const RaidDamageRewardsTier& tier);
 
 private:
-    engine::Part<engine::Text> tierName{this, "TierName"};
-    engine::Part<engine::Text> damageThresholdText{this, "Threshold"};
-    engine::Part<engine::Node> rewardHolder{this, "Rewards"};
+    engine::Widget<engine::Text> tierName{this, "TierName"};
+    engine::Widget<engine::Text> damageThresholdText{this, "Threshold"};
+    engine::Widget<engine::Node> rewardHolder{this, "Rewards"};
     engine::Ref<RewardTile> rewardTileTemplate;
 };
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Image;
@@ -39,9 +39,9 @@ protected:
 private:
     void ShowStorePrice(const std::string& productID);
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> button{this, "Button"};
-    engine::Part<engine::Image> currencyIcon{this, "Icon"};
-    engine::Part<engine::Node> priceBesideIcon{this, "Price"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> button{this, "Button"};
+    engine::Widget<engine::Image> currencyIcon{this, "Icon"};
+    engine::Widget<engine::Node> priceBesideIcon{this, "Price"};
 };
 
 }  // namespace corvel

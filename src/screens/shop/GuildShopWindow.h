@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "shop/ShopCalendar.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -43,7 +43,7 @@ protected:
 private:
     void ShowRows();
 
-    engine::Part<engine::RowList> rows{this, "Rows"};
+    engine::Widget<engine::RowList> rows{this, "Rows"};
     ShopCalendarEntries shopListItems;
 };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "shop/purchase/StorePurchases.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -40,8 +40,8 @@ private:
     void StopListening();
     void OnStoreError(const PurchaseError& error);
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> restoreButton{this, "Restore"};
-    engine::Part<engine::Text> statusText{this, "Status"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> restoreButton{this, "Restore"};
+    engine::Widget<engine::Text> statusText{this, "Status"};
     std::unique_ptr<std::deque<PendingPurchase>> pendingPurchases;
 };
 

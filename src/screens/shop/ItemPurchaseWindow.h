@@ -9,7 +9,7 @@
 #include "data/items/ItemQtyRef.h"
 #include "engine/core/Event.h"
 #include "engine/core/Lifetime.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "shop/ShopPackages.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -91,9 +91,9 @@ protected:
 private:
     void Purchase();
 
-    engine::Part<engine::Text> bundleTitle{this, "Title"};
-    engine::Part<engine::Image> iconImage{this, "IconBacking/Icon"};
-    engine::Part<CostButton> purchaseButton{this, "Purchase"};
+    engine::Widget<engine::Text> bundleTitle{this, "Title"};
+    engine::Widget<engine::Image> iconImage{this, "IconBacking/Icon"};
+    engine::Widget<CostButton> purchaseButton{this, "Purchase"};
 };
 
 }  // namespace corvel

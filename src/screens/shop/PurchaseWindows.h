@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "screens/shop/ItemPurchaseWindow.h"
 #include "shop/ShopPackages.h"
 
@@ -43,11 +43,11 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<engine::Text> bundleTitle{this, "Title"};
-    engine::Part<engine::Text> descText{this, "Description"};
-    engine::Part<engine::Image> iconImage{this, "IconBacking/Icon"};
-    engine::Part<HorizontalItemsList> itemsList{this, "Items"};
-    engine::Part<CostButton> purchaseButton{this, "Purchase"};
+    engine::Widget<engine::Text> bundleTitle{this, "Title"};
+    engine::Widget<engine::Text> descText{this, "Description"};
+    engine::Widget<engine::Image> iconImage{this, "IconBacking/Icon"};
+    engine::Widget<HorizontalItemsList> itemsList{this, "Items"};
+    engine::Widget<CostButton> purchaseButton{this, "Purchase"};
 };
 
 /// Sells draws from a loot pool, one or ten at a time, beside the list of every item a draw can give with
@@ -78,9 +78,9 @@ public:
     static std::string PercentText(double probability);
 
 private:
-    engine::Part<engine::Image> itemImage{this, "Icon"};
-    engine::Part<engine::Text> itemNameText{this, "Name"};
-    engine::Part<engine::Text> itemPercText{this, "Chance"};
+    engine::Widget<engine::Image> itemImage{this, "Icon"};
+    engine::Widget<engine::Text> itemNameText{this, "Name"};
+    engine::Widget<engine::Text> itemPercText{this, "Chance"};
     std::shared_ptr<ItemQtyRef> itemQtyRef;
 };
 
@@ -93,7 +93,7 @@ public:
     bool SetUp(const GrabbagItemGiverData& data);
 
 private:
-    engine::Part<engine::RowList> itemsScroll{this, "Rows"};
+    engine::Widget<engine::RowList> itemsScroll{this, "Rows"};
 };
 
 class GrabbagPurchaseWindow final : public UIAssetRoot<GrabbagPurchaseWindowAsset> {
@@ -106,11 +106,11 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<engine::Text> title{this, "Title"};
-    engine::Part<engine::Image> iconImage{this, "IconBacking/Icon"};
-    engine::Part<CostButton> oneXPurchaseButton{this, "BuyOne"};
-    engine::Part<CostButton> tenXPurchaseButton{this, "BuyTen"};
-    engine::Part<GrabbagItemsList> itemsScroll{this, "Odds"};
+    engine::Widget<engine::Text> title{this, "Title"};
+    engine::Widget<engine::Image> iconImage{this, "IconBacking/Icon"};
+    engine::Widget<CostButton> oneXPurchaseButton{this, "BuyOne"};
+    engine::Widget<CostButton> tenXPurchaseButton{this, "BuyTen"};
+    engine::Widget<GrabbagItemsList> itemsScroll{this, "Odds"};
 };
 
 }  // namespace corvel

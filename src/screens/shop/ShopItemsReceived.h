@@ -8,7 +8,7 @@
 #include "data/items/ItemQtyRef.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -40,7 +40,7 @@ protected:
     void Awake() override;
 
 private:
-    engine::Part<engine::AnimationPlayer> player{this, "."};
+    engine::Widget<engine::AnimationPlayer> player{this, "."};
 };
 
 /// A box or a bag that opens on the first item received: the package's icon, shut and then open, and the
@@ -54,13 +54,13 @@ public:
     ShopAnimationEventHandler* EventHandler() const { return animationEventHandler.Get(); }
 
 private:
-    engine::Part<ShopAnimationEventHandler> animationEventHandler{this, "."};
-    engine::Part<engine::Image> shopPackageImage{this, "Package"};
-    engine::Part<engine::Image> shopPackageOpenImage{this, "PackageOpen"};
-    engine::Part<engine::Image> shopItemImage{this, "Item/Icon"};
-    engine::Part<engine::Text> shopItemNameText{this, "Item/Name"};
-    engine::Part<engine::Text> shopItemQuantityText{this, "Item/Quantity"};
-    engine::Part<engine::Button> itemButton{this, "Item"};
+    engine::Widget<ShopAnimationEventHandler> animationEventHandler{this, "."};
+    engine::Widget<engine::Image> shopPackageImage{this, "Package"};
+    engine::Widget<engine::Image> shopPackageOpenImage{this, "PackageOpen"};
+    engine::Widget<engine::Image> shopItemImage{this, "Item/Icon"};
+    engine::Widget<engine::Text> shopItemNameText{this, "Item/Name"};
+    engine::Widget<engine::Text> shopItemQuantityText{this, "Item/Quantity"};
+    engine::Widget<engine::Button> itemButton{this, "Item"};
     std::shared_ptr<ItemQtyRef> itemQtyRef;
 };
 
@@ -74,8 +74,8 @@ public:
     void SetUp(const std::vector<ItemQtyRef>& items);
 
 private:
-    engine::Part<engine::ScrollRect> itemsList{this, "."};
-    engine::Part<engine::RowList> tiles{this, "Content"};
+    engine::Widget<engine::ScrollRect> itemsList{this, "."};
+    engine::Widget<engine::RowList> tiles{this, "Content"};
     float offsetX = 0;
 };
 
@@ -110,9 +110,9 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<ShopAnimation> shopBoxAnim{this, "Box"};
-    engine::Part<ShopAnimation> shopBagAnim{this, "Bag"};
-    engine::Part<ShopItemsReceivedList> shopItemsReceivedList{this, "More"};
+    engine::Widget<ShopAnimation> shopBoxAnim{this, "Box"};
+    engine::Widget<ShopAnimation> shopBagAnim{this, "Bag"};
+    engine::Widget<ShopItemsReceivedList> shopItemsReceivedList{this, "More"};
 };
 
 }  // namespace corvel

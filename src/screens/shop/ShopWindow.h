@@ -12,7 +12,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "shop/ShopCalendar.h"
 #include "shop/ShopPackages.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
@@ -87,12 +87,12 @@ protected:
     void Awake() override;
 
 private:
-    engine::Part<CostButton> costButton{this, "Price"};
-    engine::Part<engine::Image> item{this, "Icon"};
-    engine::Part<engine::Text> title{this, "Title"};
-    engine::Part<engine::Text> description{this, "Description"};
-    engine::Part<engine::Text> expirationTimer{this, "Expires"};
-    engine::Part<class ShopItemBanner> banner{this, "Banner"};
+    engine::Widget<CostButton> costButton{this, "Price"};
+    engine::Widget<engine::Image> item{this, "Icon"};
+    engine::Widget<engine::Text> title{this, "Title"};
+    engine::Widget<engine::Text> description{this, "Description"};
+    engine::Widget<engine::Text> expirationTimer{this, "Expires"};
+    engine::Widget<class ShopItemBanner> banner{this, "Banner"};
 
     std::shared_ptr<ShopCalendarEntry> entry;
     std::shared_ptr<ShopPackageContentData> content;
@@ -109,9 +109,9 @@ public:
     static engine::Color GetColorForFlagType(ShopCalendarBannerFlag flagType);
 
 private:
-    engine::Part<engine::Image> baseImage{this, "."};
-    engine::Part<engine::Image> highlightImage{this, "Highlight"};
-    engine::Part<engine::Text> bannerText{this, "Label"};
+    engine::Widget<engine::Image> baseImage{this, "."};
+    engine::Widget<engine::Image> highlightImage{this, "Highlight"};
+    engine::Widget<engine::Text> bannerText{this, "Label"};
 };
 
 /// The root of "Shop": five tabs, each a list of the calendar's current offers of its section.
@@ -141,13 +141,13 @@ protected:
 private:
     void ShowTab(std::size_t index);
 
-    std::array<engine::Part<engine::Node>, 5> scrollLists{
+    std::array<engine::Widget<engine::Node>, 5> scrollLists{
         {{this, "Bundles"}, {this, "Offers"}, {this, "Potions"}, {this, "Gold"}, {this, "Gems"}}};
-    std::array<engine::Part<engine::RowList>, 5> rowLists{{{this, "Bundles/Rows"},
-                                                           {this, "Offers/Rows"},
-                                                           {this, "Potions/Rows"},
-                                                           {this, "Gold/Rows"},
-                                                           {this, "Gems/Rows"}}};
+    std::array<engine::Widget<engine::RowList>, 5> rowLists{{{this, "Bundles/Rows"},
+                                                             {this, "Offers/Rows"},
+                                                             {this, "Potions/Rows"},
+                                                             {this, "Gold/Rows"},
+                                                             {this, "Gems/Rows"}}};
     std::array<ShopContentTab, 5> shopTabs;
     std::optional<std::int32_t> currentTab;
 };

@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class InputField;
@@ -59,10 +59,10 @@ private:
     /// Places the output under its viewport as the scroll bar says: 0 shows the newest lines at the bottom.
     void PlaceOutput();
 
-    engine::Part<engine::Scrollbar> scrollbar{this, "Panel/Scrollbar"};
-    engine::Part<engine::Text> outputText{this, "Panel/Output/Viewport/Lines"};
-    engine::Part<engine::Node> outputArea{this, "Panel/Output"};
-    engine::Part<engine::InputField> inputField{this, "Panel/Input"};
+    engine::Widget<engine::Scrollbar> scrollbar{this, "Panel/Scrollbar"};
+    engine::Widget<engine::Text> outputText{this, "Panel/Output/Viewport/Lines"};
+    engine::Widget<engine::Node> outputArea{this, "Panel/Output"};
+    engine::Widget<engine::InputField> inputField{this, "Panel/Input"};
     bool refocus = false;
 };
 
@@ -89,7 +89,7 @@ protected:
 private:
     void Submitted(const std::string& line);
 
-    engine::Part<ConsoleUI> ui{this, "."};
+    engine::Widget<ConsoleUI> ui{this, "."};
 };
 
 }  // namespace corvel

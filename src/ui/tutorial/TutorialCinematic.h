@@ -4,7 +4,7 @@
 
 #include "engine/async/Routine.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Node;
@@ -38,9 +38,9 @@ private:
     engine::Routine SecondCinematic(std::function<void()> onComplete);
     static engine::Routine FadeIn(engine::Node& panel, float duration);
 
-    engine::Part<engine::Node> panel1{this, "Panel1"};
-    engine::Part<engine::Node> panel2{this, "Panel2"};
-    engine::Part<engine::Node> panel3{this, "Panel3"};
+    engine::Widget<engine::Node> panel1{this, "Panel1"};
+    engine::Widget<engine::Node> panel2{this, "Panel2"};
+    engine::Widget<engine::Node> panel3{this, "Panel3"};
     float fadeDuration = 0.5f;
 };
 

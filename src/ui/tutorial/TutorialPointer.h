@@ -9,7 +9,7 @@
 #include "engine/async/Routine.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Canvas;
@@ -69,8 +69,8 @@ private:
     void CreateTrail();
     float CurrentScale() const { return GetCurrentScale ? GetCurrentScale() : 1.0f; }
 
-    engine::Part<engine::Canvas> canvas{this, "."};
-    engine::Part<engine::Image> gauntlet{this, "Gauntlet"};
+    engine::Widget<engine::Canvas> canvas{this, "."};
+    engine::Widget<engine::Image> gauntlet{this, "Gauntlet"};
 
     bool canDismiss = false;
     bool createTrail = false;

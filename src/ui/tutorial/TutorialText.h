@@ -7,7 +7,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class RectTransform;
@@ -42,8 +42,8 @@ protected:
     void Update() override;
 
 private:
-    engine::Part<engine::Text> text{this, "Text"};
-    engine::Part<engine::RectTransform> popupRect{this, "."};
+    engine::Widget<engine::Text> text{this, "Text"};
+    engine::Widget<engine::RectTransform> popupRect{this, "."};
     bool destroyOnClick = false;
 };
 

@@ -13,8 +13,8 @@
 #include "engine/scene/Actions.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/scene/Widget.h"
 #include "engine/ui/layout/RowList.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -52,14 +52,14 @@ auto& RecordOf(const Model& model) {
 /// (`notices.Load(GET_NOTICES, townID)` in OnSetup, for a command with parameters.)
 ///
 /// A record, or a shared_ptr to one, is a model. The template's texts are checked against the record's
-/// fields when the scene loads. A row with behaviour of its own keeps its class and a Part<RowList>.
+/// fields when the scene loads. A row with behaviour of its own keeps its class and a Widget<RowList>.
 template <class Model>
-class Rows final : public engine::Part<engine::RowList> {
+class Rows final : public engine::Widget<engine::RowList> {
 public:
     using Record = std::remove_cvref_t<decltype(rows::RecordOf(std::declval<const Model&>()))>;
 
     Rows(engine::Component* owner, std::string_view path)
-        : Part(owner, path, false, &CheckTemplate), owner(owner) {}
+        : Widget(owner, path, false, &CheckTemplate), owner(owner) {}
     /// A list that loads its rows with the command at each set-up of its window (Load).
     Rows(UIAssetRoot<>* window, std::string_view path, const Command<std::vector<Model>>& command)
         : Rows(window, path) {
@@ -108,7 +108,7 @@ public:
     }
 
 private:
-    static std::string CheckTemplate(const engine::PartBase& part) {
+    static std::string CheckTemplate(const engine::WidgetBase& part) {
         const auto& self = static_cast<const Rows&>(part);
         const auto* rowTemplate = self ? self->Template() : nullptr;
         if (!rowTemplate) return "the list names no row template";

@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Button;
@@ -34,10 +34,10 @@ protected:
     void Awake() override;
 
 private:
-    engine::Part<engine::Image> colorImage{this, "Color"};
-    engine::Part<engine::Image> highlightImage{this, "Fleck"};
-    engine::Part<engine::Button> button{this, "."};
-    engine::Part<engine::Node> selectedObject{this, "Ring"};
+    engine::Widget<engine::Image> colorImage{this, "Color"};
+    engine::Widget<engine::Image> highlightImage{this, "Fleck"};
+    engine::Widget<engine::Button> button{this, "."};
+    engine::Widget<engine::Node> selectedObject{this, "Ring"};
     int index = 0;
 };
 

@@ -8,7 +8,7 @@
 
 #include "data/character/Appearance.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "quests/tutorial/TutorialRequests.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -110,26 +110,27 @@ private:
     void SelectColor(ColorSelectItem& swatch, engine::Ref<ColorSelectItem>& current, int& index);
     void OnCustomized();
 
-    engine::Part<PlayerProfileDisplay> playerProfileDisplay{this, "FigureWell"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> bodyType1Button{this, "Choices/BodyRow/Buttons/Male"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> bodyType2Button{this,
-                                                                       "Choices/BodyRow/Buttons/Neutral"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> bodyType3Button{this,
-                                                                       "Choices/BodyRow/Buttons/Female"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> heButton{this, "Choices/PronounRow/Buttons/He"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> theyButton{this, "Choices/PronounRow/Buttons/They"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> sheButton{this, "Choices/PronounRow/Buttons/She"};
-    engine::Part<engine::Button> leftHeadButton{this, "HeadPrevious"};
-    engine::Part<engine::Button> rightHeadButton{this, "HeadNext"};
-    engine::Part<engine::Button> leftHairButton{this, "HairPrevious"};
-    engine::Part<engine::Button> rightHairButton{this, "HairNext"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> continueButton{this, "Continue"};
-    engine::Part<engine::InputField> nameInput{this, "NameInput"};
-    engine::Part<engine::Text> hairNameText{this, "HairName"};
-    engine::Part<engine::Text> headNameText{this, "HeadName"};
-    engine::Part<ColorSelectItem> colorSelectItemTemplate{this, "SwatchTemplate"};
-    engine::Part<engine::ScrollRect> skinColorsScrollList{this, "Choices/SkinRow/Strip"};
-    engine::Part<engine::ScrollRect> hairColorsScrollList{this, "Choices/HairColorRow/Strip"};
+    engine::Widget<PlayerProfileDisplay> playerProfileDisplay{this, "FigureWell"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> bodyType1Button{this,
+                                                                         "Choices/BodyRow/Buttons/Male"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> bodyType2Button{this,
+                                                                         "Choices/BodyRow/Buttons/Neutral"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> bodyType3Button{this,
+                                                                         "Choices/BodyRow/Buttons/Female"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> heButton{this, "Choices/PronounRow/Buttons/He"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> theyButton{this, "Choices/PronounRow/Buttons/They"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> sheButton{this, "Choices/PronounRow/Buttons/She"};
+    engine::Widget<engine::Button> leftHeadButton{this, "HeadPrevious"};
+    engine::Widget<engine::Button> rightHeadButton{this, "HeadNext"};
+    engine::Widget<engine::Button> leftHairButton{this, "HairPrevious"};
+    engine::Widget<engine::Button> rightHairButton{this, "HairNext"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> continueButton{this, "Continue"};
+    engine::Widget<engine::InputField> nameInput{this, "NameInput"};
+    engine::Widget<engine::Text> hairNameText{this, "HairName"};
+    engine::Widget<engine::Text> headNameText{this, "HeadName"};
+    engine::Widget<ColorSelectItem> colorSelectItemTemplate{this, "SwatchTemplate"};
+    engine::Widget<engine::ScrollRect> skinColorsScrollList{this, "Choices/SkinRow/Strip"};
+    engine::Widget<engine::ScrollRect> hairColorsScrollList{this, "Choices/HairColorRow/Strip"};
     std::shared_ptr<CharacterCreateData> character;
     corvel::Pronoun pronoun = corvel::Pronoun::None;
     corvel::Gender gender = corvel::Gender::None;

@@ -10,7 +10,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "screens/character/equipment/EquipmentSort.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -89,15 +89,15 @@ private:
     void Select();
 
     engine::Ref<EquipmentSelectionWindow> equipmentSelectionWindow;
-    engine::Part<engine::Image> selectionBG{this, "Glow"};
+    engine::Widget<engine::Image> selectionBG{this, "Glow"};
     engine::Color selectionBGColor{1, 1, 1, 1};
     engine::Color selectionBGColor_equipped{1, 1, 1, 1};
-    engine::Part<engine::Image> equipmentIcon{this, "Icon"};
-    engine::Part<engine::Text> equippedText{this, "Equipped"};
+    engine::Widget<engine::Image> equipmentIcon{this, "Icon"};
+    engine::Widget<engine::Text> equippedText{this, "Equipped"};
     engine::Color equippedIconColor{1, 1, 1, 1};
     engine::Color equippedIconColor_selected{1, 1, 1, 1};
-    engine::Part<engine::Text> powerLevelText{this, "PowerLevel"};
-    engine::Part<engine::Button> button{this, "."};
+    engine::Widget<engine::Text> powerLevelText{this, "PowerLevel"};
+    engine::Widget<engine::Button> button{this, "."};
     bool selected = false;
     bool equipped = false;
     std::shared_ptr<corvel::EquipmentItem> equipmentItem;
@@ -125,13 +125,13 @@ private:
     void EquipSelected();
     void RemoveSelected();
 
-    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
-    engine::Part<engine::RowList> equippableTileParent{this, "Tiles"};
-    engine::Part<EquipmentDetails> equipmentDetails{this, "Details"};
-    engine::Part<engine::Dropdown> sortDropdown{this, "Sort"};
-    engine::Part<engine::Text> noEquipmentMessage{this, "NoEquipment"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> equipButton{this, "Equip"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> removeButton{this, "Remove"};
+    engine::Widget<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Widget<engine::RowList> equippableTileParent{this, "Tiles"};
+    engine::Widget<EquipmentDetails> equipmentDetails{this, "Details"};
+    engine::Widget<engine::Dropdown> sortDropdown{this, "Sort"};
+    engine::Widget<engine::Text> noEquipmentMessage{this, "NoEquipment"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> equipButton{this, "Equip"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> removeButton{this, "Remove"};
 
     EquipmentSort equipmentSort = EquipmentSort::PowerLevel;
     std::vector<engine::Ref<EquippableTile>> equippableTiles;

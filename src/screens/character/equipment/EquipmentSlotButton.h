@@ -8,7 +8,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel {
 
@@ -41,14 +41,14 @@ protected:
 private:
     void OpenSelection();
 
-    engine::Part<engine::Text> titleText{this, "Title"};
+    engine::Widget<engine::Text> titleText{this, "Title"};
 
-    engine::Part<engine::Text> powerLevelText{this, "PowerLevel"};
+    engine::Widget<engine::Text> powerLevelText{this, "PowerLevel"};
 
-    engine::Part<engine::Text> unequippedText{this, "Unequipped"};
-    engine::Part<engine::Image> equipmentIcon{this, "Icon"};
+    engine::Widget<engine::Text> unequippedText{this, "Unequipped"};
+    engine::Widget<engine::Image> equipmentIcon{this, "Icon"};
     EquipmentSlotType slot = EquipmentSlotType::None;
-    engine::Part<engine::Button> equipmentSelectButton{this, "."};
+    engine::Widget<engine::Button> equipmentSelectButton{this, "."};
     std::shared_ptr<EquippableTarget> equippableTarget;
     std::shared_ptr<EquipmentItem> equipment;
     /// The span in which the button hears its present wearer.

@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -38,8 +38,8 @@ private:
     void ButtonPressed();
     void ToggleChanged(bool on);
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> itemSetButton{this, "Name"};
-    engine::Part<engine::Toggle> toggle{this, "Check"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> itemSetButton{this, "Name"};
+    engine::Widget<engine::Toggle> toggle{this, "Check"};
     std::optional<corvel::LoadoutData> loadoutData;
 };
 
@@ -86,10 +86,10 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<engine::Node> itemContentWrapper{this, "Options"};
-    engine::Part<engine::ToggleGroup> toggleGroup{this, "Options"};
-    engine::Part<ItemSetOption> optionTemplate{this, "OptionTemplate"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> selectButton{this, "Select"};
+    engine::Widget<engine::Node> itemContentWrapper{this, "Options"};
+    engine::Widget<engine::ToggleGroup> toggleGroup{this, "Options"};
+    engine::Widget<ItemSetOption> optionTemplate{this, "OptionTemplate"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> selectButton{this, "Select"};
 };
 
 }  // namespace corvel

@@ -9,7 +9,7 @@
 #include "data/character/CharacterData.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "foundation/util/OrderedMap.h"
 
 namespace corvel {
@@ -64,10 +64,10 @@ public:
     const std::optional<CharacterLoadoutListData>& Loadouts() const { return loadouts; }
 
 private:
-    engine::Part<engine::InputField> setName{this, "SetName"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> saveButton{this, "Save"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> clearButton{this, "Clear"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> openLoadoutButton{this, "Sets"};
+    engine::Widget<engine::InputField> setName{this, "SetName"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> saveButton{this, "Save"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> clearButton{this, "Clear"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> openLoadoutButton{this, "Sets"};
     std::optional<CharacterLoadoutListData> loadouts;
 };
 

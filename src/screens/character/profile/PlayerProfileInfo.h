@@ -5,7 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Text;
@@ -36,15 +36,15 @@ private:
     void OnCharacterChanged();
     void OnItemUpdated(const std::shared_ptr<Item>& item);
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> bonusesButton{this, "Bonuses"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> achievementsButton{this, "Achievements"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> statPointDistributionButton{this, "SpendPoints"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> allStatsButton{this, "AllStats"};
-    engine::Part<engine::Text> playerLevel{this, "LevelValue"};
-    engine::Part<engine::Text> powerLevel{this, "PowerValue"};
-    engine::Part<engine::Text> playerGuild{this, "GuildValue"};
-    engine::Part<engine::Text> guildRank{this, "RankValue"};
-    engine::Part<engine::Text> spAvailible{this, "PointsValue"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> bonusesButton{this, "Bonuses"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> achievementsButton{this, "Achievements"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> statPointDistributionButton{this, "SpendPoints"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> allStatsButton{this, "AllStats"};
+    engine::Widget<engine::Text> playerLevel{this, "LevelValue"};
+    engine::Widget<engine::Text> powerLevel{this, "PowerValue"};
+    engine::Widget<engine::Text> playerGuild{this, "GuildValue"};
+    engine::Widget<engine::Text> guildRank{this, "RankValue"};
+    engine::Widget<engine::Text> spAvailible{this, "PointsValue"};
     std::vector<engine::Ref<ProfileStat>> stats;
 };
 

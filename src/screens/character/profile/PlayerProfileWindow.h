@@ -5,7 +5,7 @@
 
 #include "engine/core/Enum.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/TrackedPageUIAssetRoot.h"
 
@@ -58,12 +58,12 @@ protected:
 private:
     void ShowFigureBesideThePage();
 
-    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
-    engine::Part<PlayerProfileDisplay> playerProfileDisplay{this, "FigureWell"};
-    engine::Part<PlayerProfileEquipmentContent> profileEquipmentContent{this, "EquipmentTab"};
-    engine::Part<StandardCorvelTabbedContent> tabbedContent{this, "Tabs"};
+    engine::Widget<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Widget<PlayerProfileDisplay> playerProfileDisplay{this, "FigureWell"};
+    engine::Widget<PlayerProfileEquipmentContent> profileEquipmentContent{this, "EquipmentTab"};
+    engine::Widget<StandardCorvelTabbedContent> tabbedContent{this, "Tabs"};
     /// The page that takes the frame's whole width, the figure hidden while it is shown.
-    engine::Part<engine::RectTransform> wideTab{this, "BagTab", engine::OPTIONAL};
+    engine::Widget<engine::RectTransform> wideTab{this, "BagTab", engine::OPTIONAL};
 };
 
 }  // namespace corvel

@@ -11,7 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -77,8 +77,8 @@ private:
     void OnChanged();
 
     std::vector<engine::Ref<StatPointDistributorIndividualStat>> statPointDistributorIndividualStats;
-    engine::Part<engine::Text> spAvailible{this, "PointsValue"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> confirmButton{this, "Confirm"};
+    engine::Widget<engine::Text> spAvailible{this, "PointsValue"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> confirmButton{this, "Confirm"};
 };
 
 /// One stat's row: the pending change, the price of the next point, the present value, plus and minus.
@@ -103,12 +103,12 @@ private:
 
     engine::Ref<StatInfoAsset> statTypeData;
     corvel::StatType statType = corvel::StatType::None;
-    engine::Part<engine::Image> statIcon{this, "Icon", engine::OPTIONAL};
-    engine::Part<engine::Text> statNameAndAmount{this, "Name"};
-    engine::Part<engine::Text> currentStatAmount{this, "Current"};
-    engine::Part<engine::Text> costPerIncrease{this, "Cost"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> spendMoreButton{this, "More"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> spendLessButton{this, "Less"};
+    engine::Widget<engine::Image> statIcon{this, "Icon", engine::OPTIONAL};
+    engine::Widget<engine::Text> statNameAndAmount{this, "Name"};
+    engine::Widget<engine::Text> currentStatAmount{this, "Current"};
+    engine::Widget<engine::Text> costPerIncrease{this, "Cost"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> spendMoreButton{this, "More"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> spendLessButton{this, "Less"};
 };
 
 }  // namespace corvel

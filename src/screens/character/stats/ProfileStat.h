@@ -10,7 +10,7 @@
 
 #include "data/battle/Stats.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -60,10 +60,10 @@ private:
     void Refresh();
     void OpenDescription();
 
-    engine::Part<engine::Text> headerText{this, "Header"};
-    engine::Part<engine::Text> valueText{this, "Value", engine::OPTIONAL};
-    engine::Part<engine::Image> statIcon{this, "Icon", engine::OPTIONAL};
-    engine::Part<engine::Button> button{this, ".", engine::OPTIONAL};
+    engine::Widget<engine::Text> headerText{this, "Header"};
+    engine::Widget<engine::Text> valueText{this, "Value", engine::OPTIONAL};
+    engine::Widget<engine::Image> statIcon{this, "Icon", engine::OPTIONAL};
+    engine::Widget<engine::Button> button{this, ".", engine::OPTIONAL};
     corvel::StatType statType = corvel::StatType::None;
     engine::Ref<StatInfoAsset> statTypeData;
     std::string headerSyntax = DEFAULT_HEADER_SYNTAX;
@@ -112,9 +112,9 @@ protected:
 private:
     void OnClicked(engine::PointerEventData& event);
 
-    engine::Part<engine::RectTransform> windowTransform{this, "Plate"};
-    engine::Part<engine::Text> description{this, "Description"};
-    engine::Part<ClickListener> clickListener{this, "Catcher"};
+    engine::Widget<engine::RectTransform> windowTransform{this, "Plate"};
+    engine::Widget<engine::Text> description{this, "Description"};
+    engine::Widget<ClickListener> clickListener{this, "Catcher"};
     std::vector<StatDescription> statDescriptions;
 };
 

@@ -9,7 +9,7 @@
 #include "data/battle/Stats.h"
 #include "data/character/Appearance.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/UIAssetRoot.h"
 #include "ui/hud/AbstractHUD.h"
 
@@ -69,19 +69,19 @@ private:
     void DrawPortrait();
     void WireButton(engine::Button& button, std::function<void()> open);
 
-    engine::Part<engine::Button> playerProfileButton{this, "Portrait"};
-    engine::Part<engine::Image> playerPortrait{this, "PortraitArt"};
-    engine::Part<engine::Button> mailButton{this, "Mail"};
-    engine::Part<engine::Button> settingButton{this, "Settings"};
-    engine::Part<engine::Text> honorAmountLabel{this, "Honor/Amount"};
-    engine::Part<engine::Image> honorProgress{this, "Honor/Fill"};
-    engine::Part<engine::Text> staminaAmountLabel{this, "Stamina/Amount"};
-    engine::Part<engine::Image> staminaProgress{this, "Stamina/Fill"};
-    engine::Part<engine::Text> experienceAmountLabel{this, "Experience/Amount"};
-    engine::Part<engine::Image> xpProgress{this, "Experience/Fill"};
-    engine::Part<engine::Text> goldAmountLabel{this, "Gold/Amount"};
-    engine::Part<engine::Text> premiumAmountLabel{this, "Gems/Amount"};
-    engine::Part<engine::Button> backButton{this, "Back"};
+    engine::Widget<engine::Button> playerProfileButton{this, "Portrait"};
+    engine::Widget<engine::Image> playerPortrait{this, "PortraitArt"};
+    engine::Widget<engine::Button> mailButton{this, "Mail"};
+    engine::Widget<engine::Button> settingButton{this, "Settings"};
+    engine::Widget<engine::Text> honorAmountLabel{this, "Honor/Amount"};
+    engine::Widget<engine::Image> honorProgress{this, "Honor/Fill"};
+    engine::Widget<engine::Text> staminaAmountLabel{this, "Stamina/Amount"};
+    engine::Widget<engine::Image> staminaProgress{this, "Stamina/Fill"};
+    engine::Widget<engine::Text> experienceAmountLabel{this, "Experience/Amount"};
+    engine::Widget<engine::Image> xpProgress{this, "Experience/Fill"};
+    engine::Widget<engine::Text> goldAmountLabel{this, "Gold/Amount"};
+    engine::Widget<engine::Text> premiumAmountLabel{this, "Gems/Amount"};
+    engine::Widget<engine::Button> backButton{this, "Back"};
     engine::Ref<engine::Node> chatBar;
 
     std::function<void()> backButtonOverride;

@@ -13,7 +13,7 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Image;
@@ -77,7 +77,7 @@ protected:
     void Awake() override;
 
 private:
-    engine::Part<engine::Image> bossImage{this, "Frame/Portrait"};
+    engine::Widget<engine::Image> bossImage{this, "Frame/Portrait"};
     std::shared_ptr<const InstanceNodeViewModel> node;
 };
 
@@ -92,8 +92,8 @@ protected:
     void Awake() override;
 
 private:
-    engine::Part<engine::Image> costIcon{this, "Label/Icon"};
-    engine::Part<engine::Text> costText{this, "Label/Amount"};
+    engine::Widget<engine::Image> costIcon{this, "Label/Icon"};
+    engine::Widget<engine::Text> costText{this, "Label/Amount"};
     std::shared_ptr<const InstanceNodeViewModel> node;
 };
 
@@ -125,10 +125,10 @@ private:
 
     engine::Ref<InstanceNodeTouchHandler> instanceNodeTouchHandler;
     std::shared_ptr<const InstanceNodeViewModel> node;
-    engine::Part<InstanceNodeBossIcon> bossIcon{this, "Boss", engine::OPTIONAL};
-    engine::Part<InstanceNodeCostBanner> costBanner{this, "Cost", engine::OPTIONAL};
+    engine::Widget<InstanceNodeBossIcon> bossIcon{this, "Boss", engine::OPTIONAL};
+    engine::Widget<InstanceNodeCostBanner> costBanner{this, "Cost", engine::OPTIONAL};
     engine::Ref<InstanceNodesViewController> instanceNodesViewController;
-    engine::Part<engine::Node> nodeSizeTransform{this, "Size"};
+    engine::Widget<engine::Node> nodeSizeTransform{this, "Size"};
     float largeNodeScale = 1.4f;
     float regularNodeScale = 1;
     engine::Ref<engine::Sprite> bossNodeSprite;
@@ -141,7 +141,7 @@ private:
     engine::Color completedNodeColor{0.6f, 0.85f, 0.6f, 1};
     engine::Ref<engine::Material> currentNodeMaterial;
     engine::Ref<engine::Material> regularNodeMaterial;
-    engine::Part<engine::SpriteRenderer> icon{this, "Icon"};
+    engine::Widget<engine::SpriteRenderer> icon{this, "Icon"};
     /// The materials made when the template names none: the current node in full colour, the others a
     /// little faded.
     std::shared_ptr<engine::Material> madeCurrentMaterial, madeRegularMaterial;

@@ -10,7 +10,7 @@
 #include "engine/core/Enum.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class LineRenderer;
@@ -58,8 +58,8 @@ protected:
     void Draw() override;
 
 private:
-    engine::Part<engine::LineRenderer> mainLineRenderer{this, "Main"};
-    engine::Part<engine::LineRenderer> shadowLineRenderer{this, "Shadow"};
+    engine::Widget<engine::LineRenderer> mainLineRenderer{this, "Main"};
+    engine::Widget<engine::LineRenderer> shadowLineRenderer{this, "Shadow"};
     glm::vec2 shadowOffset{0.04f, -0.06f};
 };
 
@@ -83,7 +83,7 @@ protected:
     void Draw() override;
 
 private:
-    engine::Part<engine::Node> pip{this, "Pip"};
+    engine::Widget<engine::Node> pip{this, "Pip"};
     float gapAroundNodes = 0.6f;
     float pipSpacing = 0.5f;
     float pipSize = 0.75f;
@@ -104,8 +104,8 @@ public:
     InstancePathLineUntraveled* UntravelledLine() const { return untravelledLine.Get(); }
 
 private:
-    engine::Part<InstancePathLineCompleted> completedLine{this, "Completed"};
-    engine::Part<InstancePathLineUntraveled> untravelledLine{this, "Untraveled"};
+    engine::Widget<InstancePathLineCompleted> completedLine{this, "Completed"};
+    engine::Widget<InstancePathLineUntraveled> untravelledLine{this, "Untraveled"};
     std::shared_ptr<const InstancePathViewModel> pathViewModel;
 };
 

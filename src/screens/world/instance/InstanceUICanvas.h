@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Button;
@@ -51,12 +51,12 @@ private:
     void Clicked();
     void Toggled(bool on);
 
-    engine::Part<engine::Image> headshot{this, "Headshot"};
-    engine::Part<engine::Image> healthBar{this, "Health/Fill"};
-    engine::Part<engine::Selectable> button{this, "."};
+    engine::Widget<engine::Image> headshot{this, "Headshot"};
+    engine::Widget<engine::Image> healthBar{this, "Health/Fill"};
+    engine::Widget<engine::Selectable> button{this, "."};
     std::shared_ptr<const InstanceAlly> ally;
     engine::Ref<engine::Node> onStateObject;
-    engine::Part<engine::Node> skull{this, "Skull", engine::OPTIONAL};
+    engine::Widget<engine::Node> skull{this, "Skull", engine::OPTIONAL};
 };
 
 /// The party's panels, one per ally of the run: made once, from a hidden template, and re-shown on each
@@ -71,7 +71,7 @@ public:
 
 private:
     std::optional<std::vector<engine::Ref<InstanceAllyDisplay>>> allyPanels;
-    engine::Part<InstanceAllyDisplay> allyDisplayTemplate{this, "AllyTemplate"};
+    engine::Widget<InstanceAllyDisplay> allyDisplayTemplate{this, "AllyTemplate"};
     std::weak_ptr<IInstanceController> instanceController;
 };
 
@@ -96,10 +96,10 @@ private:
     void OnLoot();
     void OnAllyClick(const std::shared_ptr<const InstanceAlly>& ally);
 
-    engine::Part<InstanceAlliesDisplay> alliesDisplay{this, "Allies", engine::OPTIONAL};
+    engine::Widget<InstanceAlliesDisplay> alliesDisplay{this, "Allies", engine::OPTIONAL};
     /// Shared with the windows that it opens, which may outlive the map.
     std::shared_ptr<IInstanceController> instanceController;
-    engine::Part<engine::Button> lootButton{this, "LootButton"};
+    engine::Widget<engine::Button> lootButton{this, "LootButton"};
     bool overridingBack = false;
 };
 

@@ -8,7 +8,7 @@
 #include "data/world/InstanceRef.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "screens/world/instance/InstanceResultsWindow.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -97,9 +97,9 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> pauseButton{this, "Pause"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> quitButton{this, "Quit"};
-    engine::Part<CloseButton> closeButton{this, "CloseButton"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> pauseButton{this, "Pause"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> quitButton{this, "Quit"};
+    engine::Widget<CloseButton> closeButton{this, "CloseButton"};
 };
 
 class ConfirmQuitInstanceWindow final : public UIAssetRoot<ConfirmQuitInstanceWindowUIAsset> {
@@ -113,11 +113,11 @@ protected:
 private:
     void Dismiss();
 
-    engine::Part<CloseButton> closeButton{this, "CloseButton"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> confirmButton{this, "Confirm"};
-    engine::Part<RewardTile> rewardTileTemplate{this, "LootTile"};
-    engine::Part<engine::RowList> lootTiles{this, "Loot/Tiles"};
-    engine::Part<engine::Text> noLootText{this, "NoLoot"};
+    engine::Widget<CloseButton> closeButton{this, "CloseButton"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> confirmButton{this, "Confirm"};
+    engine::Widget<RewardTile> rewardTileTemplate{this, "LootTile"};
+    engine::Widget<engine::RowList> lootTiles{this, "Loot/Tiles"};
+    engine::Widget<engine::Text> noLootText{this, "NoLoot"};
 };
 
 class InstanceLootWindow final : public UIAssetRoot<InstanceLootWindowAsset> {
@@ -128,10 +128,10 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<CloseButton> closeButton{this, "CloseButton"};
-    engine::Part<RewardTile> rewardTileTemplate{this, "LootTile"};
-    engine::Part<engine::RowList> lootTiles{this, "Loot/Tiles"};
-    engine::Part<engine::Text> noLootText{this, "NoLoot"};
+    engine::Widget<CloseButton> closeButton{this, "CloseButton"};
+    engine::Widget<RewardTile> rewardTileTemplate{this, "LootTile"};
+    engine::Widget<engine::RowList> lootTiles{this, "Loot/Tiles"};
+    engine::Widget<engine::Text> noLootText{this, "NoLoot"};
 };
 
 class InstanceFailureWindow final : public InstanceResultsWindow {};

@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Image;
@@ -46,8 +46,8 @@ private:
     bool KeepBelowTopMargin();
     void Fade(float fraction);
 
-    engine::Part<engine::Image> iconImage{this, "Lift/Label/Icon"};
-    engine::Part<engine::Text> quantityText{this, "Lift/Label/Amount"};
+    engine::Widget<engine::Image> iconImage{this, "Lift/Label/Icon"};
+    engine::Widget<engine::Text> quantityText{this, "Lift/Label/Amount"};
     float fullOpacityDuration = 1.5f;
     float fadeOpacityDuration = 0.5f;
     float verticalSpeed = 1;
@@ -78,7 +78,7 @@ protected:
 private:
     void ShowItem(const ItemQtyRef& itemQtyRef, glm::vec2 position, float scale);
 
-    engine::Part<InstanceItemReceived> itemReceivedTemplate{this, "ItemReceived"};
+    engine::Widget<InstanceItemReceived> itemReceivedTemplate{this, "ItemReceived"};
     float nextDuration = 0.5f;
     std::deque<engine::Ref<InstanceItemReceived>> queue;
     std::shared_ptr<const IInstance> instance;

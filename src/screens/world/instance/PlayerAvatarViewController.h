@@ -7,7 +7,7 @@
 #include "data/battle/Stats.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Image;
@@ -49,8 +49,8 @@ private:
     EquippableSlots slots;
     /// Whether a portrait was asked for: a look without an appearance draws nothing.
     bool portraitDrawn = false;
-    engine::Part<corvel::InstancePlayerMovement> _instancePlayerMovement{this, "."};
-    engine::Part<engine::Image> playerPortrait{this, "Stand/Pin/Portrait"};
+    engine::Widget<corvel::InstancePlayerMovement> _instancePlayerMovement{this, "."};
+    engine::Widget<engine::Image> playerPortrait{this, "Stand/Pin/Portrait"};
 };
 
 }  // namespace corvel

@@ -9,7 +9,7 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Material;
@@ -58,9 +58,9 @@ public:
     bool IsGreyscale() const { return greyscale; }
 
 private:
-    engine::Part<engine::SpriteRenderer> icon{this, "Icon"};
-    engine::Part<engine::Text> nameText{this, "Name"};
-    engine::Part<LabelBannerSpawner> labelBanner{this, "Banner", engine::OPTIONAL};
+    engine::Widget<engine::SpriteRenderer> icon{this, "Icon"};
+    engine::Widget<engine::Text> nameText{this, "Name"};
+    engine::Widget<LabelBannerSpawner> labelBanner{this, "Banner", engine::OPTIONAL};
     std::shared_ptr<engine::Material> greyscaleMaterial;
     bool greyscale = false;
 };

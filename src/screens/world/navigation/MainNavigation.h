@@ -7,7 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Button;
@@ -59,28 +59,28 @@ private:
     /// What each button of the strip runs, named by the scene file.
     void DescribeActions(engine::Fields& fields);
 
-    engine::Part<engine::Button> homeButton{this, "Home"};
+    engine::Widget<engine::Button> homeButton{this, "Home"};
 
-    engine::Part<engine::Button> questsButton{this, "Quests"};
+    engine::Widget<engine::Button> questsButton{this, "Quests"};
 
-    engine::Part<engine::Button> alliesButton{this, "Allies"};
+    engine::Widget<engine::Button> alliesButton{this, "Allies"};
 
-    engine::Part<engine::Button> formationsButton{this, "Formations"};
+    engine::Widget<engine::Button> formationsButton{this, "Formations"};
 
-    engine::Part<engine::Button> guildButton{this, "Guild"};
+    engine::Widget<engine::Button> guildButton{this, "Guild"};
 
-    engine::Part<engine::Button> raidsButton{this, "Raids"};
+    engine::Widget<engine::Button> raidsButton{this, "Raids"};
 
-    engine::Part<engine::Button> trackerButton{this, "Instances"};
+    engine::Widget<engine::Button> trackerButton{this, "Instances"};
 
-    engine::Part<engine::Button> summonButton{this, "Summon"};
-    engine::Part<engine::Text> locationName{this, "Location"};
-    engine::Part<engine::RectTransform> slideEndRect{this, "EndCap"};
-    engine::Part<engine::Button> slideButton{this, "Slide"};
-    engine::Part<engine::Image> slideArrow{this, "Arrow"};
-    engine::Part<engine::GridLayoutGroup> slideBar{this, "Strip"};
+    engine::Widget<engine::Button> summonButton{this, "Summon"};
+    engine::Widget<engine::Text> locationName{this, "Location"};
+    engine::Widget<engine::RectTransform> slideEndRect{this, "EndCap"};
+    engine::Widget<engine::Button> slideButton{this, "Slide"};
+    engine::Widget<engine::Image> slideArrow{this, "Arrow"};
+    engine::Widget<engine::GridLayoutGroup> slideBar{this, "Strip"};
     engine::Ref<engine::RectTransform> slideBarRect;
-    engine::Part<engine::GridLayoutGroup> slideBarBGDecor{this, "Decor"};
+    engine::Widget<engine::GridLayoutGroup> slideBarBGDecor{this, "Decor"};
     float slideDuration = 0.1f;
 
     bool slideOut = true;

@@ -12,7 +12,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -78,7 +78,7 @@ public:
     const YarnLink& Link() const { return yarnLink; }
 
 private:
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> button{this, "."};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> button{this, "."};
     YarnLink yarnLink;
     std::function<void(const std::string&)> OnClick;
 };
@@ -118,11 +118,11 @@ private:
     void SetTitle(const std::string& speaker);
 
     std::vector<engine::Ref<engine::LayoutElement>> avatarSpacers;
-    engine::Part<WindowFrameSpawner> windowFrame{this, "Row/Text/Frame"};
-    engine::Part<engine::Text> dialogueTextField{this, "Line"};
-    engine::Part<DialogueButton> buttonTemplate{this, "Answers/AnswerTemplate"};
-    engine::Part<engine::Image> backgroundImage{this, "Backdrop/Picture"};
-    engine::Part<engine::Node> npcParent{this, "Speaker/Figure"};
+    engine::Widget<WindowFrameSpawner> windowFrame{this, "Row/Text/Frame"};
+    engine::Widget<engine::Text> dialogueTextField{this, "Line"};
+    engine::Widget<DialogueButton> buttonTemplate{this, "Answers/AnswerTemplate"};
+    engine::Widget<engine::Image> backgroundImage{this, "Backdrop/Picture"};
+    engine::Widget<engine::Node> npcParent{this, "Speaker/Figure"};
     std::vector<engine::Ref<DialogueButton>> buttons;
     std::optional<std::string> currentNPCID;
     /// Bumped with each speaker, so that a figure or background of an earlier speaker arriving late is

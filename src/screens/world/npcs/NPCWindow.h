@@ -9,7 +9,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -76,17 +76,17 @@ private:
     bool FirstModelNamesThisNPC() const;
     void OpenDialogue(const std::string& dialogueID) const;
 
-    engine::Part<engine::Text> questNameText{this, "QuestName"};
+    engine::Widget<engine::Text> questNameText{this, "QuestName"};
 
-    engine::Part<engine::Text> npcNameText{this, "NPCName"};
+    engine::Widget<engine::Text> npcNameText{this, "NPCName"};
 
-    engine::Part<engine::Text> descriptionText{this, "Description"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> talkButton{this, "Talk"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> acceptButton{this, "Accept"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> finishButton{this, "Complete"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> goNowButton{this, "GoNow"};
-    engine::Part<engine::RowList> rewardsSection{this, "Rewards"};
-    engine::Part<ItemQtyRefTile> itemQtyRefTileSource{this, "Rewards/RewardTemplate"};
+    engine::Widget<engine::Text> descriptionText{this, "Description"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> talkButton{this, "Talk"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> acceptButton{this, "Accept"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> finishButton{this, "Complete"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> goNowButton{this, "GoNow"};
+    engine::Widget<engine::RowList> rewardsSection{this, "Rewards"};
+    engine::Widget<ItemQtyRefTile> itemQtyRefTileSource{this, "Rewards/RewardTemplate"};
     std::string questID;
     engine::Ref<NPCWindow> parentWindow;
     std::shared_ptr<Quest> quest;
@@ -118,12 +118,12 @@ private:
     void RefreshOrCreateNPCQuestTile(const std::string& questID);
     void HandleQuestPhasesChanged(const std::shared_ptr<Quest>& quest, bool ignored);
 
-    engine::Part<engine::Image> backgroundImage{this, "Portrait/Picture"};
-    engine::Part<engine::Node> foregroundImage{this, "Portrait/Figure"};
-    engine::Part<NPCQuestTile> npcQuestTileSource{this, "Quests/Tiles/QuestTemplate"};
-    engine::Part<engine::Node> questListContentTransform{this, "Quests/Tiles"};
-    engine::Part<engine::ScrollRect> scroll{this, "Quests"};
-    engine::Part<WindowFrameSpawner> frame{this, "Frame"};
+    engine::Widget<engine::Image> backgroundImage{this, "Portrait/Picture"};
+    engine::Widget<engine::Node> foregroundImage{this, "Portrait/Figure"};
+    engine::Widget<NPCQuestTile> npcQuestTileSource{this, "Quests/Tiles/QuestTemplate"};
+    engine::Widget<engine::Node> questListContentTransform{this, "Quests/Tiles"};
+    engine::Widget<engine::ScrollRect> scroll{this, "Quests"};
+    engine::Widget<WindowFrameSpawner> frame{this, "Frame"};
     std::map<std::string, engine::Ref<NPCQuestTile>> questTiles;
     std::uint64_t assetLoads = 0;
 };

@@ -10,8 +10,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Widget.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/text/Text.h"
@@ -140,7 +140,7 @@ protected:
 
 private:
     PreInstanceRewardsTabHolder tabs;
-    engine::Part<RewardTile> rewardTileSource{this, "Sources/RewardTile"};
+    engine::Widget<RewardTile> rewardTileSource{this, "Sources/RewardTile"};
     std::optional<RewardTab> currentTab;
 };
 

@@ -8,7 +8,7 @@
 #include "data/battle/FighterRecords.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
@@ -105,23 +105,23 @@ private:
     void EditFormation();
     void Enter();
 
-    engine::Part<WindowFrameSpawner> windowFrame{this, "Frame"};
-    engine::Part<CloseButton> closeButton{this, "CloseButton"};
-    engine::Part<engine::Text> powerLevelText{this, "PowerValue"};
-    engine::Part<engine::Text> completedText{this, "CompletedValue"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> rewardsButton{this, "Rewards"};
-    engine::Part<engine::Dropdown> loadOutDropdown{this, "LoadoutChoice"};
-    engine::Part<engine::Text> currentLoadoutText{this, "LoadoutName"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> editLoadoutButton{this, "EditLoadout"};
-    engine::Part<engine::Dropdown> formationsDropdown{this, "FormationChoice"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> editFormationButton{this, "EditFormation"};
-    engine::Part<engine::Text> currentFormationText{this, "FormationName"};
-    engine::Part<engine::Text> formationBenefitsText{this, "FormationBenefits"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> enterButton{this, "Enter"};
-    engine::Part<engine::Image> bossImage{this, "BossPortrait"};
-    engine::Part<engine::Text> bossNameText{this, "BossName"};
-    engine::Part<engine::Text> bossRaceText{this, "BossRaces"};
-    engine::Part<engine::Text> enemiesText{this, "EnemyRaces"};
+    engine::Widget<WindowFrameSpawner> windowFrame{this, "Frame"};
+    engine::Widget<CloseButton> closeButton{this, "CloseButton"};
+    engine::Widget<engine::Text> powerLevelText{this, "PowerValue"};
+    engine::Widget<engine::Text> completedText{this, "CompletedValue"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> rewardsButton{this, "Rewards"};
+    engine::Widget<engine::Dropdown> loadOutDropdown{this, "LoadoutChoice"};
+    engine::Widget<engine::Text> currentLoadoutText{this, "LoadoutName"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> editLoadoutButton{this, "EditLoadout"};
+    engine::Widget<engine::Dropdown> formationsDropdown{this, "FormationChoice"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> editFormationButton{this, "EditFormation"};
+    engine::Widget<engine::Text> currentFormationText{this, "FormationName"};
+    engine::Widget<engine::Text> formationBenefitsText{this, "FormationBenefits"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> enterButton{this, "Enter"};
+    engine::Widget<engine::Image> bossImage{this, "BossPortrait"};
+    engine::Widget<engine::Text> bossNameText{this, "BossName"};
+    engine::Widget<engine::Text> bossRaceText{this, "BossRaces"};
+    engine::Widget<engine::Text> enemiesText{this, "EnemyRaces"};
 
     /// The loadout index behind each option of the loadout list: positions and indexes may differ.
     std::vector<std::int32_t> loadoutIndexes;

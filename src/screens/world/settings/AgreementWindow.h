@@ -5,7 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -51,8 +51,8 @@ protected:
 private:
     std::string title;
     std::string message;
-    engine::Part<engine::Text> agreementText{this, "Agreement"};
-    engine::Part<engine::Text> titleText{this, "Heading"};
+    engine::Widget<engine::Text> agreementText{this, "Agreement"};
+    engine::Widget<engine::Text> titleText{this, "Heading"};
 };
 
 }  // namespace corvel

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -34,15 +34,15 @@ protected:
     void OnSetup() override;
 
 private:
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> graphicsButton{this, "Graphics"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> forumsButton{this, "Forums"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> tosButton{this, "Terms"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> supportButton{this, "Support"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> discordButton{this, "Community"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> restoreButton{this, "Restore"};
-    engine::Part<engine::Slider> musicSlider{this, "Music"};
-    engine::Part<engine::Slider> sfxSlider{this, "Effects"};
-    engine::Part<engine::Text> playerIDText{this, "PlayerID"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> graphicsButton{this, "Graphics"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> forumsButton{this, "Forums"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> tosButton{this, "Terms"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> supportButton{this, "Support"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> discordButton{this, "Community"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> restoreButton{this, "Restore"};
+    engine::Widget<engine::Slider> musicSlider{this, "Music"};
+    engine::Widget<engine::Slider> sfxSlider{this, "Effects"};
+    engine::Widget<engine::Text> playerIDText{this, "PlayerID"};
 };
 
 /// The graphics quality, chosen on a slider and taken into use with Apply.
@@ -65,8 +65,8 @@ private:
 
     engine::Ref<engine::Node> resolutionGroup;
     engine::Ref<engine::Dropdown> resolutionDropdown;
-    engine::Part<engine::Slider> qualitySlider{this, "Quality"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> applyButton{this, "Apply"};
+    engine::Widget<engine::Slider> qualitySlider{this, "Quality"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> applyButton{this, "Apply"};
 };
 
 }  // namespace corvel

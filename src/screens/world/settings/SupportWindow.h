@@ -4,7 +4,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "ui/assets/AbstractWindowedUIAsset.h"
 #include "ui/assets/UIAssetRoot.h"
 
@@ -40,16 +40,16 @@ private:
     static std::shared_ptr<MessageBoxUIAsset> ShowOnStackOf(const SupportWindowUIAsset& window,
                                                             std::string title, std::string message);
 
-    engine::Part<engine::InputField> yourNameText{this, "YourName"};
+    engine::Widget<engine::InputField> yourNameText{this, "YourName"};
 
-    engine::Part<engine::InputField> emailText{this, "Email"};
+    engine::Widget<engine::InputField> emailText{this, "Email"};
 
-    engine::Part<engine::InputField> playerNameText{this, "PlayerName"};
+    engine::Widget<engine::InputField> playerNameText{this, "PlayerName"};
 
-    engine::Part<engine::InputField> playerIDText{this, "PlayerID"};
+    engine::Widget<engine::InputField> playerIDText{this, "PlayerID"};
 
-    engine::Part<engine::InputField> descriptionText{this, "Description"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> submitButton{this, "Submit"};
+    engine::Widget<engine::InputField> descriptionText{this, "Description"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> submitButton{this, "Submit"};
 };
 
 }  // namespace corvel

@@ -7,7 +7,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "screens/world/start/FocusOrder.h"
 
 namespace corvel::engine {
@@ -48,13 +48,13 @@ private:
     void StopWaitingForAnswer();
     void SetFormEnabled(bool enabled);
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> createButton{this, "CreateButton"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> createButton{this, "CreateButton"};
     // The log-in form lies beside this one in the scene, not below it.
     engine::Ref<LocalLogin> loginForm;
-    engine::Part<engine::InputField> username{this, "NewUsername"};
-    engine::Part<engine::InputField> password{this, "NewPassword"};
-    engine::Part<engine::InputField> reenterPassword{this, "ReenterPassword"};
-    engine::Part<engine::InputField> adminPassword{this, "AdminPassword"};
+    engine::Widget<engine::InputField> username{this, "NewUsername"};
+    engine::Widget<engine::InputField> password{this, "NewPassword"};
+    engine::Widget<engine::InputField> reenterPassword{this, "ReenterPassword"};
+    engine::Widget<engine::InputField> adminPassword{this, "AdminPassword"};
     FocusOrder controls;
     /// From the press until the answer or the failure: a second press sends nothing.
     bool busy = false;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Text;
@@ -26,9 +26,9 @@ protected:
 private:
     void OnServerLogin(bool success, const std::string& reason);
 
-    engine::Part<engine::Text> versionText{this, "Version"};
-    engine::Part<engine::Text> serverText{this, "Server"};
-    engine::Part<engine::Text> statusText{this, "Status"};
+    engine::Widget<engine::Text> versionText{this, "Version"};
+    engine::Widget<engine::Text> serverText{this, "Server"};
+    engine::Widget<engine::Text> statusText{this, "Status"};
 };
 
 }  // namespace corvel

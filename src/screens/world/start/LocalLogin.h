@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 #include "screens/world/start/FocusOrder.h"
 #include "screens/world/start/LocalLoginScene.h"
 #include "ui/assets/UIAssetRoot.h"
@@ -43,10 +43,10 @@ protected:
 private:
     void SetFormEnabled(bool enabled);
 
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> loginButton{this, "LoginButton"};
-    engine::Part<StandardCorvelButtonSpawnerBehaviour> createButton{this, "CreateAccountButton"};
-    engine::Part<engine::InputField> username{this, "Username"};
-    engine::Part<engine::InputField> password{this, "Password"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> loginButton{this, "LoginButton"};
+    engine::Widget<StandardCorvelButtonSpawnerBehaviour> createButton{this, "CreateAccountButton"};
+    engine::Widget<engine::InputField> username{this, "Username"};
+    engine::Widget<engine::InputField> password{this, "Password"};
     engine::Ref<CreateLogin> createLogin;
     FocusOrder controls;
     bool loggedIn = false;

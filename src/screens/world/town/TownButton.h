@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Part.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 class Node;
@@ -54,8 +54,8 @@ private:
                                 std::shared_ptr<engine::Sprite> fallback);
     void Show(std::shared_ptr<engine::Sprite> sprite);
 
-    engine::Part<engine::SpriteRenderer> icon{this, "."};
-    engine::Part<engine::Node> questNoteOverlay{this, "QuestNote", engine::OPTIONAL};
+    engine::Widget<engine::SpriteRenderer> icon{this, "."};
+    engine::Widget<engine::Node> questNoteOverlay{this, "QuestNote", engine::OPTIONAL};
     bool visible = false;
     std::uint64_t headshotLoads = 0;
 };
@@ -79,8 +79,8 @@ public:
     engine::Event<TownButton&> OnClick;
 
 private:
-    engine::Part<TownIcon> townIcon{this, "Icon"};
-    engine::Part<engine::Text> displayName{this, "Name"};
+    engine::Widget<TownIcon> townIcon{this, "Icon"};
+    engine::Widget<engine::Text> displayName{this, "Name"};
     /// The folder of the town's icon sprites, each named as a record's icon.
     std::string icons = "UI/Icons";
     std::optional<TownButtonInfoData> buttonInfoData;

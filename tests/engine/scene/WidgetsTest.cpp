@@ -8,11 +8,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Part.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Slot.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/scene/Widget.h"
 
 namespace corvel::engine {
 namespace {
@@ -26,26 +26,26 @@ public:
     }
 };
 
-/// A window with a widget of each kind of part: by name, by path, its own node, and one it may lack.
+/// A window with a widget of each kind: by name, by path, its own node, and one it may lack.
 class Board : public Component {
 public:
-    Part<Sign> title{this, "Title"};
-    Part<Node> shelf{this, "Shelf/Top"};
-    Part<Board> self{this, "."};
-    Part<Sign> note{this, "Note", OPTIONAL};
+    Widget<Sign> title{this, "Title"};
+    Widget<Node> shelf{this, "Shelf/Top"};
+    Widget<Board> self{this, "."};
+    Widget<Sign> note{this, "Note", OPTIONAL};
 };
 
-class Parts : public ::testing::Test {
+class Widgets : public ::testing::Test {
 protected:
-    Parts()
-        : folder(std::filesystem::temp_directory_path() / ("corvel-parts-" + std::to_string(::getpid()))) {
+    Widgets()
+        : folder(std::filesystem::temp_directory_path() / ("corvel-widgets-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(folder / "Prefab");
         app = std::make_unique<Application>(Application::Options{{folder}, 3, true});
         app->Types().Register<Sign>();
         app->Types().Register<Board>();
         app->Types().Register<Slot>();
     }
-    ~Parts() override {
+    ~Widgets() override {
         app.reset();
         std::filesystem::remove_all(folder);
     }
@@ -58,7 +58,7 @@ protected:
     std::unique_ptr<Application> app;
 };
 
-TEST_F(Parts, BindToTheNodesBelowTheComponentByNameAndSurviveAClone) {
+TEST_F(Widgets, BindToTheNodesBelowTheComponentByNameAndSurviveAClone) {
     auto roots = SceneLoader(app->Resources())
                      .LoadSceneText(R"(<Scene><Node name="Title"><Sign words="elsewhere"/></Node>
       <Node name="Board"><Board/>
@@ -69,7 +69,7 @@ TEST_F(Parts, BindToTheNodesBelowTheComponentByNameAndSurviveAClone) {
     auto& board = *roots[1]->GetComponent<Board>();
     ASSERT_NE(board.title.Get(), nullptr);
     EXPECT_EQ(board.title->words, "mine")
-        << "a part is below its component, not the file's first of the name";
+        << "a widget is below its component, not the file's first of the name";
     EXPECT_EQ(board.shelf.Get(), roots[1]->Find("Shelf/Top"));
     EXPECT_EQ(board.self.Get(), &board);
     EXPECT_EQ(board.note.Get(), nullptr);
@@ -80,7 +80,7 @@ TEST_F(Parts, BindToTheNodesBelowTheComponentByNameAndSurviveAClone) {
     EXPECT_EQ(copied.self.Get(), &copied);
 }
 
-TEST_F(Parts, AMissingOrUnfitNodeOrAnAttributeNamingAPartFailsTheLoadAtItsLine) {
+TEST_F(Widgets, AMissingOrUnfitNodeOrAnAttributeNamingAWidgetFailsTheLoadAtItsLine) {
     const struct {
         const char* text;
         int line;
@@ -106,7 +106,7 @@ TEST_F(Parts, AMissingOrUnfitNodeOrAnAttributeNamingAPartFailsTheLoadAtItsLine) 
     }
 }
 
-TEST_F(Parts, AFileFillsTheSlotsOfATemplateItUsesAndNoOtherNodeOfIt) {
+TEST_F(Widgets, AFileFillsTheSlotsOfATemplateItUsesAndNoOtherNodeOfIt) {
     Write("Prefab/Frame.xml", R"(<Template><Node name="Frame">
         <Node name="Body"><Slot/><Sign words="template"/><Node name="Fixed"/></Node>
         <Node name="Corner"><Node name="Plain"/></Node></Node></Template>)");
