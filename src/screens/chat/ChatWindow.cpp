@@ -28,6 +28,7 @@
 #include "foundation/util/TimeUtil.h"
 #include "screens/ScreenWindows.h"
 #include "screens/chat/ChatInviteTiles.h"
+#include "screens/chat/ChatPlayerLists.h"
 #include "screens/guild/GuildScene.h"
 #include "social/chat/ChatController.h"
 #include "social/chat/ChatMessageFormat.h"
@@ -107,16 +108,40 @@ void ChatFriendItem::OnPointerClick(engine::PointerEventData&) {
     OnClick.Raise(*this);
 }
 
+// ---- ChatFriendInviteButtonListItem ----
+
+void ChatFriendInviteButtonListItem::Describe(engine::Fields& fields) {
+    Component::Describe(fields);
+}
+
+std::string ChatFriendInviteButtonListItem::CountText(std::size_t count) {
+    return "Friend Requests (" + std::to_string(count) + ")";
+}
+
+void ChatFriendInviteButtonListItem::Setup(std::function<void()> onClose) {
+    onInviteListWindowClose = onClose ? std::move(onClose) : [] {};
+    inviteCount->SetText(CountText(ChatController::Instance().Invites.DataCollection().size()));
+}
+
+void ChatFriendInviteButtonListItem::OnPointerClick(engine::PointerEventData&) {
+    AudioUtil::PlayButtonClick();
+    const auto list = ChatFriendInviteListWindowAsset::CreateAndShowInScene();
+    // The action outlives this row, which the pane rebuilds while the list is open.
+    list->OnClose.Add(onInviteListWindowClose);
+}
+
 // ---- ChatPrivateMessages ----
 
 void ChatPrivateMessages::Describe(engine::Fields& fields) {
     ChatMessageList::Describe(fields);
     fields("friendTemplate", friendTemplate);
+    fields("friendInviteTemplate", friendInviteTemplate);
     fields("friendsScrollList", friendsScrollList);
 }
 
 void ChatPrivateMessages::Awake() {
     if (auto* row = friendTemplate.Get()) row->Owner().SetActive(false);
+    if (auto* row = friendInviteTemplate.Get()) row->Owner().SetActive(false);
     ChatController::Instance().PrivateMessages().OnHistoryAbandoned.Add(
         this, &ChatPrivateMessages::ConversationAbandoned);
 }
@@ -149,6 +174,15 @@ void ChatPrivateMessages::BuildRows() {
         friends.emplace_back(&copy);
     }
     if (!currentFriend) currentFriendID.clear();
+    auto* requests = friendInviteTemplate.Get();
+    if (!requests || ChatController::Instance().Invites.DataCollection().empty()) return;
+    auto& copy = engine::Instantiate(*requests, list);
+    copy.Owner().SetAsFirstSibling();
+    copy.Owner().SetActive(true);
+    copy.Setup([self = engine::Ref<ChatPrivateMessages>(this)] {
+        if (self) self->Refresh();
+    });
+    inviteRow = engine::Ref<ChatFriendInviteButtonListItem>(&copy);
 }
 
 void ChatPrivateMessages::LoadConversation() {
@@ -229,9 +263,16 @@ bool ChatPrivateMessages::SendChatMessage(const std::string& text) {
 
 void ChatPrivateMessages::Refresh() {
     created = false;
+    // The old rows go at the end of the frame; hidden now, they never show beside the new ones.
+    const auto discard = [](engine::Node& row) {
+        row.SetActive(false);
+        engine::Application::Current().Destroy(row);
+    };
     for (auto& row : friends)
-        if (auto* live = row.Get()) engine::Application::Current().Destroy(live->Owner());
+        if (auto* live = row.Get()) discard(live->Owner());
     friends.clear();
+    if (auto* live = inviteRow.Get()) discard(live->Owner());
+    inviteRow.Reset();
     currentFriend.Reset();
     ChatMessageList::Refresh();
 }
@@ -570,6 +611,7 @@ void RegisterChatWindowTypes(engine::Application& app) {
     RegisterWindow<ChatWindow>(app, ChatWindows::CHAT);
     types.Register<ChatPrivateMessages>();
     types.Register<ChatFriendItem>();
+    types.Register<ChatFriendInviteButtonListItem>();
     types.Register<ChatBar>();
     types.Register<ChatBarSpawner>();
     types.Register<PrivateMessageIndicator>();

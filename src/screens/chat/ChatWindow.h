@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,22 @@ private:
     std::string name;
 };
 
+/// The private pane's first row while friend requests wait: how many, and the way to their list.
+class ChatFriendInviteButtonListItem final : public engine::Component, public engine::IPointerClickHandler {
+public:
+    void Describe(engine::Fields& fields) override;
+    /// Shows the number of requests now; the action runs each time the list opened from here closes.
+    void Setup(std::function<void()> onInviteListWindowClose);
+    /// Opens the request list.
+    void OnPointerClick(engine::PointerEventData& event) override;
+
+    static std::string CountText(std::size_t count);
+
+private:
+    engine::Widget<engine::Text> inviteCount{this, "Label"};
+    std::function<void()> onInviteListWindowClose = [] {};
+};
+
 /// The private pane: the friends, and the conversation with the one chosen.
 class ChatPrivateMessages final : public ChatMessageList {
 public:
@@ -90,6 +107,8 @@ public:
     /// The friend whose conversation is open, or none.
     ChatFriendItem* CurrentFriend() const { return currentFriend.Get(); }
     const std::vector<engine::Ref<ChatFriendItem>>& Friends() const { return friends; }
+    /// The row of the friend requests, while there are any.
+    ChatFriendInviteButtonListItem* FriendRequestsRow() const { return inviteRow.Get(); }
 
 protected:
     void Awake() override;
@@ -104,7 +123,9 @@ private:
     void EndLoading();
 
     engine::Ref<ChatFriendItem> friendTemplate;
+    engine::Ref<ChatFriendInviteButtonListItem> friendInviteTemplate;
     engine::Ref<engine::Node> friendsScrollList;
+    engine::Ref<ChatFriendInviteButtonListItem> inviteRow;
     bool created = false;
     engine::Ref<ChatFriendItem> currentFriend;
     /// The friend of the last selection, kept across a rebuild of the rows.

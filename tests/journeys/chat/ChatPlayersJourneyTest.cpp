@@ -160,6 +160,37 @@ void OpenTheChat(GameDriver& driver) {
     WaitUntilSettled(driver, "the chat window");
 }
 
+/// Taps the chat bar once the agreements are given; the window opens at once.
+void ReopenTheChat(GameDriver& driver) {
+    auto* bar = driver.App().FindObjectOfType<ChatBar>();
+    ASSERT_NE(bar, nullptr);
+    driver.Click(bar->Owner().Path() + "/Button");
+    ASSERT_NE(driver.WaitFor("ChatWindow/Frame/SendBox/Send", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the chat window");
+}
+
+constexpr const char* FRIEND_ROWS = "ChatWindow/Frame/Pages/MessagingPage/Friends/Viewport/Rows";
+
+/// The messaging pane's rows, top down: the friend requests' row, then each friend's name.
+std::vector<std::string> FriendRows(GameDriver& driver) {
+    std::vector<std::string> shown;
+    auto* rows = driver.Find(FRIEND_ROWS);
+    if (!rows) return shown;
+    for (const auto& row : rows->Children()) {
+        if (!row->ActiveSelf()) continue;
+        const auto* label = row->Find("Label");
+        shown.push_back(TextOf(label ? label : row->Find("Name")));
+    }
+    return shown;
+}
+
+/// The row of the friend requests, while the pane shows one.
+engine::Node* FriendRequestsRow(GameDriver& driver) {
+    auto* pane = driver.App().FindObjectOfType<ChatPrivateMessages>();
+    auto* row = pane ? pane->FriendRequestsRow() : nullptr;
+    return row ? &row->Owner() : nullptr;
+}
+
 /// The line of the chat window's province page that reads the text, or null.
 engine::Node* LineSaying(GameDriver& driver, std::string_view said) {
     auto* list = driver.Find("ChatWindow/Frame/Pages/ProvincePage/Viewport/Lines");
@@ -433,22 +464,44 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
     EXPECT_NE(AwaitMessage(driver).find("Muted for "), std::string::npos);
     DismissTheBox(driver);
 
-    // Friend requests that came while the player was away wait in the list; Decline asks first, and
-    // accepting the last one closes the list.
-    ChatController::Instance().Disconnect();
-    auto& daraChat = dara.Chat(driver);
-    coraChat.Request("send_friend_invite", {{"charID", OwnID()}});
-    daraChat.Request("send_friend_invite", {{"charID", OwnID()}});
-    ASSERT_TRUE(Until(
-        driver, {&cora, &dara},
-        [&] { return coraChat.Reply("send_friend_invite") && daraChat.Reply("send_friend_invite"); },
-        "the requests to be stored"));
-    ChatController::Instance().Connect();
-    WaitForTheChat(driver);
+    // A friend request that came while the player was away waits behind a row of the messaging pane,
+    // above the friends; the row counts the requests at each log-in. (A request that comes while the player
+    // is in the chat is announced by a box of its own, which answers it.)
+    const auto sendWhileAway = [&](OtherPlayer& other) {
+        ChatController::Instance().Disconnect();
+        auto& otherChat = other.Chat(driver);
+        otherChat.Request("send_friend_invite", {{"charID", OwnID()}});
+        ASSERT_TRUE(Until(
+            driver, {&other}, [&] { return otherChat.Reply("send_friend_invite").has_value(); },
+            "the request to be stored"));
+        ChatController::Instance().Connect();
+        WaitForTheChat(driver);
+    };
+    const auto openMessaging = [&] {
+        ReopenTheChat(driver);
+        DoubleClickOn(driver, "ChatWindow/Frame/Tabs/Messaging");
+        ASSERT_NE(driver.WaitFor(std::string(FRIEND_ROWS) + "/FriendRequestsRow"), nullptr);
+        WaitUntilSettled(driver, "the messaging pane");
+    };
+    sendWhileAway(cora);
+    ASSERT_EQ(ChatController::Instance().Invites.DataCollection().size(), 1u);
+    openMessaging();
+    EXPECT_EQ(FriendRows(driver), (std::vector<std::string>{"Friend Requests (1)", "Brann"}));
+    SnapshotAtEachShape(driver, "chat-friend-requests-row");
+    CloseWithEscape(driver, "ChatWindow");
+    sendWhileAway(dara);
     ASSERT_EQ(ChatController::Instance().Invites.DataCollection().size(), 2u);
-    ChatFriendInviteListWindowAsset::CreateAndShowInScene();
+    openMessaging();
+    EXPECT_EQ(FriendRows(driver), (std::vector<std::string>{"Friend Requests (2)", "Brann"}));
+
+    // The row opens the list, once for a double click; Decline asks first.
+    const auto requestsRow = [&] { return FriendRequestsRow(driver); };
+    ASSERT_NE(requestsRow(), nullptr);
+    DoubleClick(driver, *requestsRow());
     ASSERT_NE(driver.WaitFor("ChatFriendInviteListWindow/Frame/List/Rows/RequestLine"), nullptr);
     WaitUntilSettled(driver, "the friend requests");
+    EXPECT_EQ(driver.App().FindObjectsOfType<ChatFriendInviteListWindow>().size(), 1u)
+        << "one list for a double click";
     const std::string rows = "ChatFriendInviteListWindow/Frame/List/Rows";
     EXPECT_EQ(ColumnOf(driver, rows, "Name"),
               (std::vector<std::string>{engine::RichText::Escape("Cora"), engine::RichText::Escape("Dara")}));
@@ -469,13 +522,26 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
     EXPECT_EQ(ColumnOf(driver, rows, "Name"), std::vector<std::string>{engine::RichText::Escape("Dara")});
     EXPECT_FALSE(ChatController::Instance().Invites.ContainsCharID(cora.game.id));
 
+    // Escape closes the list over a row that counts what is left; accepting the last request closes the
+    // list, and the row goes with it.
+    CloseWithEscape(driver, "ChatFriendInviteListWindow");
+    EXPECT_EQ(FriendRows(driver), (std::vector<std::string>{"Friend Requests (1)", "Brann"}));
+    ASSERT_NE(requestsRow(), nullptr);
+    DoubleClick(driver, *requestsRow());
+    ASSERT_NE(driver.WaitFor("ChatFriendInviteListWindow/Frame/List/Rows/RequestLine"), nullptr);
+    WaitUntilSettled(driver, "the friend requests again");
     DoubleClickOn(driver, lineOf(0) + "/Accept");
     EXPECT_EQ(AwaitMessage(driver), "Friend Request Accepted!");
     DismissTheBox(driver);
     ASSERT_TRUE(driver.WaitForGone("ChatFriendInviteListWindow")) << "the last request answered";
+    WaitUntilSettled(driver, "the messaging pane again");
     EXPECT_TRUE(ChatController::Instance().Invites.DataCollection().empty());
     EXPECT_TRUE(ChatController::Instance().Friends.ContainsCharID(dara.game.id));
     EXPECT_FALSE(ChatController::Instance().Friends.ContainsCharID(cora.game.id));
+    EXPECT_EQ(requestsRow(), nullptr);
+    EXPECT_EQ(FriendRows(driver), (std::vector<std::string>{"Brann", "Dara"}));
+    SnapshotAtEachShape(driver, "chat-friend-requests-answered");
+    CloseWithEscape(driver, "ChatWindow");
 
     // Unfriend asks first, then ends the friendship and closes the options.
     OpenTheOptionsFor(driver, brann, "Brann");

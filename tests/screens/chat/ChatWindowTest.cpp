@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/text/Text.h"
+#include "screens/chat/ChatPlayerLists.h"
 #include "screens/chat/ChatWindow.h"
 #include "screens/world/start/LocalLoginScene.h"
 #include "social/chat/ChatController.h"
@@ -23,6 +24,13 @@
 
 namespace corvel::testing {
 namespace {
+
+ChatFriendData Player(std::string charID, std::string name) {
+    ChatFriendData player;
+    player.charID = std::move(charID);
+    player.name = std::move(name);
+    return player;
+}
 
 /// The chat window on a screen, with no chat server to speak to.
 class ChatWindowOffline : public PackageTest {
@@ -94,6 +102,57 @@ TEST_F(ChatWindowOffline, TheConversationsLoadingScreenGoesWhenItsHistoryWillNot
     Chat().PrivateMessages().HandleHistoryError("The history is not available.");
     EXPECT_TRUE(WaitUntil([] { return !LoadingScreen::IsShowing(); }, "the loading screen to go"));
     EXPECT_EQ(pane->CurrentFriend()->CharID(), "char-brann") << "the friend stays chosen";
+}
+
+TEST_F(ChatWindowOffline, FriendRequestsLeadTheFriendsInARowThatFollowsTheirCountAndOpensTheirList) {
+    auto friends = std::make_shared<std::vector<ChatFriendData>>(1);
+    (*friends)[0].charID = "char-brann";
+    (*friends)[0].name = "Brann";
+    Chat().Friends.Setup(friends);
+    auto invites = std::make_shared<std::vector<ChatFriendData>>(1);
+    (*invites)[0].charID = "char-cora";
+    (*invites)[0].name = "Cora";
+    Chat().Invites.Setup(invites);
+    ChatWindowAsset::CreateAndShowInScene();
+    auto* window = OpenedWindow<ChatWindow>();
+    ASSERT_NE(window, nullptr);
+    window->GetComponent<ChatWindow>()->SetTab(ChatRooms::Messaging);
+    auto* pane = window->Find("Frame/Pages/MessagingPage")->GetComponent<ChatPrivateMessages>();
+    auto* rows = window->Find("Frame/Pages/MessagingPage/Friends/Viewport/Rows");
+    // The rows shown, top down: the request row's label, then the friends' names.
+    const auto shown = [&] {
+        std::vector<std::string> texts;
+        for (const auto& child : rows->Children()) {
+            if (!child->ActiveSelf()) continue;
+            const auto* label = child->Find("Label");
+            if (!label) label = child->Find("Name");
+            texts.push_back(label->GetComponent<engine::Text>()->GetText());
+        }
+        return texts;
+    };
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Friend Requests (1)", "Brann"}));
+
+    // The row follows the requests as they come and go, and goes with the last.
+    Chat().Invites.AddChatData(Player("char-dara", "Dara"));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Friend Requests (2)", "Brann"}));
+    Chat().Invites.RemoveChatData("char-cora");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Friend Requests (1)", "Brann"}));
+    Chat().Invites.RemoveChatData("char-dara");
+    EXPECT_EQ(shown(), std::vector<std::string>{"Brann"});
+    EXPECT_EQ(pane->FriendRequestsRow(), nullptr);
+
+    // A press opens the list; the list's close rebuilds the pane, which the row does not outlive.
+    Chat().Invites.AddChatData(Player("char-cora", "Cora"));
+    auto* row = pane->FriendRequestsRow();
+    ASSERT_NE(row, nullptr);
+    engine::PointerEventData press;
+    row->OnPointerClick(press);
+    auto* list = OpenedWindow<ChatFriendInviteListWindow>();
+    ASSERT_NE(list, nullptr);
+    list->GetComponent<ChatFriendInviteListWindow>()->TypedAsset()->Close();
+    ASSERT_NE(pane->FriendRequestsRow(), nullptr);
+    EXPECT_NE(pane->FriendRequestsRow(), row) << "the pane was built anew";
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Friend Requests (1)", "Brann"}));
 }
 
 TEST_F(ChatWindowOffline, TheFourthMessageWithinFiveSecondsIsRefusedAndEachRefusalRestartsTheLock) {
