@@ -18,6 +18,7 @@
 #include "screens/shop/PurchaseWindows.h"
 #include "screens/shop/ShopItemsReceived.h"
 #include "screens/shop/ShopWindow.h"
+#include "screens/shop/currency/CurrencyBarShopWindow.h"
 #include "ui/assets/RegisterWindow.h"
 #include "ui/widgets/StandardCorvelButton.h"
 
@@ -43,6 +44,9 @@ void RegisterShopScreenTypes(engine::Application& app) {
     types.Register<ShopItemBanner>();
     RegisterWindow<GuildShopWindow>(app, ScreenWindows::GUILD_SHOP,
                                     [] { GuildShopWindowAsset::LoadAndShowInScene(); });
+    RegisterWindow<CurrencyBarShopWindow>(app, ScreenWindows::CURRENCY_SHOP, [](int section) {
+        CurrencyBarShopWindowAsset::CreateAndShowInScene(static_cast<CurrencyShopDisplaySection>(section));
+    });
 }
 
 }  // namespace corvel

@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "assets/icons/ItemAssetUtil.h"
-#include "client/Windows.h"
 #include "client/tracking/TrackingController.h"
 #include "data/codex/Books.h"
 #include "data/codex/Codex.h"
@@ -20,11 +19,11 @@
 #include "foundation/util/Format.h"
 #include "foundation/util/TimeUtil.h"
 #include "quests/tutorial/TutorialController.h"
-#include "screens/ScreenWindows.h"
 #include "screens/shop/CostButton.h"
 #include "screens/shop/ItemPurchaseWindow.h"
 #include "screens/shop/PurchaseWindows.h"
 #include "screens/shop/currency/CurrencyBar.h"
+#include "screens/shop/currency/CurrencyBarShopWindow.h"
 #include "shop/purchase/Purchasers.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/messages/MessageBoxUIAsset.h"
@@ -318,7 +317,9 @@ std::shared_ptr<MessageBoxUIAsset> ShopMessages::SpawnNotEnoughInGameCurrencyErr
         std::string(MessageBoxUIAsset::ERROR_TITLE),
         FormatComposite("You don't have enough {0}. Would you like to buy more {0}?", shownName), "Yes",
         "No");
-    box->OnOkayEvent.Add([section] { Windows::Open(ScreenWindows::CURRENCY_SHOP, section); });
+    box->OnOkayEvent.Add([section] {
+        CurrencyBarShopWindowAsset::ShowTabInScene(static_cast<CurrencyShopDisplaySection>(section));
+    });
     return box;
 }
 

@@ -154,8 +154,8 @@ private:
 
 /// The messages of the shop's windows.
 struct ShopMessages {
-    /// Says that the player cannot pay the cost; for gold or starglass it offers to buy more, and Yes opens
-    /// the currency shop on that currency.
+    /// Says that the player cannot pay the cost; for gold or starglass it offers to buy more, and Yes shows
+    /// the currency shop on that currency: the one open in the scene, brought to the top, or a new one.
     static std::shared_ptr<MessageBoxUIAsset> SpawnNotEnoughInGameCurrencyErrorMessage(
         const CostInGameCurrency& cost);
 };

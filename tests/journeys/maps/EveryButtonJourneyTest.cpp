@@ -1,5 +1,5 @@
 // Every button of the town, the nav bar, the currency bar and the maps answers a press that a player can
-// see: its window, its place, or the box that says the window is not built yet.
+// see: its window or its place.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,10 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/Windows.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
-#include "engine/ui/text/Text.h"
 #include "journeys/RoadSteps.h"
 #include "screens/world/maps/Province.h"
 #include "screens/world/maps/Territory.h"
@@ -26,33 +24,6 @@ namespace {
 
 using road::ClickBack;
 using road::WaitForScreen;
-
-constexpr std::string_view BOX_MESSAGE = "MessageBox/Frame/Body/Message";
-
-/// Closes the message box that is up with its OK button.
-void CloseBox(GameDriver& driver) {
-    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
-    driver.WaitUntil([&] { return driver.Find(BOX_MESSAGE) == nullptr; }, "the box to close");
-}
-
-/// Presses the control and expects the standard box of a window not built yet, naming that window; takes
-/// its picture when a name is given.
-void ExpectNotOffered(GameDriver& driver, std::string_view control, std::string_view window,
-                      std::string_view snapshot = {}) {
-    SCOPED_TRACE(std::string(control));
-    driver.Click(control);
-    auto* message = driver.WaitFor(BOX_MESSAGE, GameDriver::LONG_WAIT);
-    ASSERT_NE(message, nullptr) << control << " showed nothing";
-    EXPECT_EQ(TextOf(message), Windows::NotOfferedText(window));
-    auto* box = driver.Find("MessageBox");
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(TextOf(box->FindInSubtree("Title")), "TODO");
-    if (!snapshot.empty()) {
-        driver.WaitUntilIdle("the box's way in");
-        driver.Snapshot(snapshot);
-    }
-    CloseBox(driver);
-}
 
 /// Closes the open window whose node is named by its close button.
 void ExpectWindowCloses(GameDriver& driver, const std::string& window) {
@@ -76,20 +47,14 @@ void BackToTown(GameDriver& driver) {
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
 }
 
-TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrSaysItIsNotBuiltYet) {
+TEST(EveryButtonJourney, EachButtonOfTheTownTheBarsAndTheMapsOpensItsWindowOrItsPlace) {
     const auto started = std::chrono::steady_clock::now();
     GameDriver driver(GameLaunch());
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
 
     // The currency bar and the nav bar.
-    const struct {
-        std::string_view control, window;
-    } notBuilt[] = {
-        {"Amounts/Gold", "currency shop"},
-        {"Amounts/Gems", "currency shop"},
-    };
-    for (const auto& [control, window] : notBuilt)
-        ExpectNotOffered(driver, control, window, control == notBuilt[0].control ? "not-offered" : "");
+    ExpectWindow(driver, "Amounts/Gold", "CurrencyBarShopWindow");
+    ExpectWindow(driver, "Amounts/Gems", "CurrencyBarShopWindow");
     ExpectWindow(driver, "Amounts/Honor", "PlayerConsumableWindow");
     ExpectWindow(driver, "Amounts/Stamina", "PlayerConsumableWindow");
     ExpectWindow(driver, "CurrencyBar/Settings", "SettingsWindow");

@@ -1,14 +1,13 @@
 // A new player in Burden's Rest walks into the shop: draws from the mystery satchel and watches the bag open,
 // buys draughts and a bundle for gold, is told that the dear bundle wants more starglass, and reads the store
-// price of starglass. A guild's founder finds the guild shop's own offers. All by clicks against the
-// stand-in.
+// price of starglass; from the bar's gold, buys starglass in the currency bar's small shop. A guild's founder
+// finds the guild shop's own offers. All by clicks against the stand-in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "client/Windows.h"
 #include "client/root/Corvel2.h"
 #include "data/codex/Books.h"
 #include "data/codex/Codex.h"
@@ -22,9 +21,11 @@
 #include "journeys/allies/AllyJourney.h"
 #include "screens/shop/CostButton.h"
 #include "screens/shop/GuildShopWindow.h"
+#include "screens/shop/ItemPurchaseWindow.h"
 #include "screens/shop/PurchaseWindows.h"
 #include "screens/shop/ShopItemsReceived.h"
 #include "screens/shop/ShopWindow.h"
+#include "screens/shop/currency/CurrencyBarShopWindow.h"
 #include "screens/world/links/DeepLinkFactory.h"
 #include "screens/world/town/Town.h"
 #include "support/GameDriver.h"
@@ -41,6 +42,7 @@ using namespace allies;
 constexpr const char* SHOP = "Shop/Frame";
 constexpr const char* RECEIVED = "ShopItemsReceived/Frame";
 constexpr const char* GRABBAG = "GrabbagPurchaseWindow/Frame";
+constexpr const char* CURRENCY_SHOP = "CurrencyBarShopWindow/Frame";
 
 std::string At(std::string_view window, std::string_view path) {
     return std::string(window) + "/" + std::string(path);
@@ -122,6 +124,22 @@ void ShowTab(GameDriver& driver, std::string_view tab) {
     driver.Click(At(SHOP, "Tabs/Tab" + std::string(tab)));
     driver.WaitUntilIdle("the tab");
     ASSERT_TRUE(driver.Find(At(SHOP, tab))->ActiveInHierarchy());
+}
+
+/// Which of the currency shop's two lists show: gold, then gems.
+std::vector<bool> CurrencyTabsShown(GameDriver& driver) {
+    std::vector<bool> shown;
+    for (const char* tab : {"Gold", "Gems"}) {
+        const auto* list = driver.Find(At(CURRENCY_SHOP, tab));
+        shown.push_back(list && list->ActiveSelf());
+    }
+    return shown;
+}
+
+/// The starglass that the currency bar shows.
+std::int64_t StarglassShown(GameDriver& driver) {
+    const auto* amount = driver.WaitFor("CurrencyBar/Amounts/Gems/Amount");
+    return amount ? std::stoll(amount->GetComponent<engine::Text>()->GetText()) : -1;
 }
 
 /// Waits for the items received and for its opening to end: the animation tells the window so.
@@ -277,11 +295,17 @@ TEST(ShopJourney, DraughtsAndABundleAreBoughtForGoldAndTheDearBundleAsksForStarg
     EXPECT_EQ(Boxes(driver).front()->OkButton()->Text().value_or(""), "Yes");
     EXPECT_EQ(Boxes(driver).front()->CancelButton()->Text().value_or(""), "No");
     SnapshotAtEverySize(driver, "shop-buy-more");
-    // Yes leads to the currency bar's shop, which says it is not there yet.
+    // Yes leads to the currency bar's shop, on its starglass; Escape goes back to the town shop.
     PressInTheBox(driver, offer, true);
-    EXPECT_EQ(AwaitMessage(driver), Windows::NotOfferedText("currency shop"));
-    DismissTheBox(driver);
+    ASSERT_NE(driver.WaitFor(At(CURRENCY_SHOP, "Gems/Rows"), GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the currency shop");
+    EXPECT_EQ(CurrencyTabsShown(driver), std::vector<bool>({false, true}));
     EXPECT_EQ(driver.Find("BundlePurchaseWindow/Frame"), nullptr);
+    SnapshotAtEverySize(driver, "shop-buy-more-starglass");
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone(CURRENCY_SHOP));
+    WaitUntilSettled(driver, "the shop again");
+    PauseAfterClosing(driver);
 
     // Gems: the store's price as the store information writes it.
     ShowTab(driver, "Gems");
@@ -296,6 +320,94 @@ TEST(ShopJourney, DraughtsAndABundleAreBoughtForGoldAndTheDearBundleAsksForStarg
 
     driver.Press(engine::Key::Escape);
     EXPECT_TRUE(driver.WaitForGone(SHOP));
+}
+
+TEST(ShopJourney, TheBarsGoldOpensItsShopWhereStarglassIsBoughtOnTheGemsTab) {
+    GameDriver driver(GameLaunch());
+    driver.SetScreen({1280, 720});
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+
+    // The gold in the bar opens the currency shop on its gold, once for a double click.
+    DoubleClick(driver, *driver.Find("CurrencyBar/Amounts/Gold"));
+    ASSERT_NE(driver.WaitFor(At(CURRENCY_SHOP, "Gold/Rows"), GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the currency shop");
+    EXPECT_EQ(driver.App().FindObjectsOfType<CurrencyBarShopWindow>().size(), 1u);
+    EXPECT_EQ(CurrencyTabsShown(driver), std::vector<bool>({true, false}));
+    const auto gold = RowsOf(driver, At(CURRENCY_SHOP, "Gold/Rows"));
+    ASSERT_EQ(gold.size(), 1u);
+    EXPECT_EQ(Part(*gold[0], "Title"), "Pouch of Gold");
+    EXPECT_EQ(Part(*gold[0], "Description"), "500 gold for the road.");
+    EXPECT_EQ(PriceOf(*gold[0]->Find("Price")), "10");
+    EXPECT_TRUE(gold[0]->Find("Price/Icon")->ActiveInHierarchy()) << "bought with starglass";
+    SnapshotAtEverySize(driver, "currency-shop-gold");
+
+    // Gems: starglass from the store, at the store's price.
+    DoubleClick(driver, *driver.Find(At(CURRENCY_SHOP, "Tabs/TabGems")));
+    WaitUntilSettled(driver, "the gems tab");
+    EXPECT_EQ(CurrencyTabsShown(driver), std::vector<bool>({false, true}));
+    const auto gems = RowsOf(driver, At(CURRENCY_SHOP, "Gems/Rows"));
+    ASSERT_EQ(gems.size(), 1u);
+    EXPECT_EQ(Part(*gems[0], "Title"), "Pouch of Starglass");
+    EXPECT_EQ(PriceOf(*gems[0]->Find("Price")), "$0.99");
+    EXPECT_FALSE(gems[0]->Find("Price/Icon")->ActiveSelf());
+    SnapshotAtEverySize(driver, "currency-shop-gems");
+
+    // The pouch's window; Escape leaves it, and the pouch bought from it gives its hundred.
+    DoubleClick(driver, *gems[0]);
+    ASSERT_NE(driver.WaitFor("ItemPurchaseWindow/Frame/Purchase", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the pouch's window");
+    EXPECT_EQ(driver.App().FindObjectsOfType<ItemPurchaseWindow>().size(), 1u);
+    EXPECT_EQ(PriceOf(*driver.Find("ItemPurchaseWindow/Frame/Purchase")), "$0.99");
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("ItemPurchaseWindow/Frame"));
+    WaitUntilSettled(driver, "the currency shop again");
+    PauseAfterClosing(driver);
+    const auto before = StarglassShown(driver);
+    DoubleClick(driver, *RowsOf(driver, At(CURRENCY_SHOP, "Gems/Rows")).at(0)->Find("Price"));
+    ASSERT_NE(driver.WaitFor("ItemPurchaseWindow/Frame/Purchase", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the pouch's window again");
+    DoubleClick(driver, *driver.Find("ItemPurchaseWindow/Frame/Purchase"));
+    WatchThePackageOpen(driver, "Box", "currency-shop-box");
+    EXPECT_EQ(TextOf(driver, At(RECEIVED, "Box/Item/Name")), "Starglass");
+    EXPECT_EQ(TextOf(driver, At(RECEIVED, "Box/Item/Quantity")), "x100");
+    EXPECT_TRUE(
+        driver.WaitUntil([&] { return StarglassShown(driver) == before + 100; }, "the bar's starglass"));
+    SnapshotAtEverySize(driver, "currency-shop-box");
+    DoubleClick(driver, *driver.Find(At(RECEIVED, "Continue")));
+    ASSERT_TRUE(driver.WaitForGone(RECEIVED));
+    WaitUntilSettled(driver, "the currency shop after the purchase");
+    EXPECT_EQ(driver.Find("ItemPurchaseWindow/Frame"), nullptr);
+    EXPECT_EQ(RowsOf(driver, At(CURRENCY_SHOP, "Gems/Rows")).size(), 1u) << "the rows stay after a purchase";
+    PauseAfterClosing(driver);
+
+    // Told, over a purchase window, that starglass is short, Yes turns this shop to its gems and brings it
+    // back on top, with no second shop.
+    DoubleClick(driver, *driver.Find(At(CURRENCY_SHOP, "Tabs/TabGold")));
+    WaitUntilSettled(driver, "the gold tab");
+    EXPECT_EQ(CurrencyTabsShown(driver), std::vector<bool>({true, false}));
+    driver.Click(std::string(RowsOf(driver, At(CURRENCY_SHOP, "Gold/Rows")).at(0)->Path()));
+    ASSERT_NE(driver.WaitFor("ItemPurchaseWindow/Frame/Purchase", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the gold pouch's window");
+    ShopMessages::SpawnNotEnoughInGameCurrencyErrorMessage(
+        CostInGameCurrency(ItemContentRef(ItemType::Currency, "premium"), 120));
+    ASSERT_EQ(AwaitBoxes(driver, 1).size(), 1u);
+    PressInTheBox(driver, "You don't have enough starglass. Would you like to buy more starglass?", true);
+    ASSERT_TRUE(driver.WaitForGone("ItemPurchaseWindow/Frame"));
+    WaitUntilSettled(driver, "the currency shop on top");
+    EXPECT_EQ(driver.App().FindObjectsOfType<CurrencyBarShopWindow>().size(), 1u);
+    EXPECT_EQ(CurrencyTabsShown(driver), std::vector<bool>({false, true}));
+
+    // Escape closes it; the bar's gems open it on its gems.
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone(CURRENCY_SHOP));
+    WaitUntilSettled(driver, "the town");
+    PauseAfterClosing(driver);
+    driver.Click("CurrencyBar/Amounts/Gems");
+    ASSERT_NE(driver.WaitFor(At(CURRENCY_SHOP, "Gems/Rows"), GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the currency shop from the gems");
+    EXPECT_EQ(CurrencyTabsShown(driver), std::vector<bool>({false, true}));
+    driver.Press(engine::Key::Escape);
+    EXPECT_TRUE(driver.WaitForGone(CURRENCY_SHOP));
 }
 
 TEST(ShopJourney, ALinkToAPackageOpensItsWindowOverAShopThatShowsNoTabUntilOneIsPressed) {
