@@ -124,7 +124,6 @@ void ChatFriendInviteButtonListItem::Setup(std::function<void()> onClose) {
 }
 
 void ChatFriendInviteButtonListItem::OnPointerClick(engine::PointerEventData&) {
-    AudioUtil::PlayButtonClick();
     const auto list = ChatFriendInviteListWindowAsset::CreateAndShowInScene();
     // The action outlives this row, which the pane rebuilds while the list is open.
     list->OnClose.Add(onInviteListWindowClose);

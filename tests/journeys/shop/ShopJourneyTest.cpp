@@ -402,9 +402,10 @@ TEST(ShopJourney, TheBarsGoldOpensItsShopWhereStarglassIsBoughtOnTheGemsTab) {
     ASSERT_TRUE(driver.WaitForGone(CURRENCY_SHOP));
     WaitUntilSettled(driver, "the town");
     PauseAfterClosing(driver);
-    driver.Click("CurrencyBar/Amounts/Gems");
+    DoubleClick(driver, *driver.Find("CurrencyBar/Amounts/Gems"));
     ASSERT_NE(driver.WaitFor(At(CURRENCY_SHOP, "Gems/Rows"), GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the currency shop from the gems");
+    EXPECT_EQ(driver.App().FindObjectsOfType<CurrencyBarShopWindow>().size(), 1u);
     EXPECT_EQ(CurrencyTabsShown(driver), std::vector<bool>({false, true}));
     driver.Press(engine::Key::Escape);
     EXPECT_TRUE(driver.WaitForGone(CURRENCY_SHOP));
