@@ -428,6 +428,9 @@ void ChatWindow::HandlePublicMessagesReceived() {
     // The Guild tab stays as the player's membership has it.
     EnableGuildTab();
     sendButton->SetInputFocus();
+    // The log-in brought the friends and the friend requests anew: the private pane is built from them.
+    RefreshPrivatePane();
+    if (currentRoom == ChatRooms::Messaging) return;
     if (auto* tab = GetTabByChatRoom(currentRoom))
         if (auto* list = tab->chatMessageList.Get()) list->Show();
 }

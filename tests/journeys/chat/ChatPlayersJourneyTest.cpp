@@ -465,7 +465,7 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
     DismissTheBox(driver);
 
     // A friend request that came while the player was away waits behind a row of the messaging pane,
-    // above the friends; the row counts the requests at each log-in. (A request that comes while the player
+    // above the friends; the row counts the requests of each log-in. (A request that comes while the player
     // is in the chat is announced by a box of its own, which answers it.)
     const auto sendWhileAway = [&](OtherPlayer& other) {
         ChatController::Instance().Disconnect();
@@ -477,22 +477,21 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
         ChatController::Instance().Connect();
         WaitForTheChat(driver);
     };
-    const auto openMessaging = [&] {
-        ReopenTheChat(driver);
-        DoubleClickOn(driver, "ChatWindow/Frame/Tabs/Messaging");
-        ASSERT_NE(driver.WaitFor(std::string(FRIEND_ROWS) + "/FriendRequestsRow"), nullptr);
-        WaitUntilSettled(driver, "the messaging pane");
-    };
     sendWhileAway(cora);
     ASSERT_EQ(ChatController::Instance().Invites.DataCollection().size(), 1u);
-    openMessaging();
+    ReopenTheChat(driver);
+    DoubleClickOn(driver, "ChatWindow/Frame/Tabs/Messaging");
+    ASSERT_NE(driver.WaitFor(std::string(FRIEND_ROWS) + "/FriendRequestsRow"), nullptr);
+    WaitUntilSettled(driver, "the messaging pane");
     EXPECT_EQ(FriendRows(driver), (std::vector<std::string>{"Friend Requests (1)", "Brann"}));
     SnapshotAtEachShape(driver, "chat-friend-requests-row");
-    CloseWithEscape(driver, "ChatWindow");
+    // The pane stays open while the chat is away and back; the new log-in's requests rebuild it.
     sendWhileAway(dara);
     ASSERT_EQ(ChatController::Instance().Invites.DataCollection().size(), 2u);
-    openMessaging();
-    EXPECT_EQ(FriendRows(driver), (std::vector<std::string>{"Friend Requests (2)", "Brann"}));
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] { return FriendRows(driver) == std::vector<std::string>{"Friend Requests (2)", "Brann"}; },
+        "the pane after the log-in"));
+    WaitUntilSettled(driver, "the rebuilt pane");
 
     // The row opens the list, once for a double click; Decline asks first.
     const auto requestsRow = [&] { return FriendRequestsRow(driver); };
