@@ -6,6 +6,8 @@
 #include "foundation/binary/VarnArray.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "game/CommandTable.h"
+#include "game/Player.h"
+#include "game/World.h"
 
 namespace corvel::standin {
 namespace {
@@ -178,6 +180,9 @@ TEST_F(Instances, TwoPlayersShareOneGroupInstanceFromLobbyToRun) {
     EXPECT_EQ(friendly.Send("grpin_get", ref).ErrorCode(), 12) << "only its players see the group";
     const auto joined = friendly.Send("grpin_join", ref);
     EXPECT_EQ(joined.Json("insts").at("activePlayers").as_array().size(), 2u);
+    const auto lobby = joined.Json("insts");
+    for (const auto& player : lobby.at("activePlayers").as_array())
+        EXPECT_EQ(player.at("powerLevel"), 69) << "a new player's hero in the three pieces it starts in";
     EXPECT_EQ(friendly.Send("grpin_strt", ref).ErrorCode(), 3) << "only the summoner starts";
     auto run = ref;
     run.PutUtfString("for01", "line_of_three");
@@ -208,6 +213,38 @@ TEST_F(Instances, TwoPlayersShareOneGroupInstanceFromLobbyToRun) {
     EXPECT_TRUE(done.Json("itmr").as_array().empty());
     EXPECT_TRUE(friendly.Send("insts_get_active", type).Json("instils").as_array().empty())
         << "a looted run is over";
+}
+
+TEST(PlayerPowerLevel, IsTheHerosStatsAtItsLevelAndEachWornPiecesAtThatLevelRoundedHalfToEven) {
+    const World world(testing::SampleWorld());
+    constexpr const char* TEN =
+        R"("PhysicalAttack":10,"PhysicalDefense":10,"MagicAttack":10,"MagicDefense":10,"Luck":10)";
+    const auto hero = [&](int level, const std::string& stats, const std::string& slots) {
+        return boost::json::parse(R"({"level":)" + std::to_string(level) + R"(,"stats":{)" + stats +
+                                  R"(},"equipmentSlots":{)" + slots + "}}")
+            .as_object();
+    };
+    const std::string stats = std::string(R"("Health":100,)") + TEN;
+    struct Case {
+        const char* what;
+        boost::json::object character;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        // 100 / 6 + 10 * 0.07 + 10 + (10 + 10) / 4 = 32.37.
+        {"bare stats", hero(1, stats, ""), 32},
+        // Every stat 20 % up at level 11: 120 / 6 + 12 * 0.07 + 12 + 24 / 4 = 38.84.
+        {"stats at level 11", hero(11, stats, ""), 39},
+        // The hood 6.33, the vest 11.17 and the blade 20.14 on top of 32.
+        {"the pieces a new player wears",
+         hero(1, stats, R"("Head":"wanderers_hood","Chest":"ringmail_vest","MainHand":"ember_blade")"), 69},
+        {"a piece the world lacks", hero(1, stats, R"("Head":"no_such_piece")"), 32},
+        {"a half rounds down to even", hero(1, R"("Health":3)", ""), 0},
+        {"a half rounds up to even", hero(1, R"("Health":9)", ""), 2},
+        {"no stats at all", boost::json::object{{"level", 1}}, 0},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(CharacterPowerLevel(world, each.character), each.expected) << each.what;
 }
 
 TEST_F(Instances, RaidAttacksCostTheirResourceAndAddUpForEveryone) {

@@ -66,13 +66,14 @@ void RemovePlayer(boost::json::object& record, std::string_view charID) {
     ObjectMember(record, "runs").erase(charID);
 }
 
-/// The player as teammates see them: their name is their own text, shown as it stands.
+/// The player as teammates see them: their name is their own text, shown as it stands, and their power
+/// level the one their own profile shows.
 boost::json::object PlayerCard(Player& player) {
     auto& character = player.Character();
     boost::json::object card{{"charID", CharID(player)},
                              {"name", JsonText(character, "name")},
                              {"headshotEquipment", boost::json::object()},
-                             {"powerLevel", JsonInt(character, "powerLevel")}};
+                             {"powerLevel", CharacterPowerLevel(player.Content(), character)}};
     if (const auto* appearance = character.if_contains("appearance")) card["avatar"] = *appearance;
     return card;
 }
