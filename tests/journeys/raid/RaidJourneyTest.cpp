@@ -3,6 +3,7 @@
 // honor and leaves for the province of the raid, by clicks against the stand-in.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "battle_view/hud/RaidAbilityButton.h"
 #include "client/Windows.h"
 #include "client/root/Corvel2.h"
+#include "client/server/Server.h"
 #include "data/inventory/Inventory.h"
 #include "data/inventory/ItemClasses.h"
 #include "data/world/MapRecords.h"
@@ -27,6 +29,8 @@
 #include "screens/raid/RaidLootTiersWindow.h"
 #include "screens/raid/RaidUI.h"
 #include "screens/world/maps/Province.h"
+#include "social/guild/GuildCache.h"
+#include "social/guild/GuildRequests.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
 #include "support/Reading.h"
@@ -150,13 +154,23 @@ TEST(RaidJourney, TheRaidsButtonListsTheRunningRaidItsLeaderboardAndItsPersonalA
     CloseWithEscape(driver, LIST);
     EXPECT_EQ(CurrentSceneName(), "Town");
 
-    // The guild's list, as the guild's activities open it: the sample world's guild raid lies on no map,
-    // so a player sees none.
+    // The guild's list, as the guild's activities open it, for a player who has founded a guild: the guild
+    // raid that stands on Hearthmoor's map, with its own boss and times, and nothing of the public one.
+    Server::Instance()->SendRequest(std::make_shared<CreateGuildRequest>("Emberguard"));
+    ASSERT_TRUE(driver.WaitUntil([] { return GuildCache::Current() && GuildCache::Current()->IsInGuild(); },
+                                 "the guild to be founded", GameDriver::LONG_WAIT));
+    WaitUntilSettled(driver, "the founded guild");
     RaidListWindowUIAsset::CreateAndShowInScene(RaidType::Guild);
-    ASSERT_NE(driver.WaitFor("RaidList/Frame/List/Empty", GameDriver::LONG_WAIT), nullptr);
+    ASSERT_NE(driver.WaitFor(ROWS, GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the guild's raid list");
-    EXPECT_EQ(TextOf(driver, "RaidList/Frame/List/Empty"), "No raid runs now.");
-    EXPECT_TRUE(RowsOf(driver, ROWS).empty());
+    const auto guildRows = RowsOf(driver, ROWS);
+    ASSERT_EQ(guildRows.size(), 1u);
+    EXPECT_EQ(Read(*guildRows.front(), "RaidName"), "The Hollow King");
+    const auto* guildBoss = guildRows.front()->Find("Portrait")->GetComponent<engine::Image>();
+    EXPECT_TRUE(
+        driver.WaitUntil([&] { return guildBoss->GetSprite() != nullptr; }, "the guild boss's portrait"));
+    EXPECT_TRUE(Read(*guildRows.front(), "Started").starts_with("Started: "));
+    EXPECT_TRUE(Read(*guildRows.front(), "Ends").starts_with("Ends in: "));
     SnapshotAtEverySize(driver, "raid-list-guild");
     CloseWithEscape(driver, LIST);
 }
