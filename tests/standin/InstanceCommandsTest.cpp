@@ -259,15 +259,15 @@ TEST_F(Instances, RaidAttacksCostTheirResourceAndAddUpForEveryone) {
         EXPECT_EQ(entered.Json("raidplayerstate").at("damageContributed"), 0);
     }
     auto attack = occurrence;
-    attack.PutUtfString("raidability", "hew");
+    attack.PutUtfString("raidability", "1");
     const auto hit = first.Send("raid_attack", attack);
     ASSERT_FALSE(hit.IsError()) << hit.payload->GetUtfString("err02").value_or("");
     EXPECT_EQ(hit.payload->GetLong("raiddmg"), 100);
     EXPECT_EQ(Held(hit, "Resource", "honor"), 15);
     EXPECT_EQ(hit.Json("itmr").as_array().size(), 1u) << "the first-time tier";
-    attack.PutUtfString("raidability", "ember_lance");
+    attack.PutUtfString("raidability", "2");
     EXPECT_EQ(first.Send("raid_attack", attack).payload->GetLong("raidtotdmg"), 350);
-    attack.PutUtfString("raidability", "hew");
+    attack.PutUtfString("raidability", "1");
     second.Send("raid_attack", attack);
 
     const auto info = second.Send("raid_info", occurrence).Json("raiddmginfo");
@@ -277,7 +277,7 @@ TEST_F(Instances, RaidAttacksCostTheirResourceAndAddUpForEveryone) {
     EXPECT_EQ(board.at("topRanked").as_array()[0].at("points"), 350);
     EXPECT_EQ(board.at("personalRank").at("rank"), 2);
 
-    attack.PutUtfString("raidability", "ember_lance");
+    attack.PutUtfString("raidability", "2");
     EXPECT_EQ(first.Send("raid_attack", attack).ErrorCode(), 9) << "five honor left";
     now = RAID_START - 1;
     EXPECT_TRUE(first.Send("raid_ent", occurrence).IsError()) << "not before it starts";

@@ -218,6 +218,18 @@ TEST(RaidJourney, JoiningStrikesTheBossCollectsTheFirstTierRefillsHonorAndLeaves
     auto* strike = CardOf(driver, "Strike");
     ASSERT_NE(strike, nullptr);
     ASSERT_NE(CardOf(driver, "Fury"), nullptr);
+    // Each card shows the raid's picture of its attack above its cost.
+    for (auto* card : {strike, CardOf(driver, "Fury")}) {
+        const auto* picture = card->Owner().Find("Body/Portrait");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->ActiveInHierarchy()) << card->Ability()->DisplayName();
+        EXPECT_NE(picture->GetComponent<engine::Image>()->GetSprite(), nullptr)
+            << card->Ability()->DisplayName();
+    }
+    EXPECT_NE(
+        CardOf(driver, "Fury")->Owner().Find("Body/Portrait")->GetComponent<engine::Image>()->GetSprite(),
+        strike->Owner().Find("Body/Portrait")->GetComponent<engine::Image>()->GetSprite())
+        << "a picture of its own for each attack";
     EXPECT_EQ(driver.App().FindObjectsOfType<RaidSceneController>().size(), 1u);
     SnapshotAtEverySize(driver, "raid-battle");
 
