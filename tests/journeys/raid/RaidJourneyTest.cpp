@@ -1,6 +1,7 @@
 // A new player finds the running raid from the nav bar's Raids, reads its loot tiers and leaderboard, joins
 // it, strikes the boss by dragging an attack onto it, collects the first-time tier, opens the refill of
-// honor and leaves for the province of the raid, by clicks against the stand-in.
+// honor and leaves for the province of the raid, by clicks against the stand-in; the founder of a guild
+// finds the guild's raid in the guild's list, and leaves it for the guild's scene.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -172,7 +173,17 @@ TEST(RaidJourney, TheRaidsButtonListsTheRunningRaidItsLeaderboardAndItsPersonalA
     EXPECT_TRUE(Read(*guildRows.front(), "Started").starts_with("Started: "));
     EXPECT_TRUE(Read(*guildRows.front(), "Ends").starts_with("Ends in: "));
     SnapshotAtEverySize(driver, "raid-list-guild");
-    CloseWithEscape(driver, LIST);
+
+    // Its Join leads into the guild's raid, whose Exit leads a member to the guild's own scene.
+    DoubleClick(driver, *guildRows.front()->Find("Join"));
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "RaidBattle" && LoadingCoverGone(); },
+                                 "the guild's raid", GameDriver::LONG_WAIT));
+    WaitUntilSettled(driver, "the guild raid's art");
+    EXPECT_EQ(TextOf(driver, "HUD/Banner/RaidName"), "The Hollow King");
+    EXPECT_EQ(driver.App().FindObjectsOfType<RaidSceneController>().size(), 1u);
+    DoubleClick(driver, *driver.Find("HUD/Exit"));
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "GuildScene" && LoadingCoverGone(); },
+                                 "the guild's scene", GameDriver::LONG_WAIT));
 }
 
 /// The attack card of the raid ability of that name, once the raid's buttons are dealt.
