@@ -183,6 +183,23 @@ TEST_F(Instances, TwoPlayersShareOneGroupInstanceFromLobbyToRun) {
     const auto lobby = joined.Json("insts");
     for (const auto& player : lobby.at("activePlayers").as_array())
         EXPECT_EQ(player.at("powerLevel"), 69) << "a new player's hero in the three pieces it starts in";
+    // A buckler put on in the lobby (6 more) shows at the wearer's next look, and so to everyone.
+    auto buckler = std::make_shared<VarnObject>();
+    buckler->PutUtfString("itm01", "Equipment");
+    buckler->PutUtfString("itm00", "oak_buckler");
+    VarnObject equip;
+    equip.PutVarnObject("equi", buckler);
+    ASSERT_FALSE(friendly.Send("equip", equip).IsError());
+    const auto powerOf = [&](GameClient& asker, const std::string& charID) -> std::int64_t {
+        const auto state = asker.Send("grpin_get", ref).Json("insts");
+        for (const auto& player : state.at("activePlayers").as_array())
+            if (player.at("charID").as_string() == charID)
+                return player.at("powerLevel").to_number<std::int64_t>();
+        return -1;
+    };
+    EXPECT_EQ(powerOf(summoner, friendly.id), 69) << "not until the wearer looks";
+    EXPECT_EQ(powerOf(friendly, friendly.id), 75);
+    EXPECT_EQ(powerOf(summoner, friendly.id), 75);
     EXPECT_EQ(friendly.Send("grpin_strt", ref).ErrorCode(), 3) << "only the summoner starts";
     auto run = ref;
     run.PutUtfString("for01", "line_of_three");

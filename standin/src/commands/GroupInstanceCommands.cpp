@@ -78,6 +78,21 @@ boost::json::object PlayerCard(Player& player) {
     return card;
 }
 
+/// Brings the asking player's card up to their present strength, so that a piece put on in the lobby
+/// shows at the next look.
+void RefreshOwnCard(CommandContext& context, boost::json::object& record) {
+    const auto charID = CharID(context.player);
+    for (auto& player : ListOf(record, "activePlayers")) {
+        auto& card = player.as_object();
+        if (JsonText(card, "charID") != charID) continue;
+        const auto power = CharacterPowerLevel(context.player.Content(), context.player.Character());
+        if (JsonInt(card, "powerLevel") == power) return;
+        card["powerLevel"] = power;
+        context.shared.changed = true;
+        return;
+    }
+}
+
 bool IsLive(const boost::json::object& record) {
     const auto phase = JsonText(record, "phase");
     return phase == "Lobby" || phase == "Running" || phase == "PostBoss";
@@ -185,6 +200,7 @@ VarnObject GetInstance(CommandContext& context, const VarnObject& parameters) {
     // A dismissed or departed player no longer sees the group.
     if (!IsActive(record, CharID(context.player)))
         throw CommandError(InstanceErrors::NOT_IN_INSTANCE, "You are not in this instance.");
+    RefreshOwnCard(context, record);
     VarnObject answer = StateOnly(record);
     if (parameters.ContainsKey("grpin02") && parameters.GetBool("grpin02")) {
         auto content = ContentOf(context, record);
@@ -206,6 +222,8 @@ VarnObject Join(CommandContext& context, const VarnObject& parameters) {
             throw CommandError(ErrorCodes::NOT_POSSIBLE, "That instance is full.");
         ListOf(record, "activePlayers").push_back(PlayerCard(context.player));
         context.shared.changed = true;
+    } else {
+        RefreshOwnCard(context, record);
     }
     return StateOnly(record);
 }
