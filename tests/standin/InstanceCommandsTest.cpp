@@ -200,6 +200,14 @@ TEST_F(Instances, TwoPlayersShareOneGroupInstanceFromLobbyToRun) {
     EXPECT_EQ(powerOf(summoner, friendly.id), 69) << "not until the wearer looks";
     EXPECT_EQ(powerOf(friendly, friendly.id), 75);
     EXPECT_EQ(powerOf(summoner, friendly.id), 75);
+    const auto seen = summoner.Send("grpin_get", ref).Json("insts");
+    for (const auto& player : seen.at("activePlayers").as_array())
+        if (player.at("charID").as_string() == friendly.id)
+            EXPECT_EQ(player.at("headshotEquipment"), (boost::json::object{{"Head", "wanderers_hood"},
+                                                                           {"Chest", "ringmail_vest"},
+                                                                           {"MainHand", "ember_blade"},
+                                                                           {"OffHand", "oak_buckler"}}))
+                << "the headshot wears what the player wears";
     EXPECT_EQ(friendly.Send("grpin_strt", ref).ErrorCode(), 3) << "only the summoner starts";
     auto run = ref;
     run.PutUtfString("for01", "line_of_three");
