@@ -6,6 +6,8 @@
 #include "foundation/binary/VarnArray.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "game/CommandTable.h"
+#include "game/Player.h"
+#include "game/World.h"
 
 namespace corvel::standin {
 namespace {
@@ -178,6 +180,34 @@ TEST_F(Instances, TwoPlayersShareOneGroupInstanceFromLobbyToRun) {
     EXPECT_EQ(friendly.Send("grpin_get", ref).ErrorCode(), 12) << "only its players see the group";
     const auto joined = friendly.Send("grpin_join", ref);
     EXPECT_EQ(joined.Json("insts").at("activePlayers").as_array().size(), 2u);
+    const auto lobby = joined.Json("insts");
+    for (const auto& player : lobby.at("activePlayers").as_array())
+        EXPECT_EQ(player.at("powerLevel"), 69) << "a new player's hero in the three pieces it starts in";
+    // A buckler put on in the lobby (6 more) shows at the wearer's next look, and so to everyone.
+    auto buckler = std::make_shared<VarnObject>();
+    buckler->PutUtfString("itm01", "Equipment");
+    buckler->PutUtfString("itm00", "oak_buckler");
+    VarnObject equip;
+    equip.PutVarnObject("equi", buckler);
+    ASSERT_FALSE(friendly.Send("equip", equip).IsError());
+    const auto powerOf = [&](GameClient& asker, const std::string& charID) -> std::int64_t {
+        const auto state = asker.Send("grpin_get", ref).Json("insts");
+        for (const auto& player : state.at("activePlayers").as_array())
+            if (player.at("charID").as_string() == charID)
+                return player.at("powerLevel").to_number<std::int64_t>();
+        return -1;
+    };
+    EXPECT_EQ(powerOf(summoner, friendly.id), 69) << "not until the wearer looks";
+    EXPECT_EQ(powerOf(friendly, friendly.id), 75);
+    EXPECT_EQ(powerOf(summoner, friendly.id), 75);
+    const auto seen = summoner.Send("grpin_get", ref).Json("insts");
+    for (const auto& player : seen.at("activePlayers").as_array())
+        if (player.at("charID").as_string() == friendly.id)
+            EXPECT_EQ(player.at("headshotEquipment"), (boost::json::object{{"Head", "wanderers_hood"},
+                                                                           {"Chest", "ringmail_vest"},
+                                                                           {"MainHand", "ember_blade"},
+                                                                           {"OffHand", "oak_buckler"}}))
+                << "the headshot wears what the player wears";
     EXPECT_EQ(friendly.Send("grpin_strt", ref).ErrorCode(), 3) << "only the summoner starts";
     auto run = ref;
     run.PutUtfString("for01", "line_of_three");
@@ -210,6 +240,38 @@ TEST_F(Instances, TwoPlayersShareOneGroupInstanceFromLobbyToRun) {
         << "a looted run is over";
 }
 
+TEST(PlayerPowerLevel, IsTheHerosStatsAtItsLevelAndEachWornPiecesAtThatLevelRoundedHalfToEven) {
+    const World world(testing::SampleWorld());
+    constexpr const char* TEN =
+        R"("PhysicalAttack":10,"PhysicalDefense":10,"MagicAttack":10,"MagicDefense":10,"Luck":10)";
+    const auto hero = [&](int level, const std::string& stats, const std::string& slots) {
+        return boost::json::parse(R"({"level":)" + std::to_string(level) + R"(,"stats":{)" + stats +
+                                  R"(},"equipmentSlots":{)" + slots + "}}")
+            .as_object();
+    };
+    const std::string stats = std::string(R"("Health":100,)") + TEN;
+    struct Case {
+        const char* what;
+        boost::json::object character;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        // 100 / 6 + 10 * 0.07 + 10 + (10 + 10) / 4 = 32.37.
+        {"bare stats", hero(1, stats, ""), 32},
+        // Every stat 20 % up at level 11: 120 / 6 + 12 * 0.07 + 12 + 24 / 4 = 38.84.
+        {"stats at level 11", hero(11, stats, ""), 39},
+        // The hood 6.33, the vest 11.17 and the blade 20.14 on top of 32.
+        {"the pieces a new player wears",
+         hero(1, stats, R"("Head":"wanderers_hood","Chest":"ringmail_vest","MainHand":"ember_blade")"), 69},
+        {"a piece the world lacks", hero(1, stats, R"("Head":"no_such_piece")"), 32},
+        {"a half rounds down to even", hero(1, R"("Health":3)", ""), 0},
+        {"a half rounds up to even", hero(1, R"("Health":9)", ""), 2},
+        {"no stats at all", boost::json::object{{"level", 1}}, 0},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(CharacterPowerLevel(world, each.character), each.expected) << each.what;
+}
+
 TEST_F(Instances, RaidAttacksCostTheirResourceAndAddUpForEveryone) {
     auto first = Player("device-raid-1");
     auto second = Player("device-raid-2");
@@ -222,15 +284,15 @@ TEST_F(Instances, RaidAttacksCostTheirResourceAndAddUpForEveryone) {
         EXPECT_EQ(entered.Json("raidplayerstate").at("damageContributed"), 0);
     }
     auto attack = occurrence;
-    attack.PutUtfString("raidability", "hew");
+    attack.PutUtfString("raidability", "1");
     const auto hit = first.Send("raid_attack", attack);
     ASSERT_FALSE(hit.IsError()) << hit.payload->GetUtfString("err02").value_or("");
     EXPECT_EQ(hit.payload->GetLong("raiddmg"), 100);
     EXPECT_EQ(Held(hit, "Resource", "honor"), 15);
     EXPECT_EQ(hit.Json("itmr").as_array().size(), 1u) << "the first-time tier";
-    attack.PutUtfString("raidability", "ember_lance");
+    attack.PutUtfString("raidability", "2");
     EXPECT_EQ(first.Send("raid_attack", attack).payload->GetLong("raidtotdmg"), 350);
-    attack.PutUtfString("raidability", "hew");
+    attack.PutUtfString("raidability", "1");
     second.Send("raid_attack", attack);
 
     const auto info = second.Send("raid_info", occurrence).Json("raiddmginfo");
@@ -240,7 +302,7 @@ TEST_F(Instances, RaidAttacksCostTheirResourceAndAddUpForEveryone) {
     EXPECT_EQ(board.at("topRanked").as_array()[0].at("points"), 350);
     EXPECT_EQ(board.at("personalRank").at("rank"), 2);
 
-    attack.PutUtfString("raidability", "ember_lance");
+    attack.PutUtfString("raidability", "2");
     EXPECT_EQ(first.Send("raid_attack", attack).ErrorCode(), 9) << "five honor left";
     now = RAID_START - 1;
     EXPECT_TRUE(first.Send("raid_ent", occurrence).IsError()) << "not before it starts";

@@ -184,6 +184,14 @@ TEST_F(SampleWorld, EveryOtherIdResolvesInTheBookItNames) {
             // A non-player character lists its quests as a map from quest id to the quest's dialogue.
             if (member->is_object())
                 for (const auto& [id, dialogue] : member->as_object()) ids.emplace_back(id);
+            // A raid's attack is named by the number of one of the raid's three pictures, not by an ability.
+            if (entry == "Raids" && std::string_view(key) == "abilityID" &&
+                record.contains("damageMultiplier")) {
+                for (const auto& id : ids)
+                    EXPECT_TRUE(id == "1" || id == "2" || id == "3")
+                        << entry << ": raid attack \"" << id << "\"";
+                continue;
+            }
             for (const auto& id : ids) {
                 // The pool of loot and the restriction of a place are optional; an empty one names nothing.
                 if (id.empty() &&

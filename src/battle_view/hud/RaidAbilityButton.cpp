@@ -1,13 +1,17 @@
 #include "battle_view/hud/RaidAbilityButton.h"
 
+#include <charconv>
 #include <stdexcept>
 
+#include "assets/content/SpriteAsset.h"
 #include "battle/raid/RaidAbility.h"
 #include "battle/raid/RaidBattleController.h"
+#include "battle_view/assets/RaidAssetCollection.h"
 #include "battle_view/hud/SceneLookup.h"
 #include "client/root/Corvel2.h"
 #include "data/inventory/Inventory.h"
 #include "data/inventory/ItemClasses.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
@@ -24,12 +28,16 @@ namespace corvel {
 void RaidAbilityButton::Describe(engine::Fields& fields) {
     BaseAbilityButton::Describe(fields);
     fields.Optional("controller", controller);
+    fields.Optional("raidAssetCollectionController", raidAssetCollectionController);
     fields.Optional("portrait", portrait);
 }
 
 void RaidAbilityButton::Awake() {
     if (!controller)
         controller = engine::Ref<RaidBattleController>(FindInOwnScene<RaidBattleController>(*this));
+    if (!raidAssetCollectionController)
+        raidAssetCollectionController =
+            engine::Ref<RaidAssetCollectionController>(FindInOwnScene<RaidAssetCollectionController>(*this));
     if (auto* raid = controller.Get()) {
         raid->OnRaidDamageCalled.Add(this, &RaidAbilityButton::LockOnRaidAttack);
         raid->OnRaidDamageComplete.Add(this, &RaidAbilityButton::UnlockFromRaidAttack);
@@ -52,11 +60,34 @@ void RaidAbilityButton::SetAbility(corvel::Ability* value) {
     if (value && !dynamic_cast<RaidAbility*>(value))
         throw std::invalid_argument("Ability passed in was not a raid ability. Ability ID = " + value->ID());
     BaseAbilityButton::SetAbility(value);
-    // The raid's pictures of its attacks are not part of the board battle; the portrait stays as the
-    // scene set it.
-    if (const auto* attack = dynamic_cast<const RaidAbility*>(Ability()); attack && NameText())
-        NameText()->SetText(std::to_string(attack->Cost()) + "<size=24>x</size>");
+    const auto* attack = dynamic_cast<const RaidAbility*>(Ability());
+    if (attack) ShowPicture(attack);
+    if (attack && NameText()) NameText()->SetText(std::to_string(attack->Cost()) + "<size=24>x</size>");
     UpdateLock();
+}
+
+std::shared_ptr<engine::Sprite> RaidAbilityButton::PictureOf(const RaidAbility& attack) const {
+    const auto* art = raidAssetCollectionController.Get();
+    const auto pictures = art ? art->GetRaidAbilityAsset() : nullptr;
+    if (!pictures) return nullptr;
+    const auto id = attack.ID();
+    int number = 0;
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
+    if (error != std::errc() || end != id.data() + id.size()) {
+        // Content whose attack is named, not numbered, still shows its card, without a picture.
+        engine::Log::Warning("The raid attack \"{}\" has no picture: its id is not a number", id);
+        return nullptr;
+    }
+    return pictures->Item(number);
+}
+
+void RaidAbilityButton::ShowPicture(const RaidAbility* attack) {
+    auto* image = portrait.Get();
+    if (!image) return;
+    auto picture = attack ? PictureOf(*attack) : nullptr;
+    // Without a picture the card shows none, rather than an empty frame.
+    image->Owner().SetActive(picture != nullptr);
+    image->SetSprite(std::move(picture));
 }
 
 void RaidAbilityButton::LockOnRaidAttack() {

@@ -6,15 +6,18 @@
 
 namespace corvel::engine {
 class Image;
-}
+class Sprite;
+}  // namespace corvel::engine
 
 namespace corvel {
 
 class RaidAbility;
+class RaidAssetCollectionController;
 class RaidBattleController;
 
-/// The raid's attack button: it shows the attack's cost, is locked while an attack is on its way or when
-/// the player cannot pay, and a release over the raid's attack area sends the attack. It has no discard.
+/// The raid's attack button: it shows the attack's picture and cost, is locked while an attack is on its way
+/// or when the player cannot pay, and a release over the raid's attack area sends the attack. It has no
+/// discard.
 class RaidAbilityButton final : public BaseAbilityButton {
 public:
     void Describe(engine::Fields& fields) override;
@@ -38,8 +41,12 @@ private:
     bool InAttackArea(glm::vec2 screenPoint) const;
     bool CannotPay() const;
     void OfferResourcePurchase() const;
+    /// The raid's picture of the attack: its id is the number of one of the raid's three pictures.
+    std::shared_ptr<engine::Sprite> PictureOf(const RaidAbility& attack) const;
+    void ShowPicture(const RaidAbility* attack);
 
     engine::Ref<RaidBattleController> controller;
+    engine::Ref<RaidAssetCollectionController> raidAssetCollectionController;
     engine::Ref<engine::Image> portrait;
     bool waitingOnRaidAttack = false;
 };

@@ -11,6 +11,7 @@
 #include "data/world/RaidRecords.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/util/Format.h"
@@ -77,6 +78,9 @@ void RaidUI::BattleLog::Add(const std::string& logMessage) {
     if (auto* text = copy->GetComponentInChildren<engine::Text>(engine::Search::IncludeInactive))
         text->SetText(logMessage);
     copy->SetActive(true);
+    // The log follows its newest line, as a room of the chat does.
+    if (auto* scroller = holder->GetComponentInParent<engine::ScrollRect>())
+        scroller->SetVerticalNormalizedPosition(0);
 }
 
 void RaidUI::Describe(engine::Fields& fields) {

@@ -48,7 +48,7 @@ public:
         static float FillOf(std::int64_t current, std::int64_t max);
     };
 
-    /// The strikes, oldest first, for as long as the scene stays.
+    /// The strikes, oldest first, for as long as the scene stays; the newest is scrolled into view.
     struct BattleLog {
         engine::Ref<engine::Node> content;
         engine::Ref<engine::Node> entry;

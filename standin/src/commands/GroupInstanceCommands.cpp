@@ -66,15 +66,40 @@ void RemovePlayer(boost::json::object& record, std::string_view charID) {
     ObjectMember(record, "runs").erase(charID);
 }
 
-/// The player as teammates see them: their name is their own text, shown as it stands.
+/// What the player wears, as their headshot shows it.
+boost::json::object Worn(Player& player) {
+    const auto* slots = player.Character().if_contains("equipmentSlots");
+    return slots && slots->is_object() ? slots->as_object() : boost::json::object();
+}
+
+/// The player as teammates see them: their name is their own text, shown as it stands, their headshot
+/// wears what they wear, and their power level is the one their own profile shows.
 boost::json::object PlayerCard(Player& player) {
     auto& character = player.Character();
     boost::json::object card{{"charID", CharID(player)},
                              {"name", JsonText(character, "name")},
-                             {"headshotEquipment", boost::json::object()},
-                             {"powerLevel", JsonInt(character, "powerLevel")}};
+                             {"headshotEquipment", Worn(player)},
+                             {"powerLevel", CharacterPowerLevel(player.Content(), character)}};
     if (const auto* appearance = character.if_contains("appearance")) card["avatar"] = *appearance;
     return card;
+}
+
+/// Brings the asking player's card up to what they wear now, so that a piece put on in the lobby shows at
+/// the next look.
+void RefreshOwnCard(CommandContext& context, boost::json::object& record) {
+    const auto charID = CharID(context.player);
+    for (auto& player : ListOf(record, "activePlayers")) {
+        auto& card = player.as_object();
+        if (JsonText(card, "charID") != charID) continue;
+        const auto power = CharacterPowerLevel(context.player.Content(), context.player.Character());
+        auto worn = Worn(context.player);
+        const auto* shown = card.if_contains("headshotEquipment");
+        if (JsonInt(card, "powerLevel") == power && shown && *shown == worn) return;
+        card["powerLevel"] = power;
+        card["headshotEquipment"] = std::move(worn);
+        context.shared.changed = true;
+        return;
+    }
 }
 
 bool IsLive(const boost::json::object& record) {
@@ -184,6 +209,7 @@ VarnObject GetInstance(CommandContext& context, const VarnObject& parameters) {
     // A dismissed or departed player no longer sees the group.
     if (!IsActive(record, CharID(context.player)))
         throw CommandError(InstanceErrors::NOT_IN_INSTANCE, "You are not in this instance.");
+    RefreshOwnCard(context, record);
     VarnObject answer = StateOnly(record);
     if (parameters.ContainsKey("grpin02") && parameters.GetBool("grpin02")) {
         auto content = ContentOf(context, record);
@@ -205,6 +231,8 @@ VarnObject Join(CommandContext& context, const VarnObject& parameters) {
             throw CommandError(ErrorCodes::NOT_POSSIBLE, "That instance is full.");
         ListOf(record, "activePlayers").push_back(PlayerCard(context.player));
         context.shared.changed = true;
+    } else {
+        RefreshOwnCard(context, record);
     }
     return StateOnly(record);
 }

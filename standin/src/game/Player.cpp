@@ -1,9 +1,11 @@
 #include "game/Player.h"
 
 #include <algorithm>
+#include <array>
 #include <boost/json.hpp>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "game/World.h"
 
@@ -21,6 +23,72 @@ std::int64_t AllyPowerLevel(const boost::json::object& content, std::int64_t lev
                          std::max(scaled("basePhysicalAttack"), scaled("baseMagicAttack")) +
                          (scaled("basePhysicalDefense") + scaled("baseMagicDefense")) * 0.25;
     return std::llround(power);
+}
+
+namespace {
+
+/// A stat at a level: two per cent of it more for each level past the first, toward zero.
+std::int32_t StatAtLevel(std::int32_t base, std::int64_t level) {
+    if (level < 2) return base;
+    const float value = static_cast<float>(base);
+    const float grown = value * 0.02f * static_cast<float>(level - 1) + value;
+    if (std::isnan(grown)) return 0;
+    if (grown >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
+    if (grown < -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(grown);
+}
+
+/// The six stats that weigh, each at the level, in the client's order of sums.
+std::int64_t WeighStats(const std::array<std::int32_t, 6>& base, std::int64_t level) {
+    const auto health = StatAtLevel(base[0], level);
+    const auto physicalAttack = StatAtLevel(base[1], level);
+    const auto physicalDefense = StatAtLevel(base[2], level);
+    const auto magicAttack = StatAtLevel(base[3], level);
+    const auto magicDefense = StatAtLevel(base[4], level);
+    const auto luck = StatAtLevel(base[5], level);
+    const auto defenses = static_cast<std::int32_t>(static_cast<std::uint32_t>(magicDefense) +
+                                                    static_cast<std::uint32_t>(physicalDefense));
+    const float attack =
+        static_cast<float>(defenses) * 0.25f + static_cast<float>(std::max(physicalAttack, magicAttack));
+    const float total = static_cast<float>(health) / 6.0f + (static_cast<float>(luck) * 0.07f + attack);
+    // Half to the even neighbour, as the client rounds.
+    const double rounded = std::nearbyint(static_cast<double>(total));
+    if (std::isnan(rounded)) return 0;
+    if (rounded >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
+    if (rounded < -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(rounded);
+}
+
+/// The low 32 bits of a stored number, as a stat is read.
+std::int32_t Low32(std::int64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+}  // namespace
+
+std::int64_t CharacterPowerLevel(const World& world, const boost::json::object& character) {
+    const auto level = JsonInt(character, "level");
+    std::array<std::int32_t, 6> own{};
+    if (const auto* stats = character.if_contains("stats"); stats && stats->is_object()) {
+        const auto& named = stats->as_object();
+        own = {Low32(JsonInt(named, "Health")),          Low32(JsonInt(named, "PhysicalAttack")),
+               Low32(JsonInt(named, "PhysicalDefense")), Low32(JsonInt(named, "MagicAttack")),
+               Low32(JsonInt(named, "MagicDefense")),    Low32(JsonInt(named, "Luck"))};
+    }
+    auto total = static_cast<std::uint64_t>(WeighStats(own, level));
+    if (const auto* slots = character.if_contains("equipmentSlots"); slots && slots->is_object())
+        for (const auto& [slot, id] : slots->as_object()) {
+            const auto* equipment = id.is_string() ? world.Item("Equipment", id.as_string()) : nullptr;
+            const auto* stats = equipment ? equipment->if_contains("baseStats") : nullptr;
+            if (!stats || !stats->is_object()) continue;
+            const auto& base = stats->as_object();
+            total += static_cast<std::uint64_t>(WeighStats(
+                {Low32(JsonInt(base, "baseHealth")), Low32(JsonInt(base, "basePhysicalAttack")),
+                 Low32(JsonInt(base, "basePhysicalDefense")), Low32(JsonInt(base, "baseMagicAttack")),
+                 Low32(JsonInt(base, "baseMagicDefense")), Low32(JsonInt(base, "baseLuck"))},
+                level));
+        }
+    return static_cast<std::int64_t>(total);
 }
 
 boost::json::array AbilitiesAtRanks(const boost::json::object& content, std::int64_t shardRank,

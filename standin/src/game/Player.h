@@ -106,5 +106,9 @@ boost::json::array AbilitiesAtRanks(const boost::json::object& allyContent, std:
 /// The stand-in's own figure for an ally's strength: its base stats at its level, weighed as the client
 /// weighs a character's.
 std::int64_t AllyPowerLevel(const boost::json::object& allyContent, std::int64_t level);
+/// A player's power level as every player reads it: the hero's stats at the hero's level, and each worn
+/// piece's base stats at that level, weighed in single precision as the client weighs them, so that the
+/// figure shown beside another player is the one that player sees on their own profile.
+std::int64_t CharacterPowerLevel(const World& world, const boost::json::object& character);
 
 }  // namespace corvel::standin

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Boot.h"
+#include "assets/content/SpriteAsset.h"
 #include "battle/BattleBuilder.h"
 #include "battle/abilities/Ability.h"
 #include "battle/abilities/AbilityCollection.h"
@@ -9,6 +10,7 @@
 #include "battle/fighters/BattlePlayer.h"
 #include "battle/raid/RaidAbility.h"
 #include "battle/raid/RaidBattleController.h"
+#include "battle_view/assets/RaidAssetCollection.h"
 #include "battle_view/hud/AbilityButtonGroup.h"
 #include "battle_view/hud/BattleAbilityButton.h"
 #include "battle_view/hud/FighterStatePanels.h"
@@ -18,6 +20,8 @@
 #include "data/battle/Shape.h"
 #include "engine/core/Application.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
@@ -430,6 +434,68 @@ TEST_F(HudWidgets, ARaidButtonTakesOnlyRaidAttacksShowsTheirCostAndLocksWhileOne
     EXPECT_TRUE(button.IsTurnLocked());
     raid.OnRaidDamageComplete.Raise(attack);
     EXPECT_FALSE(button.IsTurnLocked());
+}
+
+constexpr std::string_view RAID_CARD = R"(<Scene>
+  <Node name="Canvas"><Canvas/>
+    <Node name="Raid" anchor="stretch"><RaidBattleController AttackArea="#Area"/></Node>
+    <Node name="Art"><RaidAssetCollectionController/></Node>
+    <Node name="Area" anchor="top" size="600 300" position="0 -40"/>
+    <Node name="Attack" size="160 160">
+      <RaidAbilityButton dragTransform="#Body" nameText="#Cost" portrait="#Portrait"
+                         raidAssetCollectionController="#Art"/>
+      <Node name="Body" anchor="stretch">
+        <Node name="Portrait" size="80 80"><Image/></Node>
+        <Node name="Cost" anchor="stretch"><Text/></Node>
+      </Node>
+    </Node>
+  </Node>
+</Scene>)";
+
+/// A raid's three pictures, as its art collection hands them out.
+class RaidPictures final : public IRaidAbilityAssetCollection {
+public:
+    std::shared_ptr<RaidAbilityAsset> GetRaidAbilityAsset() const override { return asset; }
+    std::shared_ptr<RaidAbilityAsset> asset = std::make_shared<RaidAbilityAsset>();
+};
+
+TEST_F(HudWidgets, ARaidCardShowsThePictureItsNumberNamesBesideItsCostAndNoneForAnotherNumberOrAName) {
+    auto& root = Load(RAID_CARD);
+    auto pictures = std::make_shared<RaidPictures>();
+    const auto picture = [] {
+        return engine::Sprite::Create(engine::Texture::Solid(4, 4, engine::Color{}), {{0, 0}, {4, 4}});
+    };
+    pictures->asset->ability1 = picture();
+    pictures->asset->ability2 = picture();
+    pictures->asset->ability3 = picture();
+    root.GetComponentInChildren<RaidAssetCollectionController>()->Setup(pictures);
+    auto& button = *root.GetComponentInChildren<RaidAbilityButton>();
+    auto& portrait = *root.Find("Attack/Body/Portrait");
+
+    struct Case {
+        const char* id;
+        std::shared_ptr<engine::Sprite> shown;
+    };
+    const Case cases[] = {{"2", pictures->asset->ability2},
+                          {"1", pictures->asset->ability1},
+                          {"3", pictures->asset->ability3},
+                          {"4", nullptr},
+                          {"0", nullptr},
+                          {"strike", nullptr},
+                          {"2b", nullptr},
+                          {"3", pictures->asset->ability3}};
+    RaidAbilitySource source;
+    for (const auto& each : cases) {
+        auto data = std::make_shared<RaidAbilityData>();
+        data->abilityID = each.id;
+        data->cost = 5;
+        auto attack = std::make_shared<RaidAbility>(&source, data);
+        button.SetAbility(attack.get());
+        EXPECT_EQ(portrait.GetComponent<engine::Image>()->GetSprite(), each.shown.get()) << each.id;
+        EXPECT_EQ(portrait.ActiveSelf(), each.shown != nullptr) << "no empty frame for " << each.id;
+        EXPECT_EQ(button.NameText()->GetText(), "5<size=24>x</size>") << each.id;
+        button.SetAbility(nullptr);
+    }
 }
 
 }  // namespace

@@ -14,13 +14,18 @@
 #include "client/requests/ItemRequests.h"
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
+#include "data/formulas/PowerLevel.h"
 #include "engine/scene/Node.h"
 #include "engine/text/RichText.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "journeys/GroupSteps.h"
 #include "journeys/allies/AllyJourney.h"
+#include "screens/chat/ChatInviteTiles.h"
+#include "screens/chat/ChatWindow.h"
 #include "screens/instances/GroupInstanceLobby.h"
 #include "screens/instances/InstancesWindow.h"
+#include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "social/chat/ChatController.h"
 #include "social/chat/ChatServer.h"
 #include "social/chat/ChatServerRequestHandler.h"
@@ -181,7 +186,11 @@ TEST(GroupLobbyJourney, TheSummonButtonListsTheBarrowOfKingsAndItsSummonOpensThe
     ASSERT_EQ(players.size(), 1u);
     const auto hero = Corvel2::Instance().character().Name.value_or("");
     EXPECT_EQ(Shown(TextOf(players.front()->Find("PlayerName"))), "Player Name : " + hero);
-    EXPECT_EQ(TextOf(players.front()->Find("PowerLevel")).rfind("PL: ", 0), 0u);
+    // The hero's power level as the hero's own profile gives it: stats and worn pieces at the hero's level.
+    EXPECT_EQ(TextOf(players.front()->Find("PowerLevel")),
+              "PL: " + std::to_string(PowerLevel::CalculatePowerLevelForCharacterVisual(
+                           Corvel2::Instance().character())));
+    EXPECT_NE(TextOf(players.front()->Find("PowerLevel")), "PL: 0");
     SnapshotAtEverySize(driver, "lobby");
     driver.Press(engine::Key::Escape);
     EXPECT_TRUE(driver.WaitForGone(LOBBY));
@@ -484,75 +493,195 @@ InstanceRef SummonedBy(standin::testing::GameClient& summoner) {
     return InstanceRef(InstanceType::Group, std::string(answer.Json("insts").at("_id").as_string()));
 }
 
-/// Opens the lobby of another player's group as the chat's invitation does, and waits for it.
-void JoinTheLobbyOf(GameDriver& driver, const InstanceRef& instanceRef, const std::string& summonerID) {
-    Windows::Open(WorldWindows::GROUP_INSTANCE_LOBBY, instanceRef, std::string("barrow_of_kings"),
-                  summonerID);
+/// Posts the group to the World room from the other player's chat, as its lobby's World post does.
+void PostToTheWorld(GameDriver& driver, OtherPlayer& other, const InstanceRef& instanceRef) {
+    auto& peer = *other.chat;
+    const auto from = peer.heard.size();
+    peer.Request(
+        "send_public_group_instance_invite",
+        {{"room", "World"},
+         {"instanceRef", {{"instanceType", "Group"}, {"mongoID", instanceRef.mongoID.value_or("")}}}});
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+            peer.Poll();
+            return peer.Reply("send_public_group_instance_invite", from).has_value();
+        },
+        "the post in the world room"));
+}
+
+/// Taps the chat bar twice quickly, agrees to the chat's agreements the first time, and turns to the World
+/// room.
+void OpenTheWorldRoom(GameDriver& driver, bool agreements) {
+    driver.WaitUntil([&] { return driver.App().FindObjectOfType<ChatBar>() != nullptr; }, "the chat bar");
+    auto* bar = driver.App().FindObjectOfType<ChatBar>()->Owner().Find("Button");
+    ASSERT_NE(bar, nullptr);
+    driver.DoubleClickAt(driver.ScreenPointOf(*bar));
+    if (agreements) {
+        for (const char* title : {"Required Chat Age", "Chat Terms of Service"}) {
+            ASSERT_NE(driver.WaitFor("AgreementWindow/Frame/Buttons/Agree", GameDriver::LONG_WAIT), nullptr);
+            driver.WaitUntil([&] { return TextOf(driver, "AgreementWindow/Frame/Heading") == title; }, title);
+            WaitUntilSettled(driver, title);
+            driver.Click("AgreementWindow/Frame/Buttons/Agree");
+            driver.WaitUntil(
+                [&] {
+                    return driver.Find("AgreementWindow/Frame/Heading") == nullptr ||
+                           TextOf(driver, "AgreementWindow/Frame/Heading") != title;
+                },
+                "the agreement to close");
+        }
+    }
+    ASSERT_NE(driver.WaitFor("ChatWindow/Frame/Tabs/World", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the chat window");
+    EXPECT_EQ(driver.App().FindObjectsOfType<ChatWindow>().size(), 1u) << "a double tap opened two chats";
+    driver.DoubleClickAt(driver.ScreenPointOf(*driver.Find("ChatWindow/Frame/Tabs/World")));
+    WaitUntilSettled(driver, "the World room");
+}
+
+/// The invitation tile of the group in the chat's open room, once it is shown, or null.
+GroupInstanceInviteListItem* InvitationTo(GameDriver& driver, const InstanceRef& instanceRef) {
+    GroupInstanceInviteListItem* found = nullptr;
+    driver.WaitUntil(
+        [&] {
+            for (auto* tile : driver.App().FindObjectsOfType<GroupInstanceInviteListItem>())
+                if (tile->Owner().ActiveInHierarchy() && tile->Invite() && tile->Invite()->instanceRef &&
+                    tile->Invite()->instanceRef->mongoID == instanceRef.mongoID)
+                    found = tile;
+            return found != nullptr;
+        },
+        "the invitation in the World room", GameDriver::LONG_WAIT);
+    return found;
+}
+
+/// Presses the invitation's Join twice quickly: the chat closes and one lobby opens.
+void JoinFrom(GameDriver& driver, GroupInstanceInviteListItem& invitation) {
+    driver.DoubleClickAt(driver.ScreenPointOf(*invitation.Owner().Find("Join")));
     ASSERT_NE(driver.WaitFor(InLobby("MemberCount"), GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the lobby");
+    EXPECT_EQ(driver.Find("ChatWindow/Frame"), nullptr) << "the chat closed at the join";
+    EXPECT_EQ(driver.App().CountActiveObjectsOfType<GroupInstanceLobby>(), 1);
+}
+
+/// Waits until whatever a second press would have brought has come, and sees that no box did.
+void ExpectNoSecondBox(GameDriver& driver, std::string_view what) {
+    driver.WaitUntilIdle(what);
+    EXPECT_EQ(driver.Find("MessageBox/Frame"), nullptr) << what;
 }
 
 StandardCorvelButtonSpawnerBehaviour& LobbyButton(GameDriver& driver, std::string_view path) {
     return *driver.Find(InLobby(path))->GetComponent<StandardCorvelButtonSpawnerBehaviour>();
 }
 
-TEST(GroupLobbyJourney, AMemberEntersOnceTheSummonerStartsLeavesAnotherAndIsDismissedFromAThird) {
+TEST(GroupLobbyJourney, AMemberJoinsFromTheWorldRoomEntersOnceStartedLeavesAnotherAndIsDismissedFromAThird) {
     GameDriver driver(Launch());
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
-    auto summoner = LoopbackPlayer(driver.StandInUrl());
-    ASSERT_EQ(summoner.Login("device-summoner").status, 200);
-    const auto summonerID = summoner.id;
+    ASSERT_TRUE(driver.WaitUntil([] { return ChatController::Instance().IsConnected(); }, "the hero's chat",
+                                 GameDriver::LONG_WAIT));
+    auto summoner = LogInTheOtherPlayer(driver, "device-summoner");
+    const auto summonerID = summoner.game.id;
+    // Both are new players: the one figure that their own profiles show.
+    const auto power =
+        "PL: " +
+        std::to_string(PowerLevel::CalculatePowerLevelForCharacterVisual(Corvel2::Instance().character()));
 
-    // The first group: Enter waits in gray until the summoner starts, then, after a refresh, enters.
-    const auto first = SummonedBy(summoner);
-    JoinTheLobbyOf(driver, first, summonerID);
+    // The first group, posted to the World room: its tile tells of the instance, and Escape closes the
+    // chat with the tile left in the room.
+    const auto first = SummonedBy(summoner.game);
+    PostToTheWorld(driver, summoner, first);
+    OpenTheWorldRoom(driver, true);
+    auto* invitation = InvitationTo(driver, first);
+    ASSERT_NE(invitation, nullptr);
+    EXPECT_EQ(TextOf(invitation->Owner().Find("Info")), "Barrow of Kings, Hollowfen");
+    EXPECT_EQ(TextOf(invitation->Owner().Find("Power")), "PL: 400     Type: Group");
+    const auto* boss = invitation->Owner().Find("Boss")->GetComponent<engine::Image>();
+    EXPECT_TRUE(driver.WaitUntil([&] { return boss->GetSprite() != nullptr; }, "the boss's portrait"));
+    SnapshotAtEverySize(driver, "chat-group-invitation");
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone("ChatWindow/Frame"));
+    PauseAfterClosing(driver);
+    OpenTheWorldRoom(driver, false);
+    invitation = InvitationTo(driver, first);
+    ASSERT_NE(invitation, nullptr);
+
+    // Joined from the tile, Enter waits in gray, and a press does nothing, until the summoner starts; after
+    // a refresh it turns purple, and a quick double press enters once.
+    JoinFrom(driver, *invitation);
     EXPECT_EQ(TextOf(driver, InLobby("MemberCount")), "group:2/4");
+    EXPECT_EQ(TileTexts(driver, InLobby("PlayerPanel/Players"), "PowerLevel"),
+              (std::vector<std::string>{power, power}));
     EXPECT_EQ(TextOf(driver, InLobby("Actions/Start")), "Enter");
     EXPECT_EQ(LobbyButton(driver, "Actions/Start").Color(), StandardColor::Gray);
     EXPECT_FALSE(LobbyButton(driver, "Actions/Start").Interactable());
     EXPECT_EQ(driver.Find(InLobby("Actions/Dismiss")), nullptr) << "only the summoner dismisses";
     EXPECT_EQ(driver.Find(InLobby("Actions/Disband")), nullptr);
     SnapshotAtEverySize(driver, "lobby-member");
-    ASSERT_FALSE(summoner.Send("grpin_strt", InstanceParameters(first)).IsError());
+    driver.DoubleClickAt(driver.ScreenPointOf(*driver.Find(InLobby("Actions/Start"))));
+    ExpectNoSecondBox(driver, "anything a press of the gray Enter would bring");
+    EXPECT_NE(driver.Find(LOBBY), nullptr);
+    EXPECT_EQ(driver.Find("PreInstanceSelect/Frame"), nullptr);
+    ASSERT_FALSE(summoner.game.Send("grpin_strt", InstanceParameters(first)).IsError());
     PassTheLobbyRefresh(driver);
     EXPECT_EQ(LobbyButton(driver, "Actions/Start").Color(), StandardColor::Purple);
     ASSERT_TRUE(driver.WaitUntil([&] { return driver.TakesAPress(InLobby("Actions/Start")); },
                                  "Enter to take a press"));
-    driver.Click(InLobby("Actions/Start"));
+    driver.DoubleClickAt(driver.ScreenPointOf(*driver.Find(InLobby("Actions/Start"))));
     ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr)
         << "the member's way in is the formation choice";
     WaitUntilSettled(driver, "the formation choice");
     EXPECT_EQ(driver.Find(LOBBY), nullptr);
+    EXPECT_EQ(driver.App().FindObjectsOfType<PreInstanceSelectDisplay>().size(), 1u);
     driver.Press(engine::Key::Escape);
     EXPECT_TRUE(driver.WaitForGone("PreInstanceSelect/Frame"));
     PauseAfterClosing(driver);
 
-    // The second: Leave takes the member out.
-    const auto second = SummonedBy(summoner);
-    JoinTheLobbyOf(driver, second, summonerID);
-    driver.Click(InLobby("Actions/Leave"));
+    // The second: Escape closes its lobby and leaves the member in the group, whose tile opens it again;
+    // Leave, pressed twice quickly, takes the member out once.
+    const auto second = SummonedBy(summoner.game);
+    PostToTheWorld(driver, summoner, second);
+    OpenTheWorldRoom(driver, false);
+    invitation = InvitationTo(driver, second);
+    ASSERT_NE(invitation, nullptr);
+    JoinFrom(driver, *invitation);
+    driver.Press(engine::Key::Escape);
+    ASSERT_TRUE(driver.WaitForGone(LOBBY));
+    PauseAfterClosing(driver);
+    OpenTheWorldRoom(driver, false);
+    invitation = InvitationTo(driver, second);
+    ASSERT_NE(invitation, nullptr);
+    JoinFrom(driver, *invitation);
+    EXPECT_EQ(TextOf(driver, InLobby("MemberCount")), "group:2/4") << "joined once, however often opened";
+    driver.DoubleClickAt(driver.ScreenPointOf(*driver.Find(InLobby("Actions/Leave"))));
     ExpectBox(driver, "You have been removed from the group instance");
     EXPECT_TRUE(driver.WaitForGone(LOBBY));
-    EXPECT_EQ(summoner.Send("grpin_get", InstanceParameters(second))
+    ExpectNoSecondBox(driver, "anything a second Leave would bring");
+    EXPECT_EQ(summoner.game.Send("grpin_get", InstanceParameters(second))
                   .Json("insts")
                   .at("activePlayers")
                   .as_array()
                   .size(),
               1u);
 
-    // The third: dismissed by the summoner, the member learns it at the next refresh, and the lobby closes.
-    const auto third = SummonedBy(summoner);
-    JoinTheLobbyOf(driver, third, summonerID);
+    // The third: dismissed by the summoner, the member learns it at the next refresh, and the lobby closes
+    // at Okay, pressed twice quickly.
+    const auto third = SummonedBy(summoner.game);
+    PostToTheWorld(driver, summoner, third);
+    OpenTheWorldRoom(driver, false);
+    invitation = InvitationTo(driver, third);
+    ASSERT_NE(invitation, nullptr);
+    JoinFrom(driver, *invitation);
     VarnObject dismiss = InstanceParameters(third);
     dismiss.PutUtfStringArray("charids", {Corvel2::Instance().character().ID.value_or("")});
-    ASSERT_FALSE(summoner.Send("grpin_dismiss_plyrs", dismiss).IsError());
+    ASSERT_FALSE(summoner.game.Send("grpin_dismiss_plyrs", dismiss).IsError());
     PassTheLobbyRefresh(driver);
     ASSERT_NE(driver.WaitFor("MessageBox/Frame/Body/Message", GameDriver::LONG_WAIT), nullptr);
     EXPECT_EQ(TitleOf(driver, "MessageBox"), "Dismissed");
     EXPECT_EQ(Shown(AwaitMessage(driver)), "You have been dismissed from the group instance lobby.");
     EXPECT_EQ(TextOf(driver, "MessageBox/Frame/Body/Buttons/Okay"), "Okay");
-    DismissTheBox(driver);
+    SnapshotAtEverySize(driver, "lobby-dismissed");
+    driver.DoubleClickAt(driver.ScreenPointOf(*driver.Find("MessageBox/Frame/Body/Buttons/Okay")));
     EXPECT_TRUE(driver.WaitForGone(LOBBY));
+    EXPECT_TRUE(driver.WaitForGone("MessageBox/Frame"));
+    ExpectNoSecondBox(driver, "anything a second Okay would bring");
+    EXPECT_EQ(CurrentSceneName(), "Town");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // A new player finds the running raid from the nav bar's Raids, reads its loot tiers and leaderboard, joins
 // it, strikes the boss by dragging an attack onto it, collects the first-time tier, opens the refill of
-// honor and leaves for the province of the raid, by clicks against the stand-in.
+// honor and leaves for the province of the raid, by clicks against the stand-in; the founder of a guild
+// finds the guild's raid in the guild's list, and leaves it for the guild's scene.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "battle_view/hud/RaidAbilityButton.h"
 #include "client/Windows.h"
 #include "client/root/Corvel2.h"
+#include "client/server/Server.h"
 #include "data/inventory/Inventory.h"
 #include "data/inventory/ItemClasses.h"
 #include "data/world/MapRecords.h"
@@ -27,6 +30,8 @@
 #include "screens/raid/RaidLootTiersWindow.h"
 #include "screens/raid/RaidUI.h"
 #include "screens/world/maps/Province.h"
+#include "social/guild/GuildCache.h"
+#include "social/guild/GuildRequests.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
 #include "support/Reading.h"
@@ -150,15 +155,35 @@ TEST(RaidJourney, TheRaidsButtonListsTheRunningRaidItsLeaderboardAndItsPersonalA
     CloseWithEscape(driver, LIST);
     EXPECT_EQ(CurrentSceneName(), "Town");
 
-    // The guild's list, as the guild's activities open it: the sample world's guild raid lies on no map,
-    // so a player sees none.
+    // The guild's list, as the guild's activities open it, for a player who has founded a guild: the guild
+    // raid that stands on Hearthmoor's map, with its own boss and times, and nothing of the public one.
+    Server::Instance()->SendRequest(std::make_shared<CreateGuildRequest>("Emberguard"));
+    ASSERT_TRUE(driver.WaitUntil([] { return GuildCache::Current() && GuildCache::Current()->IsInGuild(); },
+                                 "the guild to be founded", GameDriver::LONG_WAIT));
+    WaitUntilSettled(driver, "the founded guild");
     RaidListWindowUIAsset::CreateAndShowInScene(RaidType::Guild);
-    ASSERT_NE(driver.WaitFor("RaidList/Frame/List/Empty", GameDriver::LONG_WAIT), nullptr);
+    ASSERT_NE(driver.WaitFor(ROWS, GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the guild's raid list");
-    EXPECT_EQ(TextOf(driver, "RaidList/Frame/List/Empty"), "No raid runs now.");
-    EXPECT_TRUE(RowsOf(driver, ROWS).empty());
+    const auto guildRows = RowsOf(driver, ROWS);
+    ASSERT_EQ(guildRows.size(), 1u);
+    EXPECT_EQ(Read(*guildRows.front(), "RaidName"), "The Hollow King");
+    const auto* guildBoss = guildRows.front()->Find("Portrait")->GetComponent<engine::Image>();
+    EXPECT_TRUE(
+        driver.WaitUntil([&] { return guildBoss->GetSprite() != nullptr; }, "the guild boss's portrait"));
+    EXPECT_TRUE(Read(*guildRows.front(), "Started").starts_with("Started: "));
+    EXPECT_TRUE(Read(*guildRows.front(), "Ends").starts_with("Ends in: "));
     SnapshotAtEverySize(driver, "raid-list-guild");
-    CloseWithEscape(driver, LIST);
+
+    // Its Join leads into the guild's raid, whose Exit leads a member to the guild's own scene.
+    DoubleClick(driver, *guildRows.front()->Find("Join"));
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "RaidBattle" && LoadingCoverGone(); },
+                                 "the guild's raid", GameDriver::LONG_WAIT));
+    WaitUntilSettled(driver, "the guild raid's art");
+    EXPECT_EQ(TextOf(driver, "HUD/Banner/RaidName"), "The Hollow King");
+    EXPECT_EQ(driver.App().FindObjectsOfType<RaidSceneController>().size(), 1u);
+    DoubleClick(driver, *driver.Find("HUD/Exit"));
+    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "GuildScene" && LoadingCoverGone(); },
+                                 "the guild's scene", GameDriver::LONG_WAIT));
 }
 
 /// The attack card of the raid ability of that name, once the raid's buttons are dealt.
@@ -204,6 +229,18 @@ TEST(RaidJourney, JoiningStrikesTheBossCollectsTheFirstTierRefillsHonorAndLeaves
     auto* strike = CardOf(driver, "Strike");
     ASSERT_NE(strike, nullptr);
     ASSERT_NE(CardOf(driver, "Fury"), nullptr);
+    // Each card shows the raid's picture of its attack above its cost.
+    for (auto* card : {strike, CardOf(driver, "Fury")}) {
+        const auto* picture = card->Owner().Find("Body/Portrait");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->ActiveInHierarchy()) << card->Ability()->DisplayName();
+        EXPECT_NE(picture->GetComponent<engine::Image>()->GetSprite(), nullptr)
+            << card->Ability()->DisplayName();
+    }
+    EXPECT_NE(
+        CardOf(driver, "Fury")->Owner().Find("Body/Portrait")->GetComponent<engine::Image>()->GetSprite(),
+        strike->Owner().Find("Body/Portrait")->GetComponent<engine::Image>()->GetSprite())
+        << "a picture of its own for each attack";
     EXPECT_EQ(driver.App().FindObjectsOfType<RaidSceneController>().size(), 1u);
     SnapshotAtEverySize(driver, "raid-battle");
 

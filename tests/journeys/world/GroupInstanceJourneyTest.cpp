@@ -124,7 +124,7 @@ TEST_F(GroupJourney, ARaidAttackCostsItsResourceAndShowsInEveryonesTotals) {
         "the raid scene");
 
     const auto honor = Corvel2::Instance().inventory().GetResource("honor");
-    auto attack = std::make_shared<RequestToDoDamageAtRaid>("old_ember_wakes", entry->startTime, "hew",
+    auto attack = std::make_shared<RequestToDoDamageAtRaid>("old_ember_wakes", entry->startTime, "1",
                                                             ItemRewardTracking::RAID_ON_HIT);
     std::optional<std::pair<std::int64_t, std::int64_t>> hit;
     attack->OnDoDamageAtRaid.Add(
@@ -140,7 +140,7 @@ TEST_F(GroupJourney, ARaidAttackCostsItsResourceAndShowsInEveryonesTotals) {
     theirs.PutUtfString("raidid", "old_ember_wakes");
     theirs.PutLong("raiddate", TimeUtil::DateTimeToMilliseconds(entry->startTime));
     ASSERT_FALSE(mate.Send("raid_ent", theirs).IsError());
-    theirs.PutUtfString("raidability", "hew");
+    theirs.PutUtfString("raidability", "1");
     const auto their = mate.Send("raid_attack", theirs);
     ASSERT_FALSE(their.IsError());
 

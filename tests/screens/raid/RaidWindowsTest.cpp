@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -17,6 +18,7 @@
 #include "data/time/ServerTime.h"
 #include "engine/core/Application.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/ResourceStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/text/Text.h"
@@ -292,6 +294,28 @@ TEST_F(RaidScene, DealsEveryAttackLogsEachStrikeAndEmptiesTheTimeOnceTheOccurren
     ServerTime::SetServerTime(At(10'101));
     Frame();
     EXPECT_EQ(hud.Find("Banner/TimeLeft")->GetComponent<engine::Text>()->GetText(), "");
+}
+
+TEST_F(RaidScene, TheLogKeepsItsNewestStrikeInViewAsTheLinesPassItsHeight) {
+    auto& hud = Open();
+    auto& ui = *hud.GetComponent<RaidUI>();
+    const auto span = [](const engine::Node& node) {
+        const auto corners = node.GetComponent<engine::RectTransform>()->GetWorldCorners();
+        return std::pair{corners.Min().y, corners.Max().y};
+    };
+    const auto inView = [&](const engine::Node& line) {
+        const auto [bottom, top] = span(line);
+        const auto [viewBottom, viewTop] = span(*hud.Find("Log/Lines/Viewport"));
+        return bottom >= viewBottom - 0.5f && top <= viewTop + 0.5f;
+    };
+    const auto& lines = hud.Find("Log/Lines/Viewport/Content")->Children();
+    for (int strike = 1; strike <= 30; ++strike) {
+        ui.OnDoDamageAtRaid(strike, strike, {}, {});
+        Frame();
+        ASSERT_TRUE(inView(*lines.back())) << "strike " << strike;
+    }
+    EXPECT_FALSE(inView(*lines.front())) << "thirty lines are more than the log shows at once";
+    EXPECT_EQ(Log(hud).back(), "Dealt 30 damage");
 }
 
 /// A game server that cannot be reached: every transfer fails at once.
