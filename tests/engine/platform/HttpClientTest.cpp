@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -466,7 +467,15 @@ TEST(HttpClient, ShowsProgressAndAbandonsADroppedOrDisposedRequest) {
 }
 
 TEST(HttpClient, CountsInFlightOnlyWhatStillWaitsOnTheOtherSideForSomeone) {
-    LoopbackServer answering([](const ReceivedRequest&) { return Reply::Answer(200, "OK", "hello"); });
+    // The answer waits until the test has counted, so that the answered transfer is still on its way then,
+    // however quickly the machine would otherwise answer it.
+    std::atomic<bool> counted = false;
+    LoopbackServer answering([&](const ReceivedRequest&) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!counted && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return Reply::Answer(200, "OK", "hello");
+    });
     LoopbackServer silent([](const ReceivedRequest&) { return Reply::Silence(); });
     HttpClient client;
     const auto refused = client.Get("ftp://127.0.0.1/file");
@@ -476,6 +485,7 @@ TEST(HttpClient, CountsInFlightOnlyWhatStillWaitsOnTheOtherSideForSomeone) {
     disposed->Dispose();
     const auto answered = client.Get(answering.Url("/greeting"));
     EXPECT_EQ(client.InFlightCount(), 2u) << "the silent one and the one on its way";
+    counted = true;
 
     ASSERT_TRUE(PollUntilDone(client, *answered));
     EXPECT_EQ(client.InFlightCount(), 1u);
