@@ -11,6 +11,7 @@
 #include "data/codex/Codex.h"
 #include "data/inventory/Inventory.h"
 #include "data/items/ItemType.h"
+#include "data/rules/RuleContentData.h"
 #include "shop/ShopTypes.h"
 #include "shop/purchase/Purchasers.h"
 #include "shop/purchase/StorePurchases.h"
@@ -138,6 +139,27 @@ TEST_F(Purchases, APackageIsBoughtThroughThePretendStoreAndTheStoreIsConfirmedAf
     EXPECT_EQ(commandsSent, (std::vector<std::string>{"iap_st", "purc_shp_pkg"}));
     EXPECT_TRUE(PretendStore::Current().unconfirmed.empty()) << "consumed once the server answered";
     EXPECT_FALSE(IAPController::Instance()->IAPProvider->HasInProgressPurchase("corvel.starglass.small"));
+}
+
+TEST_F(Purchases, ThePretendStoreSellsEachProductAtThePriceTheStoreInformationLists) {
+    auto* provider = dynamic_cast<MobileIAPProvider*>(IAPController::Instance()->IAPProvider.get());
+    ASSERT_NE(provider, nullptr);
+    const auto priceOf = [&](const std::string& productID) {
+        const auto* product = provider->GetProduct(productID);
+        return product ? product->localizedPriceString + " " + std::to_string(product->price) : "(none)";
+    };
+    EXPECT_EQ(priceOf("corvel.starglass.small"), "$0.99 0.990000") << "as the sample world lists it";
+    // A product the information leaves out, or prices with no number, is sold at the store's default.
+    auto info = std::make_shared<IAPInfoContentData>();
+    info->info["corvel.dear"] = IAPInfoEntry{"Dear", "12.50", 1250};
+    info->info["corvel.odd"] = IAPInfoEntry{"Odd", "about five", 500};
+    RuleBook::Content rules;
+    rules.insert_or_assign("iap_info", info);
+    Codex::RuleBook().SetContent(std::move(rules));
+    provider->SetupStore({"corvel.dear", "corvel.odd", "corvel.unlisted"});
+    EXPECT_EQ(priceOf("corvel.dear"), "$12.50 12.500000");
+    EXPECT_EQ(priceOf("corvel.odd"), "$0.99 0.990000");
+    EXPECT_EQ(priceOf("corvel.unlisted"), "$0.99 0.990000");
 }
 
 TEST_F(Purchases, ACancelledOrFailedStorePurchaseClosesTheFlowAndGivesNothing) {

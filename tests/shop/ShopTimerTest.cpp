@@ -23,8 +23,8 @@ TEST(ShopTimer, AsksForTheCalendarAtOnceAndThenWaitsHoursAfterAnAnswer) {
     session.RunUntilAnswered("the calendar");
     EXPECT_EQ(asked(), 1);
     const auto& entries = ShopCalendar::Instance()->Entries();
-    EXPECT_EQ(entries.size(), 13u)
-        << "the sample world's ten dated offers and the three packages it leaves undated";
+    EXPECT_EQ(entries.size(), 15u)
+        << "the sample world's twelve dated offers and the three packages it leaves undated";
     // The dates are counted from the server's clock: the new bundle ends in two days whatever the day.
     const auto bundle =
         std::ranges::find_if(entries, [](const auto& entry) { return entry->pkgID == "wayfarer_bundle"; });

@@ -1,14 +1,40 @@
 #include "shop/purchase/PretendStore.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
 
 #include <fmt/format.h>
 #include <boost/json.hpp>
 
+#include "data/codex/Books.h"
+#include "data/codex/Codex.h"
+#include "data/rules/RuleContentData.h"
 #include "data/time/ServerTime.h"
 #include "engine/core/Application.h"
 
 namespace corvel {
+
+namespace {
+
+/// A real store's catalogue holds the prices that the publisher set for each product, which the game's
+/// store information repeats; this store takes them from there, so that each product reads at its own
+/// price. A product that the information does not list, or lists without a number for a price, keeps the
+/// store's default.
+void PriceFromStoreInformation(PretendStore::Product& product) {
+    const auto info = Codex::RuleBook().IAPInfo.GetContentData();
+    const auto* entry = info ? info->GetEntry(product.id) : nullptr;
+    if (!entry) return;
+    double price = 0;
+    const auto* end = entry->price.data() + entry->price.size();
+    const auto [rest, error] = std::from_chars(entry->price.data(), end, price);
+    if (error != std::errc() || rest != end || !std::isfinite(price) || price < 0) return;
+    product.price = price;
+    product.localizedPriceString = "$" + entry->price;
+}
+
+}  // namespace
 
 PretendStore& PretendStore::Current() {
     return engine::Application::Current().Service<PretendStore>();
@@ -24,6 +50,7 @@ void PretendStore::Initialize(const std::vector<std::string>& productIDs, Listen
     for (const auto& id : productIDs) {
         Product product;
         product.id = id;
+        PriceFromStoreInformation(product);
         products.try_emplace(id, std::move(product));
     }
     listener->OnInitialized();

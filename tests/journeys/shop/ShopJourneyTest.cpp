@@ -69,6 +69,20 @@ engine::Node* OfferTitled(GameDriver& driver, std::string_view tab, std::string_
     return nullptr;
 }
 
+/// The titles of the rows of a list, top first.
+std::vector<std::string> TitlesOf(const std::vector<engine::Node*>& rows) {
+    std::vector<std::string> titles;
+    for (const auto* row : rows) titles.push_back(Part(*row, "Title"));
+    return titles;
+}
+
+/// The currency shop's row of that title on the tab, or none.
+engine::Node* CurrencyOfferTitled(GameDriver& driver, std::string_view tab, std::string_view title) {
+    for (auto* row : RowsOf(driver, At(CURRENCY_SHOP, std::string(tab) + "/Rows")))
+        if (Part(*row, "Title") == title) return row;
+    return nullptr;
+}
+
 std::vector<MessageBox*> Boxes(GameDriver& driver) {
     return driver.App().FindObjectsOfType<MessageBox>();
 }
@@ -307,15 +321,19 @@ TEST(ShopJourney, DraughtsAndABundleAreBoughtForGoldAndTheDearBundleAsksForStarg
     WaitUntilSettled(driver, "the shop again");
     PauseAfterClosing(driver);
 
-    // Gems: the store's price as the store information writes it.
+    // Gems: the store's prices as the store information writes them, in the calendar's order.
     ShowTab(driver, "Gems");
     const auto gems = OffersOf(driver, "Gems");
-    ASSERT_EQ(gems.size(), 1u);
+    ASSERT_EQ(TitlesOf(gems), (std::vector<std::string>{"Pouch of Starglass", "Casket of Starglass"}));
     EXPECT_EQ(PriceOf(*gems[0]->Find("Price")), "$0.99");
-    EXPECT_FALSE(gems[0]->Find("Price/Icon")->ActiveSelf());
+    EXPECT_EQ(PriceOf(*gems[1]->Find("Price")), "$4.99");
+    for (const auto* row : gems) EXPECT_FALSE(row->Find("Price/Icon")->ActiveSelf());
     SnapshotAtEverySize(driver, "shop-gems");
     ShowTab(driver, "Gold");
-    ASSERT_EQ(OffersOf(driver, "Gold").size(), 1u);
+    const auto gold = OffersOf(driver, "Gold");
+    ASSERT_EQ(TitlesOf(gold), (std::vector<std::string>{"Pouch of Gold", "Chest of Gold"}));
+    EXPECT_EQ(PriceOf(*gold[0]->Find("Price")), "10");
+    EXPECT_EQ(PriceOf(*gold[1]->Find("Price")), "50");
     SnapshotAtEverySize(driver, "shop-gold");
 
     driver.Press(engine::Key::Escape);
@@ -333,27 +351,32 @@ TEST(ShopJourney, TheBarsGoldOpensItsShopWhereStarglassIsBoughtOnTheGemsTab) {
     WaitUntilSettled(driver, "the currency shop");
     EXPECT_EQ(driver.App().FindObjectsOfType<CurrencyBarShopWindow>().size(), 1u);
     EXPECT_EQ(CurrencyTabsShown(driver), std::vector<bool>({true, false}));
+    // The largest amount first, whatever the calendar's order.
     const auto gold = RowsOf(driver, At(CURRENCY_SHOP, "Gold/Rows"));
-    ASSERT_EQ(gold.size(), 1u);
-    EXPECT_EQ(Part(*gold[0], "Title"), "Pouch of Gold");
-    EXPECT_EQ(Part(*gold[0], "Description"), "500 gold for the road.");
-    EXPECT_EQ(PriceOf(*gold[0]->Find("Price")), "10");
-    EXPECT_TRUE(gold[0]->Find("Price/Icon")->ActiveInHierarchy()) << "bought with starglass";
+    ASSERT_EQ(TitlesOf(gold), (std::vector<std::string>{"Chest of Gold", "Pouch of Gold"}));
+    EXPECT_EQ(Part(*gold[0], "Description"), "3000 gold for a long campaign.");
+    EXPECT_EQ(PriceOf(*gold[0]->Find("Price")), "50");
+    EXPECT_EQ(Part(*gold[1], "Description"), "500 gold for the road.");
+    EXPECT_EQ(PriceOf(*gold[1]->Find("Price")), "10");
+    for (const auto* row : gold)
+        EXPECT_TRUE(row->Find("Price/Icon")->ActiveInHierarchy())
+            << Part(*row, "Title") << " is bought with starglass";
     SnapshotAtEverySize(driver, "currency-shop-gold");
 
-    // Gems: starglass from the store, at the store's price.
+    // Gems: starglass from the store, at the store's prices, the casket above the pouch.
     DoubleClick(driver, *driver.Find(At(CURRENCY_SHOP, "Tabs/TabGems")));
     WaitUntilSettled(driver, "the gems tab");
     EXPECT_EQ(CurrencyTabsShown(driver), std::vector<bool>({false, true}));
     const auto gems = RowsOf(driver, At(CURRENCY_SHOP, "Gems/Rows"));
-    ASSERT_EQ(gems.size(), 1u);
-    EXPECT_EQ(Part(*gems[0], "Title"), "Pouch of Starglass");
-    EXPECT_EQ(PriceOf(*gems[0]->Find("Price")), "$0.99");
-    EXPECT_FALSE(gems[0]->Find("Price/Icon")->ActiveSelf());
+    ASSERT_EQ(TitlesOf(gems), (std::vector<std::string>{"Casket of Starglass", "Pouch of Starglass"}));
+    EXPECT_EQ(Part(*gems[0], "Description"), "550 starglass.");
+    EXPECT_EQ(PriceOf(*gems[0]->Find("Price")), "$4.99");
+    EXPECT_EQ(PriceOf(*gems[1]->Find("Price")), "$0.99");
+    for (const auto* row : gems) EXPECT_FALSE(row->Find("Price/Icon")->ActiveSelf()) << Part(*row, "Title");
     SnapshotAtEverySize(driver, "currency-shop-gems");
 
     // The pouch's window; Escape leaves it, and the pouch bought from it gives its hundred.
-    DoubleClick(driver, *gems[0]);
+    DoubleClick(driver, *gems[1]);
     ASSERT_NE(driver.WaitFor("ItemPurchaseWindow/Frame/Purchase", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the pouch's window");
     EXPECT_EQ(driver.App().FindObjectsOfType<ItemPurchaseWindow>().size(), 1u);
@@ -363,7 +386,9 @@ TEST(ShopJourney, TheBarsGoldOpensItsShopWhereStarglassIsBoughtOnTheGemsTab) {
     WaitUntilSettled(driver, "the currency shop again");
     PauseAfterClosing(driver);
     const auto before = StarglassShown(driver);
-    DoubleClick(driver, *RowsOf(driver, At(CURRENCY_SHOP, "Gems/Rows")).at(0)->Find("Price"));
+    auto* pouch = CurrencyOfferTitled(driver, "Gems", "Pouch of Starglass");
+    ASSERT_NE(pouch, nullptr);
+    DoubleClick(driver, *pouch->Find("Price"));
     ASSERT_NE(driver.WaitFor("ItemPurchaseWindow/Frame/Purchase", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the pouch's window again");
     DoubleClick(driver, *driver.Find("ItemPurchaseWindow/Frame/Purchase"));
@@ -377,7 +402,28 @@ TEST(ShopJourney, TheBarsGoldOpensItsShopWhereStarglassIsBoughtOnTheGemsTab) {
     ASSERT_TRUE(driver.WaitForGone(RECEIVED));
     WaitUntilSettled(driver, "the currency shop after the purchase");
     EXPECT_EQ(driver.Find("ItemPurchaseWindow/Frame"), nullptr);
-    EXPECT_EQ(RowsOf(driver, At(CURRENCY_SHOP, "Gems/Rows")).size(), 1u) << "the rows stay after a purchase";
+    EXPECT_EQ(TitlesOf(RowsOf(driver, At(CURRENCY_SHOP, "Gems/Rows"))),
+              (std::vector<std::string>{"Casket of Starglass", "Pouch of Starglass"}))
+        << "the rows stay after a purchase";
+    PauseAfterClosing(driver);
+
+    // The casket is a product of its own at the store: bought, it gives its five hundred and fifty.
+    auto* casket = CurrencyOfferTitled(driver, "Gems", "Casket of Starglass");
+    ASSERT_NE(casket, nullptr);
+    DoubleClick(driver, *casket->Find("Price"));
+    ASSERT_NE(driver.WaitFor("ItemPurchaseWindow/Frame/Purchase", GameDriver::LONG_WAIT), nullptr);
+    WaitUntilSettled(driver, "the casket's window");
+    EXPECT_EQ(PriceOf(*driver.Find("ItemPurchaseWindow/Frame/Purchase")), "$4.99");
+    DoubleClick(driver, *driver.Find("ItemPurchaseWindow/Frame/Purchase"));
+    ASSERT_NE(driver.WaitFor(At(RECEIVED, "Continue"), GameDriver::LONG_WAIT), nullptr);
+    EXPECT_EQ(TextOf(driver, At(RECEIVED, "Box/Item/Quantity")), "x550");
+    EXPECT_TRUE(
+        driver.WaitUntil([&] { return StarglassShown(driver) == before + 650; }, "the bar's starglass"));
+    driver.WaitUntilStill("the casket to open");
+    driver.Snapshot("currency-shop-casket-box");
+    DoubleClick(driver, *driver.Find(At(RECEIVED, "Continue")));
+    ASSERT_TRUE(driver.WaitForGone(RECEIVED));
+    WaitUntilSettled(driver, "the currency shop after the casket");
     PauseAfterClosing(driver);
 
     // Told, over a purchase window, that starglass is short, Yes turns this shop to its gems and brings it
@@ -385,7 +431,9 @@ TEST(ShopJourney, TheBarsGoldOpensItsShopWhereStarglassIsBoughtOnTheGemsTab) {
     DoubleClick(driver, *driver.Find(At(CURRENCY_SHOP, "Tabs/TabGold")));
     WaitUntilSettled(driver, "the gold tab");
     EXPECT_EQ(CurrencyTabsShown(driver), std::vector<bool>({true, false}));
-    driver.Click(std::string(RowsOf(driver, At(CURRENCY_SHOP, "Gold/Rows")).at(0)->Path()));
+    auto* goldPouch = CurrencyOfferTitled(driver, "Gold", "Pouch of Gold");
+    ASSERT_NE(goldPouch, nullptr);
+    driver.Click(std::string(goldPouch->Path()));
     ASSERT_NE(driver.WaitFor("ItemPurchaseWindow/Frame/Purchase", GameDriver::LONG_WAIT), nullptr);
     WaitUntilSettled(driver, "the gold pouch's window");
     ShopMessages::SpawnNotEnoughInGameCurrencyErrorMessage(
