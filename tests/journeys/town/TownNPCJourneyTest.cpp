@@ -19,6 +19,7 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/text/Text.h"
 #include "journeys/RoadSteps.h"
+#include "journeys/town/TownSteps.h"
 #include "quests/Quest.h"
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
@@ -40,13 +41,8 @@ namespace corvel::testing {
 namespace {
 
 using road::WaitForScreen;
-
-/// The title that the window's frame shows.
-std::string TitleOf(GameDriver& driver, std::string_view window) {
-    const auto* root = driver.Find(window);
-    const auto* frame = root ? root->GetComponentInChildren<WindowFrameTemplate>() : nullptr;
-    return frame ? TextOf(frame->Owner().FindInSubtree("Title")) : std::string();
-}
+using town::OpenDialogue;
+using town::TitleOf;
 
 void WaitForQuiet(GameDriver& driver) {
     driver.WaitUntil([] { return LoadingCoverGone(); }, "the loading screen to go", GameDriver::LONG_WAIT);
@@ -82,17 +78,6 @@ void LookAtEveryShape(GameDriver& driver, const std::string& name) {
         ExpectThePanelBesideTheSpeaker(driver, shot);
     }
     driver.SetScreen({1280, 720});
-}
-
-DialogueWindow* OpenDialogue(GameDriver& driver) {
-    DialogueWindow* dialogue = nullptr;
-    driver.WaitUntil(
-        [&] {
-            dialogue = driver.App().FindObjectOfType<DialogueWindow>();
-            return dialogue && LoadingCoverGone();
-        },
-        "the dialogue", GameDriver::LONG_WAIT);
-    return dialogue;
 }
 
 /// Presses the dialogue's answer that reads the text.
