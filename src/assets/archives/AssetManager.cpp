@@ -160,10 +160,10 @@ std::shared_ptr<AssetBundleLoader> AssetManager::LoadInternal(const std::string&
     }
     if (!isManifest && !bundleManifest) return nullptr;
     if (isManifest) return LoadOne(bundleName, bundleName, true, suppressLoading);
+    if (StaysFailed(bundleName)) return nullptr;
     const auto real = RemapVariantName(bundleName);
     // Dependencies first, so that their downloads stand before this one. Every load of an archive also
     // pushes and, where they were released meanwhile, brings back the archives it needs.
-    if (StaysFailed(bundleName)) return nullptr;
     LoadDependencies(real, suppressLoading);
     if (bundleDownloadErrors.contains(bundleName)) return nullptr;
     return LoadOne(bundleName, real, false, suppressLoading);
