@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "client/root/Corvel2.h"
 #include "data/inventory/Inventory.h"
@@ -31,6 +32,22 @@ namespace corvel::testing::road {
 inline void WaitUntilSettled(GameDriver& driver, std::string_view what) {
     driver.WaitUntil(LoadingCoverGone, what, GameDriver::LONG_WAIT);
     driver.WaitUntilIdle(what);
+}
+
+/// Waits until the town is the screen, uncovered and settled; false, with a failure, if it never is.
+inline bool InTown(GameDriver& driver) {
+    return driver.WaitUntil([] { return CurrentSceneName() == "Town" && LoadingCoverGone(); }, "the town",
+                            GameDriver::LONG_WAIT) &&
+           driver.WaitUntilIdle("the town to settle");
+}
+
+/// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
+inline void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
+        driver.SetScreen({width, height});
+        driver.Snapshot(name);
+    }
+    driver.SetScreen({1280, 720});
 }
 
 /// The gold that the currency bar shows.

@@ -133,6 +133,14 @@ std::shared_ptr<AssetBundleLoader> AssetManager::LoadBundle(const std::string& b
     return LoadInternal(bundleName, false, suppressLoading);
 }
 
+bool AssetManager::StaysFailed(const std::string& bundleName) {
+    if (!bundleDownloadErrors.contains(bundleName)) return false;
+    const auto refetch = refetches.find(bundleName);
+    if (refetch == refetches.end() || now() < refetch->second.notBefore) return true;
+    bundleDownloadErrors.erase(bundleName);
+    return false;
+}
+
 bool AssetManager::IsLoaded(const std::string& bundleName) const {
     return bundles.contains(bundleName);
 }
@@ -152,6 +160,7 @@ std::shared_ptr<AssetBundleLoader> AssetManager::LoadInternal(const std::string&
     }
     if (!isManifest && !bundleManifest) return nullptr;
     if (isManifest) return LoadOne(bundleName, bundleName, true, suppressLoading);
+    if (StaysFailed(bundleName)) return nullptr;
     const auto real = RemapVariantName(bundleName);
     // Dependencies first, so that their downloads stand before this one. Every load of an archive also
     // pushes and, where they were released meanwhile, brings back the archives it needs.
@@ -169,8 +178,7 @@ std::shared_ptr<AssetBundleLoader> AssetManager::LoadOne(const std::string& bund
             if (loader->BundleName() == bundleName) return loader;
         return nullptr;
     }
-    // A failed archive stays failed for the run.
-    if (bundleDownloadErrors.contains(bundleName)) return nullptr;
+    if (StaysFailed(bundleName)) return nullptr;
     auto download = StartDownload(real, isManifest);
     if (!download) return nullptr;
     currentlyDownloading.push_back(bundleName);
@@ -361,9 +369,17 @@ void AssetManager::TakeInFinishedDownloads() {
             if (download->Error().empty()) {
                 bundles[name] = std::make_shared<AssetBundle>(download->Result());
                 OfferArchiveResources(*bundles[name]);
+                refetches.erase(name);
             } else {
                 bundleDownloadErrors[name] = download->Error();
-                engine::Log::Warning("{}", download->Error());
+                // What the server or the way to it failed to bring may come another time, but not at once:
+                // a place that asks again each time it shows must not fetch in a loop.
+                auto& refetch = refetches.try_emplace(name, Refetch{{}, FIRST_REFETCH_WAIT}).first->second;
+                const auto wait = refetch.nextWait;
+                refetch.notBefore = now() + wait;
+                refetch.nextWait = std::min(2 * wait, LONGEST_REFETCH_WAIT);
+                engine::Log::Warning("{}; it is fetched anew if asked for after {} s", download->Error(),
+                                     wait.count());
             }
         }
         std::erase(currentlyDownloading, name);

@@ -61,7 +61,10 @@ public:
 /// pending asset requests. Each frame its pump releases archives unasked for in the last 300 seconds
 /// (on every 300th frame), takes in finished downloads and advances the requests in queue order. Every
 /// request finishes: an archive that was released while requests still wait for it is loaded again, and
-/// without a manifest (none held and none on its way) requests finish with an error.
+/// without a manifest (none held and none on its way) requests finish with an error. An archive whose
+/// download failed fails every request at once; asked for once its wait is over (30 seconds after the
+/// first failure, twice as long after each further one, ten minutes at most) it is fetched again. One
+/// that cannot be fetched at all (a name refused, an archive the manifest lacks) stays failed for the run.
 class AssetManager final : public Singleton<AssetManager> {
 public:
     using Clock = std::chrono::system_clock;
@@ -71,6 +74,10 @@ public:
     /// An expiry that never comes.
     static constexpr TimePoint NEVER = TimePoint::max();
     static constexpr std::uint64_t EXPIRY_PASS_FRAMES = 300;
+    /// How long an archive whose download failed is not fetched again: the first wait, doubled after each
+    /// further failure up to the longest.
+    static constexpr std::chrono::seconds FIRST_REFETCH_WAIT{30};
+    static constexpr std::chrono::seconds LONGEST_REFETCH_WAIT{600};
 
     std::shared_ptr<ManifestRequest> InitializeManifest();
 
@@ -146,6 +153,8 @@ private:
     void AdvanceRequests();
     /// Loads again the archive of a request that waits for an archive nobody is bringing in.
     void KeepRequestSupplied(const AssetRequest<>& request);
+    /// Whether the archive's failure still stands; one whose wait is over is forgotten, to be fetched again.
+    bool StaysFailed(const std::string& bundleName);
     bool IsLoaded(const std::string& bundleName) const;
     bool IsDownloading(const std::string& bundleName) const;
     std::string ManifestName() const;
@@ -154,6 +163,12 @@ private:
     std::map<std::string, std::shared_ptr<AssetBundle>> bundles;
     std::map<std::string, std::vector<std::string>> bundleDependencies;
     std::map<std::string, std::string> bundleDownloadErrors;
+    /// Of the archives whose download failed: when each may be fetched again, and the wait after that.
+    struct Refetch {
+        TimePoint notBefore;
+        std::chrono::seconds nextWait;
+    };
+    std::map<std::string, Refetch> refetches;
     std::vector<std::string> currentlyDownloading;
     std::vector<std::shared_ptr<AssetBundleLoader>> assetBundleLoaders;
     std::map<std::string, TimePoint> bundleExpirations;

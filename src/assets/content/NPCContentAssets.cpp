@@ -48,9 +48,11 @@ engine::Task<std::optional<std::string>> NPCContentAssets::GetBackgroundIDAsync(
     std::shared_ptr<const NPCContentData> npc) {
     if (!npc) co_return std::nullopt;
     if (npc->assetID) {
+        // The record's own background stands even when the NPC's archive cannot be had: the town is still
+        // shown behind a speaker whose figure did not come.
+        if (npc->backgroundID) co_return npc->backgroundID;
         const auto asset = co_await LoadNPCAsset(*npc->assetID);
         if (!asset) co_return std::nullopt;
-        if (npc->backgroundID) co_return npc->backgroundID;
         co_return asset->background;
     }
     if (npc->avatarID) co_return npc->backgroundID;

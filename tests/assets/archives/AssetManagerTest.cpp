@@ -164,13 +164,73 @@ TEST(AssetManager, EveryFailureFinishesItsRequestWithAClearError) {
             << archive << ": " << request->DownloadError().value_or("no error");
         EXPECT_EQ(completions, 1) << archive;
     }
-    // A failed archive stays failed for the run, and a good one is unharmed by the others.
+    // A failed archive stays failed when asked for again at once, and a good one is unharmed by the others.
     EXPECT_FALSE(run.LoadText("gone", "A")->GetAsset());
     EXPECT_EQ(TextIn(run.LoadText("fine", "Ok")), "ok");
     EXPECT_EQ(server.CountOf("gone"), 1u);
     for (const auto& file : std::filesystem::recursive_directory_iterator(data.Path()))
         if (file.is_regular_file()) EXPECT_EQ(file.path().parent_path(), data / "archives") << file.path();
     EXPECT_FALSE(std::filesystem::exists(data.Path().parent_path() / "x.txt"));
+}
+
+// A picture that failed once stayed away until the game was started again, and a place that asks for it
+// each time it shows must not fetch it in a loop either.
+TEST(AssetManager, AFailedDownloadIsFetchedAgainOnlyWhenAskedForAfterAWaitThatDoublesUpToTenMinutes) {
+    ArchiveServer server;
+    TemporaryFolder data;
+    server.Publish("holt", Texts({{"Face.txt", "face"}}));
+    server.Publish("needs_holt", Texts({{"A.txt", "a"}}), {"holt"});
+    server.Set(ArchiveServer::PathOf("holt"), testing::Reply::Answer(503, "Service Unavailable", "busy"));
+    ClientRun run(server, data.Path());
+    run.LoadManifest();
+    const auto start = run.clock;
+
+    // Each row asks at a time after the start and finds the archive there or not; the waits so far are 30 s,
+    // then 60 s, 120 s, ... up to 600 s.
+    const struct {
+        std::chrono::seconds at;
+        const char* archive;
+        std::size_t fetchesOfHoltByThen;
+    } asks[] = {
+        {0s, "holt", 1},         // Fails: the next fetch waits until 30 s.
+        {29s, "holt", 1},        // Within the wait, no fetch.
+        {29s, "needs_holt", 1},  // Nor through a dependency.
+        {30s, "holt", 2},        // Fails again: until 90 s.
+        {89s, "needs_holt", 2},
+        {90s, "needs_holt", 3},  // Fetched for the archive that needs it: until 210
+                                 // s.
+        {210s, "holt", 4},       // Until 450 s, 930 s, 1530 s, then 600 s at most.
+        {450s, "holt", 5},
+        {930s, "holt", 6},
+        {1530s, "holt", 7},
+        {2129s, "holt", 7},
+        {2130s, "holt", 8},
+    };
+    for (const auto& [at, archive, fetches] : asks) {
+        run.clock = start + at;
+        const auto request = run.LoadText(archive, "A");
+        EXPECT_FALSE(request->GetAsset()) << archive << " at " << at.count();
+        EXPECT_NE(request->DownloadError().value_or("").find("503"), std::string::npos)
+            << archive << " at " << at.count() << ": " << request->DownloadError().value_or("no error");
+        EXPECT_EQ(server.CountOf("holt"), fetches) << archive << " at " << at.count();
+    }
+
+    // Once the server has it again, the first ask after the wait brings it, and it stays.
+    server.Publish("holt", Texts({{"Face.txt", "face"}}));
+    run.clock = start + 2129s;
+    EXPECT_FALSE(run.LoadText("holt", "Face")->GetAsset()) << "fetched within the wait";
+    run.clock = start + 2730s;
+    EXPECT_EQ(TextIn(run.LoadText("holt", "Face")), "face");
+    EXPECT_EQ(TextIn(run.LoadText("needs_holt", "A")), "a");
+    EXPECT_EQ(server.CountOf("holt"), 9u);
+
+    // An archive that the manifest does not list is never fetched, however long the player waits.
+    run.clock = start + 100h;
+    EXPECT_FALSE(run.LoadText("unlisted", "A")->GetAsset());
+    run.clock = start + 200h;
+    EXPECT_NE(run.LoadText("unlisted", "A")->DownloadError().value_or("").find("does not list it"),
+              std::string::npos);
+    EXPECT_EQ(server.CountOf("unlisted"), 0u);
 }
 
 TEST(AssetManager, WithoutAManifestEveryRequestFinishesWithTheManifestsError) {

@@ -73,7 +73,9 @@ TEST_F(NPCContentAssetsTest, TheOwnAssetGivesFigureAndBackgroundElseThePresetAnd
         {"npc_holt", "miller", std::nullopt, true, false, "bg_town"},
         {"npc_holt", std::nullopt, "bg_own", true, false, "bg_own"},
         {"npc_bare", std::nullopt, std::nullopt, true, false, ""},
-        {"npc_gone", "miller", "bg_own", false, false, std::nullopt},
+        // The record's background stands behind an NPC whose own asset did not come.
+        {"npc_gone", "miller", "bg_own", false, false, "bg_own"},
+        {"npc_gone", "miller", std::nullopt, false, false, std::nullopt},
         {std::nullopt, "miller", "bg_own", false, true, "bg_own"},
         {std::nullopt, "unknown", "bg_own", false, false, "bg_own"},
         {std::nullopt, std::nullopt, "bg_own", false, false, std::nullopt},

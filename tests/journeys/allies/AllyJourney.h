@@ -1,5 +1,5 @@
-// The steps that the ally journeys share: the roster from the nav bar, an ally's profile from its tile, the
-// boxes that answer a press, and pictures at every screen shape.
+// The steps that the ally journeys share: the roster from the nav bar, an ally's profile from its tile, and
+// pictures at every screen shape; with them, the road's steps and those that answer the boxes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "data/items/ItemContentRecords.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/text/Text.h"
+#include "journeys/BoxSteps.h"
 #include "journeys/RoadSteps.h"
 #include "screens/allies/AllyIcon.h"
 #include "screens/allies/AllySelectWindow.h"
@@ -20,6 +21,7 @@
 
 namespace corvel::testing::allies {
 
+using namespace boxes;
 using namespace road;
 
 inline const std::vector<glm::ivec2> SCREENS = {{960, 720}, {1280, 720}, {2400, 1080}};
@@ -46,33 +48,6 @@ inline std::string TitleOf(GameDriver& driver, std::string_view scene) {
     auto* plate = window ? window->FindInSubtree("TitlePlate") : nullptr;
     auto* title = plate ? plate->FindInSubtree("Title") : nullptr;
     return title ? title->GetComponent<engine::Text>()->GetText() : std::string();
-}
-
-/// The message of the topmost box that is shown, or empty.
-inline std::string ShownMessage(GameDriver& driver) {
-    auto* node = driver.Find("MessageBox/Frame/Body/Message");
-    return node ? node->GetComponent<engine::Text>()->GetText() : std::string();
-}
-
-/// Waits for a box and gives its message.
-inline std::string AwaitMessage(GameDriver& driver) {
-    driver.WaitFor("MessageBox/Frame/Body/Message", GameDriver::LONG_WAIT);
-    driver.WaitUntil([&] { return !ShownMessage(driver).empty(); }, "the box's message");
-    return ShownMessage(driver);
-}
-
-/// A player's pause after closing a window: the next tap, often where the last one fell, comes later than
-/// the second press of a double click, which the game drops.
-inline void PauseAfterClosing(GameDriver& driver) {
-    driver.PassTime(0.5);
-}
-
-/// Presses the box's OK (or its only button) and waits until it has gone.
-inline void DismissTheBox(GameDriver& driver) {
-    driver.Click("MessageBox/Frame/Body/Buttons/Okay");
-    driver.WaitUntil([&] { return driver.Find("MessageBox/Frame") == nullptr; }, "the box to close");
-    driver.WaitUntilIdle("the window under the box");
-    PauseAfterClosing(driver);
 }
 
 /// Arrives in town and opens the roster from the nav bar.

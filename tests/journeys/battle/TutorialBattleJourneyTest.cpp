@@ -23,6 +23,7 @@
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
+#include "journeys/TutorialSteps.h"
 #include "quests/tutorial/TutorialController.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
@@ -37,6 +38,7 @@ namespace corvel::testing {
 namespace {
 
 using Script = TutorialBattleControllerUpdateStrategy;
+using tutorial::SubSteps;
 
 /// The sample world with a start of the journey's own: a new player who is still to play the first battle.
 class TutorialBattleJourney : public ::testing::Test {
@@ -75,23 +77,6 @@ void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     }
     driver.SetScreen({1280, 720});
     driver.WaitUntilIdle("the screen to be laid out again");
-}
-
-/// The guided tutorial's moments that analytics has heard of so far, in order.
-std::vector<std::string> SubSteps() {
-    std::vector<std::string> names;
-    for (const auto& [event, properties] : AnalyticsClients::Current().events) {
-        if (event != "tutorial_step") continue;
-        std::optional<std::string> type, name;
-        for (const auto& [key, value] : properties) {
-            if (const auto* text = std::get_if<std::string>(&value)) {
-                if (key == "tutorial_type") type = *text;
-                if (key == "step_name") name = *text;
-            }
-        }
-        if (type == "substep" && name) names.push_back(*name);
-    }
-    return names;
 }
 
 BaseAbilityButton* CardOf(GameDriver& driver, std::string_view id) {

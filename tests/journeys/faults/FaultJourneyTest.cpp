@@ -28,6 +28,7 @@
 #include "engine/ui/text/Text.h"
 #include "faults/FaultInjection.h"
 #include "journeys/battle/BattlePlay.h"
+#include "quests/QuestController.h"
 #include "screens/quests/LevelUpWindow.h"
 #include "screens/world/instance/InstanceMapScreen.h"
 #include "screens/world/instance/InstanceMapView.h"
@@ -94,10 +95,10 @@ constexpr RoadRequest ROAD[] = {
     {"mal_gt", Leg::Town},
     {"trk_up", Leg::Town},
     {"lgn_rw_get", Leg::Town},
-    {"update_quests", Leg::Maps},
+    {"update_quests", Leg::Town},
+    {"/content/AssetBundles/Linux/npc_npc_warden_holt", Leg::Town},
     {"ter_get", Leg::Maps},
     {"pro_get", Leg::Maps},
-    {"/content/AssetBundles/Linux/npc_npc_warden_holt", Leg::Maps},
     {"/content/AssetBundles/Linux/territory_map_hollowfen", Leg::Maps},
     {"/content/AssetBundles/Linux/province_map_hearthmoor", Leg::Maps},
     {"soloin_st", Leg::Instance},
@@ -132,14 +133,7 @@ struct OpenFault {
     const char* rule;
     const char* fault;
 };
-constexpr const char* WARDEN_NOT_SHOWN =
-    "on this road the town never shows Warden Holt's place, so his picture is never asked for, whatever "
-    "is done to its answer";
-constexpr std::array<OpenFault, 3> OPEN_FAULTS{{
-    {"/content/AssetBundles/Linux/npc_npc_warden_holt: drop, once", WARDEN_NOT_SHOWN},
-    {"/content/AssetBundles/Linux/npc_npc_warden_holt: garble, once", WARDEN_NOT_SHOWN},
-    {"/content/AssetBundles/Linux/npc_npc_warden_holt: error 4, once", WARDEN_NOT_SHOWN},
-}};
+constexpr std::array<OpenFault, 0> OPEN_FAULTS{};
 
 /// The ways an answer breaks. An error is a game error for a game command and an HTTP status otherwise.
 constexpr const char* FAULTS[] = {"drop", "garble", "error 4"};
@@ -253,9 +247,14 @@ private:
                 return Reach([] { return Server::Instance() && Server::Instance()->IsLoggedIn(); },
                              "the log-in");
             case Leg::Town:
-                // The town with its places and their pictures, as the player sees it before going on; a
-                // box that a fault brings is answered on the way.
-                return Reach([this] { return CurrentSceneName() == "Town" && driver.IsIdle(); }, "the town");
+                // The town with its places and their pictures, as the player sees it before going on: the
+                // quests' answer to the arrival shows the places of the givers whose quests it opens, and
+                // their pictures follow. A box that a fault brings is answered on the way.
+                return Reach(
+                    [this] {
+                        return CurrentSceneName() == "Town" && QuestsHaveAnswered() && driver.IsIdle();
+                    },
+                    "the town");
             case Leg::Maps:
                 return WalkTheMaps();
             case Leg::Instance:
@@ -271,6 +270,12 @@ private:
                     "the run's victory", 2 * GameDriver::BATTLE_WAIT, [this] { FightOn(true); });
         }
         return false;
+    }
+
+    /// Whether the quests have nothing left to tell the server, nor an answer to wait for.
+    static bool QuestsHaveAnswered() {
+        const auto quests = QuestController::Current();
+        return quests && !quests->HasQuestActionsPending() && !quests->IsWaitingOnServer();
     }
 
     /// Steps frames until the goal holds with a clear screen, for at most the real time given. A box is

@@ -19,7 +19,9 @@
 #include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/binary/VarnObject.h"
+#include "journeys/BoxSteps.h"
 #include "journeys/allies/AllyJourney.h"
+#include "journeys/guild/GuildSteps.h"
 #include "screens/guild/ApplicationWindows.h"
 #include "screens/guild/GuildActivitiesWindow.h"
 #include "screens/guild/GuildListWindow.h"
@@ -36,6 +38,7 @@ namespace corvel::testing {
 namespace {
 
 using namespace allies;
+using namespace boxes;
 
 constexpr const char* LIST = "GuildList/Frame";
 constexpr const char* ROWS = "GuildList/Frame/List/Rows";
@@ -313,24 +316,8 @@ namespace corvel::testing {
 namespace {
 
 using namespace allies;
-
-/// Founds a guild of that name from the guild list, which takes the player to the guild scene.
-void FoundAGuild(GameDriver& driver, std::string_view name) {
-    driver.SetScreen({1280, 720});
-    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
-    driver.Click("Strip/Guild");
-    ASSERT_NE(driver.WaitFor("GuildList/Frame/Buttons/Create", GameDriver::LONG_WAIT), nullptr);
-    WaitUntilSettled(driver, "the guild list");
-    driver.Click("GuildList/Frame/Buttons/Create");
-    ASSERT_NE(driver.WaitFor("GuildCreationWindow/Frame/Name", GameDriver::LONG_WAIT), nullptr);
-    WaitUntilSettled(driver, "the creation window");
-    driver.Click("GuildCreationWindow/Frame/Name");
-    driver.Type(name);
-    driver.Click("GuildCreationWindow/Frame/Buttons/Create");
-    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "GuildScene" && LoadingCoverGone(); },
-                                 "the guild scene", GameDriver::LONG_WAIT));
-    WaitUntilSettled(driver, "the guild scene");
-}
+using namespace boxes;
+using guilds::FoundAGuild;
 
 /// Opens the dropdown of the row and picks the entry of that text.
 void Choose(GameDriver& driver, engine::Node& row, std::string_view entry) {

@@ -17,7 +17,9 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "foundation/binary/VarnObject.h"
+#include "journeys/BoxSteps.h"
 #include "journeys/allies/AllyJourney.h"
+#include "journeys/guild/GuildSteps.h"
 #include "screens/guild/GuildAnnouncementWindows.h"
 #include "screens/guild/GuildRankWindows.h"
 #include "screens/guild/GuildScene.h"
@@ -36,30 +38,14 @@ namespace corvel::testing {
 namespace {
 
 using namespace allies;
+using namespace boxes;
+using guilds::FoundAGuild;
 
 constexpr const char* PERMISSIONS = "GuildEditPermissions/Frame";
 constexpr const char* NAMES = "GuildEditRankNames/Frame";
 
 std::string At(std::string_view window, std::string_view path) {
     return std::string(window) + "/" + std::string(path);
-}
-
-/// Founds a guild of that name from the guild list, which takes the player to the guild scene.
-void FoundAGuild(GameDriver& driver, std::string_view name) {
-    driver.SetScreen({1280, 720});
-    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
-    driver.Click("Strip/Guild");
-    ASSERT_NE(driver.WaitFor("GuildList/Frame/Buttons/Create", GameDriver::LONG_WAIT), nullptr);
-    WaitUntilSettled(driver, "the guild list");
-    driver.Click("GuildList/Frame/Buttons/Create");
-    ASSERT_NE(driver.WaitFor("GuildCreationWindow/Frame/Name", GameDriver::LONG_WAIT), nullptr);
-    WaitUntilSettled(driver, "the creation window");
-    driver.Click("GuildCreationWindow/Frame/Name");
-    driver.Type(name);
-    driver.Click("GuildCreationWindow/Frame/Buttons/Create");
-    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "GuildScene" && LoadingCoverGone(); },
-                                 "the guild scene", GameDriver::LONG_WAIT));
-    WaitUntilSettled(driver, "the guild scene");
 }
 
 /// Opens the hall from the guild scene, with a quick double click.

@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
+#include "journeys/RoadSteps.h"
 #include "screens/items/ItemTile.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
@@ -16,22 +17,10 @@
 namespace corvel::testing {
 namespace {
 
+using road::InTown;
+using road::LookAtEveryWidth;
+
 constexpr const char* BAG = "PlayerProfile/Frame/Pages/BagTab/Bag";
-
-bool InTown(GameDriver& driver) {
-    return driver.WaitUntil([] { return CurrentSceneName() == "Town" && LoadingCoverGone(); }, "the town",
-                            GameDriver::LONG_WAIT) &&
-           driver.WaitUntilIdle("the town to settle");
-}
-
-/// The present screen at 4:3, 16:9 and a tall 20:9, back at 16:9 afterwards.
-void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
-    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
-        driver.SetScreen({width, height});
-        driver.Snapshot(name);
-    }
-    driver.SetScreen({1280, 720});
-}
 
 std::string At(const std::string& path) {
     return std::string(BAG) + "/" + path;

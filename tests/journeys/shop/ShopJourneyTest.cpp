@@ -18,7 +18,9 @@
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/layout/RowList.h"
 #include "engine/ui/text/Text.h"
+#include "journeys/BoxSteps.h"
 #include "journeys/allies/AllyJourney.h"
+#include "journeys/guild/GuildSteps.h"
 #include "screens/shop/CostButton.h"
 #include "screens/shop/GuildShopWindow.h"
 #include "screens/shop/ItemPurchaseWindow.h"
@@ -38,6 +40,8 @@ namespace corvel::testing {
 namespace {
 
 using namespace allies;
+using namespace boxes;
+using guilds::FoundAGuild;
 
 constexpr const char* SHOP = "Shop/Frame";
 constexpr const char* RECEIVED = "ShopItemsReceived/Frame";
@@ -81,34 +85,6 @@ engine::Node* CurrencyOfferTitled(GameDriver& driver, std::string_view tab, std:
     for (auto* row : RowsOf(driver, At(CURRENCY_SHOP, std::string(tab) + "/Rows")))
         if (Part(*row, "Title") == title) return row;
     return nullptr;
-}
-
-std::vector<MessageBox*> Boxes(GameDriver& driver) {
-    return driver.App().FindObjectsOfType<MessageBox>();
-}
-
-/// Waits for so many boxes and gives their messages.
-std::vector<std::string> AwaitBoxes(GameDriver& driver, std::size_t count) {
-    driver.WaitUntil([&] { return Boxes(driver).size() == count; }, "the boxes", GameDriver::LONG_WAIT);
-    driver.WaitUntilIdle("the boxes' way in");
-    std::vector<std::string> messages;
-    for (auto* box : Boxes(driver)) messages.push_back(box->Message()->GetText());
-    std::ranges::sort(messages);
-    return messages;
-}
-
-/// Presses a button of the box with that message and waits until the box has gone.
-void PressInTheBox(GameDriver& driver, std::string_view message, bool okay) {
-    for (auto* box : Boxes(driver)) {
-        if (box->Message()->GetText() != message) continue;
-        const auto before = Boxes(driver).size();
-        driver.ClickAt(driver.ScreenPointOf((okay ? box->OkButton() : box->CancelButton())->Owner()));
-        driver.WaitUntil([&] { return Boxes(driver).size() < before; }, "the box to close");
-        driver.WaitUntilIdle("the window under the box");
-        PauseAfterClosing(driver);
-        return;
-    }
-    ADD_FAILURE() << "no box says " << message;
 }
 
 /// Arrives in town and walks into the shop by its place, pressed twice as an impatient player does.
@@ -514,24 +490,6 @@ TEST(ShopJourney, AGrabBagWhosePoolIsMissingClosesAtOnceAndSaysWhy) {
         return line.find("Loot pool referenced by offer is null. Loot pool id = washed_away") !=
                std::string::npos;
     }));
-}
-
-/// Founds a guild from the guild list, which leads into its scene.
-void FoundAGuild(GameDriver& driver, std::string_view name) {
-    driver.SetScreen({1280, 720});
-    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
-    driver.Click("Strip/Guild");
-    ASSERT_NE(driver.WaitFor("GuildList/Frame/Buttons/Create", GameDriver::LONG_WAIT), nullptr);
-    WaitUntilSettled(driver, "the guild list");
-    driver.Click("GuildList/Frame/Buttons/Create");
-    ASSERT_NE(driver.WaitFor("GuildCreationWindow/Frame/Name", GameDriver::LONG_WAIT), nullptr);
-    WaitUntilSettled(driver, "the creation window");
-    driver.Click("GuildCreationWindow/Frame/Name");
-    driver.Type(name);
-    driver.Click("GuildCreationWindow/Frame/Buttons/Create");
-    ASSERT_TRUE(driver.WaitUntil([] { return CurrentSceneName() == "GuildScene" && LoadingCoverGone(); },
-                                 "the guild scene", GameDriver::LONG_WAIT));
-    WaitUntilSettled(driver, "the guild scene");
 }
 
 TEST(GuildShopJourney, ANewGuildListsItsMarksOfferNotTheLevelTwoOneAndTheSceneOpensTheShopOnOffers) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "assets/archives/AssetManager.h"
 #include "client/root/Corvel2.h"
 #include "data/codex/Codex.h"
 #include "data/quests/NPCRecords.h"
@@ -16,17 +19,20 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/text/Text.h"
 #include "journeys/RoadSteps.h"
+#include "journeys/town/TownSteps.h"
 #include "quests/Quest.h"
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
 #include "quests/dialogue/ConversationState.h"
 #include "screens/items/ItemTile.h"
 #include "screens/items/ItemsReceivedWindow.h"
+#include "screens/world/maps/Territory.h"
 #include "screens/world/npcs/DialogueWindow.h"
 #include "screens/world/npcs/NPCWindow.h"
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
 #include "support/Reading.h"
+#include "support/StandInServer.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/widgets/ScrollWidgets.h"
 #include "ui/widgets/WindowFrame.h"
@@ -35,13 +41,8 @@ namespace corvel::testing {
 namespace {
 
 using road::WaitForScreen;
-
-/// The title that the window's frame shows.
-std::string TitleOf(GameDriver& driver, std::string_view window) {
-    const auto* root = driver.Find(window);
-    const auto* frame = root ? root->GetComponentInChildren<WindowFrameTemplate>() : nullptr;
-    return frame ? TextOf(frame->Owner().FindInSubtree("Title")) : std::string();
-}
+using town::OpenDialogue;
+using town::TitleOf;
 
 void WaitForQuiet(GameDriver& driver) {
     driver.WaitUntil([] { return LoadingCoverGone(); }, "the loading screen to go", GameDriver::LONG_WAIT);
@@ -77,17 +78,6 @@ void LookAtEveryShape(GameDriver& driver, const std::string& name) {
         ExpectThePanelBesideTheSpeaker(driver, shot);
     }
     driver.SetScreen({1280, 720});
-}
-
-DialogueWindow* OpenDialogue(GameDriver& driver) {
-    DialogueWindow* dialogue = nullptr;
-    driver.WaitUntil(
-        [&] {
-            dialogue = driver.App().FindObjectOfType<DialogueWindow>();
-            return dialogue && LoadingCoverGone();
-        },
-        "the dialogue", GameDriver::LONG_WAIT);
-    return dialogue;
 }
 
 /// Presses the dialogue's answer that reads the text.
@@ -356,6 +346,71 @@ TEST(TownNPCJourney, WardenHoltGreetsOnTheFirstVisitAndAQuestAcceptedThroughItsD
     WaitForQuiet(driver);
     EXPECT_EQ(driver.App().FindObjectOfType<DialogueWindow>(), nullptr)
         << "the first-time dialogue came again";
+}
+
+/// How many times the stand-in has been asked for Warden Holt's archive.
+std::size_t FetchesOfHoltsPicture(GameDriver& driver) {
+    const auto requests = driver.Server()->Requests();
+    return static_cast<std::size_t>(
+        std::ranges::count(requests, std::string("/content/AssetBundles/Linux/npc_npc_warden_holt")));
+}
+
+/// Leaves the town by its gate and comes back to it from the territory.
+void LeaveTheTownAndComeBack(GameDriver& driver) {
+    driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Leave Town")));
+    ASSERT_NE(WaitForScreen<Territory>(driver, "Territory"), nullptr);
+    driver.Click("Territory/Node_burdens_rest");
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    driver.WaitUntil([&] { return TownPlace(driver, "Warden Holt") != nullptr; }, "Warden Holt's place");
+    WaitForQuiet(driver);
+}
+
+// When the server failed to send Warden Holt's picture, his place and his window still served, but the
+// picture was not asked for again until the game was started anew, and his dialogue stood on a blank sky
+// though his record names the town behind him.
+TEST(TownNPCJourney, AGiverWhosePictureFailedToComeStillServesAndHisPictureIsAskedAgainAfterAWait) {
+    auto options = GameLaunch();
+    options.faults = {"/content/AssetBundles/Linux/npc_npc_warden_holt: error 4, once"};
+    GameDriver driver(options);
+    // The archives' waits run on a clock of the test's own.
+    const auto elapsed = std::make_shared<std::chrono::system_clock::duration>(0);
+    AssetManager::Instance()->SetClock(
+        [start = std::chrono::system_clock::now(), elapsed] { return start + *elapsed; });
+    ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
+    // The quests' answer to the arrival shows his place.
+    driver.WaitUntil([&] { return TownPlace(driver, "Warden Holt") != nullptr; }, "Warden Holt's place",
+                     GameDriver::LONG_WAIT);
+    WaitForQuiet(driver);
+    ASSERT_EQ(driver.Server()->FiredFaults().size(), 1u) << "his picture was not asked for";
+    EXPECT_EQ(driver.Snapshot("town-without-his-picture"), std::vector<std::string>{});
+
+    driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Warden Holt")));
+    auto* first = OpenDialogue(driver);
+    ASSERT_NE(first, nullptr) << "his place opens nothing";
+    WaitForQuiet(driver);
+    EXPECT_NE(driver.Find("Dialogue/Backdrop/Picture"), nullptr) << "no town behind";
+    EXPECT_EQ(driver.Snapshot("dialogue-without-his-picture"), std::vector<std::string>{});
+    Answer(driver, *first, "Thank you.");
+    driver.WaitUntil([&] { return driver.App().FindObjectOfType<DialogueWindow>() == nullptr; },
+                     "the dialogue to close");
+    ASSERT_NE(driver.WaitFor("NPCWindow/Frame/CloseButton", GameDriver::LONG_WAIT), nullptr);
+    WaitForQuiet(driver);
+    driver.Click("NPCWindow/Frame/CloseButton");
+    driver.WaitForGone("NPCWindow/Frame");
+    WaitForQuiet(driver);
+
+    // Shown again at once, the place does not ask again; after the wait it does, and the picture comes.
+    LeaveTheTownAndComeBack(driver);
+    EXPECT_EQ(FetchesOfHoltsPicture(driver), 1u) << "asked again within the wait";
+    *elapsed += AssetManager::FIRST_REFETCH_WAIT;
+    LeaveTheTownAndComeBack(driver);
+    EXPECT_EQ(FetchesOfHoltsPicture(driver), 2u) << "not asked again after the wait";
+    EXPECT_EQ(AssetManager::Instance()->DownloadErrors().count("npc_npc_warden_holt"), 0u);
+    driver.ClickAt(driver.ScreenPointOf(*TownPlace(driver, "Warden Holt")));
+    ASSERT_NE(driver.WaitFor("NPCWindow/Frame/Portrait/Figure", GameDriver::LONG_WAIT), nullptr)
+        << "his window shows no figure once his picture has come";
+    WaitForQuiet(driver);
+    EXPECT_EQ(FetchesOfHoltsPicture(driver), 2u);
 }
 
 }  // namespace

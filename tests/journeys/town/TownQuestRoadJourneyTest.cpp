@@ -17,6 +17,7 @@
 #include "engine/ui/text/Text.h"
 #include "journeys/RoadSteps.h"
 #include "journeys/battle/BattlePlay.h"
+#include "journeys/town/TownSteps.h"
 #include "quests/Quest.h"
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
@@ -33,6 +34,8 @@ namespace corvel::testing {
 namespace {
 
 using namespace road;
+using town::OpenDialogue;
+using town::TitleOf;
 
 constexpr const char* WOLVES = "the_wolfden";
 
@@ -41,13 +44,6 @@ std::string ButtonText(GameDriver& driver, std::string_view path) {
     const auto* node = driver.WaitFor(path);
     const auto* button = node ? node->GetComponent<StandardCorvelButtonSpawnerBehaviour>() : nullptr;
     return button ? button->Text().value_or("") : std::string();
-}
-
-/// The title that the window's frame shows.
-std::string TitleOf(GameDriver& driver, std::string_view window) {
-    const auto* root = driver.Find(window);
-    const auto* frame = root ? root->GetComponentInChildren<WindowFrameTemplate>() : nullptr;
-    return frame ? TextOf(frame->Owner().FindInSubtree("Title")) : std::string();
 }
 
 /// The screen at 4:3, 16:9 and a tall 20:9, left at 16:9.
@@ -102,17 +98,6 @@ NPCWindow* VisitNPC(GameDriver& driver, std::string_view displayName) {
     driver.ClickAt(driver.ScreenPointOf(*place));
     if (!driver.WaitFor("NPCWindow/Frame/CloseButton", GameDriver::LONG_WAIT)) return nullptr;
     return driver.App().FindObjectOfType<NPCWindow>();
-}
-
-DialogueWindow* WaitForDialogue(GameDriver& driver) {
-    DialogueWindow* dialogue = nullptr;
-    driver.WaitUntil(
-        [&] {
-            dialogue = driver.App().FindObjectOfType<DialogueWindow>();
-            return dialogue && LoadingCoverGone();
-        },
-        "the dialogue", GameDriver::LONG_WAIT);
-    return dialogue;
 }
 
 /// Presses the dialogue's answer that reads the text and waits for the dialogue to close.
@@ -241,13 +226,13 @@ TEST(TownQuestRoadJourney, TheWardensQuestIsTakenOnArrivalFoundInTheLogWithItsRe
     auto* holt = VisitNPC(driver, "Warden Holt");
     ASSERT_NE(holt, nullptr);
     EXPECT_EQ(TitleOf(driver, "NPCWindow"), "Warden Holt Quests");
-    auto* greeting = WaitForDialogue(driver);
+    auto* greeting = OpenDialogue(driver);
     ASSERT_NE(greeting, nullptr) << "no first-time dialogue";
     EXPECT_EQ(greeting->CurrentNPCID(), std::optional<std::string>("warden_holt"));
     AnswerAndLeave(driver, *greeting, "Thank you.");
     ASSERT_NE(ShownButton(*holt, WOLVES, "Accept"), nullptr);
     driver.ClickAt(driver.ScreenPointOf(*ShownButton(*holt, WOLVES, "Accept")));
-    auto* start = WaitForDialogue(driver);
+    auto* start = OpenDialogue(driver);
     ASSERT_NE(start, nullptr) << "Accept opened no start dialogue";
     EXPECT_EQ(
         TextOf(driver.Find("Dialogue/Row/Text/Frame/Line")).rfind("Ash wolves have been taking sheep", 0),
@@ -342,7 +327,7 @@ TEST(TownQuestRoadJourney, TheQuestDoneIsTurnedInFromTheLogForTheWardensThanksAn
     driver.Click("QuestTracker/Frame/GoNow");
 
     // The warden's thanks, and the quest's rewards over them, taken with Accept.
-    auto* thanks = WaitForDialogue(driver);
+    auto* thanks = OpenDialogue(driver);
     ASSERT_NE(thanks, nullptr) << "Complete opened no turn-in dialogue";
     EXPECT_EQ(driver.Find("QuestTracker/Frame"), nullptr) << "the log stayed open";
     EXPECT_EQ(thanks->CurrentNPCID(), std::optional<std::string>("warden_holt"));

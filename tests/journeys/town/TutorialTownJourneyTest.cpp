@@ -12,6 +12,8 @@
 #include "engine/scene/Node.h"
 #include "engine/text/RichText.h"
 #include "journeys/RoadSteps.h"
+#include "journeys/TutorialSteps.h"
+#include "journeys/town/TownSteps.h"
 #include "quests/Quest.h"
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
@@ -31,38 +33,15 @@ namespace corvel::testing {
 namespace {
 
 using road::WaitForScreen;
+using town::OpenDialogue;
+using town::TitleOf;
+using tutorial::LookAtEveryWidth;
 
 /// A new player who has shaped the hero and is to meet Anton in the tutorial town.
 GameDriver::Options Launch() {
     auto options = GameLaunch();
     options.standInStart = "tutorial-town";
     return options;
-}
-
-void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
-    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
-        driver.SetScreen({width, height});
-        driver.PassTime(0.3);
-        EXPECT_EQ(driver.Snapshot(name), std::vector<std::string>{}) << name;
-    }
-    driver.SetScreen({1280, 720});
-}
-
-std::string TitleOf(GameDriver& driver, std::string_view window) {
-    const auto* root = driver.Find(window);
-    const auto* frame = root ? root->GetComponentInChildren<WindowFrameTemplate>() : nullptr;
-    return frame ? TextOf(frame->Owner().FindInSubtree("Title")) : std::string();
-}
-
-DialogueWindow* OpenDialogue(GameDriver& driver) {
-    DialogueWindow* dialogue = nullptr;
-    driver.WaitUntil(
-        [&] {
-            dialogue = driver.App().FindObjectOfType<DialogueWindow>();
-            return dialogue && LoadingCoverGone();
-        },
-        "the dialogue", GameDriver::LONG_WAIT);
-    return dialogue;
 }
 
 /// Presses the answer that reads the text, once the dialogue shows it.

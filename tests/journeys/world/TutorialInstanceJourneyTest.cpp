@@ -8,6 +8,7 @@
 
 #include "engine/scene/Node.h"
 #include "journeys/RoadSteps.h"
+#include "journeys/TutorialSteps.h"
 #include "journeys/battle/BattlePlay.h"
 #include "quests/tutorial/TutorialController.h"
 #include "screens/tutorial/TutorialSoloInstanceUpdateStrategy.h"
@@ -22,6 +23,7 @@ namespace corvel::testing {
 namespace {
 
 using namespace road;
+using tutorial::LookAtEveryWidth;
 
 /// A new player who has taken Anton's quest and is to walk the tutorial's instance.
 GameDriver::Options Launch(const std::filesystem::path& folder) {
@@ -29,15 +31,6 @@ GameDriver::Options Launch(const std::filesystem::path& folder) {
     options.standInStart = "tutorial-instance";
     options.scratch = folder;
     return options;
-}
-
-void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
-    for (const auto& [width, height] : {std::pair{960, 720}, {1280, 720}, {2400, 1080}}) {
-        driver.SetScreen({width, height});
-        driver.PassTime(0.3);
-        EXPECT_EQ(driver.Snapshot(name), std::vector<std::string>{}) << name;
-    }
-    driver.SetScreen({1280, 720});
 }
 
 /// Hollowfen, and at once the tutorial instance's window, which has no way out but in.
