@@ -14,11 +14,13 @@
 #include "battle_view/allies/AlliesPanel.h"
 #include "battle_view/fighters/FighterController.h"
 #include "battle_view/hud/DiscardButton.h"
+#include "battle_view/hud/FighterStatePanels.h"
 #include "battle_view/scene/TutorialBattle.h"
 #include "battle_view/windows/BattleUICanvas.h"
 #include "client/tracking/TrackingController.h"
 #include "data/codex/Codex.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
@@ -122,6 +124,58 @@ TutorialText* PopupSaying(GameDriver& driver, std::string_view text) {
     return nullptr;
 }
 
+/// One pass of a hand, read off the screen: where the fingertip stood and what the hand covered at the pass's
+/// end, then at the start of the next pass.
+struct Pass {
+    glm::vec2 start{0}, end{0};
+    ScreenBox startBox, endBox;
+};
+
+std::optional<Pass> NextPass(GameDriver& driver, TutorialPointer& hand) {
+    const engine::Ref<TutorialPointer> watched(&hand);
+    auto ended = std::make_shared<bool>(false);
+    hand.OnComplete.Add(&hand, [ended] { *ended = true; });
+    if (!driver.WaitUntil([&] { return *ended || !watched.Get(); }, "the hand to end a pass") ||
+        !watched.Get())
+        return std::nullopt;
+    Pass pass;
+    pass.end = PointOnScreen(driver, hand.Gauntlet());
+    pass.endBox = BoxOnScreen(driver, hand.Gauntlet()).value_or(ScreenBox{});
+    // The next pass starts where the hand leaves the end for.
+    driver.WaitUntil(
+        [&] {
+            if (!watched.Get()) return true;
+            pass.start = PointOnScreen(driver, hand.Gauntlet());
+            return glm::distance(pass.start, pass.end) > 0.5f;
+        },
+        "the hand's next pass");
+    if (!watched.Get()) return std::nullopt;
+    pass.startBox = BoxOnScreen(driver, hand.Gauntlet()).value_or(ScreenBox{});
+    return pass;
+}
+
+/// Where the commander's cell is drawn.
+ScreenBox CommanderCellBox(GameDriver& driver, BattleSceneController& scene) {
+    for (const auto& enemy : *scene.Battle()->CurrentEnemies())
+        if (enemy->TemplateID == Script::FIGHTER_1)
+            if (auto* tile = scene.Board()->GetTile(std::optional<Index2>(enemy->Position)))
+                if (const auto box = BoxOnScreen(driver, tile->Owner())) return *box;
+    ADD_FAILURE() << "no cell of the dragon commander";
+    return {};
+}
+
+/// Where the commander's turn counter is drawn.
+ScreenBox CommanderCounterBox(GameDriver& driver) {
+    for (auto* enemy : driver.App().FindObjectsOfType<FighterController>())
+        if (enemy->Model() && enemy->Model()->TemplateID == Script::FIGHTER_1)
+            if (auto* panel = enemy->Owner().GetComponentInChildren<CoolDownCountersPanel>())
+                for (auto* counter : panel->Counters())
+                    if (counter->Owner().ActiveInHierarchy())
+                        if (const auto box = BoxOnScreen(driver, counter->Owner())) return *box;
+    ADD_FAILURE() << "no turn counter over the dragon commander";
+    return {};
+}
+
 glm::vec2 CommanderCell(GameDriver& driver, BattleSceneController& scene) {
     for (const auto& enemy : *scene.Battle()->CurrentEnemies())
         if (enemy->TemplateID == Script::FIGHTER_1) return DropPoint(driver, scene, enemy->Position);
@@ -202,6 +256,22 @@ TEST_F(TutorialBattleJourney, EachCardIsShownByAHandAndTheRedDragonEndsTheBattle
 
     // The first card: a hand glides from it to the commander, and only it takes a drag.
     ASSERT_TRUE(WaitForTheHandOf(driver, Script::ABILITY_1));
+    // At each shape of the screen the hand starts on the card and ends on the commander's cell.
+    for (const auto& shape : {glm::ivec2{1280, 720}, glm::ivec2{960, 720}}) {
+        driver.SetScreen(shape);
+        driver.WaitUntilIdle("the screen to be laid out again");
+        NextPass(driver, *Hands(driver).front());  // The pass under way may have begun at the old shape.
+        const auto pass = NextPass(driver, *Hands(driver).front());
+        ASSERT_TRUE(pass) << shape.x;
+        const auto card = BoxOnScreen(driver, CardOf(driver, Script::ABILITY_1)->Owner());
+        ASSERT_TRUE(card);
+        EXPECT_TRUE(card->Contains(pass->start)) << "the hand starts off its card at " << shape.x;
+        const auto cell = CommanderCellBox(driver, *scene);
+        EXPECT_TRUE(cell.Contains(pass->end))
+            << "the hand ends off the commander at " << shape.x << ": " << pass->end.x << "," << pass->end.y
+            << " cell " << cell.min.x << "," << cell.min.y << " " << cell.max.x << "," << cell.max.y;
+    }
+    driver.SetScreen({1280, 720});
     driver.PassTime(0.6);
     LookAtEveryWidth(driver, "tutorial-battle-first-card");
     driver.Press(engine::Key::Escape);
@@ -222,6 +292,27 @@ TEST_F(TutorialBattleJourney, EachCardIsShownByAHandAndTheRedDragonEndsTheBattle
     EXPECT_TRUE(LiveCards(driver).empty());
     EXPECT_FALSE(Hands(driver).front()->CanDismiss());
     driver.WaitUntilIdle("the text to settle");
+    // The hand points down at the commander's counter, and neither it nor the counter lies under the text.
+    for (const auto& shape : {glm::ivec2{1280, 720}, glm::ivec2{960, 720}, glm::ivec2{2400, 1080}}) {
+        driver.SetScreen(shape);
+        driver.WaitUntilIdle("the screen to be laid out again");
+        NextPass(driver, *Hands(driver).front());
+        const auto pass = NextPass(driver, *Hands(driver).front());
+        ASSERT_TRUE(pass) << shape.x;
+        const auto counter = CommanderCounterBox(driver);
+        EXPECT_TRUE(counter.Contains(pass->end)) << "the hand ends off the counter at " << shape.x;
+        EXPECT_GT(pass->start.y, pass->end.y) << "the hand comes down onto the counter";
+        const auto text = BoxOnScreen(driver, PopupSaying(driver, Script::COUNTDOWN_TEXT)->Owner());
+        ASSERT_TRUE(text);
+        EXPECT_FALSE(text->Overlaps(pass->endBox)) << "the text and the hand's end share room at " << shape.x;
+        EXPECT_FALSE(text->Overlaps(pass->startBox))
+            << "the text and the hand's start share room at " << shape.x;
+        EXPECT_FALSE(text->Overlaps(counter)) << "the text covers the counter at " << shape.x;
+        EXPECT_LE(text->max.x, float(shape.x)) << "the text runs off the screen";
+        EXPECT_GE(text->min.x, 0.f) << "the text runs off the screen";
+    }
+    driver.SetScreen({1280, 720});
+    driver.WaitUntilIdle("the screen to be laid out again");
     LookAtEveryWidth(driver, "tutorial-battle-countdown");
     driver.Press(engine::Key::Escape);
     driver.PassTime(0.5);
@@ -242,8 +333,21 @@ TEST_F(TutorialBattleJourney, EachCardIsShownByAHandAndTheRedDragonEndsTheBattle
     EXPECT_EQ(LiveCards(driver), std::vector<std::string>{std::string(Script::ABILITY_2)});
     PlayCard(driver, *scene, Script::ABILITY_2, CommanderCell(driver, *scene));
 
-    // The third card wipes the wave out.
+    // The third card wipes the wave out: its hand glides from it to the middle of the screen, whatever its
+    // shape.
     ASSERT_TRUE(WaitForTheHandOf(driver, Script::ABILITY_3));
+    for (const auto& shape : {glm::ivec2{2400, 1080}, glm::ivec2{960, 720}}) {
+        driver.SetScreen(shape);
+        driver.WaitUntilIdle("the screen to be laid out again");
+        NextPass(driver, *Hands(driver).front());
+        const auto pass = NextPass(driver, *Hands(driver).front());
+        ASSERT_TRUE(pass) << shape.x;
+        const auto card = BoxOnScreen(driver, CardOf(driver, Script::ABILITY_3)->Owner());
+        ASSERT_TRUE(card);
+        EXPECT_TRUE(card->Contains(pass->start)) << "the hand starts off its card at " << shape.x;
+        EXPECT_LT(glm::distance(pass->end, glm::vec2(shape) / 2.f), 1.f) << "at " << shape.x;
+    }
+    driver.SetScreen({1280, 720});
     driver.PassTime(0.6);
     LookAtEveryWidth(driver, "tutorial-battle-third-card");
     driver.Press(engine::Key::Escape);
