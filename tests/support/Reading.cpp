@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
+#include "engine/core/Ref.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraComponent.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/text/Text.h"
 #include "screens/world/town/TownButton.h"
 #include "support/GameDriver.h"
+#include "ui/tutorial/TutorialPointer.h"
 
 namespace corvel::testing {
 
@@ -105,6 +108,29 @@ std::optional<ScreenBox> BoxOnScreen(GameDriver& driver, const engine::Node& nod
 
 glm::vec2 PointOnScreen(GameDriver& driver, const engine::Node& node) {
     return ToScreen(driver, node, node.WorldPosition());
+}
+
+std::optional<HandPass> NextPass(GameDriver& driver, TutorialPointer& hand) {
+    const engine::Ref<TutorialPointer> watched(&hand);
+    auto ended = std::make_shared<bool>(false);
+    hand.OnComplete.Add(&hand, [ended] { *ended = true; });
+    if (!driver.WaitUntil([&] { return *ended || !watched.Get(); }, "the hand to end a pass") ||
+        !watched.Get())
+        return std::nullopt;
+    HandPass pass;
+    pass.end = PointOnScreen(driver, hand.Gauntlet());
+    pass.endBox = BoxOnScreen(driver, hand.Gauntlet()).value_or(ScreenBox{});
+    // The next pass starts where the hand first leaves the end for.
+    driver.WaitUntil(
+        [&] {
+            if (!watched.Get()) return true;
+            pass.start = PointOnScreen(driver, hand.Gauntlet());
+            return glm::distance(pass.start, pass.end) > 0.5f;
+        },
+        "the hand's next pass");
+    if (!watched.Get()) return std::nullopt;
+    pass.startBox = BoxOnScreen(driver, hand.Gauntlet()).value_or(ScreenBox{});
+    return pass;
 }
 
 }  // namespace corvel::testing

@@ -7,6 +7,10 @@
 
 #include <glm/glm.hpp>
 
+namespace corvel {
+class TutorialPointer;
+}
+
 namespace corvel::engine {
 class Node;
 }
@@ -43,5 +47,14 @@ struct ScreenBox {
 std::optional<ScreenBox> BoxOnScreen(GameDriver& driver, const engine::Node& node);
 /// The screen point of the node's own place (its pivot), seen as BoxOnScreen sees the node.
 glm::vec2 PointOnScreen(GameDriver& driver, const engine::Node& node);
+
+/// One pass of a tutorial's hand as the screen shows it: where the fingertip stood and what the hand
+/// covered at the end of a pass, then at the start of the next.
+struct HandPass {
+    glm::vec2 start{0}, end{0};
+    ScreenBox startBox, endBox;
+};
+/// Waits for the hand to end its present pass and to start the next; none when the hand goes first.
+std::optional<HandPass> NextPass(GameDriver& driver, TutorialPointer& hand);
 
 }  // namespace corvel::testing

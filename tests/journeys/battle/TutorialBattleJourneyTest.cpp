@@ -20,7 +20,6 @@
 #include "client/tracking/TrackingController.h"
 #include "data/codex/Codex.h"
 #include "engine/anim/SkeletonAnimation.h"
-#include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/graphics/Image.h"
@@ -122,36 +121,6 @@ TutorialText* PopupSaying(GameDriver& driver, std::string_view text) {
     for (auto* popup : driver.App().FindObjectsOfType<TutorialText>())
         if (popup->Label().GetText() == text) return popup;
     return nullptr;
-}
-
-/// One pass of a hand, read off the screen: where the fingertip stood and what the hand covered at the pass's
-/// end, then at the start of the next pass.
-struct Pass {
-    glm::vec2 start{0}, end{0};
-    ScreenBox startBox, endBox;
-};
-
-std::optional<Pass> NextPass(GameDriver& driver, TutorialPointer& hand) {
-    const engine::Ref<TutorialPointer> watched(&hand);
-    auto ended = std::make_shared<bool>(false);
-    hand.OnComplete.Add(&hand, [ended] { *ended = true; });
-    if (!driver.WaitUntil([&] { return *ended || !watched.Get(); }, "the hand to end a pass") ||
-        !watched.Get())
-        return std::nullopt;
-    Pass pass;
-    pass.end = PointOnScreen(driver, hand.Gauntlet());
-    pass.endBox = BoxOnScreen(driver, hand.Gauntlet()).value_or(ScreenBox{});
-    // The next pass starts where the hand leaves the end for.
-    driver.WaitUntil(
-        [&] {
-            if (!watched.Get()) return true;
-            pass.start = PointOnScreen(driver, hand.Gauntlet());
-            return glm::distance(pass.start, pass.end) > 0.5f;
-        },
-        "the hand's next pass");
-    if (!watched.Get()) return std::nullopt;
-    pass.startBox = BoxOnScreen(driver, hand.Gauntlet()).value_or(ScreenBox{});
-    return pass;
 }
 
 /// Where the commander's cell is drawn.
