@@ -198,6 +198,7 @@ TEST_F(TutorialBattleJourney, TheCinematicOpensOnABattleWhoseControlsAreAllOff) 
         EXPECT_FALSE(lent.Contains(ally->AllyID))
             << ally->AllyID << " was lent only while the battle was built";
 
+    LookAtEveryWidth(driver, "tutorial-cinematic-first");
     // Escape skips nothing; a tap goes on to the second picture, a double tap's second press is dropped.
     driver.Press(engine::Key::Escape);
     driver.PassTime(1);
@@ -206,6 +207,7 @@ TEST_F(TutorialBattleJourney, TheCinematicOpensOnABattleWhoseControlsAreAllOff) 
     driver.PassTime(1);  // The pictures cross-fade.
     ASSERT_NE(driver.Find("TutorialCinematic/Panel2"), nullptr);
     EXPECT_TRUE(driver.Find("TutorialCinematic/Panel2")->ActiveInHierarchy());
+    LookAtEveryWidth(driver, "tutorial-cinematic-second");
     EXPECT_NE(driver.Find("TutorialCinematic"), nullptr) << "the second press of the double tap is no tap";
     driver.ClickAt({640, 360});
     ASSERT_TRUE(driver.WaitForGone("TutorialCinematic", GameDriver::LONG_WAIT));
@@ -358,6 +360,8 @@ TEST_F(TutorialBattleJourney, EachCardIsShownByAHandAndTheRedDragonEndsTheBattle
         << hud->Owner().ActiveInHierarchy();
     EXPECT_NE(driver.WaitFor("TutorialCinematic/Panel3", GameDriver::LONG_WAIT), nullptr)
         << "the character step follows at once";
+    driver.PassTime(1);  // The third picture fades in.
+    LookAtEveryWidth(driver, "tutorial-cinematic-third");
     EXPECT_EQ(SubSteps(), (std::vector<std::string>{"BattleStart", "Thornstrke", "TooltipShield1",
                                                     "TooltipShield2", "Shield", "Annihilation"}))
         << "each moment of the script is told once, in order";
