@@ -258,7 +258,7 @@ struct Shown {
             if (control->Enabled() && !Transparent(*control))
                 add(control->Owner(), RectOnScreen(control->Owner(), screen), true);
         for (auto* text : texts)
-            if (text->Enabled() && text->GetColor().a > 0)
+            if (text->Enabled() && text->GetColor().a * text->FadeColor().a > 0)
                 add(text->Owner(), TextOnScreen(*text, screen), false);
         return shown;
     }

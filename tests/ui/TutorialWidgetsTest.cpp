@@ -82,6 +82,27 @@ TEST_F(TutorialWidgets, ADismissablePointerGoesAtTheFirstTapWithItsTrailAndSaysS
     for (const auto& copy : copies) EXPECT_TRUE(copy.expired() || copy.lock()->IsDestroyed());
 }
 
+TEST_F(TutorialWidgets, APointerOnPlacesFollowsThemAsTheyMoveDuringAPassAndBetweenPasses) {
+    auto& pointer = MakePointer();
+    glm::vec3 target{400, 300, 7};
+    int passes = 0;
+    pointer.OnComplete.Add([&] { ++passes; });
+    pointer.SetupAsScreenSpaceOverlay([] { return glm::vec3(100, 300, 0); }, [&] { return target; }, false,
+                                      false);
+    ASSERT_TRUE(WaitUntil([&] { return passes == 1; }, "the first pass"));
+    EXPECT_EQ(pointer.Gauntlet().WorldPosition(), glm::vec3(400, 300, 0)) << "screen places lie at z 0";
+    // The target moves while the hand rests at its end: the hand goes with it.
+    target = {500, 200, 0};
+    Frame();
+    EXPECT_NEAR(pointer.Gauntlet().WorldPosition().x, 500, 1e-3);
+    EXPECT_NEAR(pointer.Gauntlet().WorldPosition().y, 200, 1e-3);
+    // And during the next pass, which ends where the target is then.
+    target = {250, 450, 0};
+    ASSERT_TRUE(WaitUntil([&] { return passes == 2; }, "the second pass"));
+    EXPECT_NEAR(pointer.Gauntlet().WorldPosition().x, 250, 1e-3);
+    EXPECT_NEAR(pointer.Gauntlet().WorldPosition().y, 450, 1e-3);
+}
+
 TEST_F(TutorialWidgets, APointerOnAMapFollowsItsParentAndKeepsItsSizeAsTheCameraZooms) {
     auto& pointer = MakePointer();
     auto& button = app.CreateNode("Button");

@@ -28,6 +28,8 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Selectable.h"
 #include "foundation/async/AsyncUtil.h"
 #include "quests/tutorial/TutorialController.h"
@@ -51,9 +53,76 @@ glm::vec2 ToScreen(const glm::vec3& world) {
     return glm::vec2(camera->View(screen).WorldToScreenPoint(world));
 }
 
+glm::ivec2 ScreenSize() {
+    return engine::FrameRenderer::Of(engine::Application::Current()).ScreenSize();
+}
+
 glm::vec2 ScreenCentre() {
-    const glm::ivec2 screen = engine::FrameRenderer::Of(engine::Application::Current()).ScreenSize();
+    const glm::ivec2 screen = ScreenSize();
     return {screen.x / 2, screen.y / 2};
+}
+
+/// The middle of where the node is laid out, in screen pixels: its rectangle's centre, seen through the main
+/// camera unless it lies on a screen overlay, whose world space is the screen's.
+glm::vec2 MiddleOnScreen(const engine::Node& node) {
+    const auto* rect = node.GetComponent<engine::RectTransform>();
+    const glm::vec3 middle = rect ? rect->GetWorldCorners().Center() : node.WorldPosition();
+    auto* canvas = engine::Canvas::Of(node);
+    if (canvas && canvas->RootCanvas().Mode() == engine::CanvasMode::ScreenSpaceOverlay)
+        return glm::vec2(middle);
+    return ToScreen(middle);
+}
+
+/// A place for a hand that follows its target while it can be found, and keeps the last place found when
+/// the target goes; (0, 0) when it was never found.
+TutorialPointer::Place Following(std::function<std::optional<glm::vec2>()> find, glm::vec2 offset = {0, 0}) {
+    auto last = std::make_shared<glm::vec2>(0, 0);
+    if (const auto found = find()) *last = *found;
+    return [find = std::move(find), last, offset] {
+        if (const auto found = find()) *last = *found;
+        return glm::vec3(*last + offset, 0);
+    };
+}
+
+/// Screen pixels: the rectangle that a hand covers over the whole of a pass between the two points.
+struct ScreenArea {
+    glm::vec2 min{0};
+    glm::vec2 max{0};
+    bool Overlaps(const ScreenArea& other) const {
+        return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
+    }
+};
+
+ScreenArea SweptBy(const TutorialPointer& pointer, glm::vec2 start, glm::vec2 end) {
+    const auto* hand = pointer.Gauntlet().GetComponent<engine::RectTransform>();
+    const glm::vec2 size = hand ? hand->Size() : glm::vec2(0);
+    const glm::vec2 pivot = hand ? hand->Pivot() : glm::vec2(0.5f);
+    const float scale = engine::Canvas::ScaleFor(static_cast<float>(ScreenSize().y));
+    return {glm::min(start, end) - size * pivot * scale,
+            glm::max(start, end) + size * (glm::vec2(1) - pivot) * scale};
+}
+
+/// Keeps the pop-up where the script puts it, in the top right corner, unless the hand's pass would lie
+/// under it: then it stands just left of the hand, at the same height, so that neither covers the other.
+/// Runs while the pop-up lasts, so that it moves again when the screen changes shape.
+engine::Routine KeepBesideTheHand(engine::Ref<TutorialText> popup,
+                                  std::function<std::optional<ScreenArea>()> handArea) {
+    constexpr glm::vec2 CORNER{-10, -10};
+    constexpr float GAP = 8;
+    while (auto* shown = popup.Get()) {
+        auto& rect = shown->PopupRect();
+        const float scale = engine::Canvas::ScaleFor(static_cast<float>(ScreenSize().y));
+        const glm::vec2 screen(ScreenSize());
+        const glm::vec2 size = rect.Size() * scale;
+        const ScreenArea corner{screen + CORNER * scale - size, screen + CORNER * scale};
+        glm::vec2 offset = CORNER;
+        if (const auto hand = handArea(); hand && hand->Overlaps(corner)) {
+            const float right = std::max(hand->min.x - GAP * scale, size.x - CORNER.x * scale);
+            offset.x = (right - screen.x) / scale;
+        }
+        if (rect.AnchoredPosition() != offset) shown->SetPositioning({1, 1}, offset);
+        co_yield engine::NextFrame{};
+    }
 }
 
 /// Ends once a phase that `isKind` takes has been entered during the player's team turn. Every other
@@ -207,31 +276,57 @@ FighterController* TutorialBattleControllerUpdateStrategy::GetFighterController(
     return nullptr;
 }
 
-glm::vec2 TutorialBattleControllerUpdateStrategy::GetCooldownCounterPosition(
+std::optional<glm::vec2> TutorialBattleControllerUpdateStrategy::GetCooldownCounterPosition(
     BattleController* battleController, std::string_view contentID) {
     auto* enemy = GetFighterController(battleController, contentID);
-    if (!enemy) return {0, 0};
-    auto* counter =
+    if (!enemy) return std::nullopt;
+    auto* panel =
         enemy->Owner().GetComponentInChildren<CoolDownCountersPanel>(engine::Search::IncludeInactive);
-    return ToScreen(counter ? counter->Owner().WorldPosition() : enemy->Owner().WorldPosition());
+    if (!panel) return ToScreen(enemy->Owner().WorldPosition());
+    // The number itself, which the panel lines up at its right; the panel while it shows none.
+    for (auto* counter : panel->Counters())
+        if (counter && counter->Owner().ActiveInHierarchy()) return MiddleOnScreen(counter->Owner());
+    return MiddleOnScreen(panel->Owner());
 }
 
-glm::vec2 TutorialBattleControllerUpdateStrategy::GetBoardPosition(BattleController* battleController,
-                                                                   std::string_view contentID) {
+std::optional<glm::vec2> TutorialBattleControllerUpdateStrategy::GetBoardPosition(
+    BattleController* battleController, std::string_view contentID) {
     auto* enemy = GetFighterController(battleController, contentID);
-    if (!enemy) return {0, 0};
+    if (!enemy) return std::nullopt;
     // The enemy's cell where the board lays it out in the world, which the board turns to lie flat.
     auto* board = enemy->BoardController();
     auto* tile = board ? board->GetTile(std::optional<Index2>(enemy->Model()->Position)) : nullptr;
     return ToScreen(tile ? tile->Owner().WorldPosition() : enemy->Owner().WorldPosition());
 }
 
-glm::vec2 TutorialBattleControllerUpdateStrategy::GetAbilityButtonPosition(AbilityButtonGroup* allyAbilities,
-                                                                           std::string_view contentID) {
+std::optional<glm::vec2> TutorialBattleControllerUpdateStrategy::GetAbilityButtonPosition(
+    AbilityButtonGroup* allyAbilities, std::string_view contentID) {
     auto* button = allyAbilities ? allyAbilities->GetAbilityButton(contentID) : nullptr;
-    if (!button) return {0, 0};
-    // The HUD is a screen overlay: its world positions are screen pixels.
-    return glm::vec2(button->Owner().WorldPosition());
+    if (!button) return std::nullopt;
+    return MiddleOnScreen(button->Owner());
+}
+
+TutorialPointer::Place TutorialBattleControllerUpdateStrategy::AbilityButtonPlace(
+    engine::Ref<AbilityButtonGroup> allyAbilities, std::string_view contentID) {
+    return Following(
+        [allyAbilities, contentID] { return GetAbilityButtonPosition(allyAbilities.Get(), contentID); });
+}
+
+TutorialPointer::Place TutorialBattleControllerUpdateStrategy::BoardPlace(
+    engine::Ref<BattleController> battleController, std::string_view contentID) {
+    return Following(
+        [battleController, contentID] { return GetBoardPosition(battleController.Get(), contentID); });
+}
+
+TutorialPointer::Place TutorialBattleControllerUpdateStrategy::CooldownCounterPlace(
+    engine::Ref<BattleController> battleController, std::string_view contentID, glm::vec2 offset) {
+    return Following([battleController,
+                      contentID] { return GetCooldownCounterPosition(battleController.Get(), contentID); },
+                     offset);
+}
+
+TutorialPointer::Place TutorialBattleControllerUpdateStrategy::ScreenCentrePlace() {
+    return [] { return glm::vec3(ScreenCentre(), 0); };
 }
 
 TutorialText& TutorialBattleControllerUpdateStrategy::CreateTutorialText(std::string_view text,
@@ -243,11 +338,12 @@ TutorialText& TutorialBattleControllerUpdateStrategy::CreateTutorialText(std::st
 }
 
 engine::Routine TutorialBattleControllerUpdateStrategy::WaitForPointer(TutorialPointer* pointer,
-                                                                       glm::vec2 startPos, glm::vec2 endPos,
+                                                                       TutorialPointer::Place startPos,
+                                                                       TutorialPointer::Place endPos,
                                                                        bool canDismiss, bool createTrail,
                                                                        int repeatCount) {
     if (!pointer) co_return;
-    pointer->SetupAsScreenSpaceOverlay({startPos, 0}, {endPos, 0}, canDismiss, createTrail);
+    pointer->SetupAsScreenSpaceOverlay(std::move(startPos), std::move(endPos), canDismiss, createTrail);
     auto passes = std::make_shared<int>(0);
     pointer->OnComplete.Add(pointer, [passes] { ++*passes; });
     const engine::Ref<TutorialPointer> watched(pointer);
@@ -270,9 +366,8 @@ engine::Routine TutorialBattleControllerUpdateStrategy::BattleUpdate(BattleContr
     ReportSubStep(GuidedTutorialSubStepType::BattleStart);
     co_yield engine::WaitForSeconds{1};
 
-    co_yield WaitForPointer(&tutorialAsset->InstantiatePointer(),
-                            GetAbilityButtonPosition(cards.Get(), ABILITY_1),
-                            GetBoardPosition(controller.Get(), FIGHTER_1), true, true, 0);
+    co_yield WaitForPointer(&tutorialAsset->InstantiatePointer(), AbilityButtonPlace(cards, ABILITY_1),
+                            BoardPlace(controller, FIGHTER_1), true, true, 0);
     EnableAbilityButton(cards.Get(), ABILITY_1, true);
     co_yield WaitForPhaseEnd<WaitForAttackToFinishPhase>(controller.Get());
     ReportSubStep(GuidedTutorialSubStepType::Thornstrke);
@@ -286,8 +381,8 @@ engine::Routine TutorialBattleControllerUpdateStrategy::BattleUpdate(BattleContr
     co_yield WaitForPhaseEnd<WaitToChooseAttackPhase>(controller.Get());
 
     EnableAbilityButton(cards.Get(), ABILITY_2, false);
-    co_yield WaitForPointer(&tutorialAsset->InstantiatePointer(),
-                            GetAbilityButtonPosition(cards.Get(), ABILITY_3), ScreenCentre(), true, true, 0);
+    co_yield WaitForPointer(&tutorialAsset->InstantiatePointer(), AbilityButtonPlace(cards, ABILITY_3),
+                            ScreenCentrePlace(), true, true, 0);
     EnableAbilityButton(cards.Get(), ABILITY_3, true);
     co_yield WaitForPhaseEnd<WaitForAttackToFinishPhase>(controller.Get());
     ReportSubStep(GuidedTutorialSubStepType::Annihilation);
@@ -301,11 +396,20 @@ engine::Routine TutorialBattleControllerUpdateStrategy::DemonstrateDefence(
     const engine::Ref<AbilityButtonGroup> cards(allyAbilities);
     auto& countdownHand = tutorialAsset->InstantiatePointer();
     const engine::Ref<TutorialPointer> firstHand(&countdownHand);
-    const glm::vec2 counter = GetCooldownCounterPosition(controller.Get(), FIGHTER_1);
     auto& text = CreateTutorialText(COUNTDOWN_TEXT, false);
     const engine::Ref<TutorialText> popup(&text);
     text.OnClick.Add(&text, [] { ReportSubStep(GuidedTutorialSubStepType::TooltipShield1); });
-    co_yield WaitForPointer(&countdownHand, counter + glm::vec2(0, 50), counter, false, false, 0);
+    // The text stands clear of the hand that points down at the counter, at every shape of the screen.
+    const auto counterTop = CooldownCounterPlace(controller, FIGHTER_1, {0, 50});
+    const auto counter = CooldownCounterPlace(controller, FIGHTER_1);
+    engine::Scheduler::Of(engine::Application::Current())
+        .Start(text,
+               KeepBesideTheHand(popup, [firstHand, counterTop, counter]() -> std::optional<ScreenArea> {
+                   const auto* hand = firstHand.Get();
+                   if (!hand) return std::nullopt;
+                   return SweptBy(*hand, glm::vec2(counterTop()), glm::vec2(counter()));
+               }));
+    co_yield WaitForPointer(&countdownHand, counterTop, counter, false, false, 0);
 
     co_yield engine::WaitUntil([popup] { return !popup.Get() || popup.Get()->Done; });
 
@@ -315,8 +419,8 @@ engine::Routine TutorialBattleControllerUpdateStrategy::DemonstrateDefence(
         shown->Set(std::string(DEFEND_TEXT), true);
         shown->OnClick.Add(shown, [] { ReportSubStep(GuidedTutorialSubStepType::TooltipShield2); });
     }
-    co_yield WaitForPointer(&defenceHand, GetAbilityButtonPosition(cards.Get(), ABILITY_2), ScreenCentre(),
-                            true, true, 0);
+    co_yield WaitForPointer(&defenceHand, AbilityButtonPlace(cards, ABILITY_2), ScreenCentrePlace(), true,
+                            true, 0);
 }
 
 }  // namespace corvel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -8,6 +9,8 @@
 #include "battle/phases/BattlePhase.h"
 #include "battle/phases/EndPhases.h"
 #include "battle_view/scene/BattleUpdateStrategies.h"
+#include "engine/core/Ref.h"
+#include "ui/tutorial/TutorialPointer.h"
 
 namespace corvel {
 
@@ -17,7 +20,6 @@ class BattleUICanvas;
 class FighterController;
 class FTUETutorialAsset;
 class TutorialAsset;
-class TutorialPointer;
 class TutorialText;
 
 /// The first battle's end in place of the victory: the running effects are ended and the red dragon
@@ -78,16 +80,31 @@ public:
     /// The enemy of that template in the first shown wave; none when either is missing.
     static FighterController* GetFighterController(BattleController* battleController,
                                                    std::string_view contentID);
-    /// Screen pixels, origin at the bottom left; (0, 0) when the enemy or the button is missing.
-    static glm::vec2 GetCooldownCounterPosition(BattleController* battleController,
-                                                std::string_view contentID);
-    static glm::vec2 GetBoardPosition(BattleController* battleController, std::string_view contentID);
-    static glm::vec2 GetAbilityButtonPosition(AbilityButtonGroup* allyAbilities, std::string_view contentID);
+    /// Screen pixels, origin at the bottom left, at the middle of where the target is laid out now; none
+    /// when the enemy or the button is missing.
+    static std::optional<glm::vec2> GetCooldownCounterPosition(BattleController* battleController,
+                                                               std::string_view contentID);
+    static std::optional<glm::vec2> GetBoardPosition(BattleController* battleController,
+                                                     std::string_view contentID);
+    static std::optional<glm::vec2> GetAbilityButtonPosition(AbilityButtonGroup* allyAbilities,
+                                                             std::string_view contentID);
 
 private:
+    /// The same places for a hand, asked again every frame: a hand follows its card, cell or counter when
+    /// the screen changes shape, and stays where it was when the target goes; (0, 0) for a target never
+    /// found.
+    static TutorialPointer::Place AbilityButtonPlace(engine::Ref<AbilityButtonGroup> allyAbilities,
+                                                     std::string_view contentID);
+    static TutorialPointer::Place BoardPlace(engine::Ref<BattleController> battleController,
+                                             std::string_view contentID);
+    static TutorialPointer::Place CooldownCounterPlace(engine::Ref<BattleController> battleController,
+                                                       std::string_view contentID, glm::vec2 offset = {0, 0});
+    static TutorialPointer::Place ScreenCentrePlace();
+
     TutorialText& CreateTutorialText(std::string_view text, bool destroyWhenDone) const;
-    static engine::Routine WaitForPointer(TutorialPointer* pointer, glm::vec2 startPos, glm::vec2 endPos,
-                                          bool canDismiss, bool createTrail, int repeatCount);
+    static engine::Routine WaitForPointer(TutorialPointer* pointer, TutorialPointer::Place startPos,
+                                          TutorialPointer::Place endPos, bool canDismiss, bool createTrail,
+                                          int repeatCount);
     engine::Routine DemonstrateDefence(BattleController* battleController, AbilityButtonGroup* allyAbilities);
 
     std::shared_ptr<TutorialAsset> tutorialAsset;

@@ -44,6 +44,18 @@ void TutorialPointer::SetupAsScreenSpaceOverlay(glm::vec3 startPos, glm::vec3 en
     Setup({startPos.x, startPos.y, 0}, {endPos.x, endPos.y, 0}, nullptr, canDismiss, createTrail, nullptr);
 }
 
+void TutorialPointer::SetupAsScreenSpaceOverlay(Place startPos, Place endPos, bool canDismiss,
+                                                bool createTrail) {
+    canvas->SetMode(engine::CanvasMode::ScreenSpaceOverlay);
+    const auto flat = [](Place place) -> Place {
+        return [place = std::move(place)] {
+            const glm::vec3 point = place ? place() : glm::vec3(0);
+            return glm::vec3(point.x, point.y, 0);
+        };
+    };
+    Setup(flat(std::move(startPos)), flat(std::move(endPos)), nullptr, canDismiss, createTrail, nullptr);
+}
+
 void TutorialPointer::SetupAsLocalScreenSpaceOverlay(glm::vec3 startPos, glm::vec3 endPos, bool canDismiss,
                                                      bool createTrail, engine::Node* parent) {
     canvas->SetMode(engine::CanvasMode::ScreenSpaceOverlay);
@@ -58,8 +70,15 @@ void TutorialPointer::SetupInLocalWorldSpace(glm::vec3 startPos, glm::vec3 endPo
 
 void TutorialPointer::Setup(glm::vec3 startPos, glm::vec3 endPos, std::function<float()> getCurrentScale,
                             bool canDismiss, bool createTrail, engine::Node* parent) {
-    this->startPos = startPos;
-    this->endPos = endPos;
+    Setup([startPos] { return startPos; }, [endPos] { return endPos; }, std::move(getCurrentScale),
+          canDismiss, createTrail, parent);
+}
+
+void TutorialPointer::Setup(Place startPos, Place endPos, std::function<float()> getCurrentScale,
+                            bool canDismiss, bool createTrail, engine::Node* parent) {
+    startPlace = std::move(startPos);
+    endPlace = std::move(endPos);
+    Refresh();
     GetCurrentScale = std::move(getCurrentScale);
     this->canDismiss = canDismiss;
     this->createTrail = createTrail;
@@ -81,7 +100,14 @@ float TutorialPointer::CalcOthroCameraWorldSpaceToUIScreenSpaceScaler() {
     return camera->OrthographicSize() / 2.5f / 100.0f;
 }
 
+void TutorialPointer::Refresh() {
+    if (startPlace) startPos = startPlace();
+    if (endPlace) endPos = endPlace();
+}
+
 void TutorialPointer::Lerp(float time) {
+    shownAt = time;
+    Refresh();
     glm::vec3 point = startPos + (endPos - startPos) * SmoothStep(time);
     if (parent) {
         if (parentLife.expired()) return;
@@ -98,6 +124,7 @@ engine::Routine TutorialPointer::MoveAction() {
     Gauntlet().SetActive(true);
     auto& scheduler = engine::Scheduler::Of(engine::Application::Current());
     for (;;) {
+        Refresh();
         const float distance = glm::length(glm::vec2(endPos - startPos));
         const float duration = distance / (CurrentScale() * Speed);
         engine::RoutineHandle trailing;
@@ -151,6 +178,11 @@ void TutorialPointer::Update() {
         OnClick.Raise();
         engine::Application::Current().Destroy(Owner());
     }
+}
+
+void TutorialPointer::LateUpdate() {
+    // Between passes, too, the hand stays on its place as that moves.
+    if (set && Gauntlet().ActiveSelf()) Lerp(shownAt);
 }
 
 void TutorialPointer::OnDestroy() {

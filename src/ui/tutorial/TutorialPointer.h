@@ -32,8 +32,14 @@ public:
     void Describe(engine::Fields& fields) override;
     bool NeedsRect() const override { return true; }
 
+    /// Where a pass starts or ends, asked anew every frame, so that a hand on a target follows it when the
+    /// screen changes shape or the target moves.
+    using Place = std::function<glm::vec3()>;
+
     /// Start and end in screen units; the pointer's canvas becomes a screen overlay.
     void SetupAsScreenSpaceOverlay(glm::vec3 startPos, glm::vec3 endPos, bool canDismiss, bool createTrail);
+    /// The same with places that are asked again every frame, in screen units.
+    void SetupAsScreenSpaceOverlay(Place startPos, Place endPos, bool canDismiss, bool createTrail);
     /// Start and end in the local space of a UI element of an overlay canvas.
     void SetupAsLocalScreenSpaceOverlay(glm::vec3 startPos, glm::vec3 endPos, bool canDismiss,
                                         bool createTrail, engine::Node* parent);
@@ -42,6 +48,8 @@ public:
     void SetupInLocalWorldSpace(glm::vec3 startPos, glm::vec3 endPos, bool canDismiss, bool createTrail,
                                 engine::Node* parent);
     void Setup(glm::vec3 startPos, glm::vec3 endPos, std::function<float()> getCurrentScale, bool canDismiss,
+               bool createTrail, engine::Node* parent);
+    void Setup(Place startPos, Place endPos, std::function<float()> getCurrentScale, bool canDismiss,
                bool createTrail, engine::Node* parent);
 
     /// The hand's scale on a map: world units per screen unit of the main camera, 1 without one.
@@ -59,6 +67,7 @@ public:
 
 protected:
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -66,6 +75,8 @@ private:
     engine::Routine TrailAction();
     engine::Routine FadeTrail(std::shared_ptr<engine::Node> copy);
     void Lerp(float time);
+    /// Takes the start and the end from their places.
+    void Refresh();
     void CreateTrail();
     float CurrentScale() const { return GetCurrentScale ? GetCurrentScale() : 1.0f; }
 
@@ -77,10 +88,14 @@ private:
     std::vector<std::shared_ptr<engine::Node>> trail;
     engine::Node* parent = nullptr;
     std::weak_ptr<engine::Node> parentLife;
+    Place startPlace;
+    Place endPlace;
     glm::vec3 startPos{0};
     glm::vec3 endPos{0};
     std::function<float()> GetCurrentScale;
     bool set = false;
+    /// The share of the pass at which the hand was last placed.
+    float shownAt = 0;
 };
 
 }  // namespace corvel

@@ -14,6 +14,7 @@
 #include "battle_view/allies/AlliesPanel.h"
 #include "battle_view/fighters/FighterController.h"
 #include "battle_view/hud/DiscardButton.h"
+#include "battle_view/hud/FighterStatePanels.h"
 #include "battle_view/scene/TutorialBattle.h"
 #include "battle_view/windows/BattleUICanvas.h"
 #include "client/tracking/TrackingController.h"
@@ -107,6 +108,28 @@ TutorialText* PopupSaying(GameDriver& driver, std::string_view text) {
     return nullptr;
 }
 
+/// Where the commander's cell is drawn.
+ScreenBox CommanderCellBox(GameDriver& driver, BattleSceneController& scene) {
+    for (const auto& enemy : *scene.Battle()->CurrentEnemies())
+        if (enemy->TemplateID == Script::FIGHTER_1)
+            if (auto* tile = scene.Board()->GetTile(std::optional<Index2>(enemy->Position)))
+                if (const auto box = BoxOnScreen(driver, tile->Owner())) return *box;
+    ADD_FAILURE() << "no cell of the dragon commander";
+    return {};
+}
+
+/// Where the commander's turn counter is drawn.
+ScreenBox CommanderCounterBox(GameDriver& driver) {
+    for (auto* enemy : driver.App().FindObjectsOfType<FighterController>())
+        if (enemy->Model() && enemy->Model()->TemplateID == Script::FIGHTER_1)
+            if (auto* panel = enemy->Owner().GetComponentInChildren<CoolDownCountersPanel>())
+                for (auto* counter : panel->Counters())
+                    if (counter->Owner().ActiveInHierarchy())
+                        if (const auto box = BoxOnScreen(driver, counter->Owner())) return *box;
+    ADD_FAILURE() << "no turn counter over the dragon commander";
+    return {};
+}
+
 glm::vec2 CommanderCell(GameDriver& driver, BattleSceneController& scene) {
     for (const auto& enemy : *scene.Battle()->CurrentEnemies())
         if (enemy->TemplateID == Script::FIGHTER_1) return DropPoint(driver, scene, enemy->Position);
@@ -160,6 +183,7 @@ TEST_F(TutorialBattleJourney, TheCinematicOpensOnABattleWhoseControlsAreAllOff) 
         EXPECT_FALSE(lent.Contains(ally->AllyID))
             << ally->AllyID << " was lent only while the battle was built";
 
+    LookAtEveryWidth(driver, "tutorial-cinematic-first");
     // Escape skips nothing; a tap goes on to the second picture, a double tap's second press is dropped.
     driver.Press(engine::Key::Escape);
     driver.PassTime(1);
@@ -168,6 +192,7 @@ TEST_F(TutorialBattleJourney, TheCinematicOpensOnABattleWhoseControlsAreAllOff) 
     driver.PassTime(1);  // The pictures cross-fade.
     ASSERT_NE(driver.Find("TutorialCinematic/Panel2"), nullptr);
     EXPECT_TRUE(driver.Find("TutorialCinematic/Panel2")->ActiveInHierarchy());
+    LookAtEveryWidth(driver, "tutorial-cinematic-second");
     EXPECT_NE(driver.Find("TutorialCinematic"), nullptr) << "the second press of the double tap is no tap";
     driver.ClickAt({640, 360});
     ASSERT_TRUE(driver.WaitForGone("TutorialCinematic", GameDriver::LONG_WAIT));
@@ -187,6 +212,22 @@ TEST_F(TutorialBattleJourney, EachCardIsShownByAHandAndTheRedDragonEndsTheBattle
 
     // The first card: a hand glides from it to the commander, and only it takes a drag.
     ASSERT_TRUE(WaitForTheHandOf(driver, Script::ABILITY_1));
+    // At each shape of the screen the hand starts on the card and ends on the commander's cell.
+    for (const auto& shape : {glm::ivec2{1280, 720}, glm::ivec2{960, 720}}) {
+        driver.SetScreen(shape);
+        driver.WaitUntilIdle("the screen to be laid out again");
+        NextPass(driver, *Hands(driver).front());  // The pass under way may have begun at the old shape.
+        const auto pass = NextPass(driver, *Hands(driver).front());
+        ASSERT_TRUE(pass) << shape.x;
+        const auto card = BoxOnScreen(driver, CardOf(driver, Script::ABILITY_1)->Owner());
+        ASSERT_TRUE(card);
+        EXPECT_TRUE(card->Contains(pass->start)) << "the hand starts off its card at " << shape.x;
+        const auto cell = CommanderCellBox(driver, *scene);
+        EXPECT_TRUE(cell.Contains(pass->end))
+            << "the hand ends off the commander at " << shape.x << ": " << pass->end.x << "," << pass->end.y
+            << " cell " << cell.min.x << "," << cell.min.y << " " << cell.max.x << "," << cell.max.y;
+    }
+    driver.SetScreen({1280, 720});
     driver.PassTime(0.6);
     LookAtEveryWidth(driver, "tutorial-battle-first-card");
     driver.Press(engine::Key::Escape);
@@ -207,6 +248,27 @@ TEST_F(TutorialBattleJourney, EachCardIsShownByAHandAndTheRedDragonEndsTheBattle
     EXPECT_TRUE(LiveCards(driver).empty());
     EXPECT_FALSE(Hands(driver).front()->CanDismiss());
     driver.WaitUntilIdle("the text to settle");
+    // The hand points down at the commander's counter, and neither it nor the counter lies under the text.
+    for (const auto& shape : {glm::ivec2{1280, 720}, glm::ivec2{960, 720}, glm::ivec2{2400, 1080}}) {
+        driver.SetScreen(shape);
+        driver.WaitUntilIdle("the screen to be laid out again");
+        NextPass(driver, *Hands(driver).front());
+        const auto pass = NextPass(driver, *Hands(driver).front());
+        ASSERT_TRUE(pass) << shape.x;
+        const auto counter = CommanderCounterBox(driver);
+        EXPECT_TRUE(counter.Contains(pass->end)) << "the hand ends off the counter at " << shape.x;
+        EXPECT_GT(pass->start.y, pass->end.y) << "the hand comes down onto the counter";
+        const auto text = BoxOnScreen(driver, PopupSaying(driver, Script::COUNTDOWN_TEXT)->Owner());
+        ASSERT_TRUE(text);
+        EXPECT_FALSE(text->Overlaps(pass->endBox)) << "the text and the hand's end share room at " << shape.x;
+        EXPECT_FALSE(text->Overlaps(pass->startBox))
+            << "the text and the hand's start share room at " << shape.x;
+        EXPECT_FALSE(text->Overlaps(counter)) << "the text covers the counter at " << shape.x;
+        EXPECT_LE(text->max.x, float(shape.x)) << "the text runs off the screen";
+        EXPECT_GE(text->min.x, 0.f) << "the text runs off the screen";
+    }
+    driver.SetScreen({1280, 720});
+    driver.WaitUntilIdle("the screen to be laid out again");
     LookAtEveryWidth(driver, "tutorial-battle-countdown");
     driver.Press(engine::Key::Escape);
     driver.PassTime(0.5);
@@ -227,8 +289,21 @@ TEST_F(TutorialBattleJourney, EachCardIsShownByAHandAndTheRedDragonEndsTheBattle
     EXPECT_EQ(LiveCards(driver), std::vector<std::string>{std::string(Script::ABILITY_2)});
     PlayCard(driver, *scene, Script::ABILITY_2, CommanderCell(driver, *scene));
 
-    // The third card wipes the wave out.
+    // The third card wipes the wave out: its hand glides from it to the middle of the screen, whatever its
+    // shape.
     ASSERT_TRUE(WaitForTheHandOf(driver, Script::ABILITY_3));
+    for (const auto& shape : {glm::ivec2{2400, 1080}, glm::ivec2{960, 720}}) {
+        driver.SetScreen(shape);
+        driver.WaitUntilIdle("the screen to be laid out again");
+        NextPass(driver, *Hands(driver).front());
+        const auto pass = NextPass(driver, *Hands(driver).front());
+        ASSERT_TRUE(pass) << shape.x;
+        const auto card = BoxOnScreen(driver, CardOf(driver, Script::ABILITY_3)->Owner());
+        ASSERT_TRUE(card);
+        EXPECT_TRUE(card->Contains(pass->start)) << "the hand starts off its card at " << shape.x;
+        EXPECT_LT(glm::distance(pass->end, glm::vec2(shape) / 2.f), 1.f) << "at " << shape.x;
+    }
+    driver.SetScreen({1280, 720});
     driver.PassTime(0.6);
     LookAtEveryWidth(driver, "tutorial-battle-third-card");
     driver.Press(engine::Key::Escape);
@@ -270,6 +345,8 @@ TEST_F(TutorialBattleJourney, EachCardIsShownByAHandAndTheRedDragonEndsTheBattle
         << hud->Owner().ActiveInHierarchy();
     EXPECT_NE(driver.WaitFor("TutorialCinematic/Panel3", GameDriver::LONG_WAIT), nullptr)
         << "the character step follows at once";
+    driver.PassTime(1);  // The third picture fades in.
+    LookAtEveryWidth(driver, "tutorial-cinematic-third");
     EXPECT_EQ(SubSteps(), (std::vector<std::string>{"BattleStart", "Thornstrke", "TooltipShield1",
                                                     "TooltipShield2", "Shield", "Annihilation"}))
         << "each moment of the script is told once, in order";

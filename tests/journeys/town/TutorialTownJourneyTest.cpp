@@ -9,6 +9,8 @@
 #include "client/root/Corvel2.h"
 #include "data/character/Character.h"
 #include "engine/input/BoxCollider2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/text/RichText.h"
 #include "journeys/RoadSteps.h"
@@ -96,13 +98,33 @@ TEST(TutorialTownJourney, EveryPlaceButAntonIsGreyAHandShowsHimAndTakingHisQuest
         },
         "Anton", GameDriver::LONG_WAIT);
     for (auto* button : driver.App().FindObjectsOfType<TownButton>())
-        if (button != anton && button->Data())
-            EXPECT_FALSE(Enabled(*button)) << button->Data()->displayName << " is not greyed";
+        if (button != anton && button->Data()) {
+            EXPECT_FALSE(Enabled(*button)) << button->Data()->displayName << " takes taps";
+            // Greyed as it is drawn, a place that a quest brings out only later too.
+            const auto* icon =
+                button->Icon() ? button->Icon()->Owner().GetComponent<engine::SpriteRenderer>() : nullptr;
+            ASSERT_TRUE(icon && icon->GetMaterial());
+            EXPECT_EQ(icon->GetMaterial()->GreyscaleAmount(), 1.f)
+                << button->Data()->displayName << " is not grey";
+        }
     ASSERT_NE(anton, nullptr) << "Anton is not in the town";
     EXPECT_TRUE(Enabled(*anton));
     auto* hand = driver.App().FindObjectOfType<TutorialPointer>();
     ASSERT_NE(hand, nullptr) << "no hand";
     ASSERT_TRUE(driver.WaitUntil([&] { return hand->Gauntlet().ActiveInHierarchy(); }, "the hand to show"));
+    // At each shape of the screen the hand comes down onto Anton's place.
+    for (const auto& shape : {glm::ivec2{960, 720}, glm::ivec2{2400, 1080}}) {
+        driver.SetScreen(shape);
+        driver.WaitUntilIdle("the town to be laid out again");
+        NextPass(driver, *hand);
+        const auto pass = NextPass(driver, *hand);
+        ASSERT_TRUE(pass) << shape.x;
+        const auto place = BoxOnScreen(driver, anton->Owner());
+        ASSERT_TRUE(place);
+        EXPECT_TRUE(place->Contains(pass->end, 2)) << "the hand ends off Anton at " << shape.x;
+        EXPECT_GT(pass->start.y, pass->end.y) << "the hand comes down onto Anton at " << shape.x;
+    }
+    driver.SetScreen({1280, 720});
     LookAtEveryWidth(driver, "tutorial-town");
 
     // A double tap on a greyed place opens nothing.

@@ -7,13 +7,16 @@
 #include <string>
 
 #include "engine/scene/Node.h"
+#include "engine/ui/controls/Selectable.h"
 #include "journeys/RoadSteps.h"
 #include "journeys/TutorialSteps.h"
 #include "journeys/battle/BattlePlay.h"
 #include "quests/tutorial/TutorialController.h"
 #include "screens/tutorial/TutorialSoloInstanceUpdateStrategy.h"
 #include "screens/world/instance/InstanceMapScreen.h"
+#include "screens/world/instance/InstanceUICanvas.h"
 #include "screens/world/maps/Territory.h"
+#include "screens/world/navigation/MainNavigation.h"
 #include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "support/Reading.h"
 #include "ui/tutorial/TutorialPointer.h"
@@ -66,7 +69,35 @@ TEST(TutorialInstanceJourney, TheTutorialsInstanceOpensWithoutAWayOutAndAHandSho
         ASSERT_NE(hand, nullptr) << "no hand on the first node";
         ASSERT_TRUE(
             driver.WaitUntil([&] { return hand->Gauntlet().ActiveInHierarchy(); }, "the hand to show"));
-        EXPECT_NE(driver.Find("Nodes/Node_1"), nullptr);
+        auto* first = driver.Find("Nodes/Node_1");
+        ASSERT_NE(first, nullptr);
+        // The party's panels are off: drawn so, and deaf to taps; the loot button is left as it is.
+        auto* hud = driver.App().FindObjectOfType<InstanceUICanvas>();
+        ASSERT_TRUE(hud && hud->AlliesDisplay());
+        const auto panels = hud->AlliesDisplay()->GetAllyPanels();
+        ASSERT_FALSE(panels.empty());
+        for (auto* panel : panels) {
+            const auto* control = panel->GetComponent<engine::Selectable>();
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(control->CurrentSelectionState(), engine::SelectionState::Disabled)
+                << panel->Owner().Path() << " looks as if it took taps";
+            EXPECT_FALSE(driver.TakesAPress(panel->Owner().Path()));
+        }
+        ASSERT_NE(hud->LootButton(), nullptr);
+        EXPECT_TRUE(driver.TakesAPress(hud->LootButton()->Owner().Path()));
+        // At each shape of the screen the hand comes down onto the first node.
+        for (const auto& shape : {glm::ivec2{960, 720}, glm::ivec2{2400, 1080}}) {
+            driver.SetScreen(shape);
+            driver.WaitUntilIdle("the map to be laid out again");
+            NextPass(driver, *hand);
+            const auto pass = NextPass(driver, *hand);
+            ASSERT_TRUE(pass) << shape.x;
+            const auto node = BoxOnScreen(driver, *first);
+            ASSERT_TRUE(node);
+            EXPECT_TRUE(node->Contains(pass->end)) << "the hand ends off the first node at " << shape.x;
+            EXPECT_GT(pass->start.y, pass->end.y) << "the hand comes down onto the node at " << shape.x;
+        }
+        driver.SetScreen({1280, 720});
         LookAtEveryWidth(driver, "tutorial-instance-first-node");
     }
     {
@@ -154,6 +185,23 @@ TEST(TutorialInstanceJourney, TheChestIsExplainedAndAfterTheBossATapEndsTheGuide
             return quests && quests->CanDismiss() && quests->Gauntlet().ActiveInHierarchy();
         },
         "the hand over Quests", GameDriver::LONG_WAIT));
+    // The hand comes down onto Quests and follows it when the screen changes shape.
+    for (const auto& shape : {glm::ivec2{960, 720}, glm::ivec2{2400, 1080}}) {
+        driver.SetScreen(shape);
+        driver.WaitUntilIdle("the bar to be laid out again");
+        NextPass(driver, *quests);
+        const auto pass = NextPass(driver, *quests);
+        ASSERT_TRUE(pass) << shape.x;
+        const auto button = BoxOnScreen(
+            driver, MainNavigation::Instance()->GetButton(MainNavigation::NavButtons::Quests)->Owner());
+        ASSERT_TRUE(button);
+        EXPECT_GT(pass->end.x, button->min.x) << shape.x;
+        EXPECT_LT(pass->end.x, button->max.x) << shape.x;
+        const float above = (pass->end.y - button->max.y) / (float(shape.y) / 720);
+        EXPECT_GE(above, -8.f) << "the hand ends inside Quests rather than over it at " << shape.x;
+        EXPECT_LE(above, 24.f) << "the hand ends over nothing at " << shape.x;
+    }
+    driver.SetScreen({1280, 720});
     LookAtEveryWidth(driver, "tutorial-instance-quests-hand");
     driver.ClickAt({200, 400});
     EXPECT_TRUE(driver.WaitUntil([] { return TutorialController::Instance()->GuidedTutorial().IsComplete(); },

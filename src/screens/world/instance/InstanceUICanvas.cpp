@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/graphics/Image.h"
@@ -58,11 +59,13 @@ void InstanceAllyDisplay::SetIsOn(bool value) {
 
 bool InstanceAllyDisplay::Interactable() const {
     const auto* control = button.Get();
-    return control && control->Enabled();
+    return control && control->Interactable();
 }
 
 void InstanceAllyDisplay::SetInteractable(bool value) {
-    if (auto* control = button.Get()) control->SetEnabled(value);
+    // Off, the panel ignores taps and is drawn as off, not only left unanswered.
+    if (auto* control = button.Get()) control->SetInteractable(value);
+    if (auto* group = fade.Get()) group->SetAlpha(value ? 1.0f : OFF_ALPHA);
 }
 
 void InstanceAllyDisplay::SetAlly(std::shared_ptr<const InstanceAlly> value) {

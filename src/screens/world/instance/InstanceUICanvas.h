@@ -12,6 +12,7 @@
 
 namespace corvel::engine {
 class Button;
+class CanvasGroup;
 class Image;
 class Selectable;
 }  // namespace corvel::engine
@@ -26,6 +27,8 @@ class InstanceAlly;
 class InstanceAllyDisplay final : public engine::Component {
 public:
     static constexpr engine::Color DOWN_TINT{0.5f, 0.5f, 0.5f, 1};
+    /// How much of a panel that takes no taps shows.
+    static constexpr float OFF_ALPHA = 0.45f;
 
     InstanceAllyDisplay();
     void Describe(engine::Fields& fields) override;
@@ -57,6 +60,7 @@ private:
     std::shared_ptr<const InstanceAlly> ally;
     engine::Ref<engine::Node> onStateObject;
     engine::Widget<engine::Node> skull{this, "Skull", engine::OPTIONAL};
+    engine::Widget<engine::CanvasGroup> fade{this, ".", engine::OPTIONAL};
 };
 
 /// The party's panels, one per ally of the run: made once, from a hidden template, and re-shown on each

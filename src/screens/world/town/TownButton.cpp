@@ -39,12 +39,13 @@ void TownIcon::Describe(engine::Fields& fields) {
 }
 
 void TownIcon::Awake() {
-    // Each icon greys alone: it draws with a material of its own.
-    if (icon) icon->OwnMaterial();
-    SetGreyscaleFactor(0);
+    // Each icon greys alone: it draws with a material of its own. A place greyed while it was still hidden
+    // (an NPC that a quest brings out later) comes out grey.
+    SetGreyscaleFactor(greyscale);
 }
 
-void TownIcon::SetGreyscaleFactor(float greyscale) {
+void TownIcon::SetGreyscaleFactor(float value) {
+    greyscale = value;
     if (icon) icon->OwnMaterial().SetGreyscaleAmount(greyscale);
 }
 

@@ -57,6 +57,7 @@ private:
     engine::Widget<engine::SpriteRenderer> icon{this, "."};
     engine::Widget<engine::Node> questNoteOverlay{this, "QuestNote", engine::OPTIONAL};
     bool visible = false;
+    float greyscale = 0;
     std::uint64_t headshotLoads = 0;
 };
 
