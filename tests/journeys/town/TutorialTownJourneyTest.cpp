@@ -12,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/RichText.h"
 #include "journeys/RoadSteps.h"
+#include "journeys/TutorialSteps.h"
 #include "quests/Quest.h"
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
@@ -31,6 +32,7 @@ namespace corvel::testing {
 namespace {
 
 using road::WaitForScreen;
+using namespace tutorial;
 
 /// A new player who has shaped the hero and is to meet Anton in the tutorial town.
 GameDriver::Options Launch() {
@@ -48,55 +50,6 @@ void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     driver.SetScreen({1280, 720});
 }
 
-std::string TitleOf(GameDriver& driver, std::string_view window) {
-    const auto* root = driver.Find(window);
-    const auto* frame = root ? root->GetComponentInChildren<WindowFrameTemplate>() : nullptr;
-    return frame ? TextOf(frame->Owner().FindInSubtree("Title")) : std::string();
-}
-
-DialogueWindow* OpenDialogue(GameDriver& driver) {
-    DialogueWindow* dialogue = nullptr;
-    driver.WaitUntil(
-        [&] {
-            dialogue = driver.App().FindObjectOfType<DialogueWindow>();
-            return dialogue && LoadingCoverGone();
-        },
-        "the dialogue", GameDriver::LONG_WAIT);
-    return dialogue;
-}
-
-/// Presses the answer that reads the text, once the dialogue shows it.
-void Answer(GameDriver& driver, std::string_view text) {
-    engine::Node* label = nullptr;
-    driver.WaitUntil(
-        [&] {
-            label = nullptr;
-            auto* dialogue = driver.App().FindObjectOfType<DialogueWindow>();
-            if (!dialogue) return false;
-            for (const auto& button : dialogue->Buttons()) {
-                auto* found = button ? button->Owner().FindInSubtree("Label") : nullptr;
-                if (found && found->ActiveInHierarchy() && TextOf(found) == text) label = found;
-            }
-            return label != nullptr;
-        },
-        std::string("the answer ") + std::string(text));
-    if (!label) return;
-    // A player's pause after the press before, which the game would take for a double click.
-    driver.PassTime(0.5);
-    driver.ClickAt(driver.ScreenPointOf(*label));
-}
-
-void WaitForDialogueToClose(GameDriver& driver) {
-    driver.WaitUntil([&] { return driver.App().FindObjectOfType<DialogueWindow>() == nullptr; },
-                     "the dialogue to close", GameDriver::LONG_WAIT);
-    driver.WaitUntil([] { return LoadingCoverGone(); }, "the loading screen to go", GameDriver::LONG_WAIT);
-}
-
-bool Enabled(const TownButton& button) {
-    const auto* collider = button.Owner().GetComponent<engine::BoxCollider2D>();
-    return collider && collider->Enabled();
-}
-
 TEST(TutorialTownJourney, EveryPlaceButAntonIsGreyAHandShowsHimAndTakingHisQuestEndsTheTownStep) {
     GameDriver driver(Launch());
     auto* town = WaitForScreen<Town>(driver, "Town");
@@ -108,14 +61,7 @@ TEST(TutorialTownJourney, EveryPlaceButAntonIsGreyAHandShowsHimAndTakingHisQuest
     EXPECT_FALSE(MainNavigation::Instance()->SlideOut()) << "the navigation bar slid away";
 
     // Anton comes out once the quests that name him are in.
-    TownButton* anton = nullptr;
-    driver.WaitUntil(
-        [&] {
-            for (auto* button : driver.App().FindObjectsOfType<TownButton>())
-                if (button->Data() && button->Data()->displayName == "Anton") anton = button;
-            return anton != nullptr;
-        },
-        "Anton", GameDriver::LONG_WAIT);
+    TownButton* anton = WaitForAnton(driver);
     for (auto* button : driver.App().FindObjectsOfType<TownButton>())
         if (button != anton && button->Data())
             EXPECT_FALSE(Enabled(*button)) << button->Data()->displayName << " is not greyed";
