@@ -220,14 +220,12 @@ inline void GoOnThroughTheWindowsUntil(GameDriver& driver, const std::function<b
     }
 }
 
-/// Fights the node's battle by drags and goes on through the windows of its end. `eachFrame` sees every
-/// frame of the fight, as FightByDrags gives it.
-inline void WinTheBattleOf(GameDriver& driver, const std::string& node, const std::function<bool()>& done,
-                           const std::function<bool()>& eachFrame = {}) {
+/// Fights the node's battle by drags and goes on through the windows of its end.
+inline void WinTheBattleOf(GameDriver& driver, const std::string& node, const std::function<bool()>& done) {
     driver.Click("Nodes/Node_" + node);
     auto* scene = WaitForTheBattleScene(driver);
     ASSERT_NE(scene, nullptr) << node;
-    ASSERT_TRUE(FightByDrags(driver, *scene, eachFrame)) << node;
+    ASSERT_TRUE(FightByDrags(driver, *scene)) << node;
     GoOnThroughTheWindowsUntil(driver, done, "the end of the battle at " + node);
 }
 
