@@ -71,8 +71,8 @@ constexpr const char* CUSTOMIZE = "CustomizeAppearance/Frame";
 constexpr const char* CHOICES = "CustomizeAppearance/Frame/Choices";
 constexpr const char* HERO = "Tamsin";
 
-/// Looks at a moment of the tutorial by its name; the step journeys look at each at every shape, the whole
-/// road takes a picture of each at 16:9 and the resumes none.
+/// Looks at a moment of the tutorial by its name: the whole road takes a picture of each at 16:9 (the step
+/// journeys look at the other shapes), the resumes none.
 using Look = std::function<void(const std::string&)>;
 
 void NoLook(const std::string&) {}
