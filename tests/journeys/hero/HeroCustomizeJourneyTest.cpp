@@ -22,6 +22,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/text/Text.h"
+#include "journeys/TutorialSteps.h"
 #include "quests/tutorial/TutorialController.h"
 #include "screens/character/customize/ColorSelectItem.h"
 #include "screens/character/customize/CustomizeAppearanceWindow.h"
@@ -39,6 +40,8 @@
 
 namespace corvel::testing {
 namespace {
+
+using tutorial::SubSteps;
 
 constexpr const char* WINDOW = "CustomizeAppearance/Frame";
 constexpr const char* CHOICES = "CustomizeAppearance/Frame/Choices";
@@ -79,23 +82,6 @@ bool FigureChanges(GameDriver& driver, const CustomizeAppearanceWindow& window, 
             return now != "<no figure>" && now != before;
         },
         what);
-}
-
-/// The guided tutorial's moments that analytics has heard of so far, in order.
-std::vector<std::string> SubSteps() {
-    std::vector<std::string> names;
-    for (const auto& [event, properties] : AnalyticsClients::Current().events) {
-        if (event != "tutorial_step") continue;
-        std::optional<std::string> type, name;
-        for (const auto& [key, value] : properties) {
-            if (const auto* text = std::get_if<std::string>(&value)) {
-                if (key == "tutorial_type") type = *text;
-                if (key == "step_name") name = *text;
-            }
-        }
-        if (type == "substep" && name) names.push_back(*name);
-    }
-    return names;
 }
 
 long CountOf(const std::vector<std::string>& names, std::string_view name) {
