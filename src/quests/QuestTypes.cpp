@@ -19,6 +19,12 @@ namespace corvel {
 
 namespace {
 
+void TrackWhileTheGuidedTutorialRuns(GuidedTutorialSubStepType subStep) {
+    auto* tutorial = TutorialController::Instance();
+    if (tutorial && !tutorial->GuidedTutorial().IsComplete())
+        TutorialTracking::TrackGuidedTutorialSubStep(subStep);
+}
+
 /// The root's ears for the quests: each event goes to its listener of the controller.
 class QuestSink final : public QuestEventSink, public CollectItemListener, public WorldQuestHooks {
 public:
@@ -73,6 +79,12 @@ public:
     }
     void CleanupInstanceCompleteListener(SoloInstanceController& instances) override {
         if (const auto quests = controller.lock()) quests->instanceCompleteQuestListener->Cleanup(instances);
+    }
+    void ReportGuidedTutorialInstanceStart() override {
+        TrackWhileTheGuidedTutorialRuns(GuidedTutorialSubStepType::InstanceStart);
+    }
+    void ReportGuidedTutorialInstanceEnd() override {
+        TrackWhileTheGuidedTutorialRuns(GuidedTutorialSubStepType::InstanceEnd);
     }
 
 private:

@@ -22,6 +22,10 @@ public:
     /// Lets the instance-completion quest listener hear of the controller's completed runs.
     virtual void SetupInstanceCompleteListener(SoloInstanceController& controller) = 0;
     virtual void CleanupInstanceCompleteListener(SoloInstanceController& controller) = 0;
+    /// Tell the guided tutorial's analytics, while it runs, that a solo run has started or a solo instance
+    /// has been completed; once it is over they tell nothing.
+    virtual void ReportGuidedTutorialInstanceStart() = 0;
+    virtual void ReportGuidedTutorialInstanceEnd() = 0;
 
     /// The hooks in the root object; none when the quests folder gave none.
     static WorldQuestHooks* Current();

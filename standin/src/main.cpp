@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     cli.add_option(
         "--start", start,
         "where new players start: a file of the world's starts/ folder, without \".json\", "
-        "laid over its new player (\"character-step\": the hero is still to be shaped; "
+        "laid over its new player (\"first-launch\": the whole guided tutorial ahead; "
+        "\"character-step\": the hero is still to be shaped; "
         "\"no-gold\": not a coin to pay with; \"brannoc-shards\": Brannoc's next shard rank "
         "within reach; \"formation-locked\": Iron Wedge held by a run; \"spent-stamina\": 20 of "
         "60 stamina; the others hold the Wolfden's quests or a run of it part of the way through)");

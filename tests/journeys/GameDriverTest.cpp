@@ -19,6 +19,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/Text.h"
 #include "support/GameDriver.h"
 #include "support/GameLaunch.h"
 #include "support/StandInServer.h"
@@ -129,11 +130,14 @@ TEST(GameDriver, FindsControlsAndTextsDrawnOverOneAnother) {
     <Node name="Caption" size="300 40" position="-200 -100"><Text style="body">Over the portrait</Text></Node>
     <Node name="Faded" size="300 40" position="200 -100"><CanvasGroup alpha="0"/><Image/><Button/></Node>
     <Node name="Hint" size="300 40" position="200 -100"><Text style="body">Behind nothing</Text></Node>
+    <Node name="Gone" size="300 40" position="200 -100"><Text style="body">Faded out</Text></Node>
     <Node name="Card" size="300 80" position="0 -250"><Image/><Button/></Node>
     <Node name="CardTitle" size="260 40" position="0 -240"><Text style="body">On the card</Text></Node>
     <Node name="Spill" size="300 40" position="200 -250"><Text style="body">Half off the card</Text></Node>
   </Node>
 </Scene>)"));
+    // A text that a cross-fade has taken away, as one picture's line under the next, shows nothing.
+    driver.Find("Gone")->GetComponent<engine::Text>()->CrossFadeAlpha(0, 0, true);
     driver.Frame();
     // The title lies on the card drawn before it, beside it in the tree: one drawing, as the player sees it.
     const auto problems = driver.Problems();

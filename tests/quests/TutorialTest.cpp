@@ -10,6 +10,7 @@
 #include "foundation/json/JsonUtilFacade.h"
 #include "quests/QuestController.h"
 #include "quests/tutorial/TutorialController.h"
+#include "world/WorldQuestHooks.h"
 
 namespace corvel::testing {
 namespace {
@@ -84,6 +85,29 @@ TEST_F(Tutorial, ADueScreenTutorialIsShownAndReportedAndItsReplyStored) {
     EXPECT_EQ(LastPayload().GetUtfString("tut_trig_st"), "Shop");
     Answer("tut_up", std::make_shared<VarnObject>());
     EXPECT_TRUE(controller.GetData().HasTriggered(TriggeredTutorialType::World)) << "no record, nothing lost";
+}
+
+TEST_F(Tutorial, TheInstanceStepsRunsAreToldAsItsSubStepsOnlyWhileTheGuidedTutorialRuns) {
+    TrackingController::Instance()->SetInfo("p1");
+    auto* hooks = WorldQuestHooks::Current();
+    ASSERT_NE(hooks, nullptr);
+    const auto subSteps = [] {
+        std::vector<TrackingValue> names;
+        for (const auto& [event, properties] : AnalyticsClients::Current().events) {
+            if (event != "tutorial_step") continue;
+            for (const auto& [key, value] : properties)
+                if (key == "step_name") names.push_back(value);
+        }
+        return names;
+    };
+    Record(R"({"highestGuidedTutorial": "Town"})");
+    hooks->ReportGuidedTutorialInstanceStart();
+    hooks->ReportGuidedTutorialInstanceEnd();
+    Record(R"({"highestGuidedTutorial": "Instance"})");
+    hooks->ReportGuidedTutorialInstanceStart();
+    hooks->ReportGuidedTutorialInstanceEnd();
+    EXPECT_EQ(subSteps(), (std::vector<TrackingValue>{TrackingValue{std::string("InstanceStart")},
+                                                      TrackingValue{std::string("InstanceEnd")}}));
 }
 
 TEST_F(Tutorial, StepsRunInOrderAndTheLastRunsTheCompletionActionOnce) {

@@ -22,11 +22,12 @@ class GameServer : public ::testing::Test {
 protected:
     GameServer() { Restart(); }
 
-    void Restart(Settings settings = {}) {
+    void Restart(Settings settings = {}, std::string start = {}) {
         standIn.reset();
         auto options = testing::SampleStandInOptions(folder.path, [this] { return now; });
         options.port = 47811;
         options.settings = std::move(settings);
+        options.start = std::move(start);
         standIn = std::make_unique<StandIn>(options);
     }
 
@@ -107,6 +108,23 @@ TEST_F(GameServer, AnUnknownDeviceLogsInAsANewPlayerAndGetsTheWholeStartBundle) 
     EXPECT_EQ(map->GetUtfStringArray("pro02"), std::vector<std::string>{"hearthmoor"});
     GameAnswer tutorial{200, "tut_get", start.payload->GetVarnObject("tut_get")};
     EXPECT_EQ(tutorial.Json("tut_state").at("highestGuidedTutorial").as_string(), "Instance");
+}
+
+// The game's own launcher starts its stand-in with the tutorial's start on whatever data folder it finds.
+TEST_F(GameServer, AStartShapesOnlyNewPlayersAndThoseAlreadySavedKeepWhatTheyHavePlayed) {
+    const auto step = [](GameClient& client) {
+        const auto start = client.Send("start");
+        const GameAnswer tutorial{200, "tut_get", start.payload->GetVarnObject("tut_get")};
+        return std::string(tutorial.Json("tut_state").at("highestGuidedTutorial").as_string());
+    };
+    auto before = Player("device-before");
+    EXPECT_EQ(step(before), "Instance");
+    Restart({}, "first-launch");
+    auto again = Player("device-before");
+    EXPECT_EQ(again.id, before.id);
+    EXPECT_EQ(step(again), "Instance") << "the saved player was started again";
+    auto newcomer = Player("device-new");
+    EXPECT_EQ(step(newcomer), "None");
 }
 
 TEST_F(GameServer, RefusesAWrongOrMissingTokenWithUnauthorised) {

@@ -257,6 +257,7 @@ struct Shown {
         for (auto* control : controls)
             if (control->Enabled() && !Transparent(*control))
                 add(control->Owner(), RectOnScreen(control->Owner(), screen), true);
+        // A text cross-faded out, as a picture's line under the next one is, shows nothing.
         for (auto* text : texts)
             if (text->Enabled() && text->GetColor().a * text->FadeColor().a > 0)
                 add(text->Owner(), TextOnScreen(*text, screen), false);

@@ -31,6 +31,8 @@ public:
     bool IsTutorialInstanceActive(const std::string& id) override { return id == tutorialInstance; }
     void SetupInstanceCompleteListener(SoloInstanceController&) override {}
     void CleanupInstanceCompleteListener(SoloInstanceController&) override {}
+    void ReportGuidedTutorialInstanceStart() override {}
+    void ReportGuidedTutorialInstanceEnd() override {}
 
     std::vector<QuestStateData> started;
     std::string tutorialInstance;

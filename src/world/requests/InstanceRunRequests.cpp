@@ -9,6 +9,7 @@
 #include "foundation/binary/VarnObject.h"
 #include "foundation/binary/VarnObjectExtensions.h"
 #include "foundation/json/JsonUtilFacade.h"
+#include "world/WorldQuestHooks.h"
 #include "world/flows/InstanceUtil.h"
 #include "world/requests/WorldCommands.h"
 #include "world/requests/WorldRequestSupport.h"
@@ -109,6 +110,7 @@ void StartNewSoloInstanceRunRequest::HandleSuccessfulResponse(const VarnObject& 
     OnGetInstance.Raise(state, content);
     if (auto* tracking = TrackingController::Instance())
         tracking->TrackInstanceStart(InstanceType::Solo, content.get());
+    if (auto* hooks = WorldQuestHooks::Current()) hooks->ReportGuidedTutorialInstanceStart();
 }
 
 SoloInstanceTravelRequest::SoloInstanceTravelRequest(corvel::InstanceRef reference, const std::string& nodeID,
@@ -140,6 +142,7 @@ void CompleteSoloInstanceRequest::HandleSuccessfulResponse(const VarnObject& pay
         GetDeserializedObject<std::optional<std::vector<ItemQtyRef>>>(payload, P::ITEM_REWARD);
     OnSoloInstanceComplete.Raise(InstanceCompletionResults(rewards));
     ReportInstanceCompleted(InstanceType::Solo, TrackingInstanceComplete::Win, instanceID);
+    if (auto* hooks = WorldQuestHooks::Current()) hooks->ReportGuidedTutorialInstanceEnd();
 }
 
 QuitSoloInstanceRequest::QuitSoloInstanceRequest(std::string id)

@@ -38,8 +38,7 @@
 namespace corvel::testing {
 namespace {
 
-using Script = TutorialBattleControllerUpdateStrategy;
-using tutorial::SubSteps;
+using namespace tutorial;
 
 /// The sample world with a start of the journey's own: a new player who is still to play the first battle.
 class TutorialBattleJourney : public ::testing::Test {
@@ -80,34 +79,6 @@ void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     driver.WaitUntilIdle("the screen to be laid out again");
 }
 
-BaseAbilityButton* CardOf(GameDriver& driver, std::string_view id) {
-    for (auto* card : CardsOnScreen(driver))
-        if (card->Ability() && card->Ability()->ID() == id) return card;
-    return nullptr;
-}
-
-/// The ids of the cards that take a drag now.
-std::vector<std::string> LiveCards(GameDriver& driver) {
-    std::vector<std::string> live;
-    for (auto* card : CardsOnScreen(driver))
-        if (card->Ability() && card->IsActiveAndEnabled()) live.push_back(card->Ability()->ID());
-    return live;
-}
-
-/// The hands shown now.
-std::vector<TutorialPointer*> Hands(GameDriver& driver) {
-    std::vector<TutorialPointer*> hands;
-    for (auto* hand : driver.App().FindObjectsOfType<TutorialPointer>())
-        if (hand->Gauntlet().ActiveInHierarchy()) hands.push_back(hand);
-    return hands;
-}
-
-TutorialText* PopupSaying(GameDriver& driver, std::string_view text) {
-    for (auto* popup : driver.App().FindObjectsOfType<TutorialText>())
-        if (popup->Label().GetText() == text) return popup;
-    return nullptr;
-}
-
 /// Where the commander's cell is drawn.
 ScreenBox CommanderCellBox(GameDriver& driver, BattleSceneController& scene) {
     for (const auto& enemy : *scene.Battle()->CurrentEnemies())
@@ -128,35 +99,6 @@ ScreenBox CommanderCounterBox(GameDriver& driver) {
                         if (const auto box = BoxOnScreen(driver, counter->Owner())) return *box;
     ADD_FAILURE() << "no turn counter over the dragon commander";
     return {};
-}
-
-glm::vec2 CommanderCell(GameDriver& driver, BattleSceneController& scene) {
-    for (const auto& enemy : *scene.Battle()->CurrentEnemies())
-        if (enemy->TemplateID == Script::FIGHTER_1) return DropPoint(driver, scene, enemy->Position);
-    ADD_FAILURE() << "no dragon commander";
-    return {640, 360};
-}
-
-/// Waits for the hand of a card: shown, and its card the only one that takes a drag.
-bool WaitForTheHandOf(GameDriver& driver, std::string_view id) {
-    return driver.WaitUntil(
-        [&] {
-            return !Hands(driver).empty() && LiveCards(driver) == std::vector<std::string>{std::string(id)};
-        },
-        fmt::format("the hand over {}", id), GameDriver::BATTLE_WAIT);
-}
-
-/// Drags the card onto the point, waiting first for the player's turn with every card at rest.
-void PlayCard(GameDriver& driver, BattleSceneController& scene, std::string_view id, glm::vec2 to) {
-    ASSERT_TRUE(driver.WaitUntil([&] { return WaitsForTheCards(driver, *scene.Battle()); },
-                                 "the player's turn", GameDriver::BATTLE_WAIT));
-    auto* card = CardOf(driver, id);
-    ASSERT_NE(card, nullptr) << id;
-    const auto logged = scene.Battle()->BattleLogger().Logs().size();
-    DragCardOnto(driver, *card, to);
-    EXPECT_TRUE(scene.Battle()->Player().AI().GetChosenAction() ||
-                scene.Battle()->BattleLogger().Logs().size() > logged)
-        << id << " was not played";
 }
 
 TEST_F(TutorialBattleJourney, TheCinematicOpensOnABattleWhoseControlsAreAllOff) {

@@ -15,7 +15,6 @@
 #include "engine/text/RichText.h"
 #include "journeys/RoadSteps.h"
 #include "journeys/TutorialSteps.h"
-#include "journeys/town/TownSteps.h"
 #include "quests/Quest.h"
 #include "quests/QuestController.h"
 #include "quests/QuestStorage.h"
@@ -35,47 +34,13 @@ namespace corvel::testing {
 namespace {
 
 using road::WaitForScreen;
-using town::OpenDialogue;
-using town::TitleOf;
-using tutorial::LookAtEveryWidth;
+using namespace tutorial;
 
 /// A new player who has shaped the hero and is to meet Anton in the tutorial town.
 GameDriver::Options Launch() {
     auto options = GameLaunch();
     options.standInStart = "tutorial-town";
     return options;
-}
-
-/// Presses the answer that reads the text, once the dialogue shows it.
-void Answer(GameDriver& driver, std::string_view text) {
-    engine::Node* label = nullptr;
-    driver.WaitUntil(
-        [&] {
-            label = nullptr;
-            auto* dialogue = driver.App().FindObjectOfType<DialogueWindow>();
-            if (!dialogue) return false;
-            for (const auto& button : dialogue->Buttons()) {
-                auto* found = button ? button->Owner().FindInSubtree("Label") : nullptr;
-                if (found && found->ActiveInHierarchy() && TextOf(found) == text) label = found;
-            }
-            return label != nullptr;
-        },
-        std::string("the answer ") + std::string(text));
-    if (!label) return;
-    // A player's pause after the press before, which the game would take for a double click.
-    driver.PassTime(0.5);
-    driver.ClickAt(driver.ScreenPointOf(*label));
-}
-
-void WaitForDialogueToClose(GameDriver& driver) {
-    driver.WaitUntil([&] { return driver.App().FindObjectOfType<DialogueWindow>() == nullptr; },
-                     "the dialogue to close", GameDriver::LONG_WAIT);
-    driver.WaitUntil([] { return LoadingCoverGone(); }, "the loading screen to go", GameDriver::LONG_WAIT);
-}
-
-bool Enabled(const TownButton& button) {
-    const auto* collider = button.Owner().GetComponent<engine::BoxCollider2D>();
-    return collider && collider->Enabled();
 }
 
 TEST(TutorialTownJourney, EveryPlaceButAntonIsGreyAHandShowsHimAndTakingHisQuestEndsTheTownStep) {
@@ -89,14 +54,7 @@ TEST(TutorialTownJourney, EveryPlaceButAntonIsGreyAHandShowsHimAndTakingHisQuest
     EXPECT_FALSE(MainNavigation::Instance()->SlideOut()) << "the navigation bar slid away";
 
     // Anton comes out once the quests that name him are in.
-    TownButton* anton = nullptr;
-    driver.WaitUntil(
-        [&] {
-            for (auto* button : driver.App().FindObjectsOfType<TownButton>())
-                if (button->Data() && button->Data()->displayName == "Anton") anton = button;
-            return anton != nullptr;
-        },
-        "Anton", GameDriver::LONG_WAIT);
+    TownButton* anton = WaitForAnton(driver);
     for (auto* button : driver.App().FindObjectsOfType<TownButton>())
         if (button != anton && button->Data()) {
             EXPECT_FALSE(Enabled(*button)) << button->Data()->displayName << " takes taps";

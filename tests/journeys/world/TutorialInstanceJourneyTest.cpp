@@ -26,6 +26,7 @@ namespace corvel::testing {
 namespace {
 
 using namespace road;
+using namespace tutorial;
 using tutorial::LookAtEveryWidth;
 
 /// A new player who has taken Anton's quest and is to walk the tutorial's instance.
@@ -34,16 +35,6 @@ GameDriver::Options Launch(const std::filesystem::path& folder) {
     options.standInStart = "tutorial-instance";
     options.scratch = folder;
     return options;
-}
-
-/// Hollowfen, and at once the tutorial instance's window, which has no way out but in.
-void ArriveAtThePreInstanceWindow(GameDriver& driver) {
-    ASSERT_NE(driver.WaitFor("PreInstanceSelect/Frame/Enter", GameDriver::LONG_WAIT), nullptr);
-    EXPECT_EQ(CurrentSceneName(), "Territory");
-    WaitUntilSettled(driver, "the pre-instance window");
-    ASSERT_TRUE(
-        driver.WaitUntil([&] { return driver.Find("PreInstanceSelect/Frame/CloseButton") == nullptr; },
-                         "the close button to go"));
 }
 
 TEST(TutorialInstanceJourney, TheTutorialsInstanceOpensWithoutAWayOutAndAHandShowsItsFirstNode) {
@@ -115,46 +106,6 @@ TEST(TutorialInstanceJourney, TheTutorialsInstanceOpensWithoutAWayOutAndAHandSho
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-}
-
-/// Presses Continue on each window of a battle's end as it comes, the one on top first, until `done`.
-void GoOnThroughTheWindowsUntil(GameDriver& driver, const std::function<bool()>& done,
-                                std::string_view what) {
-    constexpr const char* WINDOWS[] = {"LevelUp/Frame/Continue", "AllyVictory/Frame/Continue",
-                                       "BattleVictory/Frame/Continue"};
-    for (int window = 0; window < 10; ++window) {
-        const char* shown = nullptr;
-        driver.WaitUntil(
-            [&] {
-                shown = nullptr;
-                for (const char* path : WINDOWS)
-                    if (!shown && driver.Find(path)) shown = path;
-                return shown || done();
-            },
-            what, GameDriver::LONG_WAIT);
-        if (!shown) return;
-        WaitUntilSettled(driver, shown);
-        // A player's pause: the game drops a second press that comes as quickly as a double click's. A
-        // window may come over the first meanwhile, as the levels gained do over the run's.
-        driver.PassTime(1);
-        for (const char* path : WINDOWS)
-            if (driver.Find(path)) {
-                shown = path;
-                break;
-            }
-        WaitUntilSettled(driver, shown);
-        driver.Click(shown);
-        driver.WaitForGone(shown);
-    }
-}
-
-/// Fights the node's battle by drags and goes on through the windows of its end.
-void WinTheBattleOf(GameDriver& driver, const std::string& node, const std::function<bool()>& done) {
-    driver.Click("Nodes/Node_" + node);
-    auto* scene = WaitForTheBattleScene(driver);
-    ASSERT_NE(scene, nullptr) << node;
-    ASSERT_TRUE(FightByDrags(driver, *scene)) << node;
-    GoOnThroughTheWindowsUntil(driver, done, "the end of the battle at " + node);
 }
 
 TEST(TutorialInstanceJourney, TheChestIsExplainedAndAfterTheBossATapEndsTheGuidedTutorial) {
