@@ -65,7 +65,6 @@ inline void LookAtEveryWidth(GameDriver& driver, const std::string& name) {
     driver.SetScreen({1280, 720});
 }
 
-
 // ---- The scripted battle ----
 
 inline BaseAbilityButton* CardOf(GameDriver& driver, std::string_view id) {
