@@ -194,6 +194,7 @@ TEST(AudioDevice, RunsFurtherAheadBeforeAStillScreensLongerWaitAndBackAfterItWit
     auto next = std::chrono::steady_clock::now();
     auto last = next;
     int held = 0;
+    double clock = 0;
     for (int i = 0; i < 60; ++i) {
         const bool still = i >= 20 && i < 40;
         pace.BeginFrame();
@@ -204,8 +205,10 @@ TEST(AudioDevice, RunsFurtherAheadBeforeAStillScreensLongerWaitAndBackAfterItWit
         if (std::chrono::steady_clock::now() - last > (still ? milliseconds(50) : milliseconds(33))) ++held;
         last = std::chrono::steady_clock::now();
         app.Step();
-        const auto clock = static_cast<long>(app.Time().unscaledTime * AudioSystem::SAMPLE_RATE);
-        const long ahead = static_cast<long>(mix.size() / 2) - clock;
+        // The mix follows the frame clock, which a stall moves on by at most a third of a second.
+        clock += std::min<double>(app.Time().unscaledDeltaTime, Application::MAX_GAME_DELTA);
+        const long ahead =
+            static_cast<long>(mix.size() / 2) - static_cast<long>(clock * AudioSystem::SAMPLE_RATE);
         if (still)
             EXPECT_NEAR(ahead, long(extra), 2) << "frame " << i << " is followed by a still screen's wait";
         else if (i < 20 || i > 41)
