@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/SceneChanges.h"
 
 namespace corvel::engine {
 namespace {
@@ -122,6 +123,61 @@ TEST(FrameLoop, TheNextFrameComesByTheTimeAFrameAskedForAndAfterOnItsTick) {
     if (waits[0]) EXPECT_GT(*waits[0], 0.010) << "the first frame waits for its tick";
     if (waits[1]) EXPECT_LE(*waits[1], 0.008) << "the second asked for the next within 8 ms of its start";
     if (waits[2]) EXPECT_GT(*waits[2], 0.010) << "the asking lasts one frame";
+}
+
+/// Changes what is drawn in the frames listed and records, after each frame, how long after the frame's
+/// start the loop waits; ends the loop in the fifth. A frame that overran its deadline on a busy machine is
+/// not waited after at all: its wait is recorded as missing.
+class StillProbe final : public FrameSystem {
+public:
+    StillProbe(Application& app, std::vector<int> changeIn) : app(app), changeIn(std::move(changeIn)) {}
+
+    void Poll() override {
+        ++frames;
+        waits.emplace_back();
+        startedAt = std::chrono::steady_clock::now();
+        if (std::find(changeIn.begin(), changeIn.end(), frames) != changeIn.end()) SceneChanges::Picture();
+    }
+    void EndOfFrame() override {
+        if (frames == 5) app.Quit();
+    }
+    bool WaitUntil(std::chrono::steady_clock::time_point deadline) override {
+        waits.back() = std::chrono::duration<double>(deadline - startedAt).count();
+        return false;
+    }
+
+    std::vector<std::optional<double>> waits;
+
+private:
+    Application& app;
+    std::vector<int> changeIn;
+    int frames = 0;
+    std::chrono::steady_clock::time_point startedAt;
+};
+
+TEST(FrameLoop, AFrameThatChangedWhatIsDrawnIsFollowedOnTheNextTickAndAStillOneOnTheTickAfter) {
+    Application app(Application::Options{{}, 1, false});
+    auto probe = std::make_shared<StillProbe>(app, std::vector<int>{2, 3});
+    app.AddSystem(probe);
+    app.Run();
+    ASSERT_EQ(probe->waits.size(), 5u);
+    const bool changed[] = {false, true, true, false};
+    int waited = 0;
+    for (std::size_t frame = 0; frame < std::size(changed); ++frame) {
+        const auto& wait = probe->waits[frame];
+        if (!wait) continue;
+        ++waited;
+        if (changed[frame]) {
+            EXPECT_GT(*wait, 0.010) << "frame " << frame + 1
+                                    << " changed the picture: the next comes on its tick";
+            EXPECT_LE(*wait, 0.0167) << "frame " << frame + 1
+                                     << " changed the picture: the next comes on its tick";
+        } else {
+            EXPECT_GT(*wait, 0.0250) << "frame " << frame + 1 << " was still: the next comes a tick later";
+            EXPECT_LE(*wait, 0.0334) << "frame " << frame + 1 << " was still: the next comes a tick later";
+        }
+    }
+    EXPECT_GT(waited, 0) << "no frame was waited after";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FramePace.h"
 #include "engine/core/Log.h"
 
 namespace corvel::engine {
@@ -44,14 +45,20 @@ public:
 
     /// Starts the device playing; until the first mix arrives it plays silence.
     bool Begin() {
-        // The device takes one period at a time from the queue (1024 frames, 23 ms, unless the output asks
-        // for another), and the game's loop hands over a 60 Hz frame's mix at a time, each about 17 ms after
-        // the last and sometimes a frame later when one runs long. The queue is kept that period and two
-        // frames ahead, about 57 ms: any less and an ordinary late frame is a gap the player hears; any more
-        // only delays every sound.
-        lead = period + 2 * std::size_t(SAMPLE_RATE / 60);
+        lead = LeadFor(std::chrono::duration<double>(FramePace::FRAME).count());
         SDL_PauseAudioDevice(id, 0);
         return true;
+    }
+
+    /// How far ahead of playback the queue is kept when the next frame comes at most so many seconds after
+    /// this one. The device takes one period at a time from the queue (1024 frames, 23 ms, unless the
+    /// output asks for another), and the game's loop hands over a frame's mix at a time, sometimes a 60 Hz
+    /// frame later than due when one runs long. So the queue holds that period, the time to the next frame
+    /// and one frame more: about 57 ms at 60 frames a second, 73 ms while a still screen runs at 30. Any
+    /// less and an ordinary late frame is a gap the player hears; any more only delays every sound.
+    std::size_t LeadFor(double nextFrameSeconds) const {
+        return period + static_cast<std::size_t>(std::lround(nextFrameSeconds * SAMPLE_RATE)) +
+               std::size_t(SAMPLE_RATE / 60);
     }
 
     ~Device() {
@@ -60,23 +67,25 @@ public:
     }
 
     /// Queues a frame's stereo mix behind what the device has yet to play, so that the queue stays about a
-    /// lead ahead of playback. When the device starts, or has run dry, it begins again a lead ahead, with
-    /// silence before the mix; a frame's mix that would put the queue more than two leads ahead (after a
-    /// stall, or where the device's clock runs slower than the frame's) loses its oldest part, which the
-    /// device is already late for, rather than delay every sound after it. Never waits for the device.
-    void Queue(std::span<const float> stereo) {
+    /// lead ahead of playback: the one for the time to the next frame. When the device starts, or has run
+    /// dry, it begins again that lead ahead, with silence before the mix; a frame's mix that would put the
+    /// queue more than two leads of 60 Hz frames ahead (after a stall, or where the device's clock runs
+    /// slower than the frame's) loses its oldest part, which the device is already late for, rather than
+    /// delay every sound after it. Never waits for the device.
+    void Queue(std::span<const float> stereo, double nextFrameSeconds) {
         const std::size_t frames = stereo.size() / 2;
         if (frames == 0) return;
         const std::size_t ahead = Ahead();
+        const std::size_t restartLead = LeadFor(nextFrameSeconds);
         const bool playing = ahead > 0;
         if (!playing && started) ++dryRuns;
         std::size_t silence = 0;
         std::size_t skipped = 0;
         if (!playing) {
-            if (frames >= lead)
-                skipped = frames - lead;
+            if (frames >= restartLead)
+                skipped = frames - restartLead;
             else
-                silence = lead - frames;
+                silence = restartLead - frames;
         } else if (ahead + frames > 2 * lead) {
             skipped = frames - std::min(frames, lead > ahead ? lead - ahead : 0);
         }
@@ -99,6 +108,13 @@ public:
 
     DeviceQueue Queued() const {
         return {double(Ahead()) / SAMPLE_RATE, double(lead) / SAMPLE_RATE, dryRuns};
+    }
+
+    /// The frames of mix to queue beyond the frame clock's, for the time to the next frame: what the lead
+    /// for it holds more than the lead of a 60 Hz frame.
+    std::size_t ExtraLeadFor(double nextFrameSeconds) const {
+        const std::size_t wanted = LeadFor(nextFrameSeconds);
+        return wanted > lead ? wanted - lead : 0;
     }
 
 private:
@@ -183,22 +199,41 @@ bool AudioSystem::IsPlayingMain(const AudioSource& source) const {
 void AudioSystem::EndOfFrame() {
     // The mix is paced by the frame clock, so that a virtual clock gives the same sound every run.
     // After a stall the sounds go on from where they were, rather than catching up by the whole stall.
-    const double frame =
-        std::min<double>(Application::Current().Time().unscaledDeltaTime, Application::MAX_GAME_DELTA);
+    auto& app = Application::Current();
+    const double frame = std::min<double>(app.Time().unscaledDeltaTime, Application::MAX_GAME_DELTA);
     owedFrames += frame * SAMPLE_RATE;
-    const auto frames = static_cast<std::size_t>(owedFrames);
+    auto frames = static_cast<std::size_t>(owedFrames);
     owedFrames -= static_cast<double>(frames);
-    if (frames == 0) return;
     if (!device && !opening.valid() && !capture) {
-        Advance(frames);  // No one hears the mix: the sounds only keep their time.
+        if (frames > 0) Advance(frames);  // No one hears the mix: the sounds only keep their time.
         return;
     }
-    Mix(frames, buffer);
-    if (capture) capture->insert(capture->end(), buffer.begin(), buffer.end());
     // Until the device is open the mix goes unheard but keeps its pace, so that it plays on from where the
     // sounds have got to.
     TakeOpenedDevice(false);
-    if (device) device->Queue(buffer);
+    const auto* pace = app.FindService<FramePace>();
+    const double nextFrame =
+        std::chrono::duration<double>(pace ? pace->NextFrameWithin() : FramePace::FRAME).count();
+    if (device) frames = KeepAheadFor(frames, device->ExtraLeadFor(nextFrame));
+    if (frames == 0) return;
+    Mix(frames, buffer);
+    if (capture) capture->insert(capture->end(), buffer.begin(), buffer.end());
+    if (device) device->Queue(buffer, nextFrame);
+}
+
+std::size_t AudioSystem::KeepAheadFor(std::size_t frames, std::size_t extra) {
+    // Before a longer wait the mix runs that much further ahead at once; after it, the frames that follow
+    // mix that much less, so that the sound plays on without a gap or a repeat and every sound after is
+    // as little behind as before.
+    if (extra >= mixedAhead) {
+        frames += extra - mixedAhead;
+        mixedAhead = extra;
+    } else {
+        const std::size_t less = std::min(frames, mixedAhead - extra);
+        frames -= less;
+        mixedAhead -= less;
+    }
+    return frames;
 }
 
 void AudioSystem::Shutdown() {

@@ -69,6 +69,9 @@ private:
     void Advance(std::size_t frames);
     /// Adopts the device once it has opened, or at once when asked to wait.
     void TakeOpenedDevice(bool wait);
+    /// The frames to mix now, out of those the frame clock owes, for the mix to run that many more ahead
+    /// of the clock.
+    std::size_t KeepAheadFor(std::size_t frames, std::size_t extra);
 
     std::vector<Voice> voices;
     std::future<std::unique_ptr<Device>> opening;
@@ -76,6 +79,8 @@ private:
     std::vector<float>* capture = nullptr;
     std::vector<float> buffer;
     double owedFrames = 0;
+    /// The frames mixed beyond what the frame clock owed, for a longer wait before the next frame.
+    std::size_t mixedAhead = 0;
 };
 
 }  // namespace corvel::engine

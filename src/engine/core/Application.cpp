@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/EngineTypes.h"
+#include "engine/core/FramePace.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneChanges.h"
 #include "engine/platform/Allocator.h"
@@ -105,12 +106,16 @@ void Application::Step(double deltaSeconds) {
 }
 
 void Application::Run() {
-    constexpr auto FRAME = std::chrono::microseconds(16667);
+    // The virtual clock runs its frames one after the other, so only the real one keeps a pace.
+    FramePace* pace = options.virtualClock ? nullptr : &Service<FramePace>();
     while (!quitting) {
-        auto deadline = std::chrono::steady_clock::now() + FRAME;
+        if (pace) pace->BeginFrame();
         Step();
+        if (!pace) continue;
+        // The frame started when its clocks were read.
+        auto deadline = lastFrameAt + pace->NextFrameWithin();
         if (nextFrameBy) deadline = std::min(deadline, *std::exchange(nextFrameBy, std::nullopt));
-        if (!options.virtualClock) WaitForNextFrame(deadline);
+        WaitForNextFrame(deadline);
     }
     NotifyQuit();
 }

@@ -9,6 +9,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
+#include "engine/core/FramePace.h"
+#include "engine/core/SceneChanges.h"
 
 namespace corvel::engine {
 namespace {
@@ -168,6 +170,55 @@ TEST(AudioDevice, StaysALeadAheadOfAnUnevenFrameLoopAndNoFurtherAfterAStall) {
     app.Step();  // A third of a second of mix at once.
     EXPECT_LE(audio.QueueOfDevice()->aheadSeconds, 2 * queued->leadSeconds)
         << "the stalled frame's mix piled up ahead of the device";
+}
+
+TEST(AudioDevice, RunsFurtherAheadBeforeAStillScreensLongerWaitAndBackAfterItWithoutAGap) {
+    using std::chrono::milliseconds;
+    Application app{Application::Options{{}, 1, false}};  // The real clock, which the device plays by too.
+    auto& audio = AudioSystem::Of(app);
+    if (!audio.HasDevice()) GTEST_SKIP() << "needs a sound device, such as SDL_AUDIODRIVER=dummy's";
+    std::vector<float> mix;
+    audio.SetCapture(&mix);
+    // A looping clip whose every frame differs from the one before, so that a frame mixed twice or left out
+    // shows in the capture.
+    std::vector<std::int16_t> ramp(4000);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = std::int16_t(int(i * 16) - 32000);
+    auto& music = app.CreateNode("Music").AddComponent<AudioSource>();
+    music.SetClip(std::make_shared<AudioClip>("ramp", AudioSystem::SAMPLE_RATE, 1, ramp));
+    music.SetLoop(true);
+    music.Play();
+
+    // Frames that change the picture, 17 ms apart; then a still screen's, 33 ms apart; then moving ones.
+    auto& pace = app.Service<FramePace>();
+    const std::size_t extra = 735;  // What a still frame's 33 ms hold more than a moving one's 17.
+    auto next = std::chrono::steady_clock::now();
+    auto last = next;
+    int held = 0;
+    double clock = 0;
+    for (int i = 0; i < 60; ++i) {
+        const bool still = i >= 20 && i < 40;
+        pace.BeginFrame();
+        if (!still) SceneChanges::Picture();
+        next += still ? milliseconds(33) : milliseconds(17);
+        std::this_thread::sleep_until(next);
+        // A busy machine that holds a frame up far longer than asked is owed a gap; the queue is not.
+        if (std::chrono::steady_clock::now() - last > (still ? milliseconds(50) : milliseconds(33))) ++held;
+        last = std::chrono::steady_clock::now();
+        app.Step();
+        // The mix follows the frame clock, which a stall moves on by at most a third of a second.
+        clock += std::min<double>(app.Time().unscaledDeltaTime, Application::MAX_GAME_DELTA);
+        const long ahead =
+            static_cast<long>(mix.size() / 2) - static_cast<long>(clock * AudioSystem::SAMPLE_RATE);
+        if (still)
+            EXPECT_NEAR(ahead, long(extra), 2) << "frame " << i << " is followed by a still screen's wait";
+        else if (i < 20 || i > 41)
+            EXPECT_NEAR(ahead, 0, 2) << "frame " << i << " is followed by a moving screen's";
+    }
+    ASSERT_GT(mix.size(), 2u * 40000);
+    for (std::size_t frame = 0; frame < mix.size() / 2; ++frame)
+        ASSERT_EQ(mix[frame * 2], float(ramp[frame % ramp.size()]) * (1.0f / 32768.0f))
+            << "frame " << frame << " of the mix";
+    EXPECT_LE(audio.QueueOfDevice()->dryRuns, held) << "the device ran dry while the music played";
 }
 
 TEST(AudioClips, RejectBrokenWavFiles) {
