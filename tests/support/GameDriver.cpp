@@ -446,7 +446,7 @@ void GameDriver::Frames(int count) {
 }
 
 bool GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_view what,
-                           std::chrono::duration<double> within) {
+                           std::chrono::duration<double> within, double frameSeconds) {
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(within);
     int frames = 0;
@@ -455,7 +455,7 @@ bool GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_v
         if (std::chrono::steady_clock::now() >= deadline) break;
         // What the stand-in pushes over its sockets comes in real time too; give its thread a moment.
         if (server && frames > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        Frame();
+        Step(frameSeconds);
     }
     const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
     ADD_FAILURE() << fmt::format("waited {:.1f} s ({} frames) for {}; {}", waited.count(), frames, what,
@@ -519,6 +519,10 @@ bool GameDriver::WaitUntilStill(std::string_view what, std::chrono::duration<dou
 engine::Node* GameDriver::Find(std::string_view path) const {
     engine::Node* found = nullptr;
     app->VisitAllNodes(engine::Search::ActiveOnly, [&](const engine::Node& node) {
+        // A path ends with the node's name, so most nodes are told apart by their name alone, without
+        // putting together the path of each node of every scene.
+        const std::string_view name = node.Name();
+        if (!(path.size() <= name.size() ? name.ends_with(path) : path.ends_with(name))) return true;
         if (!EndsWithPath(node.Path(), path)) return true;
         found = const_cast<engine::Node*>(&node);
         return false;

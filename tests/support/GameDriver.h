@@ -117,9 +117,11 @@ public:
     /// count-down, a timer) and that no animation needs to show frame by frame.
     void PassTime(double seconds);
     /// Steps frames until the condition holds. Once the real time given has passed it fails the test,
-    /// naming what it waited for and what the screen showed, and returns false.
+    /// naming what it waited for and what the screen showed, and returns false. Each frame lasts a
+    /// sixtieth of a second of the game's time, or the seconds given: longer frames, as on a slow device,
+    /// for a stretch of play whose outcome alone is looked at, such as the enemies' turns of a battle.
     bool WaitUntil(const std::function<bool()>& condition, std::string_view what,
-                   std::chrono::duration<double> within = WAIT);
+                   std::chrono::duration<double> within = WAIT, double frameSeconds = 1.0 / 60);
     /// Waits until the screen stands still: nothing on its way from the server or the disk, no scene to
     /// load, the loading screen gone whole, and a frame that draws what the one before it drew. A window
     /// has then come in, its rows and pictures are in place, and what fades has faded.

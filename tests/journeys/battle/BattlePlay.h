@@ -175,6 +175,12 @@ inline BattleSceneController* WaitForTheBattleScene(GameDriver& driver) {
     return scene;
 }
 
+/// The game's seconds that a frame lasts while a fight waits for the player's turn: the enemies' turns and
+/// the dealing of the cards play out as on a slow device, since what is looked at is whose turn it is and
+/// how the battle ends, not how each blow is drawn (the battle's own journeys look at that frame by frame).
+/// The drags go frame by frame, as a finger moves.
+inline constexpr double TURN_WAIT_FRAME_SECONDS = 0.25;
+
 /// Fights the battle of the scene by drags, turn after turn, until the scene is left or a window about its
 /// end is up. `eachFrame` sees every frame between the drags; it may return true to stop the fight early.
 inline bool FightByDrags(GameDriver& driver, BattleSceneController& scene,
@@ -190,7 +196,8 @@ inline bool FightByDrags(GameDriver& driver, BattleSceneController& scene,
                     ended = over();
                     return ended || WaitsForTheCards(driver, *battle);
                 },
-                "the player's turn or the end of the battle", GameDriver::BATTLE_WAIT))
+                "the player's turn or the end of the battle", GameDriver::BATTLE_WAIT,
+                TURN_WAIT_FRAME_SECONDS))
             return false;
         if (ended) return true;
         PlayTheChoiceByDrag(driver, scene);

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <boost/json.hpp>
@@ -136,7 +137,7 @@ struct OpenFault {
 constexpr std::array<OpenFault, 0> OPEN_FAULTS{};
 
 /// The ways an answer breaks. An error is a game error for a game command and an HTTP status otherwise.
-constexpr const char* FAULTS[] = {"drop", "garble", "error 4"};
+constexpr std::string_view FAULTS[] = {"drop", "garble", "error 4"};
 
 bool ScreenIsClear() {
     return !LoadingScreen::IsShowing();
@@ -636,7 +637,7 @@ protected:
         std::filesystem::remove_all(folder, ignored);
     }
 
-    void PlayTheRowOrItsOpenFault(const RoadRequest& request, const char* fault) {
+    void PlayTheRowOrItsOpenFault(const RoadRequest& request, std::string_view fault) {
         const std::string rule = fmt::format("{}: {}, once", request.name, fault);
         const auto open = std::ranges::find(OPEN_FAULTS, rule, &OpenFault::rule);
         if (open == std::end(OPEN_FAULTS)) {
@@ -655,7 +656,7 @@ protected:
             std::cout << "  it fails with: " << failures.GetTestPartResult(i).message() << "\n";
     }
 
-    void PlayTheRow(const RoadRequest& request, const char* fault) {
+    void PlayTheRow(const RoadRequest& request, std::string_view fault) {
         const std::string rule = fmt::format("{}: {}, once", request.name, fault);
         SCOPED_TRACE(fmt::format("{} on the way to the {}", rule, NameOf(request.leg)));
         const auto row = folder / fmt::format("row-{}", ++runs);
@@ -713,8 +714,8 @@ TEST_F(FaultJourney, EveryRequestOfTheRoadIsARowOfTheTable) {
                                  << fmt::format("{}", fmt::join(missing, ", "));
 }
 
-/// The requests of the legs from first to last, each a test of its own that plays its three faults, so
-/// that the long legs can be shared out between processes.
+/// The requests of the legs from first to last. Each request and way of breaking its answer is a test of
+/// its own, so that the long legs can be shared out between processes.
 std::vector<RoadRequest> RequestsOf(Leg first, Leg last) {
     std::vector<RoadRequest> requests;
     std::ranges::copy_if(ROAD, std::back_inserter(requests), [&](const RoadRequest& request) {
@@ -723,27 +724,36 @@ std::vector<RoadRequest> RequestsOf(Leg first, Leg last) {
     return requests;
 }
 
-/// A test's name for the request: "btl_st", "content_monster_ash_wolf", "server_config".
-std::string TestNameOf(const ::testing::TestParamInfo<RoadRequest>& info) {
-    std::string name = info.param.name;
+using BrokenAnswer = std::tuple<RoadRequest, std::string_view>;
+
+/// A test's name for the request and the fault: "btl_st_drop", "content_monster_ash_wolf_error_4".
+std::string TestNameOf(const ::testing::TestParamInfo<BrokenAnswer>& info) {
+    std::string name = std::get<0>(info.param).name;
     if (const auto bundles = std::string_view("/content/AssetBundles/Linux/"); name.starts_with(bundles))
         name = "content_" + name.substr(bundles.size());
+    name += fmt::format("_{}", std::get<1>(info.param));
     std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name.starts_with('_') ? name.substr(1) : name;
 }
 
-class FaultRow : public FaultJourney, public ::testing::WithParamInterface<RoadRequest> {};
+class FaultRow : public FaultJourney, public ::testing::WithParamInterface<BrokenAnswer> {};
 
 TEST_P(FaultRow, ABrokenAnswerLeavesAWayOnAndAClientThatAgreesWithTheServer) {
-    for (const char* fault : FAULTS) PlayTheRowOrItsOpenFault(GetParam(), fault);
+    PlayTheRowOrItsOpenFault(std::get<0>(GetParam()), std::get<1>(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(OnTheWayToARun, FaultRow,
-                         ::testing::ValuesIn(RequestsOf(Leg::Launch, Leg::Instance)), TestNameOf);
+                         ::testing::Combine(::testing::ValuesIn(RequestsOf(Leg::Launch, Leg::Instance)),
+                                            ::testing::ValuesIn(FAULTS)),
+                         TestNameOf);
 INSTANTIATE_TEST_SUITE_P(InTheRunsFirstBattle, FaultRow,
-                         ::testing::ValuesIn(RequestsOf(Leg::Battle, Leg::Battle)), TestNameOf);
+                         ::testing::Combine(::testing::ValuesIn(RequestsOf(Leg::Battle, Leg::Battle)),
+                                            ::testing::ValuesIn(FAULTS)),
+                         TestNameOf);
 INSTANTIATE_TEST_SUITE_P(OnToTheRunsVictory, FaultRow,
-                         ::testing::ValuesIn(RequestsOf(Leg::Victory, Leg::Victory)), TestNameOf);
+                         ::testing::Combine(::testing::ValuesIn(RequestsOf(Leg::Victory, Leg::Victory)),
+                                            ::testing::ValuesIn(FAULTS)),
+                         TestNameOf);
 
 }  // namespace
 }  // namespace corvel::testing
