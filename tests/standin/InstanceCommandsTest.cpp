@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "GameClient.h"
 #include "SampleStandIn.h"
 #include "StandIn.h"
@@ -390,7 +393,7 @@ protected:
     }
 };
 
-TEST_F(Battles, ASoloRunIsFoughtThroughItsBossCompletedAndOpensTheNextTerritory) {
+TEST_F(Battles, ASoloRunIsFoughtThroughItsBossAndCompletedWithoutOpeningTheNextTerritory) {
     auto player = Player("device-hero");
     const auto id = StartRun(player);
     Travel(player, id, "boss");
@@ -437,15 +440,100 @@ TEST_F(Battles, ASoloRunIsFoughtThroughItsBossCompletedAndOpensTheNextTerritory)
     const auto done = player.Send("soloin_fin", Params({{"inst01", "wolfden"}}));
     ASSERT_FALSE(done.IsError()) << done.payload->GetUtfString("err02").value_or("");
     EXPECT_EQ(done.Json("itmr").as_array().size(), 2u) << "the first completion's rewards";
-    EXPECT_FALSE(player.Send("ter_get", greywater).IsError()) << "the next territory opened";
-    // The client hears of it in the next quest answer, and only there.
+    // The territory beyond waits for the quest that the province map asks for, not for the run's end.
+    EXPECT_TRUE(player.Send("ter_get", greywater).IsError()) << "opened by the run's end";
     VarnObject updates;
     VarnObjectExtensions::PutJsonText(updates, "questprogupdates", "{}");
-    EXPECT_EQ(player.Send("update_quests", updates).payload->GetUtfString("ter01"), "greywater");
     EXPECT_FALSE(player.Send("update_quests", updates).payload->GetUtfString("ter01"));
     const auto counters = State(player, id).Json("insts").at("nodeCompletionCounters");
     EXPECT_EQ(counters.at("boss"), 1);
     EXPECT_FALSE(State(player, id).Json("insts").as_object().contains("currentRun"));
+}
+
+TEST_F(Battles, TheHollowPathsEndOpensNothingWhileTheWolfdensQuestOpensGreywater) {
+    // A newcomer whose guided tutorial stands at its instance, the tutorial's quest under way.
+    standIn.reset();
+    auto options = testing::SampleStandInOptions(folder.path, [this] { return now; });
+    options.port = 47812;
+    options.start = "tutorial-instance";
+    standIn = std::make_unique<StandIn>(options);
+    auto player = Player("device-newcomer");
+    const auto quests = [&](const std::string& questID, const std::vector<std::string>& actions) {
+        std::string list;
+        for (const auto& action : actions) list += (list.empty() ? "" : ",") + action;
+        VarnObject batch;
+        VarnObjectExtensions::PutJsonText(batch, "questprogupdates", "{\"" + questID + "\":[" + list + "]}");
+        return player.Send("update_quests", batch);
+    };
+    const auto action = [](const std::string& tag, const std::string& members) {
+        return "{\"__serializedType\":\"" + tag + "\"" + (members.empty() ? "" : ",") + members + "}";
+    };
+    const auto withNPC = [&](const std::string& tag, const std::string& npc, const std::string& quest) {
+        return action(tag, "\"npcID\":\"" + npc + "\",\"questID\":\"" + quest + "\"");
+    };
+    const auto battle = [](const std::string& battleID) { return "\"battleID\":\"" + battleID + "\""; };
+    // The quest's phase that the player's quests hold now.
+    const auto phase = [&](std::string_view questID) -> std::int64_t {
+        const auto states = player.Send("get_quests").Json("queststates");
+        for (const auto& state : states.as_array())
+            if (state.at("questID").as_string() == questID)
+                return state.at("phase").to_number<std::int64_t>();
+        return -1;
+    };
+    // Walks a fresh run through each node of the route, winning each battle on the way and telling the quest
+    // of each win as the client does, then completes the run.
+    const auto finish = [&](const std::string& instance, const std::vector<std::string>& route,
+                            const std::function<void(const std::string&)>& won) {
+        const auto start =
+            player.Send("soloin_st", Params({{"inst01", instance}, {"for01", "line_of_three"}}));
+        ASSERT_FALSE(start.IsError()) << start.payload->GetUtfString("err02").value_or("");
+        const std::string id(start.Json("insts").at("_id").as_string());
+        const auto content = boost::json::parse(*start.payload->GetUtfString("inst"));
+        std::map<std::string, std::string> battles;
+        for (const auto& node : content.at("instanceMap").at("nodes").as_array())
+            battles[std::string(node.at("nodeID").as_string())] = node.at("battleID").as_string();
+        for (const auto& target : route)
+            for (std::string node; node != target;) {
+                const auto moved = Travel(player, id, target);
+                ASSERT_FALSE(moved.IsError()) << moved.payload->GetUtfString("err02").value_or("");
+                node = RunNode(moved);
+                ASSERT_FALSE(battles[node].empty()) << node << " is no battle";
+                ASSERT_FALSE(Fight(player, id, node).IsError()) << node;
+                ASSERT_FALSE(player.Send("btl_win", Report(Log({}))).IsError()) << node;
+                won(battles[node]);
+            }
+        const auto done = player.Send("soloin_fin", Params({{"inst01", instance}}));
+        ASSERT_FALSE(done.IsError()) << done.payload->GetUtfString("err02").value_or("");
+    };
+    VarnObject greywater;
+    greywater.PutUtfString("ter01", "greywater");
+    const auto shut = [&] { return player.Send("ter_get", greywater).IsError(); };
+
+    // The Hollow Path to its end, and its quest ended with Anton: Greywater stays shut.
+    finish("p1_t1_a2", {"boss"}, [&](const std::string& id) {
+        EXPECT_FALSE(quests("wolves_in_the_woods", {action("CompleteBattleQuestActionData", battle(id))})
+                         .payload->ContainsKey("ter01"));
+    });
+    auto answer = quests("wolves_in_the_woods",
+                         {withNPC("EndQuestWithNPCQuestActionData", "anton", "wolves_in_the_woods")});
+    EXPECT_EQ(phase("wolves_in_the_woods"), 4) << "the tutorial's quest ended";
+    EXPECT_FALSE(answer.payload->ContainsKey("ter01")) << "the tutorial's end announced a territory";
+    EXPECT_TRUE(shut()) << "the Hollow Path opened Greywater";
+
+    // The Wolfden's run to its end counts the quest's wolves but leaves Greywater shut; the quest's end with
+    // Warden Holt opens it, as the province map asks that quest of it.
+    quests("the_wolfden", {action("StartupQuestActionData", ""),
+                           withNPC("AcceptQuestFromNPCQuestActionData", "warden_holt", "the_wolfden")});
+    finish("wolfden", {"ambush", "boss"}, [&](const std::string& id) {
+        EXPECT_FALSE(quests("the_wolfden", {action("KillCompletionQuestActionData", battle(id))})
+                         .payload->ContainsKey("ter01"));
+    });
+    EXPECT_EQ(phase("the_wolfden"), 3) << "the Wolfden's wolves counted";
+    EXPECT_TRUE(shut()) << "the Wolfden's run opened Greywater before its quest ended";
+    answer = quests("the_wolfden", {withNPC("EndQuestWithNPCQuestActionData", "warden_holt", "the_wolfden")});
+    EXPECT_EQ(phase("the_wolfden"), 4) << "the Wolfden's quest ended";
+    EXPECT_EQ(answer.payload->GetUtfString("ter01"), "greywater");
+    EXPECT_FALSE(shut());
 }
 
 TEST_F(Battles, ALostOrConcededBattleKeepsTheLogsHealthAndLeavesTheNodeToFightAgain) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
 #include "GameClient.h"
 #include "SampleStandIn.h"
 #include "StandIn.h"
@@ -129,6 +134,66 @@ TEST_F(QuestServer, NPCConditionsNeedTheirNPCAndQuestAndCountsNeedTheirTotal) {
 
     answer = Update("the_old_mill", {Action("UnlockOnQuestActionData", R"("questID":"the_wolfden")")});
     EXPECT_EQ(Phases(answer)["the_old_mill"], 1) << "unlocked by the ended quest";
+}
+
+TEST_F(QuestServer, ATerritoryOpensOnlyOnceEveryQuestThatItsProvinceNodeAsksForHasEnded) {
+    // A world in which the first blood names Greywater among the territories it opens while Greywater's node
+    // still asks for the Wolfden, the Wolfden's quest names nothing, and the Saltmarch's coast, in a province
+    // not yet open, asks for the first blood alone.
+    const auto world = folder.path / "world";
+    std::filesystem::copy(testing::SampleWorld(), world, std::filesystem::copy_options::recursive);
+    const auto edit = [&](const char* book, const std::function<void(boost::json::value&)>& change) {
+        const auto file = world / "codex" / book;
+        std::ostringstream text;
+        text << std::ifstream(file).rdbuf();
+        auto json = boost::json::parse(text.str());
+        change(json);
+        std::ofstream(file) << boost::json::serialize(json);
+    };
+    edit("Quests.json", [](boost::json::value& quests) {
+        quests.at("first_blood").as_object()["territoriesUnlocked"] = boost::json::array{"greywater"};
+        quests.at("the_wolfden").as_object()["territoriesUnlocked"] = boost::json::array();
+    });
+    edit("Provinces.json", [](boost::json::value& provinces) {
+        provinces.at("saltmarch").at("nodes").as_array()[0].as_object()["questsRequired"] =
+            boost::json::array{"first_blood"};
+    });
+    standIn.reset();
+    auto options = testing::SampleStandInOptions(folder.path, [] { return NOON; });
+    options.port = 47812;
+    options.worldFolder = world;
+    standIn = std::make_unique<StandIn>(options);
+    ASSERT_EQ(client.Login("device-quests").status, 200);
+    VarnObject greywater;
+    greywater.PutUtfString("ter01", "greywater");
+
+    // The first blood's end opens the coast and its province, but not the Greywater that it names.
+    Update("first_blood", {Action("StartupQuestActionData")});
+    Update("first_blood", {Action("CompleteBattleQuestActionData", R"("battleID":"wolfden_1")")});
+    auto answer = Update("first_blood", {Action("EndQuestWithNPCQuestActionData",
+                                                R"("npcID":"warden_holt","questID":"first_blood")")});
+    ASSERT_EQ(Phases(answer)["first_blood"], 4);
+    EXPECT_EQ(answer.payload->GetUtfString("ter01"), "saltmarch_coast");
+    EXPECT_EQ(answer.payload->GetUtfStringArray("ter02"),
+              (std::vector<std::string>{"hollowfen", "saltmarch_coast"}));
+    EXPECT_EQ(answer.payload->GetUtfString("pro01"), "saltmarch");
+    EXPECT_TRUE(client.Send("ter_get", greywater).IsError()) << "opened before the Wolfden's quest ended";
+
+    // The Wolfden's end opens Greywater, though the quest names no territory.
+    Update("the_wolfden",
+           {Action("StartupQuestActionData"),
+            Action("AcceptQuestFromNPCQuestActionData", R"("npcID":"warden_holt","questID":"the_wolfden")")});
+    for (const char* battle : {"wolfden_1", "wolfden_2", "wolfden_boss"})
+        Update("the_wolfden",
+               {Action("KillCompletionQuestActionData", std::string(R"("battleID":")") + battle + "\"")});
+    answer = Update("the_wolfden", {Action("EndQuestWithNPCQuestActionData",
+                                           R"("npcID":"warden_holt","questID":"the_wolfden")")});
+    ASSERT_EQ(Phases(answer)["the_wolfden"], 4);
+    EXPECT_EQ(answer.payload->GetUtfString("ter01"), "greywater");
+    EXPECT_EQ(answer.payload->GetUtfStringArray("ter02"),
+              (std::vector<std::string>{"hollowfen", "greywater", "saltmarch_coast"}));
+    EXPECT_FALSE(answer.payload->ContainsKey("pro01")) << "its province was open already";
+    EXPECT_FALSE(client.Send("ter_get", greywater).IsError());
 }
 
 TEST_F(QuestServer, ItemsHeldAreCountedFromThePlayersOwnInventory) {

@@ -50,43 +50,6 @@ std::string ContentText(const boost::json::object& content) {
     return boost::json::serialize(content);
 }
 
-/// The next territory of the province, in the province map's order, after the one that holds the
-/// instance; it opens when an instance of the territory before it is completed for the first time.
-void UnlockNextTerritory(Player& player, std::string_view territoryID) {
-    const auto& world = player.Content();
-    const auto* territory = world.Record("Territories", territoryID);
-    if (!territory) return;
-    const auto provinceID = JsonText(*territory, "provinceID");
-    const auto* province = world.Record("Provinces", provinceID);
-    if (!province) return;
-    std::string next;
-    bool passed = false;
-    for (const auto& node : province->at("nodes").as_array()) {
-        const auto& object = node.as_object();
-        if (JsonText(object, "nodeType") != "Territory") continue;
-        if (passed) {
-            next = std::string(JsonText(object, "linkID"));
-            break;
-        }
-        passed = JsonText(object, "linkID") == territoryID;
-    }
-    if (next.empty()) return;
-    auto& map = ObjectMember(player.State(), "map");
-    for (auto& state : ArrayMember(map, "provinces")) {
-        auto& object = state.as_object();
-        if (JsonText(object, "provinceID") != provinceID) continue;
-        auto& unlocked = ArrayMember(object, "unlockedTerritories");
-        for (const auto& entry : unlocked)
-            if (JsonText(entry.as_object(), "territoryID") == next) return;
-        unlocked.push_back(boost::json::object{{"territoryID", next}, {"unlockTime", player.NowMs()}});
-        Member(map, "highestTerritory") = next;
-        // The client hears of new territories only from quest answers: the next one carries it.
-        Member(map, "unannounced") = true;
-        player.MarkChanged();
-        return;
-    }
-}
-
 VarnObject GetSoloInstance(CommandContext& context, const VarnObject& parameters) {
     auto& record = RequestedRecord(context.player, parameters);
     VarnObject answer;
@@ -156,10 +119,8 @@ VarnObject CompleteSoloInstance(CommandContext& context, const VarnObject& param
     for (const auto& node : completed)
         Member(counters, node.as_string()) = JsonInt(counters, node.as_string()) + 1;
     boost::json::array rewards;
-    if (firstTime) {
-        rewards = GiveItems(player, content.at("firstTimeRewards").as_array());
-        UnlockNextTerritory(player, JsonText(content, "territoryID"));
-    }
+    // Territories open by the quests that the province map names for them, never by a run's end.
+    if (firstTime) rewards = GiveItems(player, content.at("firstTimeRewards").as_array());
     record.erase("currentRun");
     player.MarkChanged();
     VarnObject answer;

@@ -100,11 +100,6 @@ public:
     explicit QuestEngine(CommandContext& context) : player(context.player), world(context.player.Content()) {
         // Made first, so that no later insertion moves the lists that states are read from.
         States(player);
-        // A territory that another command opened is news for the client in this answer.
-        if (Map().erase("unannounced")) {
-            territoryOpened = true;
-            player.MarkChanged();
-        }
     }
 
     /// Applies one action to the quest's current phase, then lets conditionless phases pass.
@@ -347,37 +342,92 @@ private:
         return map.as_object();
     }
 
-    void OpenTerritories(const object& content) {
-        const auto* territories = content.if_contains("territoriesUnlocked");
-        if (!territories || !territories->is_array()) return;
-        for (const auto& id : territories->as_array()) {
-            if (!id.is_string()) continue;
-            const auto* territory = world.Record("Territories", id.as_string());
-            if (!territory) continue;
-            const auto provinceID = JsonText(*territory, "provinceID");
-            auto& map = Map();
-            auto& provinces = map["provinces"].as_array();
-            auto found = std::ranges::find_if(provinces, [&](const value& province) {
-                return JsonText(province.as_object(), "provinceID") == provinceID;
-            });
-            if (found == provinces.end()) {
-                provinces.push_back(object{{"provinceID", provinceID},
-                                           {"unlockTime", player.NowMs()},
-                                           {"unlockedTerritories", array()}});
-                found = std::prev(provinces.end());
-                map["highestProvince"] = provinceID;
-                provinceOpened = true;
+    bool HasEnded(std::string_view questID) {
+        const auto* state = FindState(player, questID);
+        return state && PhaseOf(*state) >= ENDED;
+    }
+
+    /// The quests that the province map asks for before the territory opens; none when the map has no
+    /// node for it.
+    const array* QuestsRequired(std::string_view territoryID) const {
+        const auto* territory = world.Record("Territories", territoryID);
+        const auto* province =
+            territory ? world.Record("Provinces", JsonText(*territory, "provinceID")) : nullptr;
+        const auto* nodes = province ? province->if_contains("nodes") : nullptr;
+        if (!nodes || !nodes->is_array()) return nullptr;
+        for (const auto& node : nodes->as_array())
+            if (node.is_object() && JsonText(node.as_object(), "nodeType") == "Territory" &&
+                JsonText(node.as_object(), "linkID") == territoryID) {
+                const auto* required = node.as_object().if_contains("questsRequired");
+                return required && required->is_array() ? &required->as_array() : nullptr;
             }
-            auto& unlocked = found->as_object()["unlockedTerritories"];
-            if (!unlocked.is_array()) unlocked.emplace_array();
-            const bool known = std::ranges::any_of(unlocked.as_array(), [&](const value& entry) {
-                return JsonText(entry.as_object(), "territoryID") == id.as_string();
-            });
-            if (!known)
-                unlocked.as_array().push_back(object{{"territoryID", id}, {"unlockTime", player.NowMs()}});
-            map["highestTerritory"] = id;
-            territoryOpened = true;
+        return nullptr;
+    }
+
+    bool RequirementMet(const array* required) {
+        return !required || std::ranges::all_of(*required, [&](const value& id) {
+            return id.is_string() && HasEnded(id.as_string());
+        });
+    }
+
+    bool IsOpen(std::string_view territoryID) {
+        return std::ranges::any_of(Map()["provinces"].as_array(), [&](const value& province) {
+            const auto* unlocked = province.as_object().if_contains("unlockedTerritories");
+            return unlocked && unlocked->is_array() &&
+                   std::ranges::any_of(unlocked->as_array(), [&](const value& entry) {
+                       return JsonText(entry.as_object(), "territoryID") == territoryID;
+                   });
+        });
+    }
+
+    /// A territory opens once every quest that its node on the province map asks for has ended: at the end
+    /// of a quest that names it among those it opens, or else at the end of the last quest that its node
+    /// asks for. A quest that names a territory whose node still waits for other quests leaves it shut.
+    void OpenTerritories(const object& content) {
+        if (const auto* territories = content.if_contains("territoriesUnlocked");
+            territories && territories->is_array())
+            for (const auto& id : territories->as_array())
+                if (id.is_string() && RequirementMet(QuestsRequired(id.as_string()))) Open(id.as_string());
+        const auto* provinces = world.Book("Provinces");
+        if (!provinces) return;
+        for (const auto& [provinceID, province] : *provinces) {
+            const auto* nodes = province.is_object() ? province.as_object().if_contains("nodes") : nullptr;
+            if (!nodes || !nodes->is_array()) continue;
+            for (const auto& node : nodes->as_array()) {
+                if (!node.is_object() || JsonText(node.as_object(), "nodeType") != "Territory") continue;
+                const auto id = JsonText(node.as_object(), "linkID");
+                const auto* required = QuestsRequired(id);
+                if (required && !required->empty() && RequirementMet(required) && !IsOpen(id)) Open(id);
+            }
         }
+    }
+
+    void Open(std::string_view id) {
+        const auto* territory = world.Record("Territories", id);
+        if (!territory) return;
+        const auto provinceID = JsonText(*territory, "provinceID");
+        auto& map = Map();
+        auto& provinces = map["provinces"].as_array();
+        auto found = std::ranges::find_if(provinces, [&](const value& province) {
+            return JsonText(province.as_object(), "provinceID") == provinceID;
+        });
+        if (found == provinces.end()) {
+            provinces.push_back(object{{"provinceID", provinceID},
+                                       {"unlockTime", player.NowMs()},
+                                       {"unlockedTerritories", array()}});
+            found = std::prev(provinces.end());
+            map["highestProvince"] = provinceID;
+            provinceOpened = true;
+        }
+        auto& unlocked = found->as_object()["unlockedTerritories"];
+        if (!unlocked.is_array()) unlocked.emplace_array();
+        const bool known = std::ranges::any_of(unlocked.as_array(), [&](const value& entry) {
+            return JsonText(entry.as_object(), "territoryID") == id;
+        });
+        if (!known)
+            unlocked.as_array().push_back(object{{"territoryID", id}, {"unlockTime", player.NowMs()}});
+        map["highestTerritory"] = id;
+        territoryOpened = true;
     }
 
     Player& player;

@@ -14,7 +14,6 @@
 #include "data/inventory/Inventory.h"
 #include "data/items/ItemQtyRef.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/ui/graphics/Image.h"
 #include "journeys/RoadSteps.h"
 #include "journeys/battle/BattlePlay.h"
@@ -177,16 +176,12 @@ TEST(SoloRunJourney, ARunsBossIsFoughtByHandInTwoWavesAndWhatTheRunGaveLandsInTh
     const auto* victory = driver.App().FindObjectOfType<AllyVictoryWindow>();
     ASSERT_NE(victory, nullptr);
     runGold += GoldIn(victory->TypedAsset()->InstanceCompletionResults.RewardItems());
-    // The run's experience brings the hero's first levels, whose window comes over the run's, while the
-    // territory that the win opened is announced below the bar, clear of its buttons.
+    // The run's experience brings the hero's first levels, whose window comes over the run's. The den's end
+    // opens no territory: the one beyond waits for the warden's quest, so nothing is announced.
     ASSERT_NE(driver.WaitFor("LevelUp/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
         << "the levels gained were not shown";
-    ASSERT_TRUE(driver.WaitUntil([] { return ToastShown() != nullptr; }, "the unlock's toast"));
-    driver.WaitUntilAtRest("ToastLane/Toast");
-    const auto toast = ToastShown()->Owner().Rect()->GetWorldCorners();
-    const auto bar = driver.Find("CurrencyBar")->Rect()->GetWorldCorners();
-    EXPECT_LE(toast.Max().y, bar.Min().y) << "the toast covers the bar";
     WaitUntilSettled(driver, "the level-up window");
+    EXPECT_EQ(ToastShown(), nullptr) << "the run's end announced something";
     driver.Click("LevelUp/Frame/Continue");
     driver.WaitUntil([&] { return driver.Find("LevelUp/Frame") == nullptr; }, "the level-up window to close");
     WaitUntilSettled(driver, "the run's victory window");

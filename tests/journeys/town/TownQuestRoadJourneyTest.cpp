@@ -1,8 +1,8 @@
 // A quest's whole road through the town's windows, in legs that each begin where the one before ends: the
 // day's reward on arrival, Warden Holt's window and his greeting, his quest accepted through its start
 // dialogue, the quest log with its rewards and Go Now into the den; the den's fights, whose wolves count
-// towards the quest and whose end brings levels; and back in town the quest turned in at the warden, his
-// thanks and its rewards, whose gold lands in the bar.
+// towards the quest and whose end brings levels; and back in town the quest turned in at the warden, the
+// territory that it opens announced, his thanks and its rewards, whose gold lands in the bar.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,7 @@
 #include "data/codex/Codex.h"
 #include "data/quests/QuestRecords.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "journeys/RoadSteps.h"
 #include "journeys/battle/BattlePlay.h"
@@ -27,6 +28,8 @@
 #include "screens/world/town/Town.h"
 #include "screens/world/town/TownButton.h"
 #include "support/Reading.h"
+#include "ui/toasts/ToastController.h"
+#include "ui/toasts/ToastData.h"
 #include "ui/widgets/StandardCorvelButton.h"
 #include "ui/widgets/WindowFrame.h"
 
@@ -325,6 +328,22 @@ TEST(TownQuestRoadJourney, TheQuestDoneIsTurnedInFromTheLogForTheWardensThanksAn
     EXPECT_EQ(ButtonText(driver, "QuestTracker/Frame/GoNow"), "Complete");
     const auto gold = GoldShown(driver);
     driver.Click("QuestTracker/Frame/GoNow");
+
+    // The quest's end opens Greywater, whose node on the province map asks for it: a toast says so, below
+    // the bar, clear of its buttons.
+    ASSERT_TRUE(driver.WaitUntil(
+        [] {
+            const auto* toasts = ToastController::Instance();
+            return toasts && dynamic_cast<const UnlockTerritoryToastData*>(toasts->Current().get());
+        },
+        "the toast of the territory that the quest opened"));
+    const auto unlocked = ToastController::Instance()->Current();
+    EXPECT_EQ(unlocked->TitleText, UnlockTerritoryToastData::TITLE);
+    EXPECT_EQ(unlocked->FlavorText.value_or(""), "Greywater in Hearthmoor!");
+    driver.WaitUntilAtRest("ToastLane/Toast");
+    const auto toast = ToastController::Instance()->CurrentPanel()->Owner().Rect()->GetWorldCorners();
+    const auto bar = driver.Find("CurrencyBar")->Rect()->GetWorldCorners();
+    EXPECT_LE(toast.Max().y, bar.Min().y) << "the toast covers the bar";
 
     // The warden's thanks, and the quest's rewards over them, taken with Accept.
     auto* thanks = OpenDialogue(driver);
