@@ -30,7 +30,7 @@ foreach(line IN LISTS cost_lines)
 endforeach()
 
 # A suite of several tests that takes longer than this is shared out, each process taking every n-th test.
-set(longest 150)
+set(longest 40)
 set(environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;CORVEL_SOURCE_DIR=${SOURCE}")
 set(entries "")
 foreach(suite IN LISTS suites)
@@ -38,7 +38,7 @@ foreach(suite IN LISTS suites)
         set(cost ${cost_${suite}})
     else()
         # A new suite runs among the first until it has a measured cost.
-        set(cost 120)
+        set(cost 30)
     endif()
     math(EXPR shards "(${cost} + ${longest} - 1) / ${longest}")
     if(shards GREATER count_${suite})

@@ -457,8 +457,13 @@ TEST(ChatPlayersJourney, BefriendsLooksAtIgnoresAndMutesAnotherPlayerAndAnswersF
             return account && ChatStatusExtensions::IsMuted(account->chatStatus);
         },
         "the mute to reach the player"));
-    EXPECT_EQ(AwaitMessage(driver),
-              engine::RichText::Escape("You have been muted for: 10 Minutes\nreason: Spamming"));
+    // The time left is the mute's end less the game's clock, in whole seconds cut short: a fresh mute of ten
+    // minutes reads 9 as soon as the game's clock stands a moment past the server's, as it does when its
+    // frames cost less than their time.
+    const auto muted = AwaitMessage(driver);
+    EXPECT_TRUE(muted == engine::RichText::Escape("You have been muted for: 10 Minutes\nreason: Spamming") ||
+                muted == engine::RichText::Escape("You have been muted for: 9 Minutes\nreason: Spamming"))
+        << muted;
     DismissTheBox(driver);
     EXPECT_FALSE(ChatController::Instance().CanSendMessage());
     EXPECT_NE(AwaitMessage(driver).find("Muted for "), std::string::npos);
