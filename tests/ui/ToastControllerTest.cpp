@@ -136,6 +136,34 @@ TEST_F(ToastTest, AToastOverALargeWindowStandsBelowItsCloseButtonAndSlidesAlongI
     }
 }
 
+TEST_F(ToastTest, NoToastIsOnShowWithATutorialsHandAndEachComesWholeOnceTheHandHasGone) {
+    auto& controller = Controller();
+    const auto showHand = [&]() -> Node& {
+        auto& hand = Load(R"(<Scene><Node name="Pointer"><Canvas mode="WorldSpace"/><TutorialPointer/>)"
+                          R"(<Node name="Gauntlet" size="64 64"><Image/></Node></Node></Scene>)");
+        Frame();
+        return hand;
+    };
+    // Queued while the hand is up, a toast waits for it.
+    auto* hand = &showHand();
+    controller.ShowToast(Note("YOU HAVE UNLOCKED:", "Greywater"));
+    EXPECT_NEAR(SecondsUntilShowing(controller, "YOU HAVE UNLOCKED:"), -1, 0) << "shown over the hand";
+    EXPECT_EQ(controller.Queued(), 1u) << "the waiting toast was lost";
+    app.Destroy(*hand);
+    EXPECT_LT(SecondsUntilShowing(controller, "YOU HAVE UNLOCKED:"), 0.1) << "not shown once the hand went";
+    EXPECT_EQ(controller.Queued(), 0u);
+
+    // On show when a hand comes, it slides away, and comes back from the start once the hand has gone.
+    hand = &showHand();
+    WaitUntil([&] { return !controller.CurrentPanel(); }, "the toast to give way to the hand");
+    EXPECT_EQ(controller.Queued(), 1u) << "the toast that gave way was lost";
+    EXPECT_NEAR(SecondsUntilShowing(controller, "YOU HAVE UNLOCKED:"), -1, 0) << "shown again over the hand";
+    app.Destroy(*hand);
+    EXPECT_LT(SecondsUntilShowing(controller, "YOU HAVE UNLOCKED:"), 0.1);
+    EXPECT_NEAR(SecondsUntilShowing(controller, "none"), -1, 0);
+    EXPECT_FALSE(controller.Current());
+}
+
 TEST_F(ToastTest, ATerritoryToastHasNoIconAreaAndCentresItsBoldTitle) {
     auto& controller = Controller();
     controller.ShowToast(std::make_shared<UnlockTerritoryToastData>("nowhere"));

@@ -21,7 +21,12 @@ void CameraPositioner::Fit() {
     if (ratio == aspect) return;
     aspect = ratio;
     const glm::vec3 at = Owner().LocalPosition();
-    Owner().SetLocalPosition({at.x, animationCurveY.Evaluate(ratio), animationCurveZ.Evaluate(ratio)});
+    const glm::vec3 placed{at.x, animationCurveY.Evaluate(ratio), animationCurveZ.Evaluate(ratio)};
+    const glm::vec3 drawnFor{at.x, animationCurveY.Evaluate(DRAWN_FOR_ASPECT),
+                             animationCurveZ.Evaluate(DRAWN_FOR_ASPECT)};
+    Owner().SetLocalPosition(placed);
+    const glm::vec3 forward = Owner().WorldRotation() * glm::vec3(0, 0, 1);
+    pullBack = glm::dot(drawnFor - placed, forward);
 }
 
 }  // namespace corvel

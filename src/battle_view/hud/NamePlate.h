@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
@@ -18,6 +20,8 @@ struct FighterTemplateData;
 
 /// The plate above an enemy's figure: its health bar, cooldown counters, buff icons and rising damage
 /// numbers. It binds itself to the fighter view it hangs under and hides once the enemy's health is gone.
+/// Where a narrow screen pulls the battle camera back, the plate grows by as much as the distance shrinks
+/// it, so that its numbers are drawn as large as on the screen the board is drawn for.
 class NamePlate final : public engine::Component {
 public:
     void Describe(engine::Fields& fields) override;
@@ -37,6 +41,7 @@ protected:
 
 private:
     engine::Canvas* PlateCanvas();
+    void KeepSizeWhereTheCameraPullsBack();
 
     engine::Ref<FighterController> fighterController;
     engine::Ref<FighterHealthBar> healthBar;
@@ -44,6 +49,8 @@ private:
     engine::Ref<BuffIconsPanel> buffIconsPanel;
     engine::Ref<FloatingMessageController> floatingMessageController;
     engine::Ref<engine::Canvas> fighterStatCanvas;
+    /// The plate's own scale, from its template.
+    glm::vec3 drawnScale{1};
 };
 
 }  // namespace corvel

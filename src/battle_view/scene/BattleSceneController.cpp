@@ -24,6 +24,11 @@
 #include "data/time/SecondTimer.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/Rect.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Cloner.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
@@ -120,6 +125,43 @@ void BattleSceneController::PlaceBackground() {
         own->SetActive(false);
     }
     background = engine::Ref<engine::Node>(copy.get());
+    backgroundScale = copy->LocalScale();
+    fittedScreen = glm::vec2(0);
+}
+
+void BattleSceneController::LateUpdate() {
+    CoverTheScreenWithBackground();
+}
+
+void BattleSceneController::CoverTheScreenWithBackground() {
+    auto* backdrop = background.Get();
+    const auto* main = engine::CameraComponent::Main();
+    const auto* picture = backdrop ? backdrop->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (!main || !picture || !backdrop->ActiveInHierarchy()) return;
+    const engine::Camera camera =
+        main->View(engine::FrameRenderer::Of(engine::Application::Current()).ScreenSize());
+    if (camera.position == fittedCameraAt && camera.viewport == fittedScreen) return;
+    const engine::Rect bounds = picture->LocalBounds();
+    if (bounds.Empty()) return;
+    fittedCameraAt = camera.position;
+    fittedScreen = camera.viewport;
+    backdrop->SetLocalScale(backgroundScale);
+    // Where the screen's corners meet the picture's plane, in the picture's own units.
+    const glm::vec3 normal = backdrop->WorldRotation() * glm::vec3(0, 0, 1);
+    float grow = 1;
+    for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(camera.viewport.x, 0),
+                                   glm::vec2(0, camera.viewport.y), camera.viewport}) {
+        const auto hit = camera.ScreenPointToRay(corner).HitPlane(backdrop->WorldPosition(), normal);
+        if (!hit) continue;
+        const glm::vec3 local = backdrop->InverseTransformPoint(*hit);
+        if (local.x > bounds.max.x && bounds.max.x > 0) grow = std::max(grow, local.x / bounds.max.x);
+        if (local.x < bounds.min.x && bounds.min.x < 0) grow = std::max(grow, local.x / bounds.min.x);
+        if (local.y > bounds.max.y && bounds.max.y > 0) grow = std::max(grow, local.y / bounds.max.y);
+        if (local.y < bounds.min.y && bounds.min.y < 0) grow = std::max(grow, local.y / bounds.min.y);
+    }
+    // A hair more than the corners need, so that rounding leaves no seam of the clear colour at an edge.
+    if (grow > 1) grow += 0.005f;
+    backdrop->SetLocalScale(backgroundScale * glm::vec3(grow, grow, 1));
 }
 
 void BattleSceneController::SetupAbilityButtonGroups() {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "battle/core/BattleRoutine.h"
 #include "battle/core/FighterTeam.h"
 #include "battle/phases/BattlePhase.h"
@@ -59,11 +61,16 @@ public:
 
 protected:
     void OnSetup() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     void BindArtLookups();
     void PlaceBackground();
+    /// Grows the backdrop about its pivot, from its own scale, until it covers the whole screen as the
+    /// camera that the screen's shape placed sees it: a narrow screen's camera stands back far enough to
+    /// see past the picture's edges.
+    void CoverTheScreenWithBackground();
     /// Deals the allies' and the hero's decks to their cards; they are dealt again at each choice.
     void SetupAbilityButtonGroups();
     /// Redecorates the cards when the player's team must choose.
@@ -88,6 +95,10 @@ private:
     engine::Ref<MonsterAssetCollectionController> monsterAssetCollectionController;
     engine::Ref<BoardController> board;
     engine::Ref<engine::Node> background;
+    /// The backdrop's own scale, and where the camera stood and the screen's size when it was last fitted.
+    glm::vec3 backgroundScale{1};
+    glm::vec3 fittedCameraAt{0};
+    glm::vec2 fittedScreen{0};
     engine::Ref<AbilityButtonGroup> allyAbilityButtonGroup;
     engine::Ref<AbilityButtonGroup> playerAbilityButtonGroup;
     engine::Ref<BattleUICanvas> battleUI;

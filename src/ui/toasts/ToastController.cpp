@@ -16,6 +16,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "ui/loading/LoadingScreen.h"
+#include "ui/tutorial/TutorialPointer.h"
 #include "ui/widgets/SmallControls.h"
 
 namespace corvel {
@@ -148,10 +149,21 @@ void ToastController::PlaceToast(engine::Node& toast, glm::vec3 place) {
     if (auto* rect = toast.Rect()) rect->AdoptLocalPosition();
 }
 
+namespace {
+
+/// Whether a tutorial's hand is guiding the player: what it points at and the screen it moves over are
+/// what the player is being shown, so no toast comes over them until it has gone.
+bool TutorialHandOnShow() {
+    const auto hands = engine::Application::Current().FindObjectsOfType<TutorialPointer>();
+    return std::ranges::any_of(hands, [](const TutorialPointer* hand) { return hand->IsActiveAndEnabled(); });
+}
+
+}  // namespace
+
 void ToastController::StartNext() {
     current.reset();
     panel.Reset();
-    if (queue.empty()) return;
+    if (queue.empty() || TutorialHandOnShow()) return;
     current = queue.front();
     queue.pop_front();
     auto* original = toastTemplate.Get();
@@ -266,6 +278,12 @@ void ToastController::Step(float deltaTime) {
         PlaceToast(toast->Owner(), from + (to - from) * t);
         return elapsed > duration;
     };
+    if ((phase == Phase::In || phase == Phase::Wait) && TutorialHandOnShow()) {
+        // A hand that comes while a toast is on show has the screen to itself: the toast slides away and
+        // waits at the head of the queue to be shown again, whole, once the hand has gone.
+        queue.push_front(current);
+        BeginPhase(Phase::Out);
+    }
     switch (phase) {
         case Phase::In:
             if (slide(slideDuration)) BeginPhase(Phase::Wait);

@@ -37,8 +37,9 @@ private:
 };
 
 /// Shows queued toasts one at a time, in the order they were queued: each slides in, stays, slides out,
-/// and the next starts a moment later. The first controller that wakes is the one; later ones destroy
-/// their objects.
+/// and the next starts a moment later. While a tutorial's hand is on show no toast is: the next waits for
+/// the hand to go, and one on show when it comes slides away to be shown again afterwards. The first
+/// controller that wakes is the one; later ones destroy their objects.
 class ToastController final : public engine::Component {
 public:
     void Describe(engine::Fields& fields) override;

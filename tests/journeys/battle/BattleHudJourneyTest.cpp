@@ -1,10 +1,17 @@
 #include "BattleJourney.h"
 #include "BattlePlay.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "battle_view/allies/BattleSidePanelAnimator.h"
+#include "battle_view/hud/NamePlate.h"
 #include "battle_view/windows/BattleWindows.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ResourceStore.h"
@@ -94,6 +101,73 @@ TEST_F(BattleHudJourney, TheLogNamesFightersInThePalettesShadesScrollsByALineAnd
     driver->Scroll("LogPanel/Mover/Events", -1);
     driver->WaitUntilAtRest("LogLines");
     EXPECT_NEAR(lines->AnchoredPosition().y, before, 0.5f) << "a notch down";
+}
+
+/// Whether the point lies in the convex four-sided shape whose corners are given in order round it.
+bool InQuad(glm::vec2 point, const std::array<glm::vec2, 4>& quad) {
+    bool left = false, right = false;
+    for (std::size_t i = 0; i < quad.size(); ++i) {
+        const glm::vec2 edge = quad[(i + 1) % quad.size()] - quad[i], to = point - quad[i];
+        const float side = edge.x * to.y - edge.y * to.x;
+        left = left || side > 0;
+        right = right || side < 0;
+    }
+    return !(left && right);
+}
+
+TEST_F(BattleHudJourney, AtEveryShapeTheBackdropFillsTheScreenAndThePlatesAreNoSmallerThanAtSixteenByNine) {
+    auto* scene = EnterBattleAt("fight_1");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(driver->WaitUntil([&] { return WaitsForTheCards(*driver, *scene->Battle()); },
+                                  "the first turn", GameDriver::LONG_WAIT));
+    const auto plates = driver->App().FindObjectsOfType<NamePlate>();
+    ASSERT_FALSE(plates.empty());
+    // Each plate's height on the screen, in units of the 720 high canvas.
+    const auto plateHeights = [&](glm::ivec2 screen) {
+        const auto camera = engine::CameraComponent::Main()->View(screen);
+        std::vector<float> heights;
+        for (const auto* plate : plates) {
+            const auto corners = plate->Owner().Rect()->GetWorldCorners();
+            float low = 1e9f, high = -1e9f;
+            for (const auto& corner :
+                 {corners.bottomLeft, corners.topLeft, corners.topRight, corners.bottomRight}) {
+                low = std::min(low, camera.WorldToScreenPoint(corner).y);
+                high = std::max(high, camera.WorldToScreenPoint(corner).y);
+            }
+            heights.push_back((high - low) * 720 / float(screen.y));
+        }
+        return heights;
+    };
+    driver->SetScreen({1280, 720});
+    const auto drawnFor = plateHeights({1280, 720});
+    for (const auto screen : SCREENS) {
+        driver->SetScreen(screen);
+        // The backdrop's picture, as drawn, takes in every corner of the screen: no strip of the clear
+        // colour shows at any edge.
+        const auto camera = engine::CameraComponent::Main()->View(screen);
+        const auto* backdrop = scene->Background()->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(backdrop, nullptr);
+        const auto bounds = *backdrop->Bounds();
+        std::array<glm::vec2, 4> drawn;
+        const glm::vec3 around[] = {{bounds.min.x, bounds.min.y, bounds.min.z},
+                                    {bounds.max.x, bounds.min.y, bounds.min.z},
+                                    {bounds.max.x, bounds.max.y, bounds.min.z},
+                                    {bounds.min.x, bounds.max.y, bounds.min.z}};
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            drawn[i] = glm::vec2(camera.WorldToScreenPoint(around[i]));
+        for (const glm::vec2 corner :
+             {glm::vec2(0, 0), glm::vec2(screen.x, 0), glm::vec2(0, screen.y), glm::vec2(screen)})
+            EXPECT_TRUE(InQuad(corner, drawn))
+                << "at " << SizeName(screen) << " the backdrop leaves the corner " << corner.x << ","
+                << corner.y << " bare";
+        // The plates' numbers are drawn at least as large, for the screen's height, as at 16:9.
+        const auto heights = plateHeights(screen);
+        for (std::size_t i = 0; i < heights.size(); ++i)
+            EXPECT_GE(heights[i], drawnFor[i] - 0.5f)
+                << "a plate at " << SizeName(screen) << ": " << heights[i] << " against " << drawnFor[i];
+        const auto problems = driver->Snapshot("battle-fills");
+        EXPECT_TRUE(problems.empty()) << problems.front();
+    }
 }
 
 TEST_F(BattleHudJourney, EscapeClosesWhatIsOpenInTheBattleAndNeverLeavesIt) {

@@ -19,6 +19,8 @@
 #include "screens/world/navigation/MainNavigation.h"
 #include "screens/world/preinstance/PreInstanceSelectDisplay.h"
 #include "support/Reading.h"
+#include "ui/toasts/ToastController.h"
+#include "ui/toasts/ToastData.h"
 #include "ui/tutorial/TutorialPointer.h"
 #include "ui/tutorial/TutorialText.h"
 
@@ -136,6 +138,7 @@ TEST(TutorialInstanceJourney, TheChestIsExplainedAndAfterTheBossATapEndsTheGuide
             return quests && quests->CanDismiss() && quests->Gauntlet().ActiveInHierarchy();
         },
         "the hand over Quests", GameDriver::LONG_WAIT));
+
     // The hand comes down onto Quests and follows it when the screen changes shape.
     for (const auto& shape : {glm::ivec2{960, 720}, glm::ivec2{2400, 1080}}) {
         driver.SetScreen(shape);
@@ -153,8 +156,19 @@ TEST(TutorialInstanceJourney, TheChestIsExplainedAndAfterTheBossATapEndsTheGuide
         EXPECT_LE(above, 24.f) << "the hand ends over nothing at " << shape.x;
     }
     driver.SetScreen({1280, 720});
+    // The news of the unlocked territory waits while the hand shows the map: no toast hides its places.
+    const auto unlockToastShown = [] {
+        const auto* toasts = ToastController::Instance();
+        return toasts && toasts->CurrentPanel() &&
+               dynamic_cast<const UnlockTerritoryToastData*>(toasts->Current().get());
+    };
+    ASSERT_NE(ToastController::Instance(), nullptr);
+    EXPECT_EQ(ToastController::Instance()->CurrentPanel(), nullptr)
+        << "a toast over the map that the hand shows";
+    EXPECT_GT(ToastController::Instance()->Queued(), 0u) << "no toast waits for the hand";
     LookAtEveryWidth(driver, "tutorial-instance-quests-hand");
     driver.ClickAt({200, 400});
+    EXPECT_TRUE(driver.WaitUntil(unlockToastShown, "the unlocked territory's toast once the hand has gone"));
     EXPECT_TRUE(driver.WaitUntil([] { return TutorialController::Instance()->GuidedTutorial().IsComplete(); },
                                  "the server's record of the last step", GameDriver::LONG_WAIT));
     std::error_code ignored;
