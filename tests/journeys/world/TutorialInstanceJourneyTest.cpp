@@ -156,7 +156,7 @@ TEST(TutorialInstanceJourney, TheChestIsExplainedAndAfterTheBossATapEndsTheGuide
         EXPECT_LE(above, 24.f) << "the hand ends over nothing at " << shape.x;
     }
     driver.SetScreen({1280, 720});
-    // The news of the unlocked territory waits while the hand shows the map: no toast hides its places.
+    // No toast hides the places of the map that the hand shows.
     const auto unlockToastShown = [] {
         const auto* toasts = ToastController::Instance();
         return toasts && toasts->CurrentPanel() &&
@@ -165,12 +165,14 @@ TEST(TutorialInstanceJourney, TheChestIsExplainedAndAfterTheBossATapEndsTheGuide
     ASSERT_NE(ToastController::Instance(), nullptr);
     EXPECT_EQ(ToastController::Instance()->CurrentPanel(), nullptr)
         << "a toast over the map that the hand shows";
-    EXPECT_GT(ToastController::Instance()->Queued(), 0u) << "no toast waits for the hand";
     LookAtEveryWidth(driver, "tutorial-instance-quests-hand");
     driver.ClickAt({200, 400});
-    EXPECT_TRUE(driver.WaitUntil(unlockToastShown, "the unlocked territory's toast once the hand has gone"));
     EXPECT_TRUE(driver.WaitUntil([] { return TutorialController::Instance()->GuidedTutorial().IsComplete(); },
                                  "the server's record of the last step", GameDriver::LONG_WAIT));
+    // The Hollow Path opens no territory: Greywater waits for the Wolfden's quest.
+    driver.PassTime(2);
+    EXPECT_FALSE(unlockToastShown()) << "a territory opened at the tutorial's end";
+    EXPECT_EQ(ToastController::Instance()->Queued(), 0u);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
