@@ -229,23 +229,7 @@ void PlayTheScriptedBattle(GameDriver& driver, BattleSceneController& scene, con
 
 /// 4. No victory window: the red dragon breathes fire, the HUD fades out, and the battle step is stored.
 void SeeTheRedDragon(GameDriver& driver, const Look& look) {
-    engine::Node* dragon = nullptr;
-    ASSERT_TRUE(driver.WaitUntil(
-        [&] {
-            for (auto* figure : driver.App().FindObjectsOfType<engine::SkeletonAnimation>())
-                if (figure->Data() && figure->Data()->HasEvent(CompleteTutorialBattlePhase::FIRE_EVENT))
-                    dragon = &figure->Owner();
-            return dragon != nullptr;
-        },
-        "the red dragon", GameDriver::BATTLE_WAIT));
-    EXPECT_EQ(driver.Find("BattleVictory"), nullptr);
-    ASSERT_TRUE(driver.WaitUntil(
-        [&] {
-            auto* mouth = driver.Find(dragon->Path() + "/redDragonMouth(Clone)");
-            if (!mouth) mouth = driver.Find(dragon->Path() + "/redDragonMouth");
-            return mouth && mouth->ActiveInHierarchy();
-        },
-        "the dragon's breath"));
+    ASSERT_TRUE(WaitForTheRedDragonsBreath(driver));
     driver.PassTime(1);
     look("battle-dragon");
     ASSERT_TRUE(WaitForTheStoredStep(driver, GuidedTutorialType::Battle));

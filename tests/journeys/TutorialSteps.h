@@ -17,6 +17,7 @@
 #include "battle/fighters/EnemyFighter.h"
 #include "battle_view/scene/TutorialBattle.h"
 #include "client/tracking/TrackingController.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Application.h"
 #include "engine/input/BoxCollider2D.h"
 #include "engine/scene/Node.h"
@@ -122,6 +123,29 @@ inline void PlayCard(GameDriver& driver, BattleSceneController& scene, std::stri
     EXPECT_TRUE(scene.Battle()->Player().AI().GetChosenAction() ||
                 scene.Battle()->BattleLogger().Logs().size() > logged)
         << id << " was not played";
+}
+
+/// Waits for the red dragon that ends the first battle in place of a victory window, and for the fire of
+/// its mouth; false, with the failure, when either does not come.
+inline bool WaitForTheRedDragonsBreath(GameDriver& driver) {
+    engine::Node* dragon = nullptr;
+    if (!driver.WaitUntil(
+            [&] {
+                for (auto* figure : driver.App().FindObjectsOfType<engine::SkeletonAnimation>())
+                    if (figure->Data() && figure->Data()->HasEvent(CompleteTutorialBattlePhase::FIRE_EVENT))
+                        dragon = &figure->Owner();
+                return dragon != nullptr;
+            },
+            "the red dragon", GameDriver::BATTLE_WAIT))
+        return false;
+    EXPECT_EQ(driver.Find("BattleVictory"), nullptr);
+    return driver.WaitUntil(
+        [&] {
+            auto* mouth = driver.Find(dragon->Path() + "/redDragonMouth(Clone)");
+            if (!mouth) mouth = driver.Find(dragon->Path() + "/redDragonMouth");
+            return mouth && mouth->ActiveInHierarchy();
+        },
+        "the dragon's breath");
 }
 
 // ---- The tutorial town ----

@@ -475,10 +475,6 @@ void ChatWindow::ViewOptions(const std::shared_ptr<AbstractChatData>& record) {
 
 void ChatWindow::JoinGroupInstance(const std::shared_ptr<ChatGroupInstanceInviteData>& invite) {
     if (!invite || !invite->instanceRef) return;
-    if (!Windows::IsOffered(WorldWindows::GROUP_INSTANCE_LOBBY)) {
-        Windows::ShowNotOffered(WorldWindows::GROUP_INSTANCE_LOBBY);
-        return;
-    }
     Windows::Open(WorldWindows::GROUP_INSTANCE_LOBBY, *invite->instanceRef, invite->instanceContentID,
                   invite->summonerID);
     if (const auto window = TypedAsset()) window->Close();

@@ -129,11 +129,6 @@ void GuildActivitiesGuildRaidTile::Update() {
 
 void GuildActivitiesGuildRaidTile::GoNow() {
     if (!raidCalendarEntry) return;
-    // Until the raid's battle is built, entering would end in nothing the player can see.
-    if (!Windows::IsOffered(WorldWindows::RAID_BATTLE)) {
-        Windows::ShowNotOffered(WorldWindows::RAID_BATTLE);
-        return;
-    }
     auto request =
         std::make_shared<RequestEnterRaid>(raidCalendarEntry->raidContentID, raidCalendarEntry->startTime);
     request->OnEnter.Add(&RaidUtil::HandleEnterRaid);

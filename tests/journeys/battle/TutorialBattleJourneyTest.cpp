@@ -254,23 +254,7 @@ TEST_F(TutorialBattleJourney, EachCardIsShownByAHandAndTheRedDragonEndsTheBattle
     PlayCard(driver, *scene, Script::ABILITY_3, CommanderCell(driver, *scene));
 
     // No victory window: the red dragon rises and breathes fire, the HUD fades, the step is reported.
-    engine::Node* dragon = nullptr;
-    ASSERT_TRUE(driver.WaitUntil(
-        [&] {
-            for (auto* figure : driver.App().FindObjectsOfType<engine::SkeletonAnimation>())
-                if (figure->Data() && figure->Data()->HasEvent(CompleteTutorialBattlePhase::FIRE_EVENT))
-                    dragon = &figure->Owner();
-            return dragon != nullptr;
-        },
-        "the red dragon", GameDriver::BATTLE_WAIT));
-    EXPECT_EQ(driver.Find("BattleVictory"), nullptr);
-    ASSERT_TRUE(driver.WaitUntil(
-        [&] {
-            auto* mouth = driver.Find(dragon->Path() + "/redDragonMouth(Clone)");
-            if (!mouth) mouth = driver.Find(dragon->Path() + "/redDragonMouth");
-            return mouth && mouth->ActiveInHierarchy();
-        },
-        "the dragon's breath"));
+    ASSERT_TRUE(WaitForTheRedDragonsBreath(driver));
     driver.PassTime(1);
     LookAtEveryWidth(driver, "tutorial-battle-dragon");
     ASSERT_TRUE(driver.WaitUntil(

@@ -8,7 +8,6 @@
 #include "screens/world/maps/MapTutorials.h"
 #include "screens/world/maps/ScrollMapNode.h"
 #include "ui/messages/MessageBoxUIAsset.h"
-#include "world/WorldWindows.h"
 #include "world/flows/RaidUtil.h"
 #include "world/maps/MapUtil.h"
 
@@ -23,11 +22,7 @@ void ProvinceNode::OnClick() {
         case ProvinceNodeType::None:
             return;
         case ProvinceNodeType::Raid:
-            // Until the raid's battle is built, entering would end in nothing the player can see.
-            if (Windows::IsOffered(WorldWindows::RAID_BATTLE))
-                RaidUtil::EnterRaid(Data().linkID);
-            else
-                Windows::ShowNotOffered(WorldWindows::RAID_BATTLE);
+            RaidUtil::EnterRaid(Data().linkID);
             return;
         case ProvinceNodeType::Territory: {
             const auto& state = StateCaches::Instance().ProvinceCache.GetCachedData();

@@ -9,7 +9,6 @@
 #include "screens/world/maps/MapTutorials.h"
 #include "screens/world/maps/ScrollMapNode.h"
 #include "ui/messages/MessageBoxUIAsset.h"
-#include "world/WorldWindows.h"
 #include "world/flows/RaidUtil.h"
 #include "world/maps/MapUtil.h"
 
@@ -24,11 +23,7 @@ void WorldNode::OnClick() {
         case WorldNodeType::None:
             return;
         case WorldNodeType::Raid:
-            // Until the raid's battle is built, entering would end in nothing the player can see.
-            if (Windows::IsOffered(WorldWindows::RAID_BATTLE))
-                RaidUtil::EnterRaid(Data().linkID);
-            else
-                Windows::ShowNotOffered(WorldWindows::RAID_BATTLE);
+            RaidUtil::EnterRaid(Data().linkID);
             return;
         case WorldNodeType::Province:
             if (Corvel2::Instance().highestUnlockedProvince().empty()) {
