@@ -21,6 +21,11 @@ function(corvel_folder name)
             # Named as the include path finds it, so that the generated header that includes it is the
             # same text in every clone.
             target_precompile_headers(${target} PRIVATE [["engine/Precompiled.h"]])
+        elseif(name STREQUAL "ui")
+            # The folders from the UI up share a larger one.
+            target_precompile_headers(${target} PRIVATE [["ui/Precompiled.h"]])
+        elseif(name MATCHES "^(assets|battle_view|screens|app)$")
+            target_precompile_headers(${target} REUSE_FROM corvel_ui)
         else()
             target_precompile_headers(${target} REUSE_FROM corvel_engine)
         endif()
@@ -34,6 +39,15 @@ function(corvel_folder name)
     endif()
 endfunction()
 
+# A test program's own files are compiled unoptimised in the debug build, with a precompiled header that
+# holds the test framework (tests/CMakeLists.txt). A test spends its time in the game's code beneath it,
+# which stays lightly optimised, while optimising the tests' own files took nearly half of the debug build's
+# compiling.
+function(corvel_test_program target)
+    target_compile_options(${target} PRIVATE ${CORVEL_TEST_COMPILE_OPTIONS})
+    target_precompile_headers(${target} REUSE_FROM corvel_tests_pch)
+endfunction()
+
 # One test program per folder of tests/, linked with that folder's library and the test support.
 # NO_ENTRY leaves the test entries to the caller.
 function(corvel_tests name)
@@ -45,7 +59,7 @@ function(corvel_tests name)
     set(target corvel-tests-${name})
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} corvel_test_support GTest::gtest GTest::gmock)
-    target_precompile_headers(${target} REUSE_FROM corvel_engine)
+    corvel_test_program(${target})
     if(ARG_NO_ENTRY)
         return()
     endif()
