@@ -181,17 +181,22 @@ TEST(FrameLoop, AFrameThatChangedWhatIsDrawnIsFollowedOnTheNextTickAndAStillOneO
     EXPECT_GT(waited, 0) << "no frame was waited after";
 }
 
-TEST(FramePace, WaitsATickMoreAfterAStillFrameAndLongestOnceStillForASecond) {
+TEST(FramePace, WaitsATickMoreAfterAStillFrameAndLongestOnceStillForASecondWhereInputEndsTheWait) {
     FramePace pace;
+    FramePace blind;  // Where input cannot end the wait.
+    pace.SetInputWait([](auto) { return true; });
     pace.BeginFrame();
     SceneChanges::Picture();
     EXPECT_EQ(pace.NextFrameWithin(), FramePace::FRAME) << "a frame that changed the picture";
     for (int still = 1; still <= FramePace::STILL_FRAMES_BEFORE_QUIET + 3; ++still) {
         pace.BeginFrame();
+        blind.BeginFrame();
         EXPECT_EQ(pace.NextFrameWithin(), still <= FramePace::STILL_FRAMES_BEFORE_QUIET
                                               ? FramePace::STILL_FRAME
                                               : FramePace::QUIET_FRAME)
             << "still frame " << still;
+        EXPECT_EQ(blind.NextFrameWithin(), FramePace::STILL_FRAME)
+            << "still frame " << still << ", where input cannot end the wait";
     }
     pace.BeginFrame();
     SceneChanges::Picture();

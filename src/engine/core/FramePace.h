@@ -11,10 +11,12 @@ namespace corvel::engine {
 
 /// How soon the frame loop starts the next frame after this one started. Sixty frames a second while
 /// anything that is drawn changes; after a frame that changed nothing drawn, thirty, until something does;
-/// once the picture has stood still for a second of those, ten. A still screen then wakes a sixth as
-/// often; a press on it ends the wait (see WaitForInputUntil), and what comes in by itself (a
-/// tick of a countdown, a fade that a routine begins) is seen at most a tenth of a second after it. Only
-/// the loop on the real clock keeps this pace; the virtual clock keeps its steps.
+/// once the picture has stood still for a second of those, ten, where input can end the wait (see
+/// WaitForInputUntil). A still screen then wakes a sixth as often; a press on it is seen in the frame that
+/// follows it, and what comes in by itself (a tick of a countdown, a fade that a routine begins) at most a
+/// tenth of a second after it. Where input cannot end the wait, a still screen keeps thirty frames a
+/// second, and a press is seen at most two sixtieths of a second after it, as a frame that runs late would
+/// show it. Only the loop on the real clock keeps this pace; the virtual clock keeps its steps.
 class FramePace {
 public:
     static constexpr std::chrono::microseconds FRAME{16667};
@@ -34,11 +36,12 @@ public:
     /// kept that far ahead, and the loop waits no longer.
     std::chrono::microseconds NextFrameWithin() const {
         if (SceneChanges::PictureRevision() != pictureAtStart) return FRAME;
-        return stillFrames >= STILL_FRAMES_BEFORE_QUIET ? QUIET_FRAME : STILL_FRAME;
+        return inputWait && stillFrames >= STILL_FRAMES_BEFORE_QUIET ? QUIET_FRAME : STILL_FRAME;
     }
 
     /// How the loop waits for input between frames: until input may have come or the deadline passes,
-    /// returning whether it could wait so. Set by the window that takes the input, and cleared when it goes.
+    /// returning whether it waited. Set by the window that takes the input where it can be waited on, and
+    /// cleared when the window goes.
     using InputWait = std::function<bool(std::chrono::steady_clock::time_point)>;
     void SetInputWait(InputWait wait) { inputWait = std::move(wait); }
     /// Waits for input, if something can tell when it comes, and returns whether it did.

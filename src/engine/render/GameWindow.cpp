@@ -108,8 +108,10 @@ GameWindow::GameWindow(Application& app, Window::Options options, std::filesyste
     EventSystem::Of(app).GetInput().SetScreenSize(window.DrawableSize());
     SDL_StartTextInput();
     // Input ends a still screen's wait for its next frame.
-    app.Service<FramePace>().SetInputWait(
-        [this](std::chrono::steady_clock::time_point deadline) { return window.WaitForEvents(deadline); });
+    if (window.CanWaitForEvents())
+        app.Service<FramePace>().SetInputWait([this](std::chrono::steady_clock::time_point deadline) {
+            return window.WaitForEvents(deadline);
+        });
 }
 
 GameWindow::~GameWindow() {

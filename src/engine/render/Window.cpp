@@ -275,6 +275,10 @@ WindowPlacement Window::Placement() const {
     return {platform->windowed, IsFullScreen()};
 }
 
+bool Window::CanWaitForEvents() const {
+    return platform->connection >= 0;
+}
+
 bool Window::WaitForEvents(std::chrono::steady_clock::time_point deadline) {
     return platform->WaitForEvents(deadline);
 }

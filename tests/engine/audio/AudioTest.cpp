@@ -244,6 +244,7 @@ TEST(AudioDevice, ASoundThatStartsWhileAQuietScreensLongLeadIsQueuedSoundsAsSoon
     // A screen that has stood still for a second waits longest between frames, with the sound queued that
     // far ahead.
     auto& pace = app.Service<FramePace>();
+    pace.SetInputWait([](auto) { return true; });  // As a window does whose input can end the wait.
     for (int i = 0; i < FramePace::STILL_FRAMES_BEFORE_QUIET; ++i) pace.BeginFrame();
     auto next = std::chrono::steady_clock::now();
     auto last = next;
