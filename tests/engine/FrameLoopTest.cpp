@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/FramePace.h"
 #include "engine/core/SceneChanges.h"
 
 namespace corvel::engine {
@@ -178,6 +179,76 @@ TEST(FrameLoop, AFrameThatChangedWhatIsDrawnIsFollowedOnTheNextTickAndAStillOneO
         }
     }
     EXPECT_GT(waited, 0) << "no frame was waited after";
+}
+
+TEST(FramePace, WaitsATickMoreAfterAStillFrameAndLongestOnceStillForASecondWhereInputEndsTheWait) {
+    FramePace pace;
+    FramePace blind;  // Where input cannot end the wait.
+    pace.SetInputWait([](auto) { return true; });
+    pace.BeginFrame();
+    SceneChanges::Picture();
+    EXPECT_EQ(pace.NextFrameWithin(), FramePace::FRAME) << "a frame that changed the picture";
+    for (int still = 1; still <= FramePace::STILL_FRAMES_BEFORE_QUIET + 3; ++still) {
+        pace.BeginFrame();
+        blind.BeginFrame();
+        EXPECT_EQ(pace.NextFrameWithin(), still <= FramePace::STILL_FRAMES_BEFORE_QUIET
+                                              ? FramePace::STILL_FRAME
+                                              : FramePace::QUIET_FRAME)
+            << "still frame " << still;
+        EXPECT_EQ(blind.NextFrameWithin(), FramePace::STILL_FRAME)
+            << "still frame " << still << ", where input cannot end the wait";
+    }
+    pace.BeginFrame();
+    SceneChanges::Picture();
+    EXPECT_EQ(pace.NextFrameWithin(), FramePace::FRAME) << "a change ends the quiet at once";
+    pace.BeginFrame();
+    EXPECT_EQ(pace.NextFrameWithin(), FramePace::STILL_FRAME) << "the still frames are counted again";
+}
+
+/// Changes what is drawn in the frames listed; between frames it reports input at once, as a window does
+/// that has events waiting. Records when each frame started and after which frames it was asked to wait
+/// for input; ends the loop in the fifth.
+class InputProbe final : public FrameSystem {
+public:
+    InputProbe(Application& app, std::vector<int> changeIn) : app(app), changeIn(std::move(changeIn)) {}
+
+    void Poll() override {
+        ++frames;
+        starts.push_back(std::chrono::steady_clock::now());
+        if (std::find(changeIn.begin(), changeIn.end(), frames) != changeIn.end()) SceneChanges::Picture();
+    }
+    void EndOfFrame() override {
+        if (frames == 5) app.Quit();
+    }
+    bool WaitForInput() {
+        askedAfter.push_back(frames);
+        return true;
+    }
+
+    std::vector<int> askedAfter;
+    std::vector<std::chrono::steady_clock::time_point> starts;
+
+private:
+    Application& app;
+    std::vector<int> changeIn;
+    int frames = 0;
+};
+
+TEST(FrameLoop, AStillFrameWaitsForInputAndTheNextComesNoSoonerThanATickWhenItCame) {
+    Application app(Application::Options{{}, 1, false});
+    auto probe = std::make_shared<InputProbe>(app, std::vector<int>{2, 3});
+    app.AddSystem(probe);
+    app.Service<FramePace>().SetInputWait([&](auto) { return probe->WaitForInput(); });
+    app.Run();
+    ASSERT_EQ(probe->starts.size(), 5u);
+    // A frame that overran its time on a busy machine is rightly not waited after at all.
+    EXPECT_FALSE(probe->askedAfter.empty()) << "no still frame was waited after";
+    for (int frame : probe->askedAfter)
+        EXPECT_TRUE(frame == 1 || frame == 4 || frame == 5)
+            << "frame " << frame << " changed the picture: its next frame waits for no input";
+    for (std::size_t frame = 1; frame < probe->starts.size(); ++frame)
+        EXPECT_GE(probe->starts[frame] - probe->starts[frame - 1], std::chrono::milliseconds(16))
+            << "frame " << frame + 1 << " came sooner than a tick after the one before";
 }
 
 }  // namespace

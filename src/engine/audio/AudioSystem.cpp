@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "engine/audio/AudioSource.h"
@@ -54,8 +55,10 @@ public:
     /// this one. The device takes one period at a time from the queue (1024 frames, 23 ms, unless the
     /// output asks for another), and the game's loop hands over a frame's mix at a time, sometimes a 60 Hz
     /// frame later than due when one runs long. So the queue holds that period, the time to the next frame
-    /// and one frame more: about 57 ms at 60 frames a second, 73 ms while a still screen runs at 30. Any
-    /// less and an ordinary late frame is a gap the player hears; any more only delays every sound.
+    /// and one frame more: about 57 ms at 60 frames a second, 73 ms while a still screen runs at 30 and
+    /// 140 ms at 10. Any less and an ordinary late frame is a gap the player hears; any more would delay
+    /// every sound, but one that starts while the queue runs further ahead than at 60 frames a second is
+    /// mixed into it as far ahead as it would be then (RoomForNewSounds).
     std::size_t LeadFor(double nextFrameSeconds) const {
         return period + static_cast<std::size_t>(std::lround(nextFrameSeconds * SAMPLE_RATE)) +
                std::size_t(SAMPLE_RATE / 60);
@@ -69,41 +72,61 @@ public:
     /// Queues a frame's stereo mix behind what the device has yet to play, so that the queue stays about a
     /// lead ahead of playback: the one for the time to the next frame. When the device starts, or has run
     /// dry, it begins again that lead ahead, with silence before the mix; a frame's mix that would put the
-    /// queue more than two leads of 60 Hz frames ahead (after a stall, or where the device's clock runs
+    /// queue more than that lead and a 60 Hz frame's ahead (after a stall, or where the device's clock runs
     /// slower than the frame's) loses its oldest part, which the device is already late for, rather than
     /// delay every sound after it. Never waits for the device.
     void Queue(std::span<const float> stereo, double nextFrameSeconds) {
         const std::size_t frames = stereo.size() / 2;
         if (frames == 0) return;
         const std::size_t ahead = Ahead();
-        const std::size_t restartLead = LeadFor(nextFrameSeconds);
+        const std::size_t wanted = LeadFor(nextFrameSeconds);
         const bool playing = ahead > 0;
         if (!playing && started) ++dryRuns;
         std::size_t silence = 0;
         std::size_t skipped = 0;
         if (!playing) {
-            if (frames >= restartLead)
-                skipped = frames - restartLead;
+            if (frames >= wanted)
+                skipped = frames - wanted;
             else
-                silence = restartLead - frames;
-        } else if (ahead + frames > 2 * lead) {
-            skipped = frames - std::min(frames, lead > ahead ? lead - ahead : 0);
+                silence = wanted - frames;
+        } else if (ahead + frames > wanted + lead) {
+            skipped = frames - std::min(frames, wanted > ahead ? wanted - ahead : 0);
         }
         if (skipped == frames) return;  // Nothing the device needs yet.
         const auto mixed = stereo.subspan(skipped * 2);
-        pcm.assign(silence * 2, 0);
-        pcm.resize(silence * 2 + mixed.size());
-        std::int16_t* to = pcm.data() + silence * 2;
-        // One pass with no call and no branch for each sample, which the compiler does several at a time.
-        for (std::size_t i = 0; i < mixed.size(); ++i) {
-            // Rounded half away from zero, as lround rounds: a float's sum with a half is exact in double.
-            // What is no number is silence.
-            const float scaled = std::clamp(mixed[i], -1.0f, 1.0f) * 32767.0f;
-            to[i] =
-                scaled == scaled ? static_cast<std::int16_t>(double(scaled) + (scaled < 0 ? -0.5 : 0.5)) : 0;
-        }
-        SDL_QueueAudio(id, pcm.data(), static_cast<Uint32>(pcm.size() * sizeof(std::int16_t)));
+        // Only what the device has yet to play is kept.
+        queued.erase(queued.begin(), queued.end() - std::ptrdiff_t(std::min(queued.size(), ahead * 2)));
+        queued.insert(queued.end(), silence * 2, 0.0f);
+        queued.insert(queued.end(), mixed.begin(), mixed.end());
+        Send(std::span(queued).last(silence * 2 + mixed.size()));
         started = true;
+    }
+
+    /// How many of the frames queued a sound that starts now is mixed into. None while the queue holds no
+    /// more than a 60 Hz frame leaves in it: the sound then begins behind what is queued. Before a still
+    /// screen's longer wait, which a press may end early, it holds more, and the sound begins as far ahead
+    /// as a 60 Hz frame's lead leaves it, so that it sounds as soon as it would while the picture moves.
+    std::size_t RoomForNewSounds() const {
+        const std::size_t ahead = std::min(Ahead(), queued.size() / 2);
+        const std::size_t soonest = lead - std::size_t(SAMPLE_RATE / 60);
+        return ahead > soonest ? ahead - soonest : 0;
+    }
+
+    /// Adds a mix of new sounds to the last frames queued and queues those again. What the device has
+    /// taken meanwhile is played as it was mixed.
+    void AddToQueued(std::span<const float> stereo) {
+        const std::size_t frames = stereo.size() / 2;
+        if (frames == 0) return;
+        SDL_LockAudioDevice(id);
+        const std::size_t ahead = std::min(Ahead(), queued.size() / 2);
+        const std::size_t added = std::min(frames, ahead);
+        auto tail = std::span(queued).last(ahead * 2);
+        auto into = tail.last(added * 2);
+        const auto from = stereo.last(added * 2);
+        for (std::size_t i = 0; i < into.size(); ++i) into[i] += from[i];
+        SDL_ClearQueuedAudio(id);
+        Send(tail);
+        SDL_UnlockAudioDevice(id);
     }
 
     DeviceQueue Queued() const {
@@ -120,6 +143,21 @@ public:
 private:
     Device(SDL_AudioDeviceID id, std::size_t period) : id(id), period(period > 0 ? period : 1024) {}
 
+    /// Hands stereo samples to the device's queue as 16-bit ones.
+    void Send(std::span<const float> stereo) {
+        pcm.resize(stereo.size());
+        std::int16_t* to = pcm.data();
+        // One pass with no call and no branch for each sample, which the compiler does several at a time.
+        for (std::size_t i = 0; i < stereo.size(); ++i) {
+            // Rounded half away from zero, as lround rounds: a float's sum with a half is exact in double.
+            // What is no number is silence.
+            const float scaled = std::clamp(stereo[i], -1.0f, 1.0f) * 32767.0f;
+            to[i] =
+                scaled == scaled ? static_cast<std::int16_t>(double(scaled) + (scaled < 0 ? -0.5 : 0.5)) : 0;
+        }
+        SDL_QueueAudio(id, pcm.data(), static_cast<Uint32>(pcm.size() * sizeof(std::int16_t)));
+    }
+
     /// The frames queued that the device has yet to take.
     std::size_t Ahead() const { return SDL_GetQueuedAudioSize(id) / (2 * sizeof(std::int16_t)); }
 
@@ -127,6 +165,9 @@ private:
     std::size_t period;
     std::size_t lead = 0;
     std::vector<std::int16_t> pcm;
+    /// What was queued, as it was mixed, from what the device had yet to play when it was last handed more:
+    /// new sounds are added to it.
+    std::vector<float> queued;
     int dryRuns = 0;
     bool started = false;
 };
@@ -169,6 +210,7 @@ void AudioSystem::StartMain(AudioSource& source, float delaySeconds) {
     voice.clip = std::move(clip);
     voice.delayFrames = static_cast<std::int64_t>(std::max(0.0f, delaySeconds) * SAMPLE_RATE);
     voice.main = true;
+    voice.fresh = true;
     voices.push_back(std::move(voice));
 }
 
@@ -183,6 +225,7 @@ void AudioSystem::StartOneShot(AudioSource& source, const std::shared_ptr<AudioC
     voice.source = std::static_pointer_cast<AudioSource>(source.shared_from_this());
     voice.clip = clip;
     voice.volumeScale = volumeScale;
+    voice.fresh = true;
     voices.push_back(std::move(voice));
 }
 
@@ -205,12 +248,14 @@ void AudioSystem::EndOfFrame() {
     auto frames = static_cast<std::size_t>(owedFrames);
     owedFrames -= static_cast<double>(frames);
     if (!device && !opening.valid() && !capture) {
+        for (auto& voice : voices) voice.fresh = false;
         if (frames > 0) Advance(frames);  // No one hears the mix: the sounds only keep their time.
         return;
     }
     // Until the device is open the mix goes unheard but keeps its pace, so that it plays on from where the
     // sounds have got to.
     TakeOpenedDevice(false);
+    StartNewSoundsSooner();
     const auto* pace = app.FindService<FramePace>();
     const double nextFrame =
         std::chrono::duration<double>(pace ? pace->NextFrameWithin() : FramePace::FRAME).count();
@@ -234,6 +279,25 @@ std::size_t AudioSystem::KeepAheadFor(std::size_t frames, std::size_t extra) {
         mixedAhead -= less;
     }
     return frames;
+}
+
+void AudioSystem::StartNewSoundsSooner() {
+    const bool any =
+        std::any_of(voices.begin(), voices.end(), [](const Voice& voice) { return voice.fresh; });
+    if (!any) return;
+    const std::size_t frames = device ? device->RoomForNewSounds() : 0;
+    if (frames > 0) {
+        early.assign(frames * 2, 0.0f);
+        for (auto& voice : voices)
+            if (voice.fresh) MixVoice(voice, frames, early.data());
+        std::erase_if(voices, [](const Voice& voice) { return !voice.clip; });
+        device->AddToQueued(early);
+        if (capture && capture->size() >= early.size()) {
+            const auto into = capture->end() - static_cast<std::ptrdiff_t>(early.size());
+            std::transform(early.begin(), early.end(), into, into, std::plus<>());
+        }
+    }
+    for (auto& voice : voices) voice.fresh = false;
 }
 
 void AudioSystem::Shutdown() {
@@ -295,88 +359,90 @@ void MixWholeFrames(const std::int16_t* samples, std::size_t count, std::size_t 
 
 void AudioSystem::Mix(std::size_t frames, std::vector<float>& out) {
     out.assign(frames * 2, 0.0f);
-    for (auto& voice : voices) {
-        auto source = voice.source.lock();
-        if (!source || source->IsDestroyed()) {
-            voice.clip.reset();
+    for (auto& voice : voices) MixVoice(voice, frames, out.data());
+    std::erase_if(voices, [](const Voice& voice) { return !voice.clip; });
+}
+
+void AudioSystem::MixVoice(Voice& voice, std::size_t frames, float* out) {
+    if (!voice.clip) return;
+    auto source = voice.source.lock();
+    if (!source || source->IsDestroyed()) {
+        voice.clip.reset();
+        return;
+    }
+    const auto& settings = source->Settings();
+    const AudioMixerGroup* group = settings.outputAudioMixerGroup.Get();
+    const float gain =
+        settings.mute ? 0.0f : settings.volume * voice.volumeScale * (group ? group->Gain() : 1.0f);
+    const double step =
+        static_cast<double>(voice.clip->SampleRate()) / SAMPLE_RATE * std::max(0.01f, settings.pitch);
+    const AudioClip& clip = *voice.clip;
+    const std::size_t clipFrames = clip.Frames();
+    const double length = static_cast<double>(clipFrames);
+    const bool loop = voice.main && settings.loop;
+    const auto channels = static_cast<std::size_t>(clip.Channels());
+    const float left = settings.panStereo > 0 ? 1.0f - settings.panStereo : 1.0f;
+    const float right = settings.panStereo < 0 ? 1.0f + settings.panStereo : 1.0f;
+    // The stretch of samples that the last frames were read from, asked for again only once the mix
+    // leaves it: asking the clip for each frame cost more than the mixing.
+    std::span<const std::int16_t> run;
+    std::size_t runFirst = 0;
+    for (std::size_t i = 0; i < frames;) {
+        if (voice.delayFrames > 0) {
+            const auto waited = std::min(static_cast<std::size_t>(voice.delayFrames), frames - i);
+            voice.delayFrames -= static_cast<std::int64_t>(waited);
+            i += waited;
             continue;
         }
-        const auto& settings = source->Settings();
-        const AudioMixerGroup* group = settings.outputAudioMixerGroup.Get();
-        const float gain =
-            settings.mute ? 0.0f : settings.volume * voice.volumeScale * (group ? group->Gain() : 1.0f);
-        const double step =
-            static_cast<double>(voice.clip->SampleRate()) / SAMPLE_RATE * std::max(0.01f, settings.pitch);
-        const AudioClip& clip = *voice.clip;
-        const std::size_t clipFrames = clip.Frames();
-        const double length = static_cast<double>(clipFrames);
-        const bool loop = voice.main && settings.loop;
-        const auto channels = static_cast<std::size_t>(clip.Channels());
-        const float left = settings.panStereo > 0 ? 1.0f - settings.panStereo : 1.0f;
-        const float right = settings.panStereo < 0 ? 1.0f + settings.panStereo : 1.0f;
-        // The stretch of samples that the last frames were read from, asked for again only once the mix
-        // leaves it: asking the clip for each frame cost more than the mixing.
-        std::span<const std::int16_t> run;
-        std::size_t runFirst = 0;
-        for (std::size_t i = 0; i < frames;) {
-            if (voice.delayFrames > 0) {
-                const auto waited = std::min(static_cast<std::size_t>(voice.delayFrames), frames - i);
-                voice.delayFrames -= static_cast<std::int64_t>(waited);
-                i += waited;
+        if (voice.position >= length) {
+            if (!loop || length == 0) {
+                voice.clip.reset();
+                break;
+            }
+            voice.position = std::fmod(voice.position, length);
+        }
+        const auto index = static_cast<std::size_t>(voice.position);
+        const std::size_t at = index * channels;
+        // At the mix's own rate a voice that stands on a whole frame stays on whole frames: each is its
+        // sample as it is, which is what the interpolation below gives with nothing between two samples.
+        // So a stretch of them is scaled straight from where it lies, as far as it lies together.
+        if (step == 1.0 && static_cast<double>(index) == voice.position) {
+            if (at < runFirst || at + channels > runFirst + run.size()) {
+                run = clip.RunFrom(at);
+                runFirst = at;
+            }
+            const std::size_t count =
+                std::min({frames - i, clipFrames - index, (runFirst + run.size() - at) / channels});
+            if (count > 0) {
+                MixWholeFrames(run.data() + (at - runFirst), count, channels, gain, left, right, out + i * 2);
+                voice.position += static_cast<double>(count);
+                i += count;
                 continue;
             }
-            if (voice.position >= length) {
-                if (!loop || length == 0) {
-                    voice.clip.reset();
-                    break;
-                }
-                voice.position = std::fmod(voice.position, length);
-            }
-            const auto index = static_cast<std::size_t>(voice.position);
-            const std::size_t at = index * channels;
-            // At the mix's own rate a voice that stands on a whole frame stays on whole frames: each is its
-            // sample as it is, which is what the interpolation below gives with nothing between two samples.
-            // So a stretch of them is scaled straight from where it lies, as far as it lies together.
-            if (step == 1.0 && static_cast<double>(index) == voice.position) {
-                if (at < runFirst || at + channels > runFirst + run.size()) {
-                    run = clip.RunFrom(at);
-                    runFirst = at;
-                }
-                const std::size_t count =
-                    std::min({frames - i, clipFrames - index, (runFirst + run.size() - at) / channels});
-                if (count > 0) {
-                    MixWholeFrames(run.data() + (at - runFirst), count, channels, gain, left, right,
-                                   out.data() + i * 2);
-                    voice.position += static_cast<double>(count);
-                    i += count;
-                    continue;
-                }
-            }
-            const float fraction = static_cast<float>(voice.position - static_cast<double>(index));
-            const std::size_t next = index + 1 < clipFrames ? index + 1 : (loop ? 0 : index);
-            // The two frames read straight where they lie together, as they mostly do.
-            const std::int16_t* pair = nullptr;
-            if (next == index + 1) {
-                if (at < runFirst || at + 2 * channels > runFirst + run.size()) {
-                    run = clip.RunFrom(at);
-                    runFirst = at;
-                }
-                if (at + 2 * channels <= runFirst + run.size()) pair = run.data() + (at - runFirst);
-            }
-            if (!pair) run = {};  // Reading sample by sample may load another block in its place.
-            for (int channel = 0; channel < 2; ++channel) {
-                const int from = channels == 1 ? 0 : channel;
-                const float a = pair ? float(pair[from]) * (1.0f / 32768.0f) : clip.Sample(index, from);
-                const float b = pair ? float(pair[channels + std::size_t(from)]) * (1.0f / 32768.0f)
-                                     : clip.Sample(next, from);
-                out[i * 2 + static_cast<std::size_t>(channel)] +=
-                    (a + (b - a) * fraction) * gain * (channel == 0 ? left : right);
-            }
-            voice.position += step;
-            ++i;
         }
+        const float fraction = static_cast<float>(voice.position - static_cast<double>(index));
+        const std::size_t next = index + 1 < clipFrames ? index + 1 : (loop ? 0 : index);
+        // The two frames read straight where they lie together, as they mostly do.
+        const std::int16_t* pair = nullptr;
+        if (next == index + 1) {
+            if (at < runFirst || at + 2 * channels > runFirst + run.size()) {
+                run = clip.RunFrom(at);
+                runFirst = at;
+            }
+            if (at + 2 * channels <= runFirst + run.size()) pair = run.data() + (at - runFirst);
+        }
+        if (!pair) run = {};  // Reading sample by sample may load another block in its place.
+        for (int channel = 0; channel < 2; ++channel) {
+            const int from = channels == 1 ? 0 : channel;
+            const float a = pair ? float(pair[from]) * (1.0f / 32768.0f) : clip.Sample(index, from);
+            const float b = pair ? float(pair[channels + std::size_t(from)]) * (1.0f / 32768.0f)
+                                 : clip.Sample(next, from);
+            out[i * 2 + static_cast<std::size_t>(channel)] +=
+                (a + (b - a) * fraction) * gain * (channel == 0 ? left : right);
+        }
+        voice.position += step;
+        ++i;
     }
-    std::erase_if(voices, [](const Voice& voice) { return !voice.clip; });
 }
 
 }  // namespace corvel::engine

@@ -61,10 +61,17 @@ private:
         std::int64_t delayFrames = 0;
         float volumeScale = 1;
         bool main = false;
+        /// Started in this frame.
+        bool fresh = false;
     };
     class Device;
 
     void Mix(std::size_t frames, std::vector<float>& out);
+    /// Adds so many frames of one voice to the stereo mix; a voice that ends has its clip let go.
+    void MixVoice(Voice& voice, std::size_t frames, float* out);
+    /// Mixes the sounds started in this frame into what the device has queued beyond where a 60 Hz frame's
+    /// lead would start them, so that the longer lead of a still screen does not delay them.
+    void StartNewSoundsSooner();
     /// Moves every voice on as the mix would, without mixing.
     void Advance(std::size_t frames);
     /// Adopts the device once it has opened, or at once when asked to wait.
@@ -78,6 +85,7 @@ private:
     std::unique_ptr<Device> device;
     std::vector<float>* capture = nullptr;
     std::vector<float> buffer;
+    std::vector<float> early;
     double owedFrames = 0;
     /// The frames mixed beyond what the frame clock owed, for a longer wait before the next frame.
     std::size_t mixedAhead = 0;

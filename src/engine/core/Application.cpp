@@ -136,6 +136,14 @@ void Application::WaitForNextFrame(std::chrono::steady_clock::time_point deadlin
     // One system at most can wait in the frame's place; the others have nothing to do between frames.
     for (const auto& system : Snapshot(systems))
         if (system->WaitUntil(deadline)) return;
+    // A still screen's longer wait ends when input comes, so that a press is seen at once, though never
+    // sooner than a tick after the last frame began: the pointer's moves come far more often than that.
+    const auto tick = lastFrameAt + FramePace::FRAME;
+    if (const auto* pace = FindService<FramePace>();
+        pace && deadline > tick && pace->WaitForInputUntil(deadline)) {
+        std::this_thread::sleep_until(std::min(tick, deadline));
+        return;
+    }
     std::this_thread::sleep_until(deadline);
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/FramePace.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
@@ -106,9 +107,15 @@ GameWindow::GameWindow(Application& app, Window::Options options, std::filesyste
     FrameRenderer::Of(app).SetDevice(&window.Device());
     EventSystem::Of(app).GetInput().SetScreenSize(window.DrawableSize());
     SDL_StartTextInput();
+    // Input ends a still screen's wait for its next frame.
+    if (window.CanWaitForEvents())
+        app.Service<FramePace>().SetInputWait([this](std::chrono::steady_clock::time_point deadline) {
+            return window.WaitForEvents(deadline);
+        });
 }
 
 GameWindow::~GameWindow() {
+    if (auto* pace = app.FindService<FramePace>()) pace->SetInputWait(nullptr);
     // While the application closes, its systems go in turn and none draws again.
     if (!app.IsPlaying()) return;
     if (auto* renderer = app.System<FrameRenderer>(); renderer && renderer->Device() == &window.Device())

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <chrono>
 #include <vector>
 
 #include <fmt/format.h>
@@ -141,6 +143,22 @@ struct Window::Platform {
         return ::poll(&ready, 1, 0) != 0;  // Readable, closed or failing: SDL finds out which.
     }
 
+    /// Waits on the connection until it is readable or the deadline passes.
+    bool WaitForEvents(std::chrono::steady_clock::time_point deadline) {
+        if (connection < 0) return false;
+        if (QLength(display) > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+        pollfd ready{connection, POLLIN, 0};
+        for (;;) {
+            const auto left = deadline - std::chrono::steady_clock::now();
+            if (left <= std::chrono::steady_clock::duration::zero()) return true;
+            const auto seconds = std::chrono::floor<std::chrono::seconds>(left);
+            const timespec wait{static_cast<time_t>(seconds.count()),
+                                static_cast<long>(std::chrono::nanoseconds(left - seconds).count())};
+            const int result = ::ppoll(&ready, 1, &wait, nullptr);
+            if (result != 0 && !(result < 0 && errno == EINTR)) return true;
+        }
+    }
+
     ~Platform() {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -255,6 +273,14 @@ void Window::SetFullScreen(bool on) {
 WindowPlacement Window::Placement() const {
     platform->NoteWindowed();
     return {platform->windowed, IsFullScreen()};
+}
+
+bool Window::CanWaitForEvents() const {
+    return platform->connection >= 0;
+}
+
+bool Window::WaitForEvents(std::chrono::steady_clock::time_point deadline) {
+    return platform->WaitForEvents(deadline);
 }
 
 bool Window::HandleEvents() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -74,6 +75,11 @@ public:
     /// event, those included, then goes to the raw handler (the input system reads its own from it).
     /// Returns false once closing was asked for.
     bool HandleEvents();
+    /// Whether WaitForEvents can wait: where the display server's connection is known.
+    bool CanWaitForEvents() const;
+    /// Waits until an event may be waiting or the deadline passes, whichever comes first; returns at once
+    /// when events are already held. False where the window cannot be waited on, without waiting.
+    bool WaitForEvents(std::chrono::steady_clock::time_point deadline);
     bool CloseRequested() const { return closeRequested; }
     /// The handler gets the platform's event record, for engine sources that know its type.
     void SetRawEventHandler(std::function<void(const void*)> handler) { rawHandler = std::move(handler); }

@@ -221,6 +221,87 @@ TEST(AudioDevice, RunsFurtherAheadBeforeAStillScreensLongerWaitAndBackAfterItWit
     EXPECT_LE(audio.QueueOfDevice()->dryRuns, held) << "the device ran dry while the music played";
 }
 
+TEST(AudioDevice, ASoundThatStartsWhileAQuietScreensLongLeadIsQueuedSoundsAsSoonAsOnAMovingOne) {
+    using std::chrono::milliseconds;
+    Application app{Application::Options{{}, 1, false}};  // The real clock, which the device plays by too.
+    auto& audio = AudioSystem::Of(app);
+    if (!audio.HasDevice()) GTEST_SKIP() << "needs a sound device, such as SDL_AUDIODRIVER=dummy's";
+    std::vector<float> mix;
+    audio.SetCapture(&mix);
+    // Music whose every frame differs from the one before, and a press's sound of one level throughout.
+    std::vector<std::int16_t> ramp(4000);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = std::int16_t(int(i * 16) - 32000);
+    auto& music = app.CreateNode("Music").AddComponent<AudioSource>();
+    music.SetClip(std::make_shared<AudioClip>("ramp", AudioSystem::SAMPLE_RATE, 1, ramp));
+    music.SetLoop(true);
+    music.Play();
+    constexpr std::size_t PRESS_FRAMES = 3000;
+    const auto press = std::make_shared<AudioClip>("press", AudioSystem::SAMPLE_RATE, 1,
+                                                   std::vector<std::int16_t>(PRESS_FRAMES, 8192));
+    auto& button = app.CreateNode("Button").AddComponent<AudioSource>();
+    app.Step();  // The sources start, which changes what is drawn.
+
+    // A screen that has stood still for a second waits longest between frames, with the sound queued that
+    // far ahead.
+    auto& pace = app.Service<FramePace>();
+    pace.SetInputWait([](auto) { return true; });  // As a window does whose input can end the wait.
+    for (int i = 0; i < FramePace::STILL_FRAMES_BEFORE_QUIET; ++i) pace.BeginFrame();
+    auto next = std::chrono::steady_clock::now();
+    auto last = next;
+    int held = 0;
+    const auto frame = [&](milliseconds length, milliseconds late) {
+        next += length;
+        std::this_thread::sleep_until(next);
+        // A busy machine that holds a frame up far longer than asked is owed a gap; the queue is not.
+        if (std::chrono::steady_clock::now() - last > length + late) ++held;
+        last = std::chrono::steady_clock::now();
+        app.Step();
+    };
+    for (int i = 0; i < 6; ++i) {
+        pace.BeginFrame();
+        frame(std::chrono::duration_cast<milliseconds>(FramePace::QUIET_FRAME), milliseconds(17));
+    }
+    ASSERT_EQ(pace.NextFrameWithin(), FramePace::QUIET_FRAME);
+
+    // A press ends the wait 20 ms in; its sound starts in its frame, which changes the picture.
+    pace.BeginFrame();
+    SceneChanges::Picture();
+    button.PlayOneShot(press, 1.0f);
+    const std::size_t queuedEnd = mix.size() / 2;
+    const int heldBefore = held;
+    frame(milliseconds(20), milliseconds(17));
+    const bool onTime = held == heldBefore;
+    const std::size_t pressEnd = mix.size() / 2;
+    const auto queued = audio.QueueOfDevice();
+    ASSERT_TRUE(queued);
+    const auto ahead = static_cast<std::size_t>(std::lround(queued->aheadSeconds * AudioSystem::SAMPLE_RATE));
+    const auto lead = static_cast<std::size_t>(std::lround(queued->leadSeconds * AudioSystem::SAMPLE_RATE));
+    for (int i = 0; i < 20; ++i) {
+        pace.BeginFrame();
+        SceneChanges::Picture();
+        frame(milliseconds(17), milliseconds(16));
+    }
+
+    // Where the press's sound begins in the mix, which holds the music too.
+    const auto level = [](std::int16_t sample) { return float(sample) * (1.0f / 32768.0f); };
+    std::size_t start = 0;
+    while (start < mix.size() / 2 && mix[start * 2] == level(ramp[start % ramp.size()])) ++start;
+    // A press's frame that a busy machine held up long enough finds the queue drained as far anyway.
+    if (onTime)
+        ASSERT_LT(start, queuedEnd) << "the press's sound was queued behind the quiet screen's whole lead";
+    // As far ahead of what the device plays as a 60 Hz frame leaves the queue: its lead less the frame.
+    // The front of the queue, in the mix's frames, is where the press's frame left it or further on.
+    ASSERT_GE(pressEnd, ahead);
+    EXPECT_LE(start, pressEnd - ahead + lead - std::size_t(AudioSystem::SAMPLE_RATE / 60))
+        << "the press's sound starts further ahead of playback than on a moving screen";
+    for (std::size_t at = 0; at < mix.size() / 2; ++at) {
+        const float music = level(ramp[at % ramp.size()]);
+        const float expected = at >= start && at < start + PRESS_FRAMES ? music + level(8192) : music;
+        ASSERT_EQ(mix[at * 2], expected) << "frame " << at << " of the mix";
+    }
+    EXPECT_LE(audio.QueueOfDevice()->dryRuns, held) << "the device ran dry while the music played";
+}
+
 TEST(AudioClips, RejectBrokenWavFiles) {
     const std::vector<std::vector<unsigned char>> broken = {
         {},
