@@ -19,13 +19,10 @@ function(corvel_folder name)
         target_link_libraries(${target} PUBLIC ${deps})
         if(name STREQUAL "engine")
             # Named as the include path finds it, so that the generated header that includes it is the
-            # same text in every clone.
+            # same text in every clone. It holds only libraries' headers: a precompiled header taken from
+            # the cache names each header by its path in the clone that compiled it, so one of this
+            # project's, included again by a file of this clone, would be read twice and defined twice.
             target_precompile_headers(${target} PRIVATE [["engine/Precompiled.h"]])
-        elseif(name STREQUAL "ui")
-            # The folders from the UI up share a larger one.
-            target_precompile_headers(${target} PRIVATE [["ui/Precompiled.h"]])
-        elseif(name MATCHES "^(assets|battle_view|screens|app)$")
-            target_precompile_headers(${target} REUSE_FROM corvel_ui)
         else()
             target_precompile_headers(${target} REUSE_FROM corvel_engine)
         endif()

@@ -1,13 +1,21 @@
 // The standard library and the engine's most used headers, compiled once for every target.
 #pragma once
 
-#include "engine/StandardHeaders.h"
+#include "engine/LibraryWarnings.h"
 
-#include "engine/core/Application.h"
-#include "engine/core/Enum.h"
-#include "engine/core/Event.h"
-#include "engine/core/Log.h"
-#include "engine/core/Ref.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Fields.h"
-#include "engine/scene/Node.h"
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <fmt/format.h>
+#include <glm/glm.hpp>
