@@ -46,16 +46,22 @@ function(corvel_test_program target)
 endfunction()
 
 # One test program per folder of tests/, linked with that folder's library and the test support.
-# NO_ENTRY leaves the test entries to the caller.
+# NO_ENTRY leaves the test entries to the caller. NO_SUPPORT leaves out the test support, which brings the
+# whole game and the stand-in: the rules' tests need neither, and are built optimised too.
 function(corvel_tests name)
-    cmake_parse_arguments(ARG "NO_ENTRY" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "NO_ENTRY;NO_SUPPORT" "" "LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
     if(NOT sources)
         return()
     endif()
     set(target corvel-tests-${name})
     add_executable(${target} ${sources})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} corvel_test_support GTest::gtest GTest::gmock)
+    if(ARG_NO_SUPPORT)
+        target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+        target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    else()
+        target_link_libraries(${target} PRIVATE ${ARG_LIBS} corvel_test_support GTest::gtest GTest::gmock)
+    endif()
     corvel_test_program(${target})
     if(ARG_NO_ENTRY)
         return()
