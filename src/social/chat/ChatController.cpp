@@ -4,6 +4,8 @@
 #include "client/platform/SaveState.h"
 #include "client/root/Corvel2.h"
 #include "client/server/Server.h"
+#include "client/server/ServerErrorCode.h"
+#include "client/time/TimeSyncTimer.h"
 #include "data/character/Character.h"
 #include "data/time/DelayedActionTimer.h"
 #include "data/time/ServerTime.h"
@@ -88,6 +90,8 @@ void ChatController::Connect() {
         if (auto* timer = DelayedActionTimer::Instance()) timer->StopAction(*reconnectAction);
         reconnectAction.reset();
     }
+    // A new connection ends whatever waited on the last one's refused log-in.
+    awaitingGameSession.Renew();
     EnsureStores();
     SubscribeFriendRequestReplies();
     ServerConfig config;
@@ -108,6 +112,7 @@ void ChatController::Connect() {
 }
 
 void ChatController::Disconnect() {
+    awaitingGameSession.Renew();
     if (status == Status::NotConnected) return;
     auto* server = ChatServer::Instance();
     if (!server) return;
@@ -182,14 +187,59 @@ bool ChatController::RetryWithNextGameSession(const std::string& error) {
     auto* game = Server::Instance();
     if (!game) return false;
     const bool sessionLost = game->ConnectionLostBoxUp() || game->AuthToken().empty();
-    if (!sessionLost && game->AuthToken() == loginToken) return false;
-    // The game's own box already tells of the lost connection; a second one would only say the same.
-    engine::Log::Warning("The chat refused a log-in with the game's earlier session: {}", error);
-    if (!sessionLost) {
-        Connect();
+    if (!sessionLost && game->AuthToken() == loginToken) {
+        CheckGameSession(error);
         return true;
     }
+    // The game's own box already tells of the lost connection; a second one would only say the same.
+    engine::Log::Warning("The chat refused a log-in with the game's earlier session: {}", error);
+    if (sessionLost) {
+        AwaitNextGameSession();
+    } else {
+        Connect();
+    }
+    return true;
+}
+
+void ChatController::CheckGameSession(const std::string& error) {
+    auto* game = Server::Instance();
     awaitingGameSession.Renew();
+    const std::weak_ptr<ChatController> weak = weak_from_this();
+    // Any answer at all, a refused command's too, says that the game server took the session.
+    const auto held = [weak, error] {
+        const auto controller = weak.lock();
+        if (!controller) return;
+        controller->awaitingGameSession.Renew();
+        ShowError(error);
+    };
+    const auto lost = [weak] {
+        const auto controller = weak.lock();
+        if (!controller) return;
+        engine::Log::Warning("The chat's log-in was refused as the game's session ended");
+        controller->AwaitNextGameSession();
+    };
+    game->OnConnectionLostEvent.Add(awaitingGameSession, [lost](const ServerErrorCode&) { lost(); });
+    // A log-in of the game's meanwhile drops what was queued unanswered; a new session is the chat's too.
+    game->OnLoginEvent.Add(awaitingGameSession, [weak, lost](bool success, const std::string&) {
+        const auto controller = weak.lock();
+        if (!controller) return;
+        if (!success) {
+            lost();
+            return;
+        }
+        controller->awaitingGameSession.Renew();
+        controller->Connect();
+    });
+    auto check = std::make_shared<CurrentServerTimeRequest>();
+    check->OnAnyResponse.Add(awaitingGameSession, held);
+    check->OnAnswerNotHandled.Add(awaitingGameSession, held);
+    game->SendRequest(std::move(check));
+}
+
+void ChatController::AwaitNextGameSession() {
+    auto* game = Server::Instance();
+    awaitingGameSession.Renew();
+    if (!game) return;
     const std::weak_ptr<ChatController> weak = weak_from_this();
     game->OnReconnected.Add(awaitingGameSession, [weak] {
         const auto controller = weak.lock();
@@ -197,7 +247,6 @@ bool ChatController::RetryWithNextGameSession(const std::string& error) {
         controller->awaitingGameSession.Renew();
         controller->Connect();
     });
-    return true;
 }
 
 void ChatController::ScheduleReconnect() {

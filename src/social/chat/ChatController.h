@@ -91,9 +91,18 @@ private:
     void FriendRequestFailed(const std::string& error);
     void SubscribeFriendRequestReplies();
     void ScheduleReconnect();
-    /// A refused log-in that the game's own lost session explains: logged, and tried again with the next
-    /// session. False when the refusal is the chat's own to tell.
+    /// A refused log-in that the game's own session may explain: while the game's session is gone it is
+    /// logged and tried again with the next one; a session that the game has had since is tried at once;
+    /// otherwise the game server is asked whether the session still holds (see CheckGameSession). False
+    /// when the refusal is the chat's own to tell.
     bool RetryWithNextGameSession(const std::string& error);
+    /// The chat server may hear of a later log-in on the account, as a second copy of the game makes,
+    /// before the game does. The game's next request says whether its session still holds: when it has
+    /// gone the game's own box tells of it, and the chat logs in again with the next session; when it
+    /// holds the refusal is the chat's own, and its box shows.
+    void CheckGameSession(const std::string& error);
+    /// Logs in again once the game has logged in anew after a lost connection.
+    void AwaitNextGameSession();
     /// Seconds until the account's mute ends, 0 when it has.
     std::int64_t RemainingMuteSeconds() const;
 
@@ -109,7 +118,7 @@ private:
     std::optional<int> reconnectAction;
     /// The game's session token that the last chat log-in carried.
     std::string loginToken;
-    /// Waits for the game to log in anew.
+    /// Waits for the game to log in anew, or for its word on whether its session holds.
     engine::Lifetime awaitingGameSession;
     /// What the controller hears of the chat server between a Subscribe and the next Unsubscribe.
     engine::Lifetime listening;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <boost/json.hpp>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -381,8 +382,17 @@ TEST_F(BattleMomentsJourney, EveryMomentOfABattleReadsAtItsMiddleAndHoldsTheTurn
         ASSERT_NE(scene, nullptr) << node;
         const auto battle = scene->Battle();
         // The player's choices are made by drags, between the moments: none is counting to its middle then.
+        // The whole battle, choices and all, is bounded by one deadline.
+        const auto battleEnds = std::chrono::steady_clock::now() + GameDriver::BATTLE_WAIT;
         bool choosing = true;
         while (choosing) {
+            const std::chrono::duration<double> left = battleEnds - std::chrono::steady_clock::now();
+            if (left.count() <= 0) {
+                ADD_FAILURE() << "the battle at \"" << (*node ? node : "fight_1")
+                              << "\" still asked for choices after " << GameDriver::BATTLE_WAIT.count()
+                              << " s; " << driver->DescribeScreen();
+                break;
+            }
             choosing = false;
             driver->WaitUntil(
                 [&] {
@@ -410,7 +420,7 @@ TEST_F(BattleMomentsJourney, EveryMomentOfABattleReadsAtItsMiddleAndHoldsTheTurn
                     choosing = !counting && WaitsForTheCards(*driver, *battle);
                     return choosing;
                 },
-                "the battle to end", GameDriver::BATTLE_WAIT);
+                "the battle to end", left);
             if (choosing) PlayTheChoice(*scene, !pushMoment.judged);
         }
         if (allSeen()) break;

@@ -189,6 +189,22 @@ QuestProgressionPhase PhaseOf(const std::string& questID) {
     return quest ? quest->Phase : QuestProgressionPhase::Locked;
 }
 
+/// Closes the windows of what the day gave one after another, as many as come, each by the press given;
+/// fails once they have not all gone within a long wait.
+void CloseWhatTheDayGave(GameDriver& driver, const std::function<void()>& close) {
+    const auto deadline = std::chrono::steady_clock::now() + GameDriver::LONG_WAIT;
+    while (driver.Find("ItemsReceived/Frame/Continue")) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ADD_FAILURE() << "what the day gave was still open after " << GameDriver::LONG_WAIT.count()
+                          << " s; " << driver.DescribeScreen();
+            return;
+        }
+        WaitUntilSettled(driver, "what the day gave");
+        close();
+        driver.WaitUntilIdle("the window of what the day gave to close");
+    }
+}
+
 TEST(NewcomerJourney, EscapeOnTheDaysRewardOrAQuestsRewardTakesTheWindowsOneWayOut) {
     GameDriver driver(GameLaunch(nullptr, DailyRewards::On));
     ASSERT_NE(WaitForScreen<Town>(driver, "Town"), nullptr);
@@ -200,11 +216,7 @@ TEST(NewcomerJourney, EscapeOnTheDaysRewardOrAQuestsRewardTakesTheWindowsOneWayO
     ASSERT_NE(driver.WaitFor("ItemsReceived/Frame/Continue", GameDriver::LONG_WAIT), nullptr)
         << "Escape hid what arrived";
     EXPECT_FALSE(IsOpen<DailyLoginWindowAsset>());
-    while (driver.Find("ItemsReceived/Frame/Continue")) {
-        WaitUntilSettled(driver, "what the day gave");
-        driver.Press(engine::Key::Escape);
-        driver.WaitUntilIdle("the window of what the day gave to close");
-    }
+    CloseWhatTheDayGave(driver, [&] { driver.Press(engine::Key::Escape); });
     WaitUntilSettled(driver, "the town");
 
     // Opening the log is what its first quest asks; its reward comes over the log.
@@ -280,11 +292,7 @@ TEST(NewcomerJourney, TheSecondClickOfADoubleClickThatClosedAWindowLandsOnNothin
     });
     ASSERT_GE(opened, 1u);
     EXPECT_EQ(announced(), opened) << "the second click closed what the day gave unseen";
-    while (driver.Find("ItemsReceived/Frame/Continue")) {
-        WaitUntilSettled(driver, "what the day gave");
-        driver.Click("ItemsReceived/Frame/Continue");
-        driver.WaitUntilIdle("the window of what the day gave to close");
-    }
+    CloseWhatTheDayGave(driver, [&] { driver.Click("ItemsReceived/Frame/Continue"); });
     WaitUntilSettled(driver, "the town");
 
     driver.Click("CurrencyBar/Portrait");

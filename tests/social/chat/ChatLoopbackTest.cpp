@@ -91,6 +91,30 @@ protected:
         return true;
     }
 
+    /// The game's next request that has not been answered yet, once the given command is sent; null if it
+    /// never is.
+    std::shared_ptr<FakeWebRequest> GameAsks(std::string_view command, ChatPeer& peer) {
+        std::shared_ptr<FakeWebRequest> asked;
+        Until(
+            [&] {
+                for (const auto& post : transport->posts)
+                    if (!post->done && FakeTransport::CommandOf(*post) == command) asked = post;
+                return asked != nullptr;
+            },
+            peer);
+        return asked;
+    }
+
+    /// Answers the game's check of its session as a game server that still holds it.
+    void GameSessionHolds(ChatPeer& peer) {
+        const auto check = GameAsks("time", peer);
+        ASSERT_TRUE(check) << "the game's session was not checked";
+        auto payload = std::make_shared<VarnObject>();
+        payload->PutFloat("cli0", 0);
+        payload->PutLong("serv0", 1'600'000'000'000);
+        check->Answer(Envelope("time", payload));
+    }
+
     ChatController& Chat() { return ChatController::Instance(); }
     ChatServer& Connection() { return *ChatServer::Instance(); }
 
@@ -245,7 +269,7 @@ TEST_F(ChatLoopback, ReconnectsElevenToTwelveSecondsAfterTheServerDropsItButNeve
 }
 
 TEST_F(ChatLoopback, ARefusedLogInShowsTheReasonAndLeavesNoHandlerBehind) {
-    // The game server has since given Alda another token, so the one the client holds is no good.
+    // The chat server no longer takes the token that the client holds, though the game server does.
     auto& players = server->StandIn().Players();
     auto alda = *players.FindById("alda-1");
     alda.token = "token-rotated";
@@ -254,6 +278,7 @@ TEST_F(ChatLoopback, ARefusedLogInShowsTheReasonAndLeavesNoHandlerBehind) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         views->boxes.clear();
         Chat().Connect();
+        GameSessionHolds(*brann);
         ASSERT_TRUE(Until([&] { return !views->boxes.empty(); }, *brann));
         EXPECT_EQ(views->boxes, std::vector<std::string>{"Error: Invalid token"});
         EXPECT_EQ(Chat().CurrentStatus(), ChatController::Status::NotConnected);
@@ -299,6 +324,36 @@ TEST_F(ChatLoopback, ALogInRefusedWhileTheGamesConnectionIsLostWaitsQuietlyForTh
     // The game logs in anew, to a session that the chat server knows, and the chat follows it.
     alda.token = "token-alda";
     players.Save(alda);
+    Server::Instance()->OnReconnected.Raise();
+    ASSERT_TRUE(Until([&] { return Chat().IsConnected(); }, *brann));
+    EXPECT_EQ(views->boxes.size(), 1u);
+}
+
+TEST_F(ChatLoopback, ALogInRefusedBeforeTheGameHearsThatItsSessionEndedLeavesTheGamesBoxAlone) {
+    // A second copy of the game logged in on the account: the chat server knows of the new session before
+    // the game, whose next request is turned away.
+    const auto owner = std::make_shared<int>();
+    Server::Instance()->OnConnectionLostEvent.Add(
+        owner, [](const ServerErrorCode& code) { Server::Instance()->OnConnectionLostShowDialog(code); });
+    auto& players = server->StandIn().Players();
+    auto alda = *players.FindById("alda-1");
+    alda.token = "token-of-the-second-copy";
+    players.Save(alda);
+    auto brann = Brann();
+    Chat().Connect();
+    const auto check = GameAsks("time", *brann);
+    ASSERT_TRUE(check) << "the game's session was not checked; boxes: " << views->boxes.size();
+    EXPECT_TRUE(views->boxes.empty()) << "the chat spoke before the game: " << views->boxes.front();
+    check->Fail("401 Unauthorized");
+    ASSERT_TRUE(Until([&] { return !views->boxes.empty(); }, *brann));
+    Until([] { return false; }, *brann, 200ms);
+    EXPECT_EQ(views->boxes, std::vector<std::string>{"Error: No auth token set!"});
+    EXPECT_EQ(Chat().CurrentStatus(), ChatController::Status::NotConnected);
+
+    // The box's OK logs the game in anew, and the chat follows it.
+    alda.token = "token-alda";
+    players.Save(alda);
+    LogIn("token-alda", "alda-1");
     Server::Instance()->OnReconnected.Raise();
     ASSERT_TRUE(Until([&] { return Chat().IsConnected(); }, *brann));
     EXPECT_EQ(views->boxes.size(), 1u);
