@@ -172,6 +172,18 @@ TEST(AudioDevice, StaysALeadAheadOfAnUnevenFrameLoopAndNoFurtherAfterAStall) {
         << "the stalled frame's mix piled up ahead of the device";
 }
 
+/// Plays a looping clip whose every frame differs from the one before, so that a frame mixed twice or left
+/// out shows in the capture; returns the clip's samples.
+std::vector<std::int16_t> PlayRampMusic(Application& app) {
+    std::vector<std::int16_t> ramp(4000);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = std::int16_t(int(i * 16) - 32000);
+    auto& music = app.CreateNode("Music").AddComponent<AudioSource>();
+    music.SetClip(std::make_shared<AudioClip>("ramp", AudioSystem::SAMPLE_RATE, 1, ramp));
+    music.SetLoop(true);
+    music.Play();
+    return ramp;
+}
+
 TEST(AudioDevice, RunsFurtherAheadBeforeAStillScreensLongerWaitAndBackAfterItWithoutAGap) {
     using std::chrono::milliseconds;
     Application app{Application::Options{{}, 1, false}};  // The real clock, which the device plays by too.
@@ -179,14 +191,7 @@ TEST(AudioDevice, RunsFurtherAheadBeforeAStillScreensLongerWaitAndBackAfterItWit
     if (!audio.HasDevice()) GTEST_SKIP() << "needs a sound device, such as SDL_AUDIODRIVER=dummy's";
     std::vector<float> mix;
     audio.SetCapture(&mix);
-    // A looping clip whose every frame differs from the one before, so that a frame mixed twice or left out
-    // shows in the capture.
-    std::vector<std::int16_t> ramp(4000);
-    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = std::int16_t(int(i * 16) - 32000);
-    auto& music = app.CreateNode("Music").AddComponent<AudioSource>();
-    music.SetClip(std::make_shared<AudioClip>("ramp", AudioSystem::SAMPLE_RATE, 1, ramp));
-    music.SetLoop(true);
-    music.Play();
+    const auto ramp = PlayRampMusic(app);
 
     // Frames that change the picture, 17 ms apart; then a still screen's, 33 ms apart; then moving ones.
     auto& pace = app.Service<FramePace>();
@@ -228,13 +233,8 @@ TEST(AudioDevice, ASoundThatStartsWhileAQuietScreensLongLeadIsQueuedSoundsAsSoon
     if (!audio.HasDevice()) GTEST_SKIP() << "needs a sound device, such as SDL_AUDIODRIVER=dummy's";
     std::vector<float> mix;
     audio.SetCapture(&mix);
-    // Music whose every frame differs from the one before, and a press's sound of one level throughout.
-    std::vector<std::int16_t> ramp(4000);
-    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = std::int16_t(int(i * 16) - 32000);
-    auto& music = app.CreateNode("Music").AddComponent<AudioSource>();
-    music.SetClip(std::make_shared<AudioClip>("ramp", AudioSystem::SAMPLE_RATE, 1, ramp));
-    music.SetLoop(true);
-    music.Play();
+    // The music, and a press's sound of one level throughout.
+    const auto ramp = PlayRampMusic(app);
     constexpr std::size_t PRESS_FRAMES = 3000;
     const auto press = std::make_shared<AudioClip>("press", AudioSystem::SAMPLE_RATE, 1,
                                                    std::vector<std::int16_t>(PRESS_FRAMES, 8192));
